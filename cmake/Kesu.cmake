@@ -1,0 +1,49 @@
+# Helpers shared by every folder of the project.
+
+# Adds every direct subfolder of DIR that has a CMakeLists.txt.
+function(kesu_add_subdirectories dir)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt)
+      add_subdirectory(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# kesu_library(NAME <target> [SHARED|STATIC] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# The folder's include/ (when present) and the folder itself are public include
+# directories.
+function(kesu_library)
+  cmake_parse_arguments(K "SHARED;STATIC" "NAME" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(kind STATIC)
+  if(K_SHARED)
+    set(kind SHARED)
+  endif()
+  add_library(${K_NAME} ${kind} ${K_SOURCES})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${K_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  else()
+    target_include_directories(${K_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(K_DEPS)
+    target_link_libraries(${K_NAME} PUBLIC ${K_DEPS})
+  endif()
+  if(K_PRIVATE_DEPS)
+    target_link_libraries(${K_NAME} PRIVATE ${K_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+# kesu_tests(NAME <executable> SOURCES ... DEPS ...)
+# One GoogleTest executable; its cases are registered with CTest when ctest runs.
+function(kesu_tests)
+  cmake_parse_arguments(K "" "NAME" "SOURCES;DEPS" ${ARGN})
+  if(NOT KESU_TESTS)
+    return()
+  endif()
+  add_executable(${K_NAME} ${K_SOURCES})
+  target_link_libraries(${K_NAME} PRIVATE ${K_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${K_NAME} PRIVATE KESU_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KESU_DATA_DIR="${KESU_DATA_DIR}")
+  gtest_discover_tests(${K_NAME} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "KESU_TEST=1;KESU_ROOT=${KESU_DATA_DIR};KESU_REGISTRY=${CMAKE_BINARY_DIR}/test-registry")
+endfunction()

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The project's one entry script: set-up, build, run, test.
+#
+#   ./kesu.sh run [args]   build (release) and run the host program's main job
+#   ./kesu.sh test         build with AddressSanitizer + UBSan and run every test
+#   ./kesu.sh build        build (release) only
+#   ./kesu.sh bench        build and run the benchmarks
+#   ./kesu.sh fuzz [secs]  build the libFuzzer targets with clang and run each briefly
+#   ./kesu.sh deps         install the Debian packages the build needs
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+JOBS=${KESU_JOBS:-$(nproc)}
+
+# The one list of Debian packages the project needs.
+DEBIAN_PACKAGES=(
+  cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libpugixml-dev libssl-dev zlib1g-dev libminizip-dev libcurl4-openssl-dev
+  libcairo2-dev libpango1.0-dev fonts-liberation fonts-dejavu-core
+  libmuparser-dev python3 python3-pyftpdlib
+)
+
+missing_packages() {
+  local p
+  for p in "${DEBIAN_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+
+deps() {
+  local missing
+  missing=$(missing_packages | tr '\n' ' ')
+  [ -z "${missing// /}" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing Debian packages. Install them with:" >&2
+    echo "  sudo apt-get install -y $missing" >&2
+    exit 1
+  fi
+  echo "Installing: $missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  # shellcheck disable=SC2086
+  apt-get install -y -qq $missing >/dev/null
+}
+
+# configure <build dir> <cmake options...>
+configure() {
+  local dir=$1
+  shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
+  else
+    cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
+  fi
+}
+
+werror() { [ "${CI:-}" = "true" ] && echo "-DKESU_WERROR=ON" || echo "-DKESU_WERROR=OFF"; }
+
+build_release() {
+  deps
+  configure "$ROOT/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESU_TESTS=OFF "$(werror)"
+  cmake --build "$ROOT/build/release" -j "$JOBS"
+}
+
+cmd=${1:-help}
+shift || true
+case "$cmd" in
+  deps) deps ;;
+  build) build_release ;;
+  run)
+    build_release >&2
+    exec "$ROOT/build/release/bin/kesuhost" "$@"
+    ;;
+  test)
+    deps
+    configure "$ROOT/build/asan" -DCMAKE_BUILD_TYPE=Debug -DKESU_SANITIZE=ON -DKESU_TESTS=ON "$(werror)"
+    cmake --build "$ROOT/build/asan" -j "$JOBS"
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    ctest --test-dir "$ROOT/build/asan" -j "$JOBS" --output-on-failure --timeout 300
+    ;;
+  bench)
+    deps
+    configure "$ROOT/build/bench" -DCMAKE_BUILD_TYPE=Release -DKESU_TESTS=OFF -DKESU_BENCH=ON
+    cmake --build "$ROOT/build/bench" -j "$JOBS"
+    for b in "$ROOT"/build/bench/bin/bench_*; do
+      [ -x "$b" ] && "$b" "$@"
+    done
+    ;;
+  fuzz)
+    deps
+    secs=${1:-60}
+    CC=clang CXX=clang++ configure "$ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESU_TESTS=OFF \
+      -DKESU_FUZZ=ON -DKESU_SANITIZE=ON
+    cmake --build "$ROOT/build/fuzz" -j "$JOBS"
+    for f in "$ROOT"/build/fuzz/bin/fuzz_*; do
+      [ -x "$f" ] || continue
+      echo "== $(basename "$f") for ${secs}s"
+      "$f" -max_total_time="$secs" -print_final_stats=1
+    done
+    ;;
+  *)
+    sed -n '3,9p' "$0" | sed 's/^# \{0,1\}//'
+    [ "$cmd" = help ] || exit 2
+    ;;
+esac
