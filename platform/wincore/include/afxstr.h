@@ -23,8 +23,7 @@ class CString {
   CString(const CString&) = default;
   CString(CString&&) noexcept = default;
   CString(const char* psz);  // NULL gives the empty text
-  CString(const unsigned char* psz);
-  CString(char ch, int nRepeat = 1);
+  explicit CString(char ch, int nRepeat = 1);
   CString(const char* pch, int nLength);
   CString(std::string_view sv) : m_str(sv) {}
   CString(const std::string& s) : m_str(s) {}
@@ -33,7 +32,6 @@ class CString {
   CString& operator=(const CString&) = default;
   CString& operator=(CString&&) noexcept = default;
   CString& operator=(const char* psz);
-  CString& operator=(const unsigned char* psz);
   CString& operator=(char ch);
   CString& operator=(std::string_view sv);
   CString& operator=(const std::string& s);

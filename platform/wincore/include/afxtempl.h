@@ -56,7 +56,8 @@ inline UINT HashKey(const KEY& key) {
   }
 }
 
-inline UINT HashKey(const char* key) { return key ? KesuHashBytes(key, std::strlen(key)) : 0; }
+// NULL hashes like the empty text, which is what a CString made from it holds.
+inline UINT HashKey(const char* key) { return KesuHashBytes(key ? key : "", key ? std::strlen(key) : 0); }
 inline UINT HashKey(char* key) { return HashKey(static_cast<const char*>(key)); }
 
 // ---------------------------------------------------------------------------

@@ -70,8 +70,6 @@ bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 CString::CString(const char* psz) : m_str(SafeView(psz)) {}
 
-CString::CString(const unsigned char* psz) : m_str(SafeView(reinterpret_cast<const char*>(psz))) {}
-
 CString::CString(char ch, int nRepeat) : m_str(static_cast<size_t>(std::max(nRepeat, 0)), ch) {}
 
 CString::CString(const char* pch, int nLength) {
@@ -86,10 +84,6 @@ CString::CString(const char* pch, int nLength) {
 CString& CString::operator=(const char* psz) {
   m_str.assign(SafeView(psz));
   return *this;
-}
-
-CString& CString::operator=(const unsigned char* psz) {
-  return *this = reinterpret_cast<const char*>(psz);
 }
 
 CString& CString::operator=(char ch) {

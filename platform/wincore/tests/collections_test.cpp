@@ -353,6 +353,11 @@ TEST(CMapTest, StringKeysMatchTextNotPointer) {
   EXPECT_TRUE(m.Lookup(CString("Gabione"), v));
   EXPECT_EQ(v, "G3");
   EXPECT_FALSE(m.Lookup("wand", v));
+  // A NULL key means the empty text, as it does for CString.
+  m.SetAt("", "empty");
+  EXPECT_TRUE(m.Lookup(static_cast<const char*>(nullptr), v));
+  EXPECT_EQ(v, "empty");
+  EXPECT_TRUE(m.RemoveKey(""));
   EXPECT_EQ(m["Wand"], "G1");
 
   CMap<CString, const CString&, int, int> byString;

@@ -28,6 +28,7 @@ bool ThrowsInvalidArg(F f) {
 TEST(CStringTest, ConstructionAndAssignment) {
   EXPECT_EQ(CString(), "");
   EXPECT_EQ(CString(static_cast<const char*>(nullptr)), "");
+  EXPECT_EQ(CString(nullptr), "");
   EXPECT_EQ(CString('x', 3), "xxx");
   EXPECT_EQ(CString('x', 0), "");
   EXPECT_EQ(CString("abcdef", 3), "abc");
@@ -42,6 +43,8 @@ TEST(CStringTest, ConstructionAndAssignment) {
   EXPECT_EQ(s.GetLength(), 5);
   s = 'z';
   EXPECT_EQ(s, "z");
+  s = nullptr;
+  EXPECT_TRUE(s.IsEmpty());
   s.Empty();
   EXPECT_TRUE(s.IsEmpty());
   // Embedded zero bytes count for the length.
