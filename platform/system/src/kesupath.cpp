@@ -1,6 +1,8 @@
 // Turning the module's Windows-form names into paths of this system.
 #include "kesupath.h"
 
+#include "sysutil.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -19,16 +21,6 @@ bool IsDir(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size(); ++i) {
-    if (b[i] == '\0' || Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return b[i] == '\0';
-}
-
 // The entry of `dir` whose name equals `name` without regard to case. Where
 // several do, the smallest name wins, so the answer doesn't depend on the
 // order the folder lists them in.
@@ -36,8 +28,9 @@ bool FindNoCase(const std::string& dir, const std::string& name, std::string* fo
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return false;
   bool any = false;
+  const std::string folded = kesu_sys::Fold(name);
   while (const dirent* e = ::readdir(d)) {
-    if (!EqualNoCase(name, e->d_name)) continue;
+    if (kesu_sys::Fold(e->d_name) != folded) continue;
     if (!any || *found > e->d_name) *found = e->d_name;
     any = true;
   }
