@@ -52,6 +52,18 @@ CString LoadResString(UINT id);
 // Whether the object's run-time class has exactly this name.
 bool IsClassName(CObject* object, CString name);
 
+// Files and folders (paths in Windows form).
+
+// True when the file can be opened for reading (a folder is no file).
+bool FileExists(CString path);
+// The file name with its extension: what follows the last "\\" or "/".
+CString GetFileNameOfPath(CString path);
+// Drive and folder, the folder with its trailing separator.
+CString GetDirOfPath(CString path);
+// Creates the folder and any missing parents; true when it exists afterwards.
+// A drive root ("C:\\") is true without touching the disk.
+bool CreateDirectoryPath(CString path);
+
 // Date, time and stopwatch, all in UTC.
 
 // D.M.YYYY, or DD.MM.YYYY when padded.
