@@ -161,6 +161,8 @@ UINT CFile::Read(void* buffer, UINT count) {
     ssize_t n = ::read(m_fd, p + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
+      // A descriptor opened for writing only.
+      if (errno == EBADF) AfxThrowFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, m_strFileName);
       ThrowErrno(errno);
     }
     if (n == 0) break;
@@ -179,6 +181,8 @@ void CFile::Write(const void* buffer, UINT count) {
     ssize_t n = ::write(m_fd, p + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
+      // A descriptor opened for reading only.
+      if (errno == EBADF) AfxThrowFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, m_strFileName);
       ThrowErrno(errno);
     }
     done += static_cast<UINT>(n);
