@@ -251,6 +251,8 @@ bool SetAttr(int element, const char* name, const char* text, char type) {
       }
     }
   }
+  // The types stay last, where they are easiest to read.
+  if (!before) before = n.attribute(kTypesAttr);
   a = before ? n.insert_attribute_before(stored, before) : n.append_attribute(stored);
   a.set_value(text);
   InsertTypeAt(n, UserIndex(n, a), type);
