@@ -1,0 +1,13 @@
+// The whole geometry library.
+#pragma once
+
+#include "SBDPunkt.h"
+#include "SBEbene.h"
+#include "SBFlaeche.h"
+#include "SBFunktionen.h"
+#include "SBGeoObjekt.h"
+#include "SBGerade.h"
+#include "SBKonstanten.h"
+#include "SBMatrix.h"
+#include "SBPunkt.h"
+#include "SBVektor.h"
