@@ -241,6 +241,16 @@ TEST(Ebene, Angles) {
     EXPECT_FALSE(std::isnan(angle));
     EXPECT_NEAR(angle, pi / 2, 1e-9);
   }
+  // A line along the normal of an oblique plane whose local height rounds to
+  // a little more than the line's length.
+  const CSBEbene oblique(CSBPunkt(2.0472496218873237, -0.77342783053389041, 2.3724408195435061),
+                         CSBVektor(-1.3869731034155834, 0.59795636543898656, -1.5363109078827453),
+                         CSBVektor(0.90241271561315806, -3.0423624523883817, 0.58765989623179049));
+  const CSBGerade alongNormal(CSBVektor(0.91296217700393445, -3.8741997015847978, -3.3386437968592757),
+                              oblique.spanU.Cross(oblique.spanV));
+  angle = -1;
+  EXPECT_EQ(oblique.AngleToLine(alongNormal, angle), 1);
+  EXPECT_NEAR(angle, pi / 2, 1e-7);
 
   // The angle of the normals, shifted by a quarter turn.
   const struct {
