@@ -72,7 +72,7 @@ class CSBGerade : public CSBGeoObjekt {
   int IsPerpendicular(const CSBGerade& other, const CSBEbene& plane) const;
   // The span of two collinear segments, in this line's orientation.
   int Merge(const CSBGerade& other, CSBGerade* out) const;
-  // out = the piece that lengthens `segment` at its end (atEnd) or start up
+  // out = the segment that lengthens `segment` at its end (atEnd) or start up
   // to this line; with `withinThis` the meeting point must lie on this
   // segment.
   int ExtendTo(const CSBGerade& segment, int atEnd, CSBGerade& out, int withinThis) const;

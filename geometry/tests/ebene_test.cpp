@@ -209,6 +209,9 @@ TEST(Ebene, IsOnSameSide) {
       {{0, 0, 5}, {0, 0, 1}, 1},    // the line crosses beyond the segment
   };
   for (const auto& c : cases) EXPECT_EQ(g_PlaneXY.IsOnSameSide(c.a, c.b), c.same) << c.a.z << " " << c.b.z;
+  const CSBEbene raised(0, CSBPunkt(0, 0, 1));
+  EXPECT_EQ(raised.IsOnSameSide(CSBPunkt(-1, -1, 0), CSBPunkt(1, 1, 0)), 1);  // parallel, through the origin
+  EXPECT_EQ(raised.IsOnSameSide(CSBPunkt(0, 0, 0), CSBPunkt(0, 0, 2)), 0);
 }
 
 TEST(Ebene, PerpendicularAndNormal) {
