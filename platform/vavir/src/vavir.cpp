@@ -400,11 +400,56 @@ std::string FolderOf(const std::string& native) {
 // Writes the document next to `native` under a temporary name, makes it
 // durable, then renames it over `native`. The old file is untouched unless
 // the rename, which is atomic, succeeds.
+// Writes what pugixml prints straight to a file descriptor. The disk starts
+// writing each few megabytes while the rest is still being printed, so that
+// the final sync has little left to wait for.
+class FileWriter : public pugi::xml_writer {
+ public:
+  explicit FileWriter(int fd) : fd_(fd) { buffer_.reserve(kChunk); }
+  void write(const void* data, size_t size) override {
+    const char* p = static_cast<const char*>(data);
+    buffer_.insert(buffer_.end(), p, p + size);
+    if (buffer_.size() >= kChunk) Flush();
+  }
+  // Writes what is left and waits until the data are on disk.
+  bool Finish() {
+    Flush();
+    return !failed_ && ::fdatasync(fd_) == 0;
+  }
+
+ private:
+  static constexpr size_t kChunk = 1 << 20;
+  static constexpr off_t kWriteBack = 4 << 20;
+  void Flush() {
+    size_t done = 0;
+    while (!failed_ && done < buffer_.size()) {
+      ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        failed_ = true;
+        break;
+      }
+      done += static_cast<size_t>(n);
+      written_ += n;
+    }
+    buffer_.clear();
+    if (!failed_ && written_ - started_ >= kWriteBack) {
+      ::sync_file_range(fd_, started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
+      started_ = written_;
+    }
+  }
+  int fd_;
+  bool failed_ = false;
+  off_t written_ = 0;
+  off_t started_ = 0;
+  std::vector<char> buffer_;
+};
+
 bool WriteAtomically(const pugi::xml_document& xml, const std::string& native) {
   if (native.empty() || native.back() == '/') return false;
   std::string base = native.substr(native.rfind('/') == std::string::npos ? 0 : native.rfind('/') + 1);
   std::string temp = FolderOf(native) + "/." + base + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
 
   // The new file gets the old one's permissions, or the usual ones.
@@ -418,19 +463,14 @@ bool WriteAtomically(const pugi::xml_document& xml, const std::string& native) {
     mode = 0666 & ~mask;
   }
   bool ok = ::fchmod(fd, mode) == 0;
-
-  FILE* f = ::fdopen(fd, "wb");
-  if (!f) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
-  }
   if (ok) {
-    pugi::xml_writer_file writer(f);
+    FileWriter writer(fd);
     xml.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
-    ok = !std::ferror(f) && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+    // The data (and the size needed to read them back) are on disk before
+    // the rename can make them the file.
+    ok = writer.Finish();
   }
-  ok = (std::fclose(f) == 0) && ok;
+  ok = (::close(fd) == 0) && ok;
   if (ok) ok = std::rename(temp.c_str(), native.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;

@@ -1,0 +1,104 @@
+// Opening and saving a large position document with the document library,
+// against pugixml's own load and save of the same file. Prints the ratio.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <pugixml.hpp>
+#include <string>
+
+#include "VAVIR.h"
+
+namespace {
+
+std::string g_dir;
+std::string g_source;
+
+// 10^5 elements: an "input" with groups of rows, each row with an int, a
+// double and a string, every tenth with binary data as well.
+void MakeDocument(const std::string& path) {
+  int doc = VAVIR_CreateDoc(path.c_str());
+  int root = VAVIR_GetRootElement(doc);
+  VAVIR_SetString(root, "progname", "KESU");
+  VAVIR_SetString(root, "modulename", "G1");
+  VAVIR_SetString(root, "version", "12.00");
+  int input = VAVIR_AddChildElement(root, "input");
+  int count = 2;
+  unsigned char bytes[64];
+  for (int i = 0; i < 64; ++i) bytes[i] = static_cast<unsigned char>(i * 7);
+  for (int g = 0; count < 100000; ++g) {
+    int group = VAVIR_AddChildElement(input, "gruppe");
+    VAVIR_SetInt(group, "nr", g);
+    ++count;
+    for (int r = 0; r < 99 && count < 100000; ++r, ++count) {
+      int row = VAVIR_AddChildElement(group, "zeile");
+      VAVIR_SetInt(row, "num", r);
+      VAVIR_SetDouble(row, "wert", r * 0.1 + g / 3.0);
+      VAVIR_SetString(row, "text", "Schicht Nr. 1 & \"Wand\"");
+      if (r % 10 == 0) VAVIR_SetBinData(row, "daten", sizeof bytes, bytes, 1);
+    }
+  }
+  if (!VAVIR_SaveDoc(doc)) std::fprintf(stderr, "could not write %s\n", path.c_str());
+  VAVIR_CloseDoc(doc);
+}
+
+void BM_PugixmlLoadSave(benchmark::State& state) {
+  const std::string out = g_dir + "/pugixml.csx";
+  for (auto _ : state) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result result = doc.load_file(g_source.c_str());
+    if (!result) state.SkipWithError("load failed");
+    if (!doc.save_file(out.c_str(), "\t", pugi::format_default, pugi::encoding_utf8))
+      state.SkipWithError("save failed");
+  }
+}
+
+void BM_VavirOpenSave(benchmark::State& state) {
+  const std::string out = g_dir + "/vavir.csx";
+  for (auto _ : state) {
+    int doc = VAVIR_OpenDoc(g_source.c_str());
+    if (!doc) state.SkipWithError("open failed");
+    if (!VAVIR_SaveDocAs(doc, out.c_str())) state.SkipWithError("save failed");
+    VAVIR_CloseDoc(doc);
+  }
+}
+
+BENCHMARK(BM_PugixmlLoadSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VavirOpenSave)->Unit(benchmark::kMillisecond);
+
+// Remembers each benchmark's time per iteration.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+        times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "vavirbenchXXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) return 1;
+  g_dir = tmpl;
+  g_source = g_dir + "/gross.csx";
+  MakeDocument(g_source);
+  std::printf("document: %ju bytes\n", static_cast<uintmax_t>(std::filesystem::file_size(g_source)));
+
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  auto ours = reporter.times.find("BM_VavirOpenSave");
+  auto theirs = reporter.times.find("BM_PugixmlLoadSave");
+  if (ours != reporter.times.end() && theirs != reporter.times.end() && theirs->second > 0)
+    std::printf("open+save ratio (document library / pugixml): %.2f (goal: at most 1.30)\n",
+                ours->second / theirs->second);
+  std::filesystem::remove_all(g_dir);
+  return 0;
+}
