@@ -1,0 +1,81 @@
+#include "LogFile.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SystemTestTree.h"
+
+namespace {
+
+TEST(LogFileStamp, FormatsDayMonthYearAndFourDigitMilliseconds) {
+  struct Case {
+    WORD year, month, day, hour, minute, second, ms;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {2024, 3, 7, 9, 5, 3, 42, "[07.03.2024 / 09:05:03:0042]"},
+      {1999, 12, 31, 23, 59, 59, 999, "[31.12.1999 / 23:59:59:0999]"},
+      {2000, 1, 1, 0, 0, 0, 0, "[01.01.2000 / 00:00:00:0000]"},
+  };
+  for (const Case& c : cases) {
+    SYSTEMTIME st{};
+    st.wYear = c.year;
+    st.wMonth = c.month;
+    st.wDay = c.day;
+    st.wHour = c.hour;
+    st.wMinute = c.minute;
+    st.wSecond = c.second;
+    st.wMilliseconds = c.ms;
+    EXPECT_STREQ(c.expected, CLogFile::FormatStamp(st).GetString());
+  }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(LogFile, AppendsOneStampedLinePerCallAndKeepsEarlierLines) {
+  systest::TestTree tree;
+  tree.File("startup.log", "earlier line\n");
+  CLogFile log((tree.Win() + "\\startup.log").c_str());
+  log.WriteLine("CStdProfile():34");
+  log.WriteLine("");
+
+  const std::vector<std::string> lines = Lines(tree.Read("startup.log"));
+  ASSERT_EQ(3u, lines.size());
+  EXPECT_EQ("earlier line", lines[0]);
+  const std::regex stamped(R"(\[\d\d\.\d\d\.\d{4} / \d\d:\d\d:\d\d:\d{4}\] (.*))");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(lines[1], m, stamped)) << lines[1];
+  EXPECT_EQ("CStdProfile():34", m[1].str());
+  ASSERT_TRUE(std::regex_match(lines[2], m, stamped)) << lines[2];
+  EXPECT_EQ("", m[1].str());
+}
+
+TEST(LogFile, CreatesAMissingLogFile) {
+  systest::TestTree tree;
+  CLogFile log((tree.Win() + "\\startup.log").c_str());
+  log.WriteLine("first");
+  EXPECT_EQ(1u, Lines(tree.Read("startup.log")).size());
+}
+
+TEST(LogFile, GivesUpSilentlyWhenTheFileCannotBeOpened) {
+  systest::TestTree tree;
+  // A folder in the log file's place can never be opened for appending.
+  tree.Dir("startup.log");
+  CLogFile blocked((tree.Win() + "\\startup.log").c_str());
+  blocked.WriteLine("lost");
+  EXPECT_TRUE(std::filesystem::is_directory(tree.Path("startup.log")));
+
+  CLogFile nowhere;
+  nowhere.WriteLine("no path");  // no file, no crash
+}
+
+}  // namespace
