@@ -20,7 +20,8 @@ namespace {
 // ---------------------------------------------------------------------------
 // Angle unit
 
-int g_angleUnit = -1;
+int g_angleUnit = 0;
+bool g_angleUnitRead = false;
 
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
@@ -825,18 +826,22 @@ double RunFormulaProgram(const FormulaProgram& program, double* slots, unsigned 
 // Angle unit
 
 int GetAngleUnit() {
-  if (g_angleUnit < 0) {
+  if (!g_angleUnitRead) {
     int unit = 0;
     CRegistry registry;
     if (registry.Connect(HKEY_CURRENT_USER) && registry.OpenKey("Software\\ZUX\\tragon2005", 0xF003F)) {
       unit = std::atoi(registry.GetStringDefault("angleUnit", "0"));
     }
     g_angleUnit = unit;
+    g_angleUnitRead = true;
   }
   return g_angleUnit;
 }
 
-void ResetAngleUnitCache() { g_angleUnit = -1; }
+void ResetAngleUnitCache() {
+  g_angleUnit = 0;
+  g_angleUnitRead = false;
+}
 
 // ---------------------------------------------------------------------------
 // Random helpers

@@ -2,12 +2,15 @@
 // rewrite), values, codes, messages and error texts.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "FormulaEvaluator.h"
+#include "Registry.h"
 
 namespace {
 
@@ -310,6 +313,98 @@ TEST(FormulaEvaluator, SortDoubleArrayWithNaNStaysInBounds) {
   SortDoubleArray(values, FALSE);
   EXPECT_EQ(values[0], 1.0);
   EXPECT_TRUE(std::isnan(values[199]));
+}
+
+}  // namespace
+
+// The angle unit comes from the registry, read once. Each case points the
+// registry store at a folder of its own, so that other tests running at the
+// same time never see the unit changed.
+
+namespace {
+
+class AngleUnitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* old = std::getenv("KESU_REGISTRY")) {
+      m_hadStore = true;
+      m_oldStore = old;
+    }
+    const std::string store = ::testing::TempDir() + "angle_unit_registry_" + std::to_string(getpid());
+    setenv("KESU_REGISTRY", store.c_str(), 1);
+    ResetAngleUnitCache();
+  }
+  void TearDown() override {
+    {
+      CRegistry registry;
+      if (registry.Connect(HKEY_CURRENT_USER) && registry.OpenKey("Software\\ZUX\\tragon2005")) {
+        registry.DeleteValue("angleUnit");
+      }
+    }
+    if (m_hadStore) {
+      setenv("KESU_REGISTRY", m_oldStore.c_str(), 1);
+    } else {
+      unsetenv("KESU_REGISTRY");
+    }
+    ResetAngleUnitCache();
+  }
+  static void StoreUnit(const char* text) {
+    CRegistry registry;
+    ASSERT_TRUE(registry.Connect(HKEY_CURRENT_USER));
+    ASSERT_TRUE(registry.CreateKey("Software\\ZUX\\tragon2005"));
+    ASSERT_TRUE(registry.SetString("angleUnit", text));
+  }
+  static double Value(const char* text) {
+    FormulaEvaluator ev(text);
+    return ev.Evaluate();
+  }
+
+  bool m_hadStore = false;
+  std::string m_oldStore;
+};
+
+TEST_F(AngleUnitTest, RadiansWithoutASetting) {
+  EXPECT_EQ(GetAngleUnit(), 0);
+  EXPECT_NEAR(Value("sin(pi/2)"), 1.0, 1e-15);
+  EXPECT_NEAR(Value("asin(1)"), 1.5707963267948966, 1e-15);
+}
+
+TEST_F(AngleUnitTest, Degrees) {
+  StoreUnit("1");
+  EXPECT_EQ(GetAngleUnit(), 1);
+  EXPECT_NEAR(Value("sin(90)"), 1.0, 1e-15);
+  EXPECT_NEAR(Value("cos(180)"), -1.0, 1e-15);
+  EXPECT_NEAR(Value("tan(45)"), 1.0, 1e-15);
+  EXPECT_NEAR(Value("cot(45)"), 1.0, 1e-15);
+  EXPECT_NEAR(Value("asin(1)"), 90.0, 1e-12);
+  EXPECT_NEAR(Value("acos(0)"), 90.0, 1e-12);
+  EXPECT_NEAR(Value("atan(1)"), 45.0, 1e-12);
+  EXPECT_NEAR(Value("acot(1)"), 45.0, 1e-12);
+  // rad, grad and the hyperbolic functions ignore the unit.
+  EXPECT_EQ(Value("rad(180)"), 3.141592653589793);
+  EXPECT_EQ(Value("grad(pi)"), 180.0);
+  EXPECT_NEAR(Value("sinh(1)"), std::sinh(1.0), 1e-15);
+  // The unit is read once for the life of the process.
+  StoreUnit("2");
+  EXPECT_NEAR(Value("sin(90)"), 1.0, 1e-15);
+}
+
+TEST_F(AngleUnitTest, Gon) {
+  StoreUnit("2");
+  EXPECT_NEAR(Value("sin(100)"), 1.0, 1e-15);
+  EXPECT_NEAR(Value("acos(0)"), 100.0, 1e-12);
+}
+
+TEST_F(AngleUnitTest, OtherValuesMeanRadians) {
+  for (const char* text : {"7", "abc", "-1", ""}) {
+    SCOPED_TRACE(text);
+    StoreUnit(text);
+    ResetAngleUnitCache();
+    EXPECT_NEAR(Value("sin(pi/2)"), 1.0, 1e-15);
+    // Whatever was read stays, also a -1.
+    StoreUnit("1");
+    EXPECT_NEAR(Value("sin(pi/2)"), 1.0, 1e-15);
+  }
 }
 
 }  // namespace
