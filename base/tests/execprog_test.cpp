@@ -1,0 +1,93 @@
+#include "ExecProg.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "SystemTestTree.h"
+#include "msgbox.h"
+#include "winsystem.h"
+
+namespace {
+
+TEST(ExecProg, RunProgramAndWaitReturnsTheExitCode) {
+  KesuScriptedMessageBoxes boxes;
+  struct Case {
+    std::string commandLine;
+    DWORD exitCode;
+  };
+  // An argument of 1000 characters: the command line is far longer than the
+  // 260 bytes a fixed buffer would hold, and arrives whole.
+  const std::string longArg(1000, 'a');
+  const Case cases[] = {
+      {"sh -c \"exit 3\"", 3},
+      {"sh -c \"exit 0\"", 0},
+      {"sh -c \"exit $(( ${#1} % 256 ))\" x " + longArg, 1000 % 256},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.exitCode, RunProgramAndWait(c.commandLine.c_str(), SW_SHOWNORMAL));
+  EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST(ExecProg, AProgramThatCannotStartIsReportedInTheErrorBox) {
+  KesuScriptedMessageBoxes boxes;
+  const char* const commandLines[] = {"no-such-program-kesu.exe /x", "", nullptr};
+  for (const char* commandLine : commandLines) {
+    boxes.Clear();
+    EXPECT_EQ(0u, RunProgramAndWait(commandLine, SW_SHOWNORMAL));
+    EXPECT_FALSE(StartProgram(commandLine, SW_SHOWNORMAL));
+    ASSERT_EQ(2u, boxes.Boxes().size());
+    for (const KesuMessageBox& box : boxes.Boxes()) {
+      EXPECT_EQ("Error", box.caption);
+      EXPECT_FALSE(box.text.empty());
+      EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), box.type & MB_ICONMASK);
+      EXPECT_EQ(nullptr, box.owner);
+    }
+  }
+}
+
+TEST(ExecProg, StartProgramReportsASuccessfulStart) {
+  KesuScriptedMessageBoxes boxes;
+  EXPECT_TRUE(StartProgram("sh -c \"exit 0\"", SW_SHOWNORMAL));
+  EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+class CountingRunner : public CExecProg {
+ public:
+  using CExecProg::CExecProg;
+  void OnWaitTimeout() override { ++timeouts; }
+  void OnFinished() override { ++finished; }
+  int timeouts = 0;
+  int finished = 0;
+};
+
+TEST(ExecProg, RunnerStartsFollowsAndReportsTheEnd) {
+  KesuScriptedMessageBoxes boxes;
+  systest::TestTree tree;
+  const std::string marker = tree.Path("ran");
+  struct Case {
+    BOOL wait;
+    int finished;
+  };
+  for (const Case& c : {Case{TRUE, 1}, Case{FALSE, 0}}) {
+    CountingRunner runner(("sh -c \"echo x > '" + marker + "'\"").c_str(), c.wait, 50);
+    EXPECT_TRUE(runner.Run());
+    EXPECT_EQ(c.finished, runner.finished);
+    EXPECT_NE(0u, runner.m_dwThreadId);
+    EXPECT_FALSE(runner.HasLiveWindow());
+    CArray<HWND, HWND> windows;
+    runner.GetWindows(windows);
+    EXPECT_EQ(0, windows.GetSize());
+    // The program has ended by the time Run returns (it shows no window).
+    EXPECT_TRUE(tree.Exists("ran"));
+    std::filesystem::remove(marker);
+  }
+  EXPECT_TRUE(boxes.Boxes().empty());
+
+  CountingRunner missing("no-such-program-kesu.exe", TRUE, 50);
+  EXPECT_FALSE(missing.Run());
+  EXPECT_EQ(0, missing.finished);
+  EXPECT_EQ(1u, boxes.Boxes().size());
+}
+
+}  // namespace
