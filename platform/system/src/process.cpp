@@ -444,7 +444,11 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCST
     if (::stat(native.c_str(), &st) != 0) {
       // A program named without its folder ("JoinPdf.exe").
       bool exists = false;
-      const std::string program = v == "open" ? FindProgram(f, &exists) : std::string();
+      std::string program;
+      if (v == "open" && !dir.empty() && f.find_first_of("\\/") == std::string::npos) {
+        program = FindProgram(dir + "/" + f, &exists);
+      }
+      if (v == "open" && program.empty()) program = FindProgram(f, &exists);
       if (program.empty()) return result(exists ? SE_ERR_ACCESSDENIED : SE_ERR_FNF);
       native = program;
       if (::stat(native.c_str(), &st) != 0) return result(SE_ERR_FNF);

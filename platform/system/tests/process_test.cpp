@@ -1,0 +1,214 @@
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "testdirs.h"
+#include "winsystem.h"
+
+namespace {
+
+TEST(CommandLine, SplitByWindowsRules) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"prog a b", {"prog", "a", "b"}},
+      {"  prog\t a  ", {"prog", "a"}},
+      {"\"C:\\My Tools\\x.exe\" \"b c\" d", {"C:\\My Tools\\x.exe", "b c", "d"}},
+      {"p a\\\\\\\"b", {"p", "a\\\"b"}},        // 3 backslashes + quote: one backslash, a quote
+      {"p \"a\\\\\" b", {"p", "a\\", "b"}},      // 2 backslashes + quote: one backslash, quote closes
+      {"p a\\b\\\\c", {"p", "a\\b\\\\c"}},       // backslashes without a quote stay
+      {"p \"say \"\"hi\"\"\"", {"p", "say \"hi\""}},
+      {"p \"\"", {"p", ""}},
+      {"C:\\dir\\prog.exe \"C:\\out.rtf\"", {"C:\\dir\\prog.exe", "C:\\out.rtf"}},
+      {"", {}},
+      {"   ", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KesuSplitCommandLine(c.line), c.args) << c.line;
+  EXPECT_TRUE(KesuSplitCommandLine(nullptr).empty());
+}
+
+class ProcessTest : public ::testing::Test {
+ protected:
+  // An executable shell script in the temporary tree.
+  void Script(const std::string& rel, const std::string& body) {
+    t.File(rel, "#!/bin/sh\n" + body + "\n");
+    ::chmod(t.Path(rel).c_str(), 0755);
+  }
+  DWORD RunAndWait(std::string commandLine, LPCSTR directory = nullptr) {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                        directory, &si, &pi)) {
+      return 0xFFFFFFFFu;
+    }
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, INFINITE), WAIT_OBJECT_0);
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+    EXPECT_TRUE(CloseHandle(pi.hThread));
+    EXPECT_TRUE(CloseHandle(pi.hProcess));
+    return code;
+  }
+  TempTree t;
+};
+
+TEST_F(ProcessTest, ChildExitCodeArgumentsAndFolder) {
+  EXPECT_EQ(RunAndWait("sh.exe -c \"exit 7\""), 7u);
+  Script("Bin/EchoArgs", "pwd > args.txt; printf '%s\\n' \"$@\" >> args.txt");
+  const std::string cmd = "\"" + t.Win("bin\\echoargs.exe") + "\" a \"b c\" d\\\"e";
+  EXPECT_EQ(RunAndWait(cmd, t.Win("BIN").c_str()), 0u);
+  EXPECT_EQ(t.Read("Bin/args.txt"), t.Path("Bin") + "\na\nb c\nd\"e\n");
+  // An unquoted program path with a blank in a folder name.
+  Script("My Tools/Tool", "exit 3");
+  EXPECT_EQ(RunAndWait(t.Win("my tools\\tool.exe") + " --flag"), 3u);
+}
+
+TEST_F(ProcessTest, RunningProgramTimeoutAndTermination) {
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  char cmd[] = "sleep 30";
+  ASSERT_TRUE(CreateProcessA(nullptr, cmd, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  EXPECT_GT(pi.dwProcessId, 0u);
+  EXPECT_EQ(pi.dwThreadId, pi.dwProcessId);
+  DWORD code = 0;
+  ASSERT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+  EXPECT_EQ(code, STILL_ACTIVE);
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 0), WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForSingleObject(pi.hThread, 5), WAIT_TIMEOUT);
+  ASSERT_TRUE(TerminateProcess(pi.hProcess, 9));
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, INFINITE), WAIT_OBJECT_0);
+  ASSERT_TRUE(GetExitCodeProcess(pi.hThread, &code));
+  EXPECT_EQ(code, 9u);
+  EXPECT_FALSE(TerminateProcess(pi.hProcess, 1));  // ended already
+  // Reaped: no zombie is left behind.
+  EXPECT_EQ(::waitpid(static_cast<pid_t>(pi.dwProcessId), nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  EXPECT_TRUE(CloseHandle(pi.hProcess));
+  EXPECT_TRUE(CloseHandle(pi.hThread));
+  EXPECT_FALSE(CloseHandle(pi.hThread));
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 0), WAIT_FAILED);
+  EXPECT_FALSE(GetExitCodeProcess(pi.hProcess, &code));
+}
+
+TEST_F(ProcessTest, BadCommandLinesFailCleanly) {
+  t.File("plain.txt", "not a program");
+  struct Case {
+    std::string line;
+    LPCSTR dir;
+    DWORD error;
+  } cases[] = {
+      {"", nullptr, ERROR_INVALID_PARAMETER},
+      {"   ", nullptr, ERROR_INVALID_PARAMETER},
+      {std::string(40000, 'x'), nullptr, ERROR_FILENAME_EXCED_RANGE},
+      {"no-such-program-kesu.exe arg", nullptr, ERROR_FILE_NOT_FOUND},
+      {"C:\\no\\such\\folder\\prog.exe", nullptr, ERROR_FILE_NOT_FOUND},
+      {t.Win("plain.txt"), nullptr, ERROR_ACCESS_DENIED},
+      {"sh -c true", "C:\\no\\such\\folder", ERROR_DIRECTORY},
+  };
+  for (Case& c : cases) {
+    STARTUPINFOA si{};
+    PROCESS_INFORMATION pi{};
+    SetLastError(0);
+    EXPECT_FALSE(CreateProcessA(nullptr, c.line.data(), nullptr, nullptr, FALSE, 0, nullptr, c.dir, &si, &pi))
+        << c.line.substr(0, 40);
+    EXPECT_EQ(GetLastError(), c.error) << c.line.substr(0, 40);
+    EXPECT_EQ(pi.hProcess, nullptr);
+  }
+  STARTUPINFOA si{};
+  PROCESS_INFORMATION pi{};
+  EXPECT_FALSE(CreateProcessA(nullptr, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  char cmd[] = "sh -c true";
+  EXPECT_FALSE(CreateProcessA(nullptr, cmd, nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si, &pi));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+}
+
+TEST_F(ProcessTest, ShellOpenAndPrintThroughTheLauncher) {
+  std::vector<std::vector<std::string>> calls;
+  int answer = 0;
+  KesuShellLauncher previous = KesuSetShellLauncher([&](const std::vector<std::string>& argv, const std::string&) {
+    calls.push_back(argv);
+    return answer;
+  });
+  t.File("Out/Result.rtf", "{\\rtf1}");
+  Script("Out/Viewer", "exit 0");
+  auto code = [](HINSTANCE h) { return static_cast<int>(reinterpret_cast<INT_PTR>(h)); };
+  EXPECT_GT(code(ShellExecuteA(nullptr, "open", t.Win("out\\result.RTF").c_str(), nullptr, nullptr, SW_SHOWNORMAL)), 32);
+  EXPECT_GT(code(ShellExecuteA(nullptr, nullptr, t.Win("out").c_str(), nullptr, nullptr, SW_SHOWNORMAL)), 32);
+  EXPECT_GT(code(ShellExecuteA(nullptr, "Print", t.Win("out\\result.rtf").c_str(), nullptr, nullptr, SW_HIDE)), 32);
+  EXPECT_GT(code(ShellExecuteA(nullptr, "open", "viewer.exe", "\"a b\" c", t.Win("out").c_str(), SW_SHOWNORMAL)), 32);
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0], (std::vector<std::string>{"xdg-open", t.Path("Out/Result.rtf")}));
+  EXPECT_EQ(calls[1], (std::vector<std::string>{"xdg-open", t.Path("Out")}));
+  EXPECT_EQ(calls[2], (std::vector<std::string>{"lp", t.Path("Out/Result.rtf")}));
+  EXPECT_EQ(calls[3], (std::vector<std::string>{t.Path("Out/Viewer"), "a b", "c"}));
+  calls.clear();
+  EXPECT_EQ(code(ShellExecuteA(nullptr, "open", t.Win("out\\missing.pdf").c_str(), nullptr, nullptr, 1)), SE_ERR_FNF);
+  EXPECT_EQ(code(ShellExecuteA(nullptr, "edit", t.Win("out\\result.rtf").c_str(), nullptr, nullptr, 1)), SE_ERR_NOASSOC);
+  EXPECT_EQ(code(ShellExecuteA(nullptr, "print", t.Win("out").c_str(), nullptr, nullptr, 1)), SE_ERR_NOASSOC);
+  EXPECT_EQ(code(ShellExecuteA(nullptr, "open", nullptr, nullptr, nullptr, 1)), SE_ERR_FNF);
+  EXPECT_TRUE(calls.empty());
+  answer = SE_ERR_NOASSOC;  // the tool is not installed
+  EXPECT_EQ(code(ShellExecuteA(nullptr, "print", t.Win("out\\result.rtf").c_str(), nullptr, nullptr, 0)), SE_ERR_NOASSOC);
+  KesuSetShellLauncher(previous);
+}
+
+TEST(SystemTexts, FormatMessageFromSystem) {
+  char buf[256];
+  const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_FILE_NOT_FOUND,
+                                 MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), buf, sizeof buf, nullptr);
+  EXPECT_EQ(std::string(buf, n), "The system cannot find the file specified.\r\n");
+  EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 999999, 0, buf, sizeof buf, nullptr), 0u);
+  EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_ACCESS_DENIED, 0, buf, 4, nullptr), 0u);
+  LPSTR allocated = nullptr;
+  ASSERT_GT(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, ERROR_ACCESS_DENIED, 0,
+                           reinterpret_cast<LPSTR>(&allocated), 0, nullptr),
+            0u);
+  EXPECT_STREQ(allocated, "Access is denied.\r\n");
+  EXPECT_EQ(LocalFree(allocated), nullptr);
+}
+
+TEST(ShellFolders, MappedUnderTheHome) {
+  TempTree t;
+  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const char* oldData = std::getenv("XDG_DATA_HOME");
+  const std::string savedData = oldData ? oldData : "";
+  ::setenv("HOME", t.Root().c_str(), 1);
+  ::unsetenv("XDG_DATA_HOME");
+  char path[MAX_PATH];
+  struct Case {
+    int id;
+    std::string rel;
+  } cases[] = {{CSIDL_APPDATA, ".local\\share"},
+               {CSIDL_COMMON_APPDATA, ".local\\share\\kesu-common"},
+               {CSIDL_PROGRAM_FILESX86, ".local\\opt"},
+               {CSIDL_COMMON_DOCUMENTS, "Documents"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(SHGetFolderPathA(nullptr, c.id, nullptr, 0, path), S_OK) << c.id;
+    EXPECT_EQ(std::string(path), t.Win(c.rel)) << c.id;
+  }
+  EXPECT_EQ(GetFileAttributesA(t.Win("Documents").c_str()), INVALID_FILE_ATTRIBUTES);
+  ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_COMMON_DOCUMENTS | CSIDL_FLAG_CREATE, nullptr, 0, path), S_OK);
+  EXPECT_EQ(GetFileAttributesA(path), FILE_ATTRIBUTE_DIRECTORY);
+  ::setenv("XDG_DATA_HOME", t.Path("data").c_str(), 1);
+  ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, path), S_OK);
+  EXPECT_EQ(std::string(path), t.Win("data"));
+  EXPECT_EQ(SHGetFolderPathA(nullptr, 5, nullptr, 0, path), E_INVALIDARG);
+  ::setenv("HOME", oldHome.c_str(), 1);
+  if (oldData) {
+    ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
+  }
+}
+
+}  // namespace
