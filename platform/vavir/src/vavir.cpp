@@ -531,6 +531,33 @@ bool SaveTo(Document* doc, const char* path) {
   return WriteAtomically(doc->xml, native);
 }
 
+// An element with two attributes of the same name is not well-formed XML
+// (pugixml does not check it).
+bool HasDuplicateAttributes(xml_node top) {
+  bool duplicate = false;
+  std::vector<const char*> names;
+  ForEachNode(top, [&](xml_node n) {
+    if (duplicate) return;
+    xml_attribute first = n.first_attribute();
+    if (!first || !first.next_attribute()) return;
+    names.clear();
+    for (xml_attribute a = first; a; a = a.next_attribute()) names.push_back(a.name());
+    if (names.size() <= 8) {
+      for (size_t i = 0; i < names.size() && !duplicate; ++i)
+        for (size_t j = i + 1; j < names.size(); ++j)
+          if (std::strcmp(names[i], names[j]) == 0) {
+            duplicate = true;
+            break;
+          }
+      return;
+    }
+    std::sort(names.begin(), names.end(), [](const char* x, const char* y) { return std::strcmp(x, y) < 0; });
+    for (size_t i = 1; i < names.size(); ++i)
+      if (std::strcmp(names[i - 1], names[i]) == 0) duplicate = true;
+  });
+  return duplicate;
+}
+
 // ---- fingerprint ----
 
 class Digest {
@@ -659,7 +686,7 @@ int VAVIR_OpenDoc(const char* path) {
   int roots = 0;
   for (xml_node n = doc->xml.first_child(); n; n = n.next_sibling())
     if (n.type() == pugi::node_element) ++roots;
-  if (roots != 1) return 0;
+  if (roots != 1 || HasDuplicateAttributes(doc->xml.document_element())) return 0;
   doc->fileName = path;
   return AddDocument(std::move(doc));
 }

@@ -148,6 +148,7 @@ TEST_F(VavirFile, BadFilesDoNotOpen) {
       {"two roots", "<a/><b/>"},
       {"mismatch", "<root><a></b></root>"},
       {"bad attribute", "<root a=1/>"},
+      {"attribute twice", "<root><a x=\"1\" y=\"2\" x=\"3\"/></root>"},
       {"only declaration", "<?xml version=\"1.0\"?>"},
   };
   for (size_t cut : {good.size() / 4, good.size() / 2, good.size() - 10}) cases.push_back({"truncated", good.substr(0, cut)});
