@@ -56,6 +56,8 @@ class CFile : public CObject {
   // Opens the file; throws CFileException* when it can't.
   CFile(LPCSTR fileName, UINT openFlags);
   ~CFile() override;
+  CFile(const CFile&) = delete;
+  CFile& operator=(const CFile&) = delete;
 
   // FALSE on failure; `error` (when given) receives the cause.
   virtual BOOL Open(LPCSTR fileName, UINT openFlags, CFileException* error = nullptr);

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -163,16 +164,43 @@ TEST_F(FilesTest, Directories) {
   EXPECT_EQ(errno, ENOENT);
 }
 
+// The checks of a folder nobody may enter; a list of what went wrong.
+std::string CheckLockedFolder(const TempTree& t) {
+  std::string wrong;
+  auto expect = [&](bool ok, const char* what) {
+    if (!ok) wrong += std::string(what) + "; ";
+  };
+  WIN32_FIND_DATAA d;
+  expect(FindFirstFileA(t.Win("locked\\*.*").c_str(), &d) == INVALID_HANDLE_VALUE, "search opened");
+  expect(GetLastError() == ERROR_ACCESS_DENIED, "search error");
+  expect(!CreateDirectoryA(t.Win("Locked\\new").c_str(), nullptr), "folder created");
+  expect(GetLastError() == ERROR_ACCESS_DENIED, "create error");
+  expect(!DeleteFileA(t.Win("Locked\\inner.txt").c_str()), "file deleted");
+  expect(!CopyFileA(t.Win("Locked\\inner.txt").c_str(), t.Win("copy.txt").c_str(), FALSE), "file copied");
+  expect(GetFileAttributesA(t.Win("Locked\\inner.txt").c_str()) == INVALID_FILE_ATTRIBUTES, "attributes read");
+  return wrong;
+}
+
 TEST(FilesNoPermission, FolderWithoutPermissionFailsCleanly) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   TempTree t;
   t.File("Locked/inner.txt", "x");
+  ::chmod(t.Root().c_str(), 0777);
   ::chmod(t.Path("Locked").c_str(), 0);
-  WIN32_FIND_DATAA d;
-  EXPECT_EQ(FindFirstFileA(t.Win("locked\\*.*").c_str(), &d), INVALID_HANDLE_VALUE);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-  EXPECT_FALSE(CreateDirectoryA(t.Win("Locked\\new").c_str(), nullptr));
-  EXPECT_FALSE(DeleteFileA(t.Win("Locked\\inner.txt").c_str()));
+  if (::geteuid() != 0) {
+    EXPECT_EQ(CheckLockedFolder(t), "");
+    return;
+  }
+  // Permissions do not bind the superuser: check as an ordinary user.
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    ::_exit(CheckLockedFolder(t).empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(FilesPaths, CurrentFolderAndFullPaths) {
