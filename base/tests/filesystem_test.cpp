@@ -590,3 +590,47 @@ TEST_F(FileSystemTest, CopyFileKeepStatusFailuresLeaveNoTargetAndLoseNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FakeListControl {
+  std::vector<std::string> items;
+  int AddString(const char* s) {
+    items.emplace_back(s);
+    return static_cast<int>(items.size()) - 1;
+  }
+};
+
+TEST(FileSystemControls, AddToComboAndListBoxAppendInListOrder) {
+  CStringList list;
+  list.AddTail("b.csx");
+  list.AddTail("a.csx");
+  FakeListControl combo{{"kept"}}, box;
+  CFileSystem::AddToComboBox(&combo, list);
+  CFileSystem::AddToListBox(&box, list);
+  EXPECT_EQ((std::vector<std::string>{"kept", "b.csx", "a.csx"}), combo.items);
+  EXPECT_EQ((std::vector<std::string>{"b.csx", "a.csx"}), box.items);
+  CFileSystem::AddToComboBox(static_cast<FakeListControl*>(nullptr), list);
+}
+
+TEST(FileSystemLimits, OverLongPathsGetPlainFailures) {
+  systest::TestTree tree;
+  const std::string longName(300, 'n');                        // one name beyond the file system's limit
+  std::string longPath = tree.Win();
+  while (longPath.size() < 5000) longPath += "\\" + std::string(200, 'd');  // beyond any path limit
+  CFileSystem fs;
+  for (const std::string& path : {tree.Win(longName), longPath}) {
+    std::unique_ptr<CStringList> list(fs.GetFileList((path + "\\*.*").c_str(), 0));
+    EXPECT_EQ(0, list->GetCount());
+    EXPECT_FALSE(CFileSystem::FileExists(path.c_str()));
+    EXPECT_FALSE(CFileSystem::CreatePath(path.c_str()));
+    EXPECT_FALSE(CFileSystem::FolderExists(path.c_str()));
+    EXPECT_TRUE(fs.GetCurrentDirectoryOf(path.c_str()).IsEmpty());
+    EXPECT_TRUE(CFileSystem::IsWriteProtected(path.c_str()));
+    EXPECT_FALSE(CopyFileKeepStatus(path.c_str(), path.c_str()));
+    EXPECT_FALSE(fs.CopyFolderTree(path.c_str(), tree.Win().c_str()));
+    EXPECT_FALSE(fs.RemoveFolder(path.c_str(), TRUE));
+  }
+}
+
+}  // namespace

@@ -132,3 +132,18 @@ TEST(ProgramDirs, ShellOpenTakesTheFileFromTheProgramRootOrFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramDirs, ATempPathTooLongForItsBufferIsReported) {
+  KesuScriptedMessageBoxes boxes;
+  systest::TestTree tmp;
+  const std::string longFolder = std::string(150, 't') + "/" + std::string(150, 'u');
+  tmp.Dir(longFolder);
+  systest::ScopedEnv tmpEnv("TMPDIR", tmp.Path(longFolder));
+  EXPECT_TRUE(GetTempDir().IsEmpty());
+  ASSERT_EQ(1u, boxes.Boxes().size());
+  EXPECT_EQ("GetTempPath() failed!", boxes.Boxes()[0].text);
+}
+
+}  // namespace
