@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include <new>
 #include <vector>
 
 namespace {
@@ -32,6 +33,18 @@ LPCSTR RootName(HKEY root) {
 // A key handle is closed unless it is one of the predefined roots, which
 // belong to the platform.
 LONG CloseKeyHandle(HKEY key) { return IsPredefined(key) ? ERROR_SUCCESS : RegCloseKey(key); }
+
+// Runs `body`; a buffer that cannot be allocated is a failure result, not an
+// exception that leaves the class.
+template <class BODY>
+BOOL AllocationGuarded(LONG& lastResult, BODY body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    lastResult = ERROR_NOT_ENOUGH_MEMORY;
+    return FALSE;
+  }
+}
 
 }  // namespace
 
@@ -241,20 +254,22 @@ BOOL CRegistry::ReadValue(LPCSTR name, LPDWORD type, LPBYTE data, LPDWORD size) 
 }
 
 BOOL CRegistry::GetString(LPCSTR name, CString& value) {
-  value.Empty();
-  if (!name) return Missing();
-  // The buffer is sized by the stored value, so a text longer than the
-  // usual 2048 bytes is read whole rather than refused.
-  DWORD type = REG_NONE, size = 0;
-  if (!QueryValue(name, type, size)) return FALSE;
-  if (type != REG_SZ && type != REG_EXPAND_SZ) return Result(ERROR_INVALID_DATA);
-  std::vector<char> buffer(std::max<DWORD>(size, kStringBuffer) + 1, '\0');
-  DWORD length = static_cast<DWORD>(buffer.size() - 1);
-  if (!Result(RegQueryValueExA(m_hKey, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()), &length)))
-    return FALSE;
-  // Up to the first zero byte, never past the stored bytes.
-  value = CString(buffer.data(), static_cast<int>(strnlen(buffer.data(), length)));
-  return TRUE;
+  return AllocationGuarded(m_lLastResult, [&]() -> BOOL {
+    value.Empty();
+    if (!name) return Missing();
+    // The buffer is sized by the stored value, so a text longer than the
+    // usual 2048 bytes is read whole rather than refused.
+    DWORD type = REG_NONE, size = 0;
+    if (!QueryValue(name, type, size)) return FALSE;
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return Result(ERROR_INVALID_DATA);
+    std::vector<char> buffer(std::max<DWORD>(size, kStringBuffer) + 1, '\0');
+    DWORD length = static_cast<DWORD>(buffer.size() - 1);
+    if (!Result(RegQueryValueExA(m_hKey, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()), &length)))
+      return FALSE;
+    // Up to the first zero byte, never past the stored bytes.
+    value = CString(buffer.data(), static_cast<int>(strnlen(buffer.data(), length)));
+    return TRUE;
+  });
 }
 
 BOOL CRegistry::GetDword(LPCSTR name, DWORD& value) {
@@ -270,40 +285,44 @@ BOOL CRegistry::GetDword(LPCSTR name, DWORD& value) {
 }
 
 BOOL CRegistry::GetBinary(LPCSTR name, CByteArray& bytes) {
-  if (!name) return Missing();
-  // Sized by the value itself: one written after the key was opened may be
-  // larger than the key's recorded largest value.
-  DWORD type = REG_NONE, size = 0;
-  if (!QueryValue(name, type, size)) return FALSE;
-  if (type != REG_BINARY) return Result(ERROR_INVALID_DATA);
-  std::vector<BYTE> buffer(std::max<DWORD>(size, 1));
-  DWORD length = size;
-  if (!Result(RegQueryValueExA(m_hKey, name, nullptr, &type, buffer.data(), &length))) return FALSE;
-  bytes.SetSize(static_cast<INT_PTR>(length));
-  for (DWORD i = 0; i < length; ++i) bytes[static_cast<INT_PTR>(i)] = buffer[i];
-  return TRUE;
+  return AllocationGuarded(m_lLastResult, [&]() -> BOOL {
+    if (!name) return Missing();
+    // Sized by the value itself: one written after the key was opened may be
+    // larger than the key's recorded largest value.
+    DWORD type = REG_NONE, size = 0;
+    if (!QueryValue(name, type, size)) return FALSE;
+    if (type != REG_BINARY) return Result(ERROR_INVALID_DATA);
+    std::vector<BYTE> buffer(std::max<DWORD>(size, 1));
+    DWORD length = size;
+    if (!Result(RegQueryValueExA(m_hKey, name, nullptr, &type, buffer.data(), &length))) return FALSE;
+    bytes.SetSize(static_cast<INT_PTR>(length));
+    for (DWORD i = 0; i < length; ++i) bytes[static_cast<INT_PTR>(i)] = buffer[i];
+    return TRUE;
+  });
 }
 
 BOOL CRegistry::GetMultiString(LPCSTR name, CStringArray& values) {
-  if (!name) return Missing();
-  DWORD type = REG_NONE, size = 0;
-  if (!QueryValue(name, type, size)) return FALSE;
-  if (type != REG_MULTI_SZ) return Result(ERROR_INVALID_DATA);
-  std::vector<char> buffer(std::max<DWORD>(size, 1));
-  DWORD length = size;
-  if (!Result(RegQueryValueExA(m_hKey, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()), &length)))
-    return FALSE;
-  values.RemoveAll();
-  // Strings up to the first empty one; a last string without its zero ends
-  // at the stored bytes.
-  size_t pos = 0;
-  while (pos < length) {
-    const size_t n = strnlen(buffer.data() + pos, length - pos);
-    if (n == 0) break;
-    values.Add(CString(buffer.data() + pos, static_cast<int>(n)));
-    pos += n + 1;
-  }
-  return TRUE;
+  return AllocationGuarded(m_lLastResult, [&]() -> BOOL {
+    if (!name) return Missing();
+    DWORD type = REG_NONE, size = 0;
+    if (!QueryValue(name, type, size)) return FALSE;
+    if (type != REG_MULTI_SZ) return Result(ERROR_INVALID_DATA);
+    std::vector<char> buffer(std::max<DWORD>(size, 1));
+    DWORD length = size;
+    if (!Result(RegQueryValueExA(m_hKey, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()), &length)))
+      return FALSE;
+    values.RemoveAll();
+    // Strings up to the first empty one; a last string without its zero ends
+    // at the stored bytes.
+    size_t pos = 0;
+    while (pos < length) {
+      const size_t n = strnlen(buffer.data() + pos, length - pos);
+      if (n == 0) break;
+      values.Add(CString(buffer.data() + pos, static_cast<int>(n)));
+      pos += n + 1;
+    }
+    return TRUE;
+  });
 }
 
 BOOL CRegistry::Get(LPCSTR name, CStringArray& values) { return name ? GetMultiString(name, values) : Missing(); }
@@ -331,15 +350,17 @@ BOOL CRegistry::SetString(LPCSTR name, LPCSTR value) {
 }
 
 BOOL CRegistry::SetMultiString(LPCSTR name, const CStringArray& values) {
-  if (!name) return Missing();
-  std::vector<BYTE> data;
-  for (INT_PTR i = 0; i < values.GetSize(); ++i) {
-    const CString& s = values[i];
-    data.insert(data.end(), s.GetString(), s.GetString() + s.GetLength());
+  return AllocationGuarded(m_lLastResult, [&]() -> BOOL {
+    if (!name) return Missing();
+    std::vector<BYTE> data;
+    for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+      const CString& s = values[i];
+      data.insert(data.end(), s.GetString(), s.GetString() + s.GetLength());
+      data.push_back(0);
+    }
     data.push_back(0);
-  }
-  data.push_back(0);
-  return WriteValue(name, REG_MULTI_SZ, data.data(), static_cast<DWORD>(data.size()));
+    return WriteValue(name, REG_MULTI_SZ, data.data(), static_cast<DWORD>(data.size()));
+  });
 }
 
 BOOL CRegistry::SetDword(LPCSTR name, DWORD value) {
@@ -347,10 +368,12 @@ BOOL CRegistry::SetDword(LPCSTR name, DWORD value) {
 }
 
 BOOL CRegistry::SetBinary(LPCSTR name, const CByteArray& bytes) {
-  if (!name) return Missing();
-  std::vector<BYTE> data(static_cast<size_t>(bytes.GetSize()));
-  for (INT_PTR i = 0; i < bytes.GetSize(); ++i) data[static_cast<size_t>(i)] = bytes[i];
-  return WriteValue(name, REG_BINARY, data.data(), static_cast<DWORD>(data.size()));
+  return AllocationGuarded(m_lLastResult, [&]() -> BOOL {
+    if (!name) return Missing();
+    std::vector<BYTE> data(static_cast<size_t>(bytes.GetSize()));
+    for (INT_PTR i = 0; i < bytes.GetSize(); ++i) data[static_cast<size_t>(i)] = bytes[i];
+    return WriteValue(name, REG_BINARY, data.data(), static_cast<DWORD>(data.size()));
+  });
 }
 
 BOOL CRegistry::Set(LPCSTR name, const CString& value) { return name ? SetString(name, value) : Missing(); }
