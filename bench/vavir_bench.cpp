@@ -65,6 +65,16 @@ void BM_VavirOpenSave(benchmark::State& state) {
   }
 }
 
+// Building the same document through the library's calls (handle look-ups
+// included); not part of the ratio.
+void BM_VavirBuild(benchmark::State& state) {
+  const std::string out = g_dir + "/build.csx";
+  for (auto _ : state) {
+    MakeDocument(out);
+  }
+}
+
+BENCHMARK(BM_VavirBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlLoadSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VavirOpenSave)->Unit(benchmark::kMillisecond);
 
