@@ -471,6 +471,7 @@ struct Store {
   bool haveSignature = false;
   struct stat signature {};
   bool damaged = false;
+  bool unreadable = false;
   std::set<std::string> reported;  // damaged contents already reported
 
   static bool SameFile(const struct stat& a, const struct stat& b) {
@@ -482,9 +483,14 @@ struct Store {
   void Refresh() {
     struct stat st;
     if (::stat(file.c_str(), &st) != 0) {
+      if (errno != ENOENT && errno != ENOTDIR) {
+        unreadable = true;
+        return;
+      }
       if (haveSignature || damaged) root = std::make_unique<Key>();
       haveSignature = false;
       damaged = false;
+      unreadable = false;
       return;
     }
     if (haveSignature && SameFile(st, signature)) return;
@@ -493,9 +499,12 @@ struct Store {
     auto fresh = std::make_unique<Key>();
     int badLine = 0;
     if (!ReadWhole(file, &text, &err)) {
-      // Unreadable: keep what was read before, try again next time.
+      // Unreadable: keep what was read before, try again next time; no
+      // change may replace a file that could not be read.
+      unreadable = true;
       return;
     }
+    unreadable = false;
     haveSignature = true;
     signature = st;
     if (Parse(text, fresh.get(), &badLine)) {
@@ -530,6 +539,11 @@ struct Store {
       }
     }
     Refresh();
+    if (unreadable) {
+      ::flock(lockFd, LOCK_UN);
+      ::close(lockFd);
+      return ERROR_CANTREAD;
+    }
     auto working = root->Clone();
     LONG result = change(*working);
     if (result == ERROR_SUCCESS) {

@@ -305,6 +305,17 @@ TEST_F(RegistryTest, DamagedStoreIsReportedOnceAndKeptUntilTheNextChange) {
   EXPECT_EQ(t.Read("store/HKEY_CURRENT_USER.reg.damaged.1"), "not a store at all");
 }
 
+TEST_F(RegistryTest, StoreThatCannotBeReadIsNeverReplaced) {
+  t.Dir("store/HKEY_CURRENT_USER.reg");  // not a file: can't be read
+  t.File("store/HKEY_CURRENT_USER.reg/keep", "x");
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_CANTREAD);
+  EXPECT_EQ(SetString(HKEY_CURRENT_USER, "v", "1"), ERROR_CANTREAD);
+  EXPECT_EQ(t.Read("store/HKEY_CURRENT_USER.reg/keep"), "x");
+}
+
 TEST_F(RegistryTest, HivesSavedLoadedRestoredAndReplaced) {
   HKEY key = Create(HKEY_CURRENT_USER, "Software\\Src");
   SetString(key, "name", "value");
