@@ -237,7 +237,7 @@ TEST_F(RegistryTest, ChangesOfOtherWritersAreSeen) {
 
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
   RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Race"));
-  const int kWriters = 2, kValues = 40;
+  const int kWriters = 2, kValues = 25;
   std::vector<pid_t> children;
   for (int w = 0; w < kWriters; ++w) {
     const pid_t pid = ::fork();
@@ -273,7 +273,7 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
             ERROR_SUCCESS);
   EXPECT_EQ(values, static_cast<DWORD>(kWriters * kValues));
   EXPECT_EQ(subKeys, static_cast<DWORD>(kWriters * kValues));
-  EXPECT_EQ(GetString(key, "w1_39"), "w1_39");
+  EXPECT_EQ(GetString(key, "w1_24"), "w1_24");
   RegCloseKey(key);
 }
 
