@@ -70,6 +70,8 @@ case "$cmd" in
   build) build_release ;;
   run)
     build_release >&2
+    # The installation files of a build tree are the source tree's data/.
+    export KESU_ROOT=${KESU_ROOT:-$ROOT/data}
     exec "$ROOT/build/release/bin/kesuhost" "$@"
     ;;
   test)
