@@ -449,11 +449,8 @@ int WriteAtomically(const std::string& path, const std::string& text) {
     ::unlink(tmp.c_str());
     return err;
   }
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  // The folder is not synced: a crash right after a change may lose that
+  // change, but the file is always the old or the new one, whole.
   return 0;
 }
 
