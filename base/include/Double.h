@@ -42,8 +42,10 @@ class CDouble {
   // be evaluated keeps the value of its last successful evaluation (0 when
   // there was none); the parser's warnings tell why.
   double GetValue() const {
-    if (m_bPlain || m_pParser == nullptr) return m_dValue;
-    return EvaluateFormula();
+    if (!m_bPlain && m_pParser != nullptr) [[unlikely]] {
+      EvaluateFormula();
+    }
+    return m_dValue;
   }
   // The display text: the formula, or the number formatted "%lg" (which is
   // also kept in the formula field).
@@ -113,5 +115,5 @@ class CDouble {
   CZUXParser* m_pParser;
 
  private:
-  double EvaluateFormula() const;
+  void EvaluateFormula() const;
 };

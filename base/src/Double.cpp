@@ -143,10 +143,7 @@ void CDouble::SetText(const char* text) {
   if (!evaluated) m_dValue = 0.0;
 }
 
-double CDouble::EvaluateFormula() const {
-  m_pParser->Evaluate(m_strFormula.GetString(), &m_dValue);
-  return m_dValue;
-}
+void CDouble::EvaluateFormula() const { m_pParser->Evaluate(m_strFormula.GetString(), &m_dValue); }
 
 CString CDouble::GetText() const {
   if (m_bPlain) m_strFormula.Format("%lg", m_dValue);

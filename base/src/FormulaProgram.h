@@ -75,3 +75,7 @@ using FormulaLog = std::vector<std::pair<int, std::string>>;
 // change them. Messages are appended to log; failures raise
 // FormulaEvaluatorError.
 double RunFormulaProgram(const FormulaProgram& program, double* slots, unsigned char* defined, FormulaLog& log);
+
+// The text of a value in the sort keys of the parser's variable lists: the
+// same as printf's "%16.16le". Returns its length.
+size_t FormatSortValue(double value, char* buffer, size_t size);

@@ -4,6 +4,7 @@
 #include "ZUXParser.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -77,6 +78,16 @@ bool IsExponentSign(std::string_view text, size_t i) {
 
 }  // namespace
 
+size_t FormatSortValue(double value, char* buffer, size_t size) {
+  // The same text as "%16.16le" (17 significant digits, so every double has
+  // its own text), without printf's cost. Only "inf" and "nan" are short
+  // enough for the width of 16 to pad them.
+  if (!std::isfinite(value)) return static_cast<size_t>(std::snprintf(buffer, size, "%16.16le", value));
+  const std::to_chars_result done = std::to_chars(buffer, buffer + size, value, std::chars_format::scientific, 16);
+  if (done.ec != std::errc()) return static_cast<size_t>(std::snprintf(buffer, size, "%16.16le", value));
+  return static_cast<size_t>(done.ptr - buffer);
+}
+
 // One variable of the chain as the sorted lists hold it.
 struct CZUXParser::Record {
   CString symbol;
@@ -84,6 +95,9 @@ struct CZUXParser::Record {
   CString description;
   CString unit;
   double value;
+  // "path|description|unit|value" with the value formatted "%16.16le": the
+  // text whose byte order is the order of the sorted lists.
+  std::string key;
 };
 
 struct CZUXParser::Cache {
@@ -205,36 +219,37 @@ CZUXParser::Cache& CZUXParser::Resolve() {
   if (m_pParent != nullptr && !m_pParent->m_pCache->resolving) {
     records = m_pParent->Resolve().sorted;
   }
+  const size_t inherited = records.size();
   POSITION pos = m_Variables.GetStartPosition();
   while (pos != nullptr) {
     CString symbol;
     void* ptr = nullptr;
     m_Variables.GetNextAssoc(pos, symbol, ptr);
     const CVariable* v = static_cast<const CVariable*>(ptr);
-    records.push_back(Record{SymbolOf(v->m_strPath), v->m_strPath, v->m_strDescription, v->m_strUnit, v->m_dValue});
+    Record r{SymbolOf(v->m_strPath), v->m_strPath, v->m_strDescription, v->m_strUnit, v->m_dValue, std::string()};
+    char number[64];
+    const size_t length = FormatSortValue(r.value, number, sizeof number);
+    r.key.reserve(static_cast<size_t>(r.path.GetLength() + r.description.GetLength() + r.unit.GetLength()) + 3 +
+                  length);
+    r.key.append(r.path.View()).append(1, '|').append(r.description.View()).append(1, '|');
+    r.key.append(r.unit.View()).append(1, '|').append(number, length);
+    records.push_back(std::move(r));
   }
 
-  // Sorted as the texts "path|description|unit|value" compare byte by byte;
-  // the records themselves are never taken apart at "|".
-  std::vector<std::pair<std::string, size_t>> keys;
-  keys.reserve(records.size());
-  for (size_t i = 0; i < records.size(); ++i) {
-    const Record& r = records[i];
-    char number[64];
-    std::snprintf(number, sizeof number, "%16.16le", r.value);
-    std::string key;
-    key.reserve(static_cast<size_t>(r.path.GetLength() + r.description.GetLength() + r.unit.GetLength()) + 32);
-    key.append(r.path.View()).append(1, '|').append(r.description.View()).append(1, '|');
-    key.append(r.unit.View()).append(1, '|').append(number);
-    keys.emplace_back(std::move(key), i);
-  }
-  std::sort(keys.begin(), keys.end());
+  // Sorted as the keys compare byte by byte; the records themselves are
+  // never taken apart at "|". The inherited part is sorted already.
+  std::vector<size_t> order(records.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto byKey = [&records](size_t a, size_t b) { return records[a].key < records[b].key; };
+  std::sort(order.begin() + static_cast<std::ptrdiff_t>(inherited), order.end(), byKey);
+  std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(inherited), order.end(), byKey);
 
   cache.sorted.clear();
   cache.sorted.reserve(records.size());
-  for (const auto& key : keys) cache.sorted.push_back(std::move(records[key.second]));
+  for (size_t i : order) cache.sorted.push_back(std::move(records[i]));
 
   cache.table.clear();
+  cache.table.reserve(cache.sorted.size() + 2);
   cache.table["pi"] = 3.141592653589793;
   cache.table["e"] = 2.718281828459045;
   for (const Record& r : cache.sorted) {

@@ -393,3 +393,38 @@ TEST(FormulaParser, ManyVariablesAndFormulas) {
 }
 
 }  // namespace
+
+#include <cfloat>
+#include <cstring>
+#include <cstdio>
+#include <limits>
+#include <random>
+
+#include "../src/FormulaProgram.h"
+
+namespace {
+
+TEST(FormulaParser, SortValueTextIsThatOfPrintf) {
+  std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.1, 1e-7, 123456789.0, 2.5e300, -7.25e-300,
+                                DBL_MIN, DBL_MAX, DBL_TRUE_MIN, -DBL_TRUE_MIN,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(),
+                                -std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 random(12345);
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t bits = random();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    values.push_back(v);
+  }
+  for (double v : values) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%16.16le", v);
+    char actual[64];
+    const size_t length = FormatSortValue(v, actual, sizeof actual);
+    ASSERT_EQ(std::string(actual, length), std::string(expected)) << v;
+  }
+}
+
+}  // namespace
