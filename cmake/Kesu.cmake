@@ -38,7 +38,8 @@ endfunction()
 # One GoogleTest executable; its cases are registered with CTest when ctest runs.
 function(kesu_tests)
   cmake_parse_arguments(K "" "NAME" "SOURCES;DEPS" ${ARGN})
-  if(NOT KESU_TESTS)
+  # A folder whose tests are not written yet adds no test target.
+  if(NOT KESU_TESTS OR NOT K_SOURCES)
     return()
   endif()
   add_executable(${K_NAME} ${K_SOURCES})
