@@ -1,0 +1,686 @@
+// The dialog manager: dialogs from templates, the default dialog procedure,
+// keyboard navigation (IsDialogMessage), dialog items and the headless modal
+// loop.
+#include <strings.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "wininternal.h"
+
+namespace kesuwin {
+
+namespace {
+
+std::map<std::string, std::string, CaseLess>& ControlClasses() {
+  static auto* map = new std::map<std::string, std::string, CaseLess>;
+  return *map;
+}
+
+DialogData* DataOf(HWND hwnd) {
+  Window* w = Get(hwnd);
+  return w ? w->dialog.get() : nullptr;
+}
+
+bool HasClass(HWND hwnd, const char* name) {
+  Window* w = Get(hwnd);
+  return w && strcasecmp(w->cls->name.c_str(), name) == 0;
+}
+
+UINT DlgCode(HWND hwnd, const MSG* msg = nullptr) {
+  if (!Get(hwnd)) return 0;
+  return static_cast<UINT>(SendMessageA(hwnd, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg)));
+}
+
+// The outermost dialog of nested control parents: keyboard navigation runs
+// through all of them as one tab order.
+HWND NavigationRoot(HWND dialog) {
+  HWND root = dialog;
+  for (Window* w = Get(dialog); w; w = Get(w->parent)) {
+    if (!(w->style & WS_CHILD) || !(w->exStyle & WS_EX_CONTROLPARENT) || !w->parent) break;
+    Window* p = Get(w->parent);
+    if (!p || !(p->dialog || (p->exStyle & WS_EX_CONTROLPARENT))) break;
+    root = w->parent;
+  }
+  return root;
+}
+
+// Every control below `parent` in tab order (z-order); control parents are
+// entered, not listed.
+void CollectControls(HWND parent, std::vector<HWND>& out, bool onlyUsable) {
+  Window* p = Get(parent);
+  if (!p) return;
+  for (HWND h : p->children) {
+    Window* w = Get(h);
+    if (!w) continue;
+    bool usable = (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED);
+    if (onlyUsable && !usable) continue;
+    if (w->exStyle & WS_EX_CONTROLPARENT) {
+      CollectControls(h, out, onlyUsable);
+    } else {
+      out.push_back(h);
+    }
+  }
+}
+
+void UpdateDefaultButton(HWND dialog, HWND newFocus) {
+  bool isDefault = false;
+  bool focusIsButton = newFocus && IsPushButton(newFocus, &isDefault);
+  LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
+  HWND defButton = HIWORD(def) == DC_HASDEFID ? GetDlgItem(dialog, LOWORD(def)) : nullptr;
+  std::vector<HWND> controls;
+  CollectControls(NavigationRoot(dialog), controls, false);
+  for (HWND c : controls) {
+    bool cDefault = false;
+    if (!IsPushButton(c, &cDefault)) continue;
+    bool shouldBeDefault = focusIsButton ? c == newFocus : c == defButton;
+    if (shouldBeDefault != cDefault) {
+      SendMessageA(c, BM_SETSTYLE, shouldBeDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    }
+  }
+}
+
+void DlgSetFocus(HWND dialog, HWND control) {
+  if (!control) return;
+  UINT code = DlgCode(control);
+  SetFocus(control);
+  if (!Get(control)) return;
+  if (code & DLGC_HASSETSEL) SendMessageA(control, EM_SETSEL, 0, -1);
+  if (Get(dialog)) UpdateDefaultButton(dialog, control);
+}
+
+void SaveFocus(HWND dialog) {
+  DialogData* d = DataOf(dialog);
+  HWND focus = GetFocus();
+  if (d && focus && IsChild(dialog, focus)) d->focusSave = focus;
+}
+
+void RestoreFocus(HWND dialog) {
+  DialogData* d = DataOf(dialog);
+  if (!d) return;
+  HWND target = d->focusSave;
+  if (!target || !IsChild(dialog, target) || !IsWindowVisible(target) || !IsWindowEnabled(target)) {
+    target = GetNextDlgTabItem(dialog, nullptr, FALSE);
+  }
+  if (target) {
+    DlgSetFocus(dialog, target);
+  }
+}
+
+LRESULT DefDialogHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  State& s = S();
+  DialogData* d = DataOf(hwnd);
+  switch (message) {
+    case WM_INITDIALOG:
+      return TRUE;
+    case WM_ERASEBKGND: {
+      if (!wParam) return 1;
+      HBRUSH brush = reinterpret_cast<HBRUSH>(SendMessageA(hwnd, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(hwnd)));
+      if (brush && s.drawing.eraseBackground) s.drawing.eraseBackground(hwnd, reinterpret_cast<HDC>(wParam), brush);
+      return 1;
+    }
+    case WM_SHOWWINDOW:
+      if (!wParam) SaveFocus(hwnd);
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        SaveFocus(hwnd);
+      } else if (!s.settingFocus) {
+        HWND focus = GetFocus();
+        if (!focus || !IsChild(hwnd, focus)) RestoreFocus(hwnd);
+      }
+      return 0;
+    case WM_SETFOCUS:
+      RestoreFocus(hwnd);
+      return 0;
+    case WM_CLOSE: {
+      HWND cancel = GetDlgItem(hwnd, IDCANCEL);
+      if (!cancel || IsWindowEnabled(cancel)) {
+        PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+      }
+      return 0;
+    }
+    case WM_NEXTDLGCTL: {
+      HWND next;
+      if (LOWORD(lParam)) {
+        next = reinterpret_cast<HWND>(wParam);
+      } else {
+        HWND focus = GetFocus();
+        HWND root = NavigationRoot(hwnd);
+        if (focus && !IsChild(root, focus)) focus = nullptr;
+        next = GetNextDlgTabItem(root, focus, wParam != 0);
+      }
+      if (next) DlgSetFocus(hwnd, next);
+      return 0;
+    }
+    case DM_GETDEFID:
+      if (d && d->defId) return MAKELONG(d->defId, DC_HASDEFID);
+      return 0;
+    case DM_SETDEFID:
+      if (d) {
+        d->defId = static_cast<int>(wParam);
+        UpdateDefaultButton(hwnd, GetFocus() && IsChild(hwnd, GetFocus()) ? GetFocus() : nullptr);
+      }
+      return TRUE;
+    case WM_SETFONT:
+      if (d) d->font = reinterpret_cast<HFONT>(wParam);
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_GETFONT:
+      return d ? reinterpret_cast<LRESULT>(d->font) : 0;
+    default:
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK DefDlgProcInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window* w = Get(hwnd);
+  if (!w) return 0;
+  DLGPROC proc = w->dialog ? w->dialog->proc : nullptr;
+  if (proc) {
+    SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, 0);
+    INT_PTR r = proc(hwnd, message, wParam, lParam);
+    if (!Get(hwnd)) return r;
+    if (r) {
+      switch (message) {
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+        case WM_COMPAREITEM:
+        case WM_VKEYTOITEM:
+        case WM_CHARTOITEM:
+        case WM_QUERYDRAGICON:
+        case WM_INITDIALOG:
+          return r;
+        default:
+          return GetWindowLongPtrA(hwnd, DWLP_MSGRESULT);
+      }
+    }
+  }
+  return DefDialogHandling(hwnd, message, wParam, lParam);
+}
+
+bool IsRadioButton(HWND hwnd) {
+  if (DlgCode(hwnd) & DLGC_RADIOBUTTON) return true;
+  Window* w = Get(hwnd);
+  if (!w || !HasClass(hwnd, "Button")) return false;
+  DWORD type = w->style & BS_TYPEMASK;
+  return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+}
+
+bool IsPushButton(HWND hwnd, bool* isDefault) {
+  UINT code = DlgCode(hwnd);
+  if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+    if (isDefault) *isDefault = (code & DLGC_DEFPUSHBUTTON) != 0;
+    return true;
+  }
+  Window* w = Get(hwnd);
+  if (!w || !HasClass(hwnd, "Button")) return false;
+  DWORD type = w->style & BS_TYPEMASK;
+  if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) return false;
+  if (isDefault) *isDefault = type == BS_DEFPUSHBUTTON;
+  return true;
+}
+
+HWND CreateDialogInternal(const KesuDialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param, bool forModal) {
+  if (!t) {
+    SetLastError(1814 /* ERROR_RESOURCE_NAME_NOT_FOUND */);
+    return nullptr;
+  }
+  State& s = S();
+  SIZE base = KesuDialogBaseUnits(*t);
+  DWORD style = t->style;
+  DWORD exStyle = t->exStyle;
+  if (style & DS_CONTROL) {
+    style &= ~(WS_CAPTION | WS_SYSMENU);
+    exStyle |= WS_EX_CONTROLPARENT;
+  }
+  if (style & DS_MODALFRAME) exStyle |= WS_EX_DLGMODALFRAME;
+  RECT client = KesuDialogUnitsToPixels(base, RECT{0, 0, t->cx, t->cy});
+  HMENU menu = (t->menuId && !(style & WS_CHILD)) ? LoadMenuA(nullptr, MAKEINTRESOURCE(t->menuId)) : nullptr;
+  RECT outer = client;
+  AdjustWindowRectEx(&outer, style, menu != nullptr, exStyle);
+  int width = outer.right - outer.left, height = outer.bottom - outer.top;
+  int x = MulDiv(t->x, base.cx, 4), y = MulDiv(t->y, base.cy, 8);
+  if (!(style & WS_CHILD)) {
+    if (style & DS_CENTER) {
+      RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)};
+      if (parent && IsWindowVisible(parent)) GetWindowRect(RootOf(parent), &area);
+      x = area.left + (area.right - area.left - width) / 2;
+      y = area.top + (area.bottom - area.top - height) / 2;
+    } else if (parent && !(style & DS_ABSALIGN)) {
+      POINT o{0, 0};
+      ClientToScreen(parent, &o);
+      x += o.x;
+      y += o.y;
+    }
+  }
+
+  CreateParams p;
+  p.exStyle = exStyle;
+  p.className = t->className.empty() ? WC_DIALOG : t->className;
+  p.windowName = t->caption;
+  p.style = style & ~WS_VISIBLE;
+  p.x = x, p.y = y, p.cx = width, p.cy = height;
+  p.parent = parent;
+  p.menu = menu;
+  p.dialog = std::make_unique<DialogData>();
+  p.dialog->templateId = t->id;
+  p.dialog->proc = proc;
+  p.dialog->baseUnits = base;
+  HWND hwnd = CreateWindowInternal(p);
+  if (!hwnd) return nullptr;
+
+  HFONT font = s.drawing.createDialogFont
+                   ? s.drawing.createDialogFont(t->typeface.c_str(), t->pointSize, t->weight, t->italic)
+                   : nullptr;
+  if (DialogData* d = DataOf(hwnd)) {
+    d->font = font;
+    d->ownsFont = font != nullptr;
+  }
+  SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+
+  for (const KesuDialogItem& item : t->items) {
+    if (!Get(hwnd)) return nullptr;
+    RECT r = KesuDialogUnitsToPixels(base, RECT{item.x, item.y, item.x + item.cx, item.y + item.cy});
+    CreateParams cp;
+    cp.exStyle = item.exStyle | WS_EX_NOPARENTNOTIFY;
+    cp.className = item.className;
+    if (!item.className.empty() && item.className[0] == '{') {
+      if (const char* cls = KesuControlClassOf(item.className.c_str())) cp.className = cls;
+    }
+    cp.windowName = item.text;
+    cp.style = (item.style | WS_CHILD) & ~WS_POPUP;
+    cp.x = r.left, cp.y = r.top, cp.cx = r.right - r.left, cp.cy = r.bottom - r.top;
+    cp.parent = hwnd;
+    cp.menu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(static_cast<WORD>(item.id)));
+    cp.allowPlaceholder = true;
+    HWND control = CreateWindowInternal(cp);
+    if (!control) {
+      KesuWindowLog("dialog %u: control %d of class \"%s\" could not be created", t->id, item.id, cp.className.c_str());
+      continue;
+    }
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (DialogData* d = DataOf(hwnd); d && !d->defId) {
+      bool isDefault = false;
+      if (HasClass(control, "Button") && IsPushButton(control, &isDefault) && isDefault) d->defId = item.id;
+    }
+  }
+  if (!Get(hwnd)) return nullptr;
+
+  HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
+  LRESULT focusDefault = SendMessageA(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
+  if (!Get(hwnd)) return nullptr;
+  DialogData* d = DataOf(hwnd);
+  if (focusDefault && !(d && d->ended)) {
+    first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
+    if (first) DlgSetFocus(hwnd, first);
+  }
+  if (!Get(hwnd)) return nullptr;
+  d = DataOf(hwnd);
+  if ((t->style & WS_VISIBLE) && !forModal && !(d && d->ended) && !IsWindowVisible(hwnd)) {
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+  }
+  return Get(hwnd) ? hwnd : nullptr;
+}
+
+}  // namespace kesuwin
+
+using namespace kesuwin;
+
+void KesuRegisterControlClsid(const char* clsid, const char* windowClass) {
+  if (!clsid || !windowClass) return;
+  ControlClasses()[clsid] = windowClass;
+}
+
+const char* KesuControlClassOf(const char* clsid) {
+  if (!clsid) return nullptr;
+  auto& map = ControlClasses();
+  auto it = map.find(clsid);
+  return it == map.end() ? nullptr : it->second.c_str();
+}
+
+LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefDialogHandling(dialog, message, wParam, lParam);
+}
+
+HWND CreateDialogParamA(HINSTANCE, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param) {
+  const KesuDialogTemplate* t = KesuFindDialogTemplate(templateName);
+  if (!t) {
+    if (IS_INTRESOURCE(templateName)) {
+      KesuWindowLog("dialog template %u does not exist", static_cast<UINT>(reinterpret_cast<ULONG_PTR>(templateName)));
+    } else {
+      KesuWindowLog("dialog template \"%s\" does not exist", templateName ? templateName : "");
+    }
+  }
+  return CreateDialogInternal(t, parent, proc, param, false);
+}
+
+HWND CreateDialogIndirectParamA(HINSTANCE, LPCDLGTEMPLATE dialogTemplate, HWND parent, DLGPROC proc, LPARAM param) {
+  return CreateDialogInternal(dialogTemplate, parent, proc, param, false);
+}
+
+INT_PTR DialogBoxIndirectParamA(HINSTANCE, LPCDLGTEMPLATE t, HWND parent, DLGPROC proc, LPARAM param) {
+  if (!t) return -1;
+  HWND owner = parent ? RootOf(parent) : nullptr;
+  bool reenable = owner && IsWindowEnabled(owner);
+  if (reenable) EnableWindow(owner, FALSE);
+  HWND hwnd = CreateDialogInternal(t, parent, proc, param, true);
+  INT_PTR result = -1;
+  if (hwnd) {
+    KesuRunModalLoop(
+        hwnd,
+        [hwnd] {
+          DialogData* d = DataOf(hwnd);
+          return !d || d->ended;
+        },
+        [hwnd](INT_PTR r) { EndDialog(hwnd, r); });
+    if (DialogData* d = DataOf(hwnd)) result = d->result;
+  }
+  if (reenable && Get(owner)) EnableWindow(owner, TRUE);
+  if (hwnd && Get(hwnd)) DestroyWindow(hwnd);
+  return result;
+}
+
+INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param) {
+  const KesuDialogTemplate* t = KesuFindDialogTemplate(templateName);
+  if (!t) {
+    KesuWindowLog("dialog template %u does not exist",
+                  IS_INTRESOURCE(templateName) ? static_cast<UINT>(reinterpret_cast<ULONG_PTR>(templateName)) : 0u);
+    return -1;
+  }
+  return DialogBoxIndirectParamA(instance, t, parent, proc, param);
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+  DialogData* d = DataOf(dialog);
+  if (!d) return FALSE;
+  d->ended = true;
+  d->result = result;
+  ShowWindow(dialog, SW_HIDE);
+  return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Dialog items
+
+HWND GetDlgItem(HWND dialog, int id) {
+  Window* w = Get(dialog);
+  if (!w) return nullptr;
+  for (HWND h : w->children) {
+    Window* c = Get(h);
+    if (c && static_cast<int>(static_cast<WORD>(c->id)) == static_cast<int>(static_cast<WORD>(id))) return h;
+  }
+  return nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd) {
+  Window* w = Get(hwnd);
+  return w ? static_cast<int>(w->id) : 0;
+}
+
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND item = GetDlgItem(dialog, id);
+  return item ? SendMessageA(item, message, wParam, lParam) : 0;
+}
+
+BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text) {
+  HWND item = GetDlgItem(dialog, id);
+  return item ? SetWindowTextA(item, text) : FALSE;
+}
+
+UINT GetDlgItemTextA(HWND dialog, int id, LPSTR buffer, int maxCount) {
+  HWND item = GetDlgItem(dialog, id);
+  if (!item) {
+    if (buffer && maxCount > 0) buffer[0] = '\0';
+    return 0;
+  }
+  return static_cast<UINT>(GetWindowTextA(item, buffer, maxCount));
+}
+
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
+  char text[32];
+  if (isSigned) {
+    std::snprintf(text, sizeof(text), "%d", static_cast<int>(value));
+  } else {
+    std::snprintf(text, sizeof(text), "%u", value);
+  }
+  return SetDlgItemTextA(dialog, id, text);
+}
+
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
+  if (translated) *translated = FALSE;
+  char text[64];
+  if (!GetDlgItem(dialog, id)) return 0;
+  GetDlgItemTextA(dialog, id, text, sizeof(text));
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (!*p) return 0;
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(p, &end, 10);
+  while (end && (*end == ' ' || *end == '\t')) ++end;
+  if (!end || *end || errno) return 0;
+  if (isSigned ? (v < INT32_MIN || v > INT32_MAX) : (v < 0 || v > static_cast<long long>(UINT32_MAX))) return 0;
+  if (translated) *translated = TRUE;
+  return static_cast<UINT>(v);
+}
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+  HWND item = GetDlgItem(dialog, id);
+  if (!item) return FALSE;
+  SendMessageA(item, BM_SETCHECK, check, 0);
+  return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+  HWND item = GetDlgItem(dialog, id);
+  return item ? static_cast<UINT>(SendMessageA(item, BM_GETCHECK, 0, 0)) : 0;
+}
+
+BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) {
+  if (!Get(dialog)) return FALSE;
+  for (int id = firstId; id <= lastId; ++id) {
+    if (HWND item = GetDlgItem(dialog, id)) SendMessageA(item, BM_SETCHECK, id == checkId ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  return TRUE;
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+  if (!Get(dialog)) return nullptr;
+  std::vector<HWND> all;
+  CollectControls(dialog, all, false);
+  auto isStop = [](HWND h) {
+    Window* w = Get(h);
+    if (!w || !(w->style & WS_TABSTOP)) return false;
+    for (Window* p = w; p; p = Get(p->parent)) {
+      if (!(p->style & WS_VISIBLE) || (p->style & WS_DISABLED)) return false;
+      if (p->dialog) break;
+    }
+    return true;
+  };
+  int n = static_cast<int>(all.size());
+  if (n == 0) return control;
+  int start = -1;
+  if (control) {
+    auto it = std::find(all.begin(), all.end(), control);
+    if (it != all.end()) start = static_cast<int>(it - all.begin());
+  }
+  for (int step = 1; step <= n; ++step) {
+    int i;
+    if (start < 0) {
+      i = previous ? n - step : step - 1;
+    } else {
+      i = previous ? (start - step + n) % n : (start + step) % n;
+    }
+    if (isStop(all[static_cast<size_t>(i)])) return all[static_cast<size_t>(i)];
+  }
+  return control;
+}
+
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+  Window* c = Get(control);
+  if (!Get(dialog) || !c) return nullptr;
+  Window* p = Get(c->parent);
+  if (!p) return control;
+  const std::vector<HWND>& siblings = p->children;
+  auto it = std::find(siblings.begin(), siblings.end(), control);
+  if (it == siblings.end()) return control;
+  int index = static_cast<int>(it - siblings.begin());
+  // The group runs from the last WS_GROUP item at or before the control to
+  // the item before the next WS_GROUP item.
+  int first = index;
+  while (first > 0) {
+    Window* w = Get(siblings[static_cast<size_t>(first)]);
+    if (w && (w->style & WS_GROUP)) break;
+    --first;
+  }
+  int last = index;
+  while (last + 1 < static_cast<int>(siblings.size())) {
+    Window* w = Get(siblings[static_cast<size_t>(last + 1)]);
+    if (w && (w->style & WS_GROUP)) break;
+    ++last;
+  }
+  int count = last - first + 1;
+  for (int step = 1; step < count; ++step) {
+    int i = previous ? first + ((index - first - step) % count + count) % count : first + (index - first + step) % count;
+    Window* w = Get(siblings[static_cast<size_t>(i)]);
+    if (w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) return siblings[static_cast<size_t>(i)];
+  }
+  return control;
+}
+
+BOOL MapDialogRect(HWND dialog, LPRECT rect) {
+  DialogData* d = DataOf(dialog);
+  if (!d || !rect) return FALSE;
+  *rect = KesuDialogUnitsToPixels(d->baseUnits, *rect);
+  return TRUE;
+}
+
+LONG GetDialogBaseUnits() { return MAKELONG(6, 13); }
+
+UINT KesuGetDialogTemplateId(HWND dialog) {
+  DialogData* d = DataOf(dialog);
+  return d ? d->templateId : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard navigation
+
+BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
+  if (!dialog || !msg || !Get(dialog)) return FALSE;
+  if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+  switch (msg->message) {
+    case WM_KEYDOWN: {
+      UINT code = DlgCode(msg->hwnd, msg);
+      if (code & DLGC_WANTMESSAGE) break;
+      switch (msg->wParam) {
+        case VK_TAB:
+          if (code & DLGC_WANTTAB) break;
+          SendMessageA(dialog, WM_NEXTDLGCTL, (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0, 0);
+          return TRUE;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN: {
+          if (code & DLGC_WANTARROWS) break;
+          bool back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
+          HWND next = GetNextDlgGroupItem(dialog, msg->hwnd, back);
+          if (next && next != msg->hwnd) {
+            SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+            if (Get(next) && IsRadioButton(next)) {
+              Window* w = Get(next);
+              if (w && (w->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) SendMessageA(next, BM_CLICK, 0, 0);
+            }
+          }
+          return TRUE;
+        }
+        case VK_ESCAPE: {
+          HWND cancel = GetDlgItem(dialog, IDCANCEL);
+          SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+          return TRUE;
+        }
+        case VK_RETURN: {
+          HWND focus = GetFocus();
+          bool isDefault = false;
+          if (focus && IsChild(dialog, focus) && IsPushButton(focus, &isDefault) && IsWindowEnabled(focus)) {
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(focus));
+            return TRUE;
+          }
+          LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
+          int id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+          HWND button = GetDlgItem(dialog, id);
+          if (!button || IsWindowEnabled(button)) {
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+          }
+          return TRUE;
+        }
+        default:
+          break;
+      }
+      break;
+    }
+    case WM_CHAR: {
+      UINT code = DlgCode(msg->hwnd, msg);
+      if (code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) break;
+      if (msg->wParam == '\t' && (code & DLGC_WANTTAB)) break;
+      if (msg->wParam == '\t' || msg->wParam == '\r' || msg->wParam == 0x1B) return TRUE;
+      break;
+    }
+    default:
+      break;
+  }
+  TranslateMessage(msg);
+  DispatchMessageA(msg);
+  return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// The headless modal loop
+
+KesuModalHook KesuSetModalHook(KesuModalHook hook) {
+  State& s = S();
+  KesuModalHook old = std::move(s.modalHook);
+  s.modalHook = std::move(hook);
+  return old;
+}
+
+int KesuModalDepth() { return S().modalDepth; }
+
+void KesuRunModalLoop(HWND dialog, const std::function<bool()>& ended, const std::function<void(INT_PTR)>& end) {
+  State& s = S();
+  ++s.modalDepth;
+  struct Depth {
+    State& s;
+    ~Depth() { --s.modalDepth; }
+  } depth{s};
+  auto finished = [&] { return !IsWindow(dialog) || ended(); };
+  if (!finished() && !IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
+  if (!finished()) KesuPumpMessages();
+  bool hooked = false;
+  if (!finished()) {
+    KesuModalHook hook = s.modalHook;
+    if (hook) {
+      hooked = true;
+      hook(dialog);
+      if (!finished()) KesuPumpMessages();
+    }
+  }
+  if (!finished()) {
+    char caption[256];
+    GetWindowTextA(dialog, caption, sizeof(caption));
+    KesuWindowLog("modal dialog %u \"%s\" %s: ended with IDCANCEL", KesuGetDialogTemplateId(dialog), caption,
+                  hooked ? "is still open after the modal hook" : "runs without a modal hook");
+    end(IDCANCEL);
+  }
+}
