@@ -8,6 +8,7 @@
 #include "SBKonstanten.h"
 #include "SBStream.h"
 #include "SBVektor.h"
+#include "SBVieleck.h"
 
 CSBPunkt::CSBPunkt() : CSBPunkt(SBType::Punkt, 0.0, 0.0, 0.0) {}
 CSBPunkt::CSBPunkt(double x_, double y_, double z_) : CSBPunkt(SBType::Punkt, x_, y_, z_) {}
@@ -127,6 +128,8 @@ int CSBPunkt::IsOnSegment(CSBPunkt a, CSBPunkt b) const {
 }
 
 int CSBPunkt::IsOnSegment(const CSBGerade& line) const { return IsOnSegment(line.GetStart(), line.GetEnd()); }
+
+int CSBPunkt::IsInside(const CSBVieleck& area) const { return area.Contains(*this); }
 
 void CSBPunkt::ProjectDimetric() {
   // The view turns the x axis by 7 degrees and the y axis by 42 degrees
