@@ -24,3 +24,14 @@ int SBReadFields(CFile* file, double* fields, int count);
 int SBWriteFields(CFile* file, const double* fields, int count);
 int SBReadBlock(CFile* file, double* fields, int count);
 int SBWriteBlock(CFile* file, const double* fields, int count);
+
+// A count field: a little-endian 32-bit signed integer.
+int SBReadInt32(FILE* file, int& value);
+int SBWriteInt32(FILE* file, int value);
+int SBReadInt32(CFile* file, int& value);
+int SBWriteInt32(CFile* file, int value);
+
+// Bytes between the current position and the end of the stream, or -1 when
+// the stream cannot tell (a pipe, a null stream). The position is kept.
+long long SBRemainingBytes(FILE* file);
+long long SBRemainingBytes(CFile* file);

@@ -2,6 +2,8 @@
 
 #include "SBStream.h"
 
+#include <cstdint>
+
 namespace {
 
 // A CFile reports its errors as exceptions; the geometry objects answer 0.
@@ -50,4 +52,33 @@ int SBWriteBlock(CFile* file, const double* fields, int count) {
     file->Write(fields, bytes);
     return true;
   });
+}
+
+int SBReadInt32(CFile* file, int& value) {
+  if (file == nullptr) return 0;
+  std::int32_t v = 0;
+  if (!Guarded([&] { return file->Read(&v, 4) == 4; })) return 0;
+  value = v;
+  return 1;
+}
+
+int SBWriteInt32(CFile* file, int value) {
+  if (file == nullptr) return 0;
+  const std::int32_t v = value;
+  return Guarded([&] {
+    file->Write(&v, 4);
+    return true;
+  });
+}
+
+long long SBRemainingBytes(CFile* file) {
+  if (file == nullptr) return -1;
+  long long remaining = -1;
+  Guarded([&] {
+    const ULONGLONG here = file->GetPosition();
+    const ULONGLONG length = file->GetLength();
+    remaining = length > here ? static_cast<long long>(length - here) : 0;
+    return true;
+  });
+  return remaining;
 }
