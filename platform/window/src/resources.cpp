@@ -379,6 +379,7 @@ class Parser {
     // statement.
     int depth = 0;
     while (Cur().kind != Tok::End) {
+      if (depth == 0 && ((Cur().kind == Tok::Number && IsResourceKind(Next())) || IsWord(Cur(), "STRINGTABLE"))) return;
       if (AtBegin()) {
         ++depth;
       } else if (AtEnd()) {
@@ -388,8 +389,27 @@ class Parser {
         continue;
       }
       ++i_;
-      if (depth == 0 && Cur().kind == Tok::Number && Next().kind == Tok::Ident) return;
     }
+  }
+
+  bool IsResourceKind(const Token& t) const {
+    static const char* kinds[] = {"DIALOG", "DIALOGEX", "MENU", "MENUEX", "ICON", "BITMAP", "CURSOR",
+                                  "ACCELERATORS", "VERSIONINFO", "TOOLBAR", "DLGINIT", "RCDATA",
+                                  "AFX_DIALOG_LAYOUT", "TEXTINCLUDE", "HTML"};
+    for (const char* k : kinds) {
+      if (IsWord(t, k)) return true;
+    }
+    return false;
+  }
+
+  bool IsControlWord(const Token& t) const {
+    static const char* words[] = {"LTEXT", "RTEXT", "CTEXT", "PUSHBUTTON", "DEFPUSHBUTTON", "PUSHBOX", "CHECKBOX",
+                                  "AUTOCHECKBOX", "STATE3", "AUTO3STATE", "RADIOBUTTON", "AUTORADIOBUTTON",
+                                  "GROUPBOX", "EDITTEXT", "COMBOBOX", "LISTBOX", "SCROLLBAR", "ICON", "CONTROL"};
+    for (const char* w : words) {
+      if (IsWord(t, w)) return true;
+    }
+    return false;
   }
 
   void SkipBlock() {
@@ -609,7 +629,15 @@ class Parser {
     d->style = style;
     while (!AtEnd()) {
       if (Cur().kind == Tok::End) Fail("dialog without END");
-      d->items.push_back(Control());
+      size_t start = i_;
+      try {
+        d->items.push_back(Control());
+      } catch (const ParseError& e) {
+        // A faulty control is left out; the dialog keeps the others.
+        errors_.push_back(source_ + ":" + std::to_string(e.line) + ": " + e.message);
+        if (i_ == start) ++i_;
+        while (Cur().kind != Tok::End && !AtEnd() && (Cur().line == e.line || !IsControlWord(Cur()))) ++i_;
+      }
     }
     ++i_;
     Registry& r = R();

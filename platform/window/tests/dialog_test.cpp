@@ -1,0 +1,266 @@
+// Dialog templates, layout in dialog units, keyboard navigation, the default
+// button and the headless modal loop (plain window API).
+#include <cstring>
+
+#include "testsupport.h"
+#include "winres.h"
+
+namespace {
+
+const char* kTemplates = R"(
+// A small dialog in the grammar of the resource files.
+#define IDC_NAME   1001
+#define IDC_COUNT  1002
+#define IDC_HIDDEN 1003
+
+9001 DIALOGEX 0, 0, 231, 103
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "Teilsicherheitsbeiwerte"
+FONT 8, "MS Sans Serif"
+BEGIN
+    LTEXT           "Name:", IDC_STATIC, 7, 7, 40, 8
+    EDITTEXT        IDC_NAME, 50, 5, 100, 14, ES_AUTOHSCROLL
+    CONTROL         "", 13374, "MFCGridCtrl", WS_TABSTOP | WS_BORDER, 7, 24, 217, 50
+    EDITTEXT        IDC_HIDDEN, 50, 80, 20, 14, NOT WS_VISIBLE
+    EDITTEXT        IDC_COUNT, 80, 80, 20, 14, WS_DISABLED
+    PUSHBUTTON      "Abbrechen", IDCANCEL, 117, 82, 50, 14
+    DEFPUSHBUTTON   "OK", IDOK, 174, 82, 50, 14
+END
+
+9002 DIALOG 0, 0, 100, 50
+STYLE DS_CONTROL | WS_CHILD | WS_VISIBLE
+FONT 8, "MS Sans Serif"
+BEGIN
+    EDITTEXT 2001, 5, 5, 40, 12
+    EDITTEXT 2002, 5, 20, 40, 12
+END
+
+STRINGTABLE
+BEGIN
+    9100, "Bitte warten"
+    9101  "zwei ""Teile"" "
+          "in einer Zeile"
+END
+
+9200 MENU
+BEGIN
+    POPUP "&Ansicht"
+    BEGIN
+        MENUITEM "&Bemaßung", 30, CHECKED
+        MENUITEM SEPARATOR
+        MENUITEM "Schichten", 90, GRAYED
+    END
+END
+)";
+
+// A dialog procedure that records commands and answers WM_INITDIALOG.
+std::vector<int> g_commands;
+bool g_endOnCommand = true;
+INT_PTR CALLBACK RecordingDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message == WM_COMMAND) {
+    g_commands.push_back(LOWORD(wParam));
+    if (g_endOnCommand && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) EndDialog(dialog, LOWORD(wParam));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+class DialogTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    g_commands.clear();
+    g_endOnCommand = true;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(KesuLoadResourceText("test.rc", kTemplates, &errors)) << (errors.empty() ? "" : errors[0]);
+  }
+};
+
+TEST_F(DialogTest, TemplatesAreReadWithTheirStylesAndItems) {
+  const KesuDialogTemplate* t = KesuFindDialogTemplate(9001);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->caption, "Teilsicherheitsbeiwerte");
+  EXPECT_EQ(t->cx, 231);
+  EXPECT_EQ(t->cy, 103);
+  EXPECT_TRUE(t->style & DS_SETFONT);
+  ASSERT_EQ(t->items.size(), 7u);
+  EXPECT_EQ(t->items[0].className, "Static");
+  EXPECT_EQ(t->items[0].id, -1);
+  EXPECT_EQ(t->items[1].id, 1001);
+  EXPECT_EQ(t->items[1].style, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | ES_LEFT | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL));
+  EXPECT_EQ(t->items[2].className, "MFCGridCtrl");
+  EXPECT_FALSE(t->items[3].style & WS_VISIBLE);
+  EXPECT_EQ(t->items[6].style & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON));
+  char text[64];
+  EXPECT_EQ(LoadStringA(nullptr, 9100, text, sizeof(text)), 12);
+  EXPECT_STREQ(text, "Bitte warten");
+  LoadStringA(nullptr, 9101, text, sizeof(text));
+  EXPECT_STREQ(text, "zwei \"Teile\" in einer Zeile");
+}
+
+TEST_F(DialogTest, FaultyStatementsAreReportedWithTheirLineAndSkipped) {
+  std::vector<std::string> errors;
+  EXPECT_FALSE(KesuLoadResourceText("bad.rc", R"(
+9301 DIALOG 0, 0, 10, 10
+BEGIN
+    PUSHBUTTON "x", UNKNOWN_ID, 1, 1, 5, 5
+END
+9302 DIALOG 0, 0, 20, 20
+BEGIN
+    WIDGET 1, 1, 1, 1, 1
+END
+9303 DIALOG 0, 0, 30, 30
+BEGIN
+    LTEXT "fine", 1, 1, 1, 10, 8
+END
+9304 DIALOG 0, 0, 30
+9305 DIALOG 0, 0, 40, 40
+BEGIN
+END
+)", &errors));
+  ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find("bad.rc:4"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("UNKNOWN_ID"), std::string::npos);
+  EXPECT_NE(errors[1].find("bad.rc:8"), std::string::npos) << errors[1];
+  // The dialogs stay, without their faulty controls.
+  ASSERT_NE(KesuFindDialogTemplate(9301), nullptr);
+  EXPECT_TRUE(KesuFindDialogTemplate(9301)->items.empty());
+  ASSERT_NE(KesuFindDialogTemplate(9302), nullptr);
+  ASSERT_NE(KesuFindDialogTemplate(9303), nullptr);
+  EXPECT_EQ(KesuFindDialogTemplate(9303)->cx, 30);
+  EXPECT_NE(errors[2].find("bad.rc:15"), std::string::npos) << errors[2];
+  EXPECT_EQ(KesuFindDialogTemplate(9304), nullptr);
+  EXPECT_NE(KesuFindDialogTemplate(9305), nullptr);
+}
+
+TEST_F(DialogTest, ADialogIsLaidOutInDialogUnitsOfItsFont) {
+  HWND dlg = CreateDialogParamA(nullptr, MAKEINTRESOURCE(9001), nullptr, RecordingDlgProc, 0);
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(KesuGetDialogTemplateId(dlg), 9001u);
+  RECT client;
+  GetClientRect(dlg, &client);
+  EXPECT_EQ(client.right, 347);   // 231 * 6 / 4 = 346.5, rounded
+  EXPECT_EQ(client.bottom, 167);  // 103 * 13 / 8 = 167.375
+  HWND grid = GetDlgItem(dlg, 13374);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_TRUE(KesuIsPlaceholderWindow(grid));
+  char cls[32];
+  GetClassNameA(grid, cls, sizeof(cls));
+  EXPECT_STREQ(cls, "MFCGridCtrl");
+  RECT r;
+  GetWindowRect(grid, &r);
+  POINT origin{0, 0};
+  ClientToScreen(dlg, &origin);
+  EXPECT_EQ(r.left - origin.x, MulDiv(7, 6, 4));
+  EXPECT_EQ(r.top - origin.y, MulDiv(24, 13, 8));
+  EXPECT_EQ(r.right - r.left, MulDiv(7 + 217, 6, 4) - MulDiv(7, 6, 4));
+  EXPECT_EQ(r.bottom - r.top, MulDiv(24 + 50, 13, 8) - MulDiv(24, 13, 8));
+  RECT du{0, 0, 4, 8};
+  MapDialogRect(dlg, &du);
+  EXPECT_EQ(du.right, 6);
+  EXPECT_EQ(du.bottom, 13);
+  DestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, TabVisitsUsableTabStopsInOrderAndEnterAndEscapeCommand) {
+  g_commands.clear();
+  HWND dlg = CreateDialogParamA(nullptr, MAKEINTRESOURCE(9001), nullptr, RecordingDlgProc, 0);
+  ShowWindow(dlg, SW_SHOW);
+  HWND name = GetDlgItem(dlg, 1001);
+  HWND grid = GetDlgItem(dlg, 13374);
+  HWND cancel = GetDlgItem(dlg, IDCANCEL);
+  HWND ok = GetDlgItem(dlg, IDOK);
+  EXPECT_EQ(GetFocus(), name);  // WM_INITDIALOG answered TRUE
+  std::vector<HWND> visited;
+  for (int i = 0; i < 4; ++i) {
+    KesuKeyPress(VK_TAB);
+    visited.push_back(GetFocus());
+  }
+  EXPECT_EQ(visited, (std::vector<HWND>{grid, cancel, ok, name}));
+  KesuKeyPress(VK_TAB, KESU_SHIFT);
+  EXPECT_EQ(GetFocus(), ok);
+  g_endOnCommand = false;
+  KesuKeyPress(VK_RETURN);
+  KesuKeyPress(VK_ESCAPE);
+  EXPECT_EQ(g_commands, (std::vector<int>{IDOK, IDCANCEL}));
+  DestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, NestedControlDialogsShareTheTabOrder) {
+  HWND outer = CreateDialogParamA(nullptr, MAKEINTRESOURCE(9001), nullptr, RecordingDlgProc, 0);
+  HWND page = CreateDialogParamA(nullptr, MAKEINTRESOURCE(9002), outer, RecordingDlgProc, 0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(GetWindowLongA(page, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+  ShowWindow(outer, SW_SHOW);
+  SetFocus(GetDlgItem(outer, IDOK));
+  KesuKeyPress(VK_TAB);
+  EXPECT_EQ(GetFocus(), GetDlgItem(page, 2001));
+  KesuKeyPress(VK_TAB);
+  EXPECT_EQ(GetFocus(), GetDlgItem(page, 2002));
+  KesuKeyPress(VK_TAB);
+  EXPECT_EQ(GetFocus(), GetDlgItem(outer, 1001));
+  DestroyWindow(outer);
+  EXPECT_FALSE(IsWindow(page));
+}
+
+TEST_F(DialogTest, AModalDialogRunsItsHookWithTheOwnerDisabled) {
+  g_commands.clear();
+  HWND owner = Top(0, 0, 500, 500);
+  bool ownerEnabledInHook = true;
+  UINT seenTemplate = 0;
+  KesuScopedModalHook hook([&](HWND dialog) {
+    seenTemplate = KesuGetDialogTemplateId(dialog);
+    ownerEnabledInHook = IsWindowEnabled(owner);
+    SetFocus(GetDlgItem(dialog, 1001));
+    KesuTypeText("abc");
+    KesuKeyPress(VK_RETURN);
+  });
+  EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCE(9001), owner, RecordingDlgProc, 0), IDOK);
+  EXPECT_EQ(seenTemplate, 9001u);
+  EXPECT_FALSE(ownerEnabledInHook);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(g_commands, (std::vector<int>{IDOK}));
+  EXPECT_TRUE(logged_.empty());
+}
+
+TEST_F(DialogTest, WithoutAHookAModalDialogEndsWithCancelAndTheLogSaysSo) {
+  EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCE(9001), nullptr, RecordingDlgProc, 0), IDCANCEL);
+  ASSERT_EQ(logged_.size(), 1u);
+  EXPECT_NE(logged_[0].find("9001"), std::string::npos);
+  EXPECT_NE(logged_[0].find("IDCANCEL"), std::string::npos);
+  // A hook that leaves the dialog open gets the same ending.
+  logged_.clear();
+  KesuScopedModalHook idle([](HWND) {});
+  EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCE(9001), nullptr, RecordingDlgProc, 0), IDCANCEL);
+  ASSERT_EQ(logged_.size(), 1u);
+  EXPECT_NE(logged_[0].find("still open"), std::string::npos);
+  EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCE(4242), nullptr, RecordingDlgProc, 0), -1);
+}
+
+TEST_F(DialogTest, MenusComeFromResourcesAndPopupsAskTheMenuHook) {
+  HWND owner = Top(0, 0, 100, 100);
+  HMENU bar = LoadMenuA(nullptr, MAKEINTRESOURCE(9200));
+  ASSERT_NE(bar, nullptr);
+  HMENU view = GetSubMenu(bar, 0);
+  ASSERT_EQ(GetMenuItemCount(view), 3);
+  EXPECT_EQ(GetMenuState(view, 30, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+  EXPECT_EQ(KesuFindMenuCommand(bar, "Bemaßung"), 30u);
+  EXPECT_EQ(KesuFindMenuCommand(bar, "Schichten"), 0u);  // grayed
+  KesuSetMenuHook([](const KesuMenuChoice& c) { return KesuFindMenuCommand(c.menu, "&Bemaßung"); });
+  EXPECT_EQ(TrackPopupMenu(view, TPM_RETURNCMD, 10, 10, 0, owner, nullptr), 30);
+  TrackPopupMenu(view, 0, 10, 10, 0, owner, nullptr);
+  KesuPumpMessages();
+  const RecordedMessage* command = Recorder::Last(owner, WM_COMMAND);
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(LOWORD(command->wParam), 30);
+  // Choices of grayed items do not count; without a hook menus are dismissed.
+  KesuSetMenuHook([](const KesuMenuChoice&) { return 90u; });
+  EXPECT_EQ(TrackPopupMenu(view, TPM_RETURNCMD, 10, 10, 0, owner, nullptr), 0);
+  KesuSetMenuHook(nullptr);
+  EXPECT_EQ(TrackPopupMenu(view, TPM_RETURNCMD, 10, 10, 0, owner, nullptr), 0);
+  DestroyMenu(bar);
+  EXPECT_FALSE(IsMenu(view));
+}
+
+}  // namespace
