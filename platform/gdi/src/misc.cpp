@@ -154,3 +154,13 @@ HICON KesuStandardIcon(LPCSTR id) {
   icons[index] = static_cast<HICON>(AddObject(icon));
   return icons[index];
 }
+
+// Font configuration keeps its caches for the life of the process, in memory
+// the leak checker of sanitized builds can't follow; they are not leaks.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
