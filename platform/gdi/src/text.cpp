@@ -163,10 +163,17 @@ Engine& engine() {
     if (PANGO_IS_FC_FONT_MAP(en->map)) {
       // A private font set: the same fonts on every machine with the same
       // packages, untouched by user font configuration.
+      // The files of the packages fonts-dejavu-core and fonts-liberation
+      // only: other DejaVu variants may be installed on one machine and not
+      // on another.
       FcConfig* cfg = FcConfigCreate();
       bool any = false;
-      for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation"})
-        any |= FcConfigAppFontAddDir(cfg, reinterpret_cast<const FcChar8*>(dir)) == FcTrue;
+      for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf",
+                               "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"}) {
+        std::string path = std::string("/usr/share/fonts/truetype/dejavu/") + file;
+        any |= FcConfigAppFontAddFile(cfg, reinterpret_cast<const FcChar8*>(path.c_str())) == FcTrue;
+      }
+      any |= FcConfigAppFontAddDir(cfg, reinterpret_cast<const FcChar8*>("/usr/share/fonts/truetype/liberation")) == FcTrue;
       FcFontSet* set = FcConfigGetFonts(cfg, FcSetApplication);
       if (any && set && set->nfont > 0)
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(en->map), cfg);
@@ -210,7 +217,7 @@ FaceChoice MapFace(const char* face, BYTE pitchAndFamily) {
       {"System", {"DejaVu Sans", PANGO_STRETCH_NORMAL, false}},
       {"Verdana", {"DejaVu Sans", PANGO_STRETCH_NORMAL, false}},
       {"Segoe UI", {"DejaVu Sans", PANGO_STRETCH_NORMAL, false}},
-      {"Tahoma", {"DejaVu Sans", PANGO_STRETCH_SEMI_CONDENSED, false}},
+      {"Tahoma", {"DejaVu Sans", PANGO_STRETCH_NORMAL, false}},
       {"Arial", {"Liberation Sans", PANGO_STRETCH_NORMAL, false}},
       {"Helvetica", {"Liberation Sans", PANGO_STRETCH_NORMAL, false}},
       {"Arial Narrow", {"Liberation Sans Narrow", PANGO_STRETCH_NORMAL, false}},

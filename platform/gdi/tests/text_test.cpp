@@ -104,7 +104,7 @@ TEST(Text, ExtentsOfTheFaceTable) {
       {"Times New Roman", -16, "Hello World", 79, 19},
       {"Courier New", -13, "Hello World", 86, 15},
       {"MS Sans Serif", -11, "Hello World", 63, 14},
-      {"Tahoma", -11, "Hello World", 57, 14},
+      {"Tahoma", -11, "Hello World", 63, 14},
       {"Verdana", -11, "Hello World", 63, 14},
   };
   TextCanvas c(10, 10);
