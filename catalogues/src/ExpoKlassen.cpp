@@ -1,0 +1,252 @@
+// Exposure classes: choice texts, headings, document form and rules.
+#include "ExpoKlassen.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "MateHandler.h"
+#include "VAVIR.h"
+
+namespace {
+
+// Class groups in record order.
+enum Group { kX0, kXC, kXD, kXS, kXF, kXA, kXM, kGroupCount };
+
+const char* const kX0Texts[] = {"X0 - irrelevant", "X0 - Kein Korrosions- oder Angriffsrisiko"};
+const char* const kXCTexts[] = {"XC  - irrelevant", "XC1 - Trocken oder ständig nass", "XC2 - Nass, selten trocken",
+                                "XC3 - Mäßige Feuchte", "XC4 - Wechselnd nass und trocken"};
+const char* const kXDTexts[] = {"XD  - irrelevant", "XD1 - Mäßige Feuchte", "XD2 - Nass, selten trocken",
+                                "XD3 - Wechselnd nass und trocken"};
+const char* const kXSTexts[] = {"XS  - irrelevant", "XS1 - Salzhaltige Luft", "XS2 - Unter Wasser",
+                                "XS3 - Tidebereiche etc."};
+const char* const kXFTexts[] = {"XF  - irrelevant", "XF1 - Mäßige Wassersättigung ohne Taumittel",
+                                "XF2 - Mäßige Wassersättigung mit Taumittel oder Meerwasser",
+                                "XF3 - Hohe Wassersättigung ohne Taumittel",
+                                "XF4 - Hohe Wassersättigung mit Taumittel oder Meerwasser"};
+const char* const kXATexts[] = {"XA  - irrelevant", "XA1 - Chemisch schwach angreifende Umgebung",
+                                "XA2 - Chemisch mäßig angreifende Umgebung und Meeresbauwerke",
+                                "XA3 - Chemisch stark angreifende Umgebung"};
+const char* const kXMTexts[] = {"XM  - irrelevant", "XM1 - Mäßige Verschleißbeanspruchung",
+                                "XM2 - Schwere Verschleißbeanspruchung", "XM3 - Extreme Verschleißbeanspruchung"};
+const char* const kWTexts[] = {
+    "W  - irrelevant",
+    "W0 - Beton, der nach normaler Nachbehandlung nicht längere Zeit feucht und nach dem Austrocknen während der "
+    "Nutzung weitgehend trocken bleibt.",
+    "WF - Beton, der während der Nutzung häufig oder längere Zeit feucht ist.",
+    "WA - Beton, der zusätzlich zu der Beanspruchung nach Klasse WF häufiger oder langzeitiger Alkalizufuhr von "
+    "außen ausgesetzt ist.",
+    "WS - Beton, der hoher dynamischer Beanspruchung und direktem Alkalieintrag ausgesetzt ist."};
+
+template <size_t N>
+void Fill(CStringArray* list, const char* const (&texts)[N]) {
+  for (const char* text : texts) list->Add(text);
+}
+
+// Minimum characteristic cylinder strength fck,min [N/mm²] per class, index 0
+// of each row the group's "irrelevant" entry.
+//
+// DIN 1045-1 Table 3 (also taken for the German annex).
+const double kDinMinFck[kGroupCount][5] = {
+    {0, 12},              // X0
+    {0, 16, 16, 20, 25},  // XC1-XC4
+    {0, 30, 35, 35},      // XD1-XD3
+    {0, 30, 35, 35},      // XS1-XS3
+    {0, 25, 25, 25, 30},  // XF1-XF4
+    {0, 25, 35, 35},      // XA1-XA3
+    {0, 30, 30, 35},      // XM1-XM3
+};
+// EN 1992-1-1 Annex E, Table E.1N (indicative strength classes). XA1 asks
+// for C30/37 there.
+const double kEc2MinFck[kGroupCount][5] = {
+    {0, 12},              // X0
+    {0, 20, 25, 30, 30},  // XC1-XC4
+    {0, 30, 30, 35},      // XD1-XD3
+    {0, 30, 35, 35},      // XS1-XS3
+    {0, 30, 25, 30, 30},  // XF1-XF4
+    {0, 30, 30, 35},      // XA1-XA3
+    {0, 30, 30, 35},      // XM1-XM3
+};
+const int kGroupSize[kGroupCount] = {2, 5, 4, 4, 5, 4, 4};
+
+double TableValue(const double (&table)[kGroupCount][5], int group, int index) {
+  if (index <= 0 || index >= kGroupSize[group]) return 0.0;
+  return table[group][index];
+}
+
+// The first concrete of the group's list whose "fck" reaches fckMin.
+CString FirstConcreteReaching(int normCode, const CString& group, double fckMin) {
+  const CString norm = normCode == 0 ? "EC2" : "DIN 1045-1";
+  CStringArray list;
+  g_MateHandler.GetObjectList("Beton", group, norm, list);
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+    if (list[i].IsEmpty()) continue;  // a gap in the priorities names no concrete
+    CString name = list[i];
+    const double fck = std::atof(g_MateHandler.GetMateObj("Beton", group, norm, name).GetValue("fck"));
+    if (fck >= fckMin) return list[i];
+  }
+  return CString();
+}
+
+// The choice text at `index` of a group's list; empty outside the list.
+CString TextAt(int normCode, const char* key, int index) {
+  CStringArray list;
+  GetExpoClassTexts(normCode, key, &list);
+  if (index < 0 || index >= list.GetSize()) return CString();
+  return list[index];
+}
+
+}  // namespace
+
+void GetExpoClassTexts(int normCode, CString key, CStringArray* list) {
+  if (list == nullptr) return;
+  list->RemoveAll();
+  if (key.CompareNoCase("x0") == 0)
+    Fill(list, kX0Texts);
+  else if (key.CompareNoCase("xc") == 0)
+    Fill(list, kXCTexts);
+  else if (key.CompareNoCase("xd") == 0)
+    Fill(list, kXDTexts);
+  else if (key.CompareNoCase("xs") == 0)
+    Fill(list, kXSTexts);
+  else if (key.CompareNoCase("xf") == 0)
+    Fill(list, kXFTexts);
+  else if (key.CompareNoCase("xa") == 0)
+    Fill(list, kXATexts);
+  else if (key.CompareNoCase("xm") == 0) {
+    if (normCode == 1) Fill(list, kXMTexts);
+  } else if (key.CompareNoCase("w") == 0)
+    Fill(list, kWTexts);
+}
+
+CString GetExpoGroupText(int normCode, CString key) {
+  if (key.CompareNoCase("x0") == 0) return "1 Kein Korrosions- oder Angriffsrisiko";
+  if (key.CompareNoCase("xc") == 0) return "2 Korrosion durch Karbonatisierung";
+  if (key.CompareNoCase("xd") == 0) return "3 Bewehrungskorrosion ausgelöst durch Chloride, ausgenommen Meerwasser";
+  if (key.CompareNoCase("xs") == 0) return "4 Bewehrungskorrosion durch Chloride aus Meerwasser";
+  if (key.CompareNoCase("xf") == 0) return "5 Betonangriff durch Frost ohne Taumittel";
+  if (key.CompareNoCase("xa") == 0) return "6 Betonangriff durch chemischen Angriff der Umgebung";
+  if (key.CompareNoCase("xm") == 0) return normCode == 1 ? "7 Betonangriff durch Verschleißbeanspruchung" : "";
+  if (key.CompareNoCase("w") == 0) {
+    if (normCode == 1) return "8 Betonkorrosion infolge Alkali-Kieselsäurereaktion";
+    if (normCode == 0 || normCode == 30) return "7 Betonkorrosion infolge Alkali-Kieselsäurereaktion";
+    return "";
+  }
+  return "";
+}
+
+void CExpoKlassen::Reset() { m_nX0 = m_nXC = m_nXD = m_nXS = m_nXF = m_nXA = m_nXM = m_nW = 0; }
+
+int CExpoKlassen::GetRequirementClass(int /*normCode*/, int /*unused*/) const {
+  if (m_nXC == 2 || m_nXC == 3 || (m_nXD >= 1 && m_nXD <= 3) || (m_nXS >= 1 && m_nXS <= 3)) return 1;
+  if (m_nXC == 1) return 2;
+  return 1;
+}
+
+int CExpoKlassen::GetAttackClass() const {
+  if ((m_nXD >= 1 && m_nXD <= 3) || (m_nXF >= 1 && m_nXF <= 4) || (m_nXS >= 1 && m_nXS <= 3)) return 2;
+  return 1;
+}
+
+double CExpoKlassen::GetMinFck(int normCode, BOOL bNoAnnex) const {
+  const bool din = normCode == 1 || (normCode == 30 && !bNoAnnex);
+  const auto& table = din ? kDinMinFck : kEc2MinFck;
+  const int indexes[kGroupCount] = {m_nX0, m_nXC, m_nXD, m_nXS, m_nXF, m_nXA, m_nXM};
+  double fckMin = 0.0;
+  for (int group = 0; group < kGroupCount; ++group)
+    fckMin = std::max(fckMin, TableValue(table, group, indexes[group]));
+  return fckMin;
+}
+
+CString CExpoKlassen::GetMinConcreteClass(int normCode, CString group, BOOL bNoAnnex) const {
+  // Normal and lightweight concrete share the minimum.
+  if (group.Find("Normal") < 0 && group.Find("Leicht") < 0) return CString();
+  return FirstConcreteReaching(normCode, group, GetMinFck(normCode, bNoAnnex));
+}
+
+CString CExpoKlassen::GetMinConcreteClassForGroup(int normCode, int groupIndex, double cMin, double& cover,
+                                                  CString concreteGroup) const {
+  const int indexes[kGroupCount] = {m_nX0, m_nXC, m_nXD, m_nXS, m_nXF, m_nXA, m_nXM};
+  double c = cMin;
+  double allowance = 15.0;
+  double fckMin = 0.0;
+  if (groupIndex >= 0 && groupIndex < kGroupCount) {
+    const int index = indexes[groupIndex];
+    fckMin = TableValue(kDinMinFck, groupIndex, index);
+    if (groupIndex == kXC) {
+      if (index == 1) {
+        c = std::max(c, 10.0);
+        allowance = 10.0;
+      } else if (index == 2 || index == 3) {
+        c = std::max(c, 20.0);
+      } else if (index == 4) {
+        c = std::max(c, 25.0);
+      }
+    } else if ((groupIndex == kXD || groupIndex == kXS) && index >= 1 && index <= 3) {
+      c = std::max(c, 40.0);
+    }
+  }
+  cover = c + allowance;
+  if (concreteGroup != "Normalbeton" && concreteGroup != "Leichtbeton") return CString();
+  return FirstConcreteReaching(normCode, concreteGroup, fckMin);
+}
+
+double CExpoKlassen::GetNominalCover(int /*normCode*/, double cMin, int /*unused*/) const {
+  double c = cMin;
+  double allowance = 15.0;
+  if (m_nXC == 1) {
+    c = std::max(c, 10.0);
+    allowance = 10.0;
+  } else if (m_nXC == 2 || m_nXC == 3) {
+    c = std::max(c, 20.0);
+  } else if (m_nXC == 4) {
+    c = std::max(c, 25.0);
+  }
+  if (m_nXD >= 1 && m_nXD <= 3) {
+    c = std::max(c, 40.0);
+    allowance = std::max(allowance, 15.0);
+  }
+  if (m_nXS >= 1 && m_nXS <= 3) {
+    c = std::max(c, 40.0);
+    allowance = std::max(allowance, 15.0);
+  }
+  return c + allowance;
+}
+
+BOOL CExpoKlassen::ReadXml(int /*normCode*/, int parent, int /*unused*/) {
+  const int element = VAVIR_FindFirstChild(parent, "expositionsKlassen");
+  if (element == 0) return FALSE;
+  m_nX0 = VAVIR_GetInt(element, "X0");
+  m_nXC = VAVIR_GetInt(element, "XC");
+  m_nXD = VAVIR_GetInt(element, "XD");
+  m_nXS = VAVIR_GetInt(element, "XS");
+  m_nXF = VAVIR_GetInt(element, "XF");
+  m_nXA = VAVIR_GetInt(element, "XA");
+  m_nXM = VAVIR_GetInt(element, "XM");
+  m_nW = VAVIR_GetInt(element, "W");
+  return TRUE;
+}
+
+void CExpoKlassen::WriteXml(int normCode, int parent, int /*unused*/) const {
+  int element = VAVIR_FindFirstChild(parent, "expositionsKlassen");
+  if (element == 0) element = VAVIR_AddChildElement(parent, "expositionsKlassen");
+  if (element == 0) return;
+  const bool withXM = normCode == 1;
+  VAVIR_SetInt(element, "X0", m_nX0);
+  VAVIR_SetInt(element, "XC", m_nXC);
+  VAVIR_SetInt(element, "XD", m_nXD);
+  VAVIR_SetInt(element, "XS", m_nXS);
+  VAVIR_SetInt(element, "XF", m_nXF);
+  VAVIR_SetInt(element, "XA", m_nXA);
+  VAVIR_SetInt(element, "W", m_nW);
+  if (withXM) VAVIR_SetInt(element, "XM", m_nXM);
+  // An index outside its list (a damaged or foreign document) gets an empty
+  // text.
+  VAVIR_SetString(element, "X0_String", TextAt(normCode, "x0", m_nX0));
+  VAVIR_SetString(element, "XC_String", TextAt(normCode, "xc", m_nXC));
+  VAVIR_SetString(element, "XD_String", TextAt(normCode, "xd", m_nXD));
+  VAVIR_SetString(element, "XS_String", TextAt(normCode, "xs", m_nXS));
+  VAVIR_SetString(element, "XF_String", TextAt(normCode, "xf", m_nXF));
+  VAVIR_SetString(element, "XA_String", TextAt(normCode, "xa", m_nXA));
+  VAVIR_SetString(element, "W_String", TextAt(normCode, "w", m_nW));
+  if (withXM) VAVIR_SetString(element, "XM_String", TextAt(normCode, "xm", m_nXM));
+}
