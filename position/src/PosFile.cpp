@@ -127,7 +127,9 @@ int GetZippedModuleType(LPCSTR path) {
         std::vector<char> buffer(8192);
         const int read = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
         if (read > 0) text.assign(buffer.data(), static_cast<size_t>(read));
-        unzCloseCurrentFile(zip);
+        // Closing checks the entry's checksum when the block held all of
+        // it: damaged data gives no module type rather than a wrong one.
+        if (unzCloseCurrentFile(zip) != UNZ_OK) text.clear();
       }
       break;
     }
