@@ -18,6 +18,9 @@ class CSBVektor : public CSBPunkt {
 
   bool operator==(const CSBPunkt& other) const;
   bool operator!=(const CSBPunkt& other) const;
+  // Two vectors compare through this form, whichever operand is const.
+  bool operator==(const CSBVektor& other) const;
+  bool operator!=(const CSBVektor& other) const;
 
   CSBVektor operator+(const CSBPunkt& other) const;
   CSBVektor operator-(const CSBPunkt& other) const;

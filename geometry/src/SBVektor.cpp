@@ -24,6 +24,8 @@ CSBVektor& CSBVektor::operator=(const CSBVektor& other) {
 
 bool CSBVektor::operator==(const CSBPunkt& other) const { return CSBPunkt::operator==(other); }
 bool CSBVektor::operator!=(const CSBPunkt& other) const { return CSBPunkt::operator!=(other); }
+bool CSBVektor::operator==(const CSBVektor& other) const { return CSBPunkt::operator==(other); }
+bool CSBVektor::operator!=(const CSBVektor& other) const { return CSBPunkt::operator!=(other); }
 
 CSBVektor CSBVektor::operator+(const CSBPunkt& other) const { return CSBVektor(x + other.x, y + other.y, z + other.z); }
 CSBVektor CSBVektor::operator-(const CSBPunkt& other) const { return CSBVektor(x - other.x, y - other.y, z - other.z); }
