@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,15 @@
 
 namespace {
 
+char g_folder[] = "/tmp/vavirfuzzXXXXXX";
+
+void RemoveFolder() { std::filesystem::remove_all(g_folder); }
+
 const std::string& Folder() {
   static const std::string folder = [] {
-    std::string tmpl = "/tmp/vavirfuzzXXXXXX";
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    return tmpl;
+    if (!::mkdtemp(g_folder)) std::abort();
+    std::atexit(RemoveFolder);
+    return std::string(g_folder);
   }();
   return folder;
 }
