@@ -28,6 +28,9 @@ __attribute__((constructor(101))) void MakeTestDataHome() {
     std::abort();
   }
   ::setenv("XDG_DATA_HOME", g_home, 1);
+  // The shipped catalogues of the source tree, also when the test runner
+  // passed no program root.
+  ::setenv("KESU_ROOT", KESU_DATA_DIR, 0);
 }
 
 __attribute__((destructor(101))) void RemoveTestDataHome() {
