@@ -1,0 +1,3 @@
+#include "LKData.h"
+
+CLKData::CLKData(CBaseData* pOwner) : owner(pOwner) {}

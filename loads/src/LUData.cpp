@@ -1,0 +1,3 @@
+#include "LUData.h"
+
+CLUData::CLUData() : m_pOwner(nullptr) {}

@@ -1,0 +1,267 @@
+// The position data every calculation module shares: the document a position
+// belongs to, its program and variant, the descriptive "info" values, the
+// printout variables and the editor document, the load combinations and load
+// transfers, the position's formula parser, the generic results, annotations
+// and sketch colours, and the virtual operations through which the dialogs,
+// the host interface and the calculation run work on any module's data.
+//
+// A module's data derives from CBaseData and overrides the operations that
+// concern its structure. One object exists per open position.
+#pragma once
+
+#include <initializer_list>
+
+#include "Double.h"
+#include "LKData.h"
+#include "LUData.h"
+#include "SketchPalette.h"
+#include "VarDef.h"
+#include "ZUXParser.h"
+#include "afx.h"
+#include "afxcoll.h"
+#include "afxtempl.h"
+#include "oRIXSubData.h"
+
+class CPlauCtrlV2;
+class CRichTextCtrl;
+class CVistrel2D;
+
+class CBaseData {
+ public:
+  // The outcome of a calculation run.
+  struct CCalcResult {
+    int m_bCalculated = 0;   // the routine ran and left a result that was not aborted
+    int m_bInputOK = 0;      // the input check passed (see the run for the other cases)
+    int m_bNoResult = 0;     // the routine ran and left no result element
+    int m_bCancelled = 0;    // the user cancelled the detailed input check
+  };
+
+  // One generic result: a titled series of points with a unit and a layout
+  // type, read from the document's "result" tree.
+  class CResult {
+   public:
+    CResult();
+    CResult(const CResult& other);
+    CResult& operator=(const CResult& other);
+
+    // Values per point of a layout type: 2 (type 0), 7 (type 1), 3 (types 2
+    // and 3); 0 for any other type.
+    static int ValuesPerPoint(int type);
+    // Number of points (values / values per point).
+    int GetPointCount() const;
+
+    // Finds the smallest and largest value with their positions, appends
+    // the two positions to the marks and widens the range to include 0.
+    void ScanExtremes();
+    // Type 0: inserts the zero crossings between points of opposite sign.
+    // Type 2: keeps one side per point when the two curves coincide.
+    void Prepare();
+    // Removes points that add nothing to the curve (types 0 and 2).
+    void Thin();
+
+    CArray<float, float> m_Values;   // "data": the points one after another
+    CArray<float, float> m_Marks;    // positions to mark in a diagram
+    CArray<int, int> m_Points;       // "poi": one int per point
+    float m_fMin;
+    float m_fMax;
+    float m_fMinPos;
+    float m_fMaxPos;
+    float m_fOffset;                 // vertical offset of the diagram
+    float m_fScale;                  // drawing scale of the values
+    int m_bValueLabels;              // the diagram writes value labels
+    int m_bAbsolut;                  // "bAbsolut": show absolute values
+    int m_bPointsAreNodes;           // "dataLength" equals the tree's "nNode"
+    int m_nType;                     // "type"
+    int m_nDefault;                  // "default"
+    CString m_strTitle;              // "title"
+    CString m_strPath;               // titles from the top, joined by backslashes
+    CString m_strUnit;               // "unit"; "-" is stored as the empty text
+    int m_nLK;                       // "lkNr": load-combination number, -1 = none
+    int m_nResType;                  // "resType": kind of result, -1 = generic
+    int m_nDigits;                   // "nDigits": decimals for display
+    int m_nAxisIntervals;            // least number of axis intervals of a diagram
+
+   private:
+    void CopyFrom(const CResult& other);
+  };
+
+  // The annotation text of one tab of the main dialog, stored in the
+  // document under "input\annotations" as the attribute `key`.
+  struct CAnnotation {
+    int tab = 0;
+    CString key;
+    CString text;
+  };
+
+  CBaseData();
+  virtual ~CBaseData();
+  CBaseData(const CBaseData&) = delete;
+  CBaseData& operator=(const CBaseData&) = delete;
+
+  // ---- Virtual operations, in slot order -------------------------------
+
+  // Puts the printout variables into the position's parser and, with the
+  // document editor on, recalculates the editor document.
+  virtual void UpdateVariables();
+  // The calculation run; fills and returns `result`.
+  virtual CCalcResult& Calculate(CCalcResult& result, BOOL bWithOutput, BOOL bRedraw2D);
+  // The host's silent calculation.
+  virtual void CalculateAndExport();
+  virtual void CalculateAndShowOutput(CRichTextCtrl* pControl);
+  virtual void CalculateAndOpenOutput();
+  virtual void RecalculateAndOpenOutput();
+  // Reads the "result" tree of the document into m_Results.
+  virtual void LoadResults(int hDoc);
+  // Reads and writes the common part of the position document.
+  virtual void Load(int hDoc);
+  virtual void Save(int hDoc);
+  // Returns the common part to the empty state; the document handle, the
+  // "info" values, the program and the variant stay.
+  virtual void Reset();
+  virtual void RefreshSketches(int option);
+  virtual void Draw2DSketch(int option);
+  virtual void Draw3DSketch(int option);
+  virtual void ReservedHookA(int a);
+  virtual void ReservedHookB(int a);
+  virtual int ReservedHookC(int a, int b);
+  virtual void OnSketchItemClicked(CVistrel2D* pControl, int itemCode);
+  virtual void ReservedHookD(int a, int b, int c, int d, int e, int f, int g, int h, int i);
+  virtual void ReservedHookE(int a);
+  virtual void ReservedHookF(int a, int b);
+  // Called by the results page before it produces the result document.
+  virtual void BeforeResultDocument();
+  // The input check: appends its messages; true when the input can be
+  // calculated.
+  virtual bool CheckInput(CStringArray& messages, int flags) = 0;
+  // The detailed input check (used when m_bDetailedCheck is set).
+  virtual bool CheckInputDetailed(CPlauCtrlV2& messages, int flags);
+
+  // ---- Generic results -------------------------------------------------
+
+  // Reads one element of the result tree below `parentPath`, recursively.
+  void ReadResultEntry(int element, const CString& parentPath, int nNode, int nElem);
+  // Writes one entry below `element`, making or finding one element per
+  // title of its path.
+  void WriteResultEntry(int element, const CResult& result);
+
+  // ---- Annotations, start tabs and position services -------------------
+
+  // Replaces the annotations by the given ones, in order.
+  void SetAnnotations(std::initializer_list<CAnnotation> annotations);
+  // The text of the first annotation of `tab`; empty when there is none.
+  void GetAnnotation(int tab, CString& text) const;
+  // Replaces the text of the first annotation of `tab`; nothing when there
+  // is none.
+  void SetAnnotation(int tab, LPCSTR text);
+  // With annotations, finds or adds "annotations" below `inputElement` and
+  // writes every key = text; returns how many (0: nothing touched).
+  int WriteAnnotations(int inputElement);
+  // Every annotation's text from the "annotations" child of `inputElement`
+  // (missing attributes give the empty text); nothing without that child.
+  void ReadAnnotations(int inputElement);
+
+  // The tab the main dialog starts on for the current document.
+  int GetStartTab(int defaultTab);
+  // Remembers `tab` for the current document.
+  void StoreTab(int tab);
+  // The caption of the main dialog's first tab.
+  CString GetPreTextTabCaption() const;
+  // Re-reads the palette from the settings and copies it into the drawing
+  // colours 0 to 12.
+  void ApplyColors();
+  // The name of a design code.
+  void GetNormText(CString& text, int normCode) const;
+  // For a template position: takes the code belonging to the settings'
+  // default norm as load norm / design code; whether it changed.
+  bool ApplyTemplateLoadNorm(int codeDIN, int codeEC, int codeSIA, int codeECNA);
+  bool ApplyTemplateNorm(int codeDIN, int codeEC, int codeSIA, int codeECNA);
+  // Whether the position has anything to print ahead of the output.
+  bool HasPrintoutContent() const;
+
+  // ---- Tabulated bearing pressures -------------------------------------
+
+  // Fills the bearing-pressure cells of a soil-mechanics record from the
+  // built-in tables; true when its soil group is not 0. The record has the
+  // int fields boden, bodenart1054, bodenzustand1054 and the CDouble fields
+  // einbindetiefe, sigma00 to sigma05 and sigma10 to sigma13.
+  template <class BOME>
+  bool GetTabulatedBearingPressures(BOME& bome) const {
+    CDouble* const cells[kBearingPressureCells] = {&bome.sigma00, &bome.sigma01, &bome.sigma02, &bome.sigma03,
+                                                   &bome.sigma04, &bome.sigma05, &bome.sigma10, &bome.sigma11,
+                                                   &bome.sigma12, &bome.sigma13};
+    return FillTabulatedBearingPressures(bome.boden, bome.bodenart1054, bome.bodenzustand1054,
+                                         bome.einbindetiefe.GetValue(), cells);
+  }
+  static constexpr int kBearingPressureCells = 10;
+  // The same on the record's values: cells that get no table value keep
+  // theirs.
+  bool FillTabulatedBearingPressures(int soilGroup, int cohesiveType, int consistency, double depth,
+                                     CDouble* const cells[kBearingPressureCells]) const;
+
+  // ---- Members, in declaration order -----------------------------------
+
+  // Generic result entries read from the document.
+  CArray<CResult, const CResult&> m_Results;
+  // Code of the result sketch chosen on the results page; -1 = none.
+  int m_nSelectedResultSketch;
+  // The printout variables; they refer to the editor document.
+  CVarDef m_VarDef;
+  // The position's free-text printout document.
+  CoRIXSubData m_oRIXData;
+  // The position's formula parser; its parent is the global parser.
+  CZUXParser m_Parser;
+  // Load cases, actions and generated combinations.
+  CLKData m_LKData;
+  // Support reactions taken over from other positions.
+  CLUData m_LUData;
+  // 1 while Calculate runs.
+  int m_bCalculating;
+  // The position document (a document-library handle); 0 = none. Not owned.
+  int m_hDoc;
+  // "message" of the document's "result" element.
+  CString m_strResultMessage;
+  // "posDesc".
+  CString m_strPosDesc;
+  // Per document handle, the main dialog's tab when the document was last
+  // collected. Only live documents keep an entry.
+  CMap<int, int, int, int> m_StartTabs;
+  CString m_strProgName;    // "progname"
+  CString m_strModuleName;  // "modulename": the variant
+  double m_dVersion;        // "version"
+  // "info": "comment", "owner", "creationdate", "lastuser".
+  CString m_strComment;
+  CString m_strOwner;
+  CString m_strCreationDate;
+  CString m_strLastUser;
+  // "info": "errors", "materialgroup", "norm", "laendercode", "lknorm",
+  // "bIsTemplate".
+  int m_nErrors;
+  int m_nMaterialGroup;
+  int m_nNorm;
+  int m_nLaenderCode;
+  int m_nLKNorm;
+  int m_bIsTemplate;
+  // "info": "DOZAreviv".
+  bool m_bBIM;
+  SketchPalette m_Palette;
+  int m_nPage;             // "nPage"
+  CString m_strFreeText;   // "freeText"
+  bool m_bDickeLinie;      // "dickeLinie": thick lines
+  // The sketch item last marked by the highlight: id (0 = none), whether it
+  // is drawn filled, and its own colour.
+  int m_nHighlightItem;
+  bool m_bHighlightFilled;
+  COLORREF m_HighlightColor;
+  // One annotation per main-dialog tab, in creation order.
+  CArray<CAnnotation, const CAnnotation&> m_Annotations;
+  // Code of the result sketch last drawn; -1 = none.
+  int m_nLastResultSketch;
+  // Calculate uses the detailed input check.
+  bool m_bDetailedCheck;
+
+ private:
+  // Drops the start tabs of documents that no longer exist.
+  void ForgetClosedDocuments();
+  void CopyPaletteToDrawingColors() const;
+  bool ApplyTemplateCode(int& target, int codeDIN, int codeEC, int codeSIA, int codeECNA) const;
+};

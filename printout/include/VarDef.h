@@ -1,0 +1,42 @@
+// The printout variables of a position: the list of entries printed ahead of
+// the calculation output, whose values also become variables of the
+// position's formula parser.
+#pragma once
+
+#include "ZUXParser.h"
+#include "afx.h"
+#include "afxcoll.h"
+#include "afxtempl.h"
+
+class CoRIXSubData;
+
+class CVarDef {
+ public:
+  // One entry of the list.
+  class CVarDefEntry {
+   public:
+    virtual ~CVarDefEntry() = default;
+  };
+
+  CVarDef();
+  virtual ~CVarDef();
+  CVarDef(const CVarDef&) = delete;
+  CVarDef& operator=(const CVarDef&) = delete;
+
+  // Deletes every entry and clears the page break.
+  void RemoveAll();
+  // Recalculates the list and fills the four parallel lists with the names,
+  // descriptions, units and values of its variables (all of them, or only the
+  // exported ones). The lists are emptied first.
+  void GetValueList(CStringArray& names, CStringArray& descriptions, CStringArray& units,
+                    CArray<double, double>& values, BOOL bExportedOnly);
+
+  // The entries in printout order; owned; a slot may be NULL.
+  CArray<CVarDefEntry*, CVarDefEntry*> entries;
+  // A page break follows the printout variables ("bPageBreak").
+  BOOL bPageBreak;
+  // Holds the values taken over from other positions.
+  CZUXParser parser;
+  // The position's editor document; not owned.
+  CoRIXSubData* pEditorDoc;
+};
