@@ -14,8 +14,14 @@
 // - Shapes and lines are drawn without anti-aliasing on raster devices, pixel
 //   for pixel as the classic model defines them (a rectangle covers
 //   [left, right) x [top, bottom); a line omits its last point).
-// - The colour scheme and metrics are the classic standard scheme (see
-//   GetSysColor and GetSystemMetrics below).
+// - System colours and metrics are the window system's (winuser.h); the
+//   system colour brushes, GetSysColorBrush, come from here and follow them.
+// - Fonts map by face name onto the fonts of the packages fonts-liberation
+//   ("Arial", "Helvetica", "Times New Roman", "Times", "Courier New",
+//   "Courier" and the like keep their metrics) and fonts-dejavu-core ("MS
+//   Sans Serif", "MS Shell Dlg", "Tahoma", "Verdana", "System", unknown
+//   faces by their family bits). "Symbol" shows its character codes as the
+//   Greek letters and mathematical signs they stand for.
 // - Device contexts and GDI objects belong to the user-interface thread.
 #pragma once
 

@@ -1,10 +1,12 @@
 // Font parameters of the system, the standard icons and the answer of the
 // headless print dialogs.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "gdiint.h"
 #include "kesugdi.h"
+#include "winprint.h"
 
 namespace kesugdi {
 
@@ -159,4 +161,22 @@ HICON KesuStandardIcon(LPCSTR id) {
 // the leak checker of sanitized builds can't follow; they are not leaks.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
+}
+
+BOOL PrintDlgA(LPPRINTDLGA pd) {
+  if (!pd) return FALSE;
+  if (!(pd->Flags & PD_RETURNDEFAULT) && KesuGetPrintDialogAnswer() != IDOK) return FALSE;
+  if (pd->Flags & PD_RETURNDC)
+    pd->hDC = CreateDCA("WINSPOOL", KesuPrinterName(), nullptr, nullptr);
+  else if (pd->Flags & PD_RETURNIC)
+    pd->hDC = CreateICA("WINSPOOL", KesuPrinterName(), nullptr, nullptr);
+  if (pd->nCopies == 0) pd->nCopies = 1;
+  if (!(pd->Flags & PD_RETURNDEFAULT) && (pd->Flags & PD_PAGENUMS)) {
+    // The page range stays as the caller set it, kept inside the limits.
+    if (pd->nMaxPage >= pd->nMinPage) {
+      pd->nFromPage = std::clamp(pd->nFromPage, pd->nMinPage, pd->nMaxPage);
+      pd->nToPage = std::clamp(pd->nToPage, pd->nFromPage, pd->nMaxPage);
+    }
+  }
+  return TRUE;
 }
