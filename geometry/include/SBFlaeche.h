@@ -26,7 +26,8 @@ class CSBFlaeche : public CSBEbene {
   // 1 when the point lies on the figure's outline; what `param` receives
   // depends on the figure.
   virtual int IsOnBoundary(const CSBPunkt& point, double* param, int withinSpan) const;
-  // Appends the intersections of the outline with the line; their count.
+  // Puts the intersections of the outline with the line into the list;
+  // their count.
   virtual int Intersect(const CSBGerade& line, CArray<CSBPunkt, CSBPunkt&>& points) const;
   // 1 when the point lies in the figure, boundary included.
   virtual int Contains(const CSBPunkt& point) const;
