@@ -678,7 +678,7 @@ struct STYLESTRUCT {
   DWORD styleOld;
   DWORD styleNew;
 };
-#define GWL_STYLE_CHANGE (-16)
+typedef STYLESTRUCT* LPSTYLESTRUCT;
 
 struct DRAWITEMSTRUCT {
   UINT CtlType;

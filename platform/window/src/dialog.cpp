@@ -499,12 +499,13 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   if (!Get(dialog)) return nullptr;
   std::vector<HWND> all;
   CollectControls(dialog, all, false);
-  auto isStop = [](HWND h) {
+  // A tab stop is a visible, enabled control inside visible, enabled
+  // control parents; the dialog's own state does not count.
+  auto isStop = [dialog](HWND h) {
     Window* w = Get(h);
     if (!w || !(w->style & WS_TABSTOP)) return false;
-    for (Window* p = w; p; p = Get(p->parent)) {
+    for (Window* p = w; p && p->handle != dialog; p = Get(p->parent)) {
       if (!(p->style & WS_VISIBLE) || (p->style & WS_DISABLED)) return false;
-      if (p->dialog) break;
     }
     return true;
   };

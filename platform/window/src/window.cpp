@@ -1175,3 +1175,17 @@ void KesuResetWindowSystem() {
   s.lastClickWindow = nullptr;
   FreeAllMenus();
 }
+
+KesuCreateHook KesuSetCreateHook(KesuCreateHook hook) {
+  State& s = S();
+  KesuCreateHook old = s.createHook;
+  s.createHook = hook;
+  return old;
+}
+
+KesuFreedHook KesuSetFreedHook(KesuFreedHook hook) {
+  State& s = S();
+  KesuFreedHook old = s.freedHook;
+  s.freedHook = hook;
+  return old;
+}
