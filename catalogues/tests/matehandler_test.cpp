@@ -450,6 +450,28 @@ TEST_F(MaterialCatalogue, ObjectsCopyWhole) {
   VAVIR_CloseDoc(doc);
 }
 
+TEST_F(MaterialCatalogue, ChangedValuesAreWrittenBackAndSaved) {
+  g_MateHandler.EnableStandardDb(FALSE);
+  LoadUserCatalogue(kInheritance);
+  CMateObj obj = g_MateHandler.GetMateObj("K", "G", "N", "erbt");
+  EXPECT_FALSE(g_MateHandler.HasZeroValue("K", "G", "N", "erbt"));
+  obj.SetValue("fck", "0");
+  obj.SetValue("gamma", "24");
+  obj.WriteBack();
+  EXPECT_TRUE(obj.SaveDocument());
+  const std::string saved = ReadUserCatalogueFile();
+  EXPECT_NE(std::string::npos, saved.find("Wert01=\"24\""));
+  g_MateHandler.EnableUserDb(FALSE);
+  g_MateHandler.EnableUserDb(TRUE);
+  EXPECT_TRUE(g_MateHandler.HasZeroValue("K", "G", "N", "erbt"));
+  // The group's unit weight changed for those that inherit it.
+  EXPECT_STREQ("19", g_MateHandler.GetValue("K", "G", "N", "eigen", "gamma"));
+  EXPECT_STREQ("24", g_MateHandler.GetValue("K", "G", "N", "wert", "gamma"));
+  // An object of a closed catalogue is not saved anywhere.
+  EXPECT_FALSE(obj.SaveDocument());
+  EXPECT_FALSE(CMateObj().SaveDocument());
+}
+
 TEST_F(MaterialCatalogue, NormPathsAreCreatedOnce) {
   EXPECT_EQ(0, g_MateHandler.FindNormElement("Beton", "Normalbeton", "EC2", TRUE));
   g_MateHandler.CreateNormPath("Beton", "Normalbeton", "DIN 1045-I", TRUE);
