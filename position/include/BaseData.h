@@ -134,7 +134,7 @@ class CBaseData {
   // calculated.
   virtual bool CheckInput(CStringArray& messages, int flags) = 0;
   // The detailed input check (used when m_bDetailedCheck is set).
-  virtual bool CheckInputDetailed(CPlauCtrlV2& messages, int flags);
+  virtual bool CheckInputDetailed(CPlauCtrlV2* pMessages, int flags);
 
   // ---- Generic results -------------------------------------------------
 

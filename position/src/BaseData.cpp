@@ -82,4 +82,4 @@ void CBaseData::ReservedHookD(int, int, int, int, int, int, int, int, int) {}
 void CBaseData::ReservedHookE(int) {}
 void CBaseData::ReservedHookF(int, int) {}
 void CBaseData::BeforeResultDocument() {}
-bool CBaseData::CheckInputDetailed(CPlauCtrlV2&, int) { return true; }
+bool CBaseData::CheckInputDetailed(CPlauCtrlV2*, int) { return true; }
