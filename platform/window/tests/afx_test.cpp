@@ -429,7 +429,7 @@ TEST_F(AfxTest, AModalDialogRunsItsHookAndOkStoresTheValues) {
   EXPECT_EQ(dlg.name, "Sporn");
   EXPECT_EQ(dlg.count, 7);
   EXPECT_EQ(dlg.m_hWnd, nullptr);
-  EXPECT_TRUE(logged_.empty());
+  EXPECT_TRUE(Logged("modal").empty());
 }
 
 TEST_F(AfxTest, TheFailurePathOfAModalDialogLetsTheUserCorrectTheValue) {
@@ -461,8 +461,9 @@ TEST_F(AfxTest, EscapeAndUnhookedModalDialogsEndWithCancelAndChangeNothing) {
   }
   ValuesDlg dlg;
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  ASSERT_EQ(logged_.size(), 1u);
-  EXPECT_NE(logged_[0].find("7001"), std::string::npos);
+  std::vector<std::string> lines = Logged("modal");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("7001"), std::string::npos);
   CDialog missing(4711);
   EXPECT_EQ(missing.DoModal(), -1);
 }

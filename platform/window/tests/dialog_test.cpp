@@ -221,20 +221,22 @@ TEST_F(DialogTest, AModalDialogRunsItsHookWithTheOwnerDisabled) {
   EXPECT_FALSE(ownerEnabledInHook);
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_EQ(g_commands, (std::vector<int>{IDOK}));
-  EXPECT_TRUE(logged_.empty());
+  EXPECT_TRUE(Logged("modal").empty());
 }
 
 TEST_F(DialogTest, WithoutAHookAModalDialogEndsWithCancelAndTheLogSaysSo) {
   EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCE(9001), nullptr, RecordingDlgProc, 0), IDCANCEL);
-  ASSERT_EQ(logged_.size(), 1u);
-  EXPECT_NE(logged_[0].find("9001"), std::string::npos);
-  EXPECT_NE(logged_[0].find("IDCANCEL"), std::string::npos);
+  std::vector<std::string> lines = Logged("modal");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("9001"), std::string::npos);
+  EXPECT_NE(lines[0].find("IDCANCEL"), std::string::npos);
   // A hook that leaves the dialog open gets the same ending.
   logged_.clear();
   KesuScopedModalHook idle([](HWND) {});
   EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCE(9001), nullptr, RecordingDlgProc, 0), IDCANCEL);
-  ASSERT_EQ(logged_.size(), 1u);
-  EXPECT_NE(logged_[0].find("still open"), std::string::npos);
+  lines = Logged("modal");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("still open"), std::string::npos);
   EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCE(4242), nullptr, RecordingDlgProc, 0), -1);
 }
 

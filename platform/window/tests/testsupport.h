@@ -101,6 +101,16 @@ class WindowTest : public ::testing::Test {
                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
   }
 
+  // The log lines that contain `part` (other lines, such as the notes about
+  // classes not registered yet, depend on what ran before in the process).
+  std::vector<std::string> Logged(const char* part) const {
+    std::vector<std::string> out;
+    for (const std::string& line : logged_) {
+      if (line.find(part) != std::string::npos) out.push_back(line);
+    }
+    return out;
+  }
+
   std::vector<std::string> logged_;
   KesuWindowLogSink previousLog_;
 };
