@@ -112,6 +112,8 @@ class CBitmap : public CGdiObject {
     return Attach(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
   }
   BOOL CreateBitmapIndirect(LPBITMAP lpBitmap) { return Attach(::CreateBitmapIndirect(lpBitmap)); }
+  BOOL LoadBitmap(UINT nIDResource) { return Attach(::LoadBitmapA(nullptr, MAKEINTRESOURCE(nIDResource))); }
+  BOOL LoadBitmap(LPCSTR lpszResourceName) { return Attach(::LoadBitmapA(nullptr, lpszResourceName)); }
   BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
   BOOL CreateDiscardableBitmap(CDC* pDC, int nWidth, int nHeight);
   int GetBitmap(BITMAP* pBitMap) { return GetObject(sizeof(BITMAP), pBitMap); }

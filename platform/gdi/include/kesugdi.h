@@ -61,3 +61,9 @@ BOOL KesuDestroyIcon(HICON icon);
 // The standard icons (IDI_APPLICATION, IDI_HAND, IDI_QUESTION,
 // IDI_EXCLAMATION, IDI_ASTERISK), drawn at 32 x 32; shared, never freed.
 HICON KesuStandardIcon(LPCSTR id);
+
+// Bitmaps and icons from the bytes of BMP and ICO files (null when the data
+// is not such a file or does not hold together). The icon is the image
+// nearest to `size` pixels.
+HBITMAP KesuBitmapFromBmpFile(const void* data, size_t size);
+HICON KesuIconFromIcoFile(const void* data, size_t size, int sizeWanted = 32);

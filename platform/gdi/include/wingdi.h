@@ -1004,6 +1004,10 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
                   int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
                   DWORD rop);
 BOOL GetBitmapDimensionEx(HBITMAP bitmap, LPSIZE size);
+// A bitmap of the module's resources by number (MAKEINTRESOURCE(id)); the
+// caller deletes it.
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
+inline HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) { return LoadBitmapA(instance, name); }
 BOOL SetBitmapDimensionEx(HBITMAP bitmap, int width, int height, LPSIZE oldSize);
 
 // Blits.
@@ -1125,8 +1129,9 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect);
 BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
 BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state);
 
-// Icons. Icons made here and the standard icons of the window system are
-// drawn by DrawIcon at SM_CXICON x SM_CYICON.
+// Icons. Icons made here and the icons of the window system (LoadIconA:
+// standard icons and the icon files of the resources) are drawn by DrawIcon
+// at SM_CXICON x SM_CYICON.
 HICON CreateIconIndirect(PICONINFO info);
 HICON CopyIcon(HICON icon);
 BOOL GetIconInfo(HICON icon, PICONINFO info);

@@ -8,6 +8,8 @@
 
 namespace kesugdi {
 
+std::shared_ptr<Icon> IconOfHandle(HICON h);
+
 namespace {
 
 // Paints a device rectangle in a system colour.
@@ -453,7 +455,7 @@ BOOL GetIconInfo(HICON hicon, PICONINFO info) {
 
 BOOL DrawIconEx(HDC hdc, int x, int y, HICON hicon, int width, int height, UINT, HBRUSH flicker, UINT flags) {
   auto dc = FindDc(hdc);
-  auto icon = FindIcon(hicon);
+  auto icon = IconOfHandle(hicon);
   if (!dc || !icon) return FALSE;
   if (width == 0) width = (flags & DI_DEFAULTSIZE) ? ::GetSystemMetrics(SM_CXICON) : icon->width;
   if (height == 0) height = (flags & DI_DEFAULTSIZE) ? ::GetSystemMetrics(SM_CYICON) : icon->height;

@@ -132,6 +132,8 @@ struct Icon : Object {
 void* AddObject(std::shared_ptr<Object> object);
 std::shared_ptr<Object> FindObject(const void* handle);
 void RemoveObject(const void* handle);
+// Whether the value was ever handed out as a handle here (alive or not).
+bool IssuedHandle(const void* handle);
 template <class T>
 std::shared_ptr<T> Find(const void* handle, Kind kind) {
   auto o = FindObject(handle);

@@ -47,6 +47,13 @@ std::shared_ptr<Object> FindObject(const void* handle) {
   return it == t.objects.end() ? nullptr : it->second;
 }
 
+bool IssuedHandle(const void* handle) {
+  auto v = reinterpret_cast<uintptr_t>(handle);
+  Table& t = table();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  return v >= 0x10000 && v < t.next && v % 4 == 0;
+}
+
 void RemoveObject(const void* handle) {
   std::shared_ptr<Object> keep;  // destroyed outside the lock
   Table& t = table();
