@@ -9,6 +9,7 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
+#include <dirent.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "gdiint.h"
 
@@ -173,7 +175,21 @@ Engine& engine() {
         std::string path = std::string("/usr/share/fonts/truetype/dejavu/") + file;
         any |= FcConfigAppFontAddFile(cfg, reinterpret_cast<const FcChar8*>(path.c_str())) == FcTrue;
       }
-      any |= FcConfigAppFontAddDir(cfg, reinterpret_cast<const FcChar8*>("/usr/share/fonts/truetype/liberation")) == FcTrue;
+      // File by file: adding a folder would try to write a font cache.
+      const char* liberation = "/usr/share/fonts/truetype/liberation";
+      if (DIR* d = opendir(liberation)) {
+        std::vector<std::string> files;
+        while (dirent* e = readdir(d)) {
+          std::string name = e->d_name;
+          if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ttf") == 0) files.push_back(name);
+        }
+        closedir(d);
+        std::sort(files.begin(), files.end());
+        for (const std::string& f : files) {
+          std::string path = std::string(liberation) + "/" + f;
+          any |= FcConfigAppFontAddFile(cfg, reinterpret_cast<const FcChar8*>(path.c_str())) == FcTrue;
+        }
+      }
       FcFontSet* set = FcConfigGetFonts(cfg, FcSetApplication);
       if (any && set && set->nfont > 0)
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(en->map), cfg);
@@ -351,12 +367,12 @@ std::shared_ptr<RealFont> Realize(const LOGFONTA& lf, double deviceEm) {
   return f;
 }
 
-using FontKey = std::tuple<std::string, LONG, LONG, LONG, BYTE, BYTE, BYTE, BYTE, long>;
+using FontKey = std::tuple<std::string, LONG, LONG, LONG, BYTE, BYTE, BYTE, BYTE, BYTE, long>;
 
 std::shared_ptr<RealFont> RealizeCached(const LOGFONTA& lf, double deviceEm) {
   static std::map<FontKey, std::shared_ptr<RealFont>> cache;
   FontKey key{lf.lfFaceName, lf.lfHeight > 0 ? 1 : 0, lf.lfEscapement, lf.lfWeight, lf.lfItalic,
-              lf.lfUnderline, lf.lfStrikeOut, lf.lfPitchAndFamily, std::lround(deviceEm * 64)};
+              lf.lfUnderline, lf.lfStrikeOut, lf.lfPitchAndFamily, lf.lfCharSet, std::lround(deviceEm * 64)};
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   if (cache.size() > 512) cache.clear();
