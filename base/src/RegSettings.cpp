@@ -26,7 +26,7 @@ constexpr int kRtfSettingBuffer = 255;
 
 // The address lines the printouts carry until the user enters their own.
 constexpr LPCSTR kDefaultCustomer[5] = {"ZUX Ingenieursoftware", "Musterstraße 1", "12345 Musterstadt",
-                                        "Telefon 01234 56789-0", "www.zux-software.de"};
+                                        "Telefon 01234 56789-0", "www.zux.example"};
 
 constexpr LPCSTR kCustomerNames[5] = {"Customer0", "Customer1", "Customer2", "Customer3", "Customer4"};
 
