@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -362,6 +363,35 @@ TEST_F(ProgDBTest, VersionLookupsWalkTheEntries) {
   db.AddEntry("TRAGON Zevorevivudud", "", suite);
   EXPECT_DOUBLE_EQ(2.5, GetProgramVersion(db, "TRAGON Zevorevivudud", ""));
   EXPECT_DOUBLE_EQ(-1.0, GetProgramVersion(db, "tragon zevorevivudud", ""));
+}
+
+TEST_F(ProgDBTest, TheInstalledFilesNameTheWallsVariantsAndTheirLibraries) {
+  // A copy of the installation's program-database files.
+  for (const auto& file : std::filesystem::directory_iterator(std::string(KESU_DATA_DIR) + "/pi")) {
+    std::filesystem::copy_file(file.path(), tree_.Path("pi/" + file.path().filename().string()));
+  }
+  CProgDB db;
+  struct Case {
+    const char* variant;
+    const char* title;
+  };
+  for (const Case& c : {Case{"G1", "Winkelstützwand"}, Case{"G2", "Winkelstützwand, Standsicherheit"},
+                        Case{"G3", "Gabionenwand"}}) {
+    const CProgDB::CEntry* entry = db.FindEntry("KESU", c.variant);
+    ASSERT_NE(nullptr, entry) << c.variant;
+    EXPECT_STREQ(c.title, entry->m_moduleName);
+    EXPECT_STREQ("DlgKesu.dll", entry->m_DLLName);
+    EXPECT_STREQ("interfaceFunc", entry->m_ProcName);
+    EXPECT_STREQ("KesuCalc.dll", entry->m_calcDLLName);
+    EXPECT_STREQ("KesuCalculate", entry->m_calcProcName);
+    EXPECT_STREQ("KesuRtf.dll", entry->m_rtfDLLName);
+    EXPECT_STREQ("KesuWriteRtf", entry->m_rtfProcName);
+    EXPECT_EQ(134, entry->m_icon);
+    EXPECT_DOUBLE_EQ(16.0, entry->m_progVersion);
+    EXPECT_STREQ("VQ-KESU/" + CString(c.variant), entry->GetDisplayName());
+  }
+  // The project centre's file carries the suite's version only: no entry.
+  EXPECT_EQ(nullptr, db.FindEntry("", ""));
 }
 
 TEST(ProgDBEntry, ANewEntryAndItsCopy) {
