@@ -49,6 +49,21 @@ struct CCreateContext {};
 #define WM_REFLECT_BASE 0xBC00
 // Sent by the framework to update the command states of a dialog's controls.
 #define WM_IDLEUPDATECMDUI 0x0363
+// Control bars (toolbars) place themselves when CWnd::RepositionBars sends
+// them WM_SIZEPARENT: each takes its part of `rect` and leaves the rest; with
+// a null hDWP they only tell how much they need.
+#define WM_SIZEPARENT 0x0361
+struct AFX_SIZEPARENTPARAMS {
+  void* hDWP;
+  RECT rect;
+  SIZE sizeTotal;
+  BOOL bStretch;
+};
+#define AFX_IDW_CONTROLBAR_FIRST 0xE800
+#define AFX_IDW_CONTROLBAR_LAST 0xE8FF
+#define AFX_IDW_TOOLBAR 0xE800
+#define AFX_IDW_STATUS_BAR 0xE801
+#define AFX_IDW_PANE_FIRST 0xE900
 
 struct AFX_CMDHANDLERINFO {
   CCmdTarget* pTarget;
@@ -766,6 +781,11 @@ class CWnd : public CCmdTarget {
   }
   BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
   void CenterWindow(CWnd* pAlternateOwner = nullptr);
+  enum RepositionFlags { reposDefault = 0, reposQuery = 1, reposExtra = 2, reposNoPosLeftOver = 0x8000 };
+  // Lets the control bars among the children with ids nIDFirst..nIDLast take
+  // their place (WM_SIZEPARENT) and gives the rest to the child nIDLeftOver.
+  void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = reposDefault,
+                      LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
   void BringWindowToTop() { ::BringWindowToTop(m_hWnd); }
 
   // Painting bookkeeping

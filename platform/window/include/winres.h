@@ -50,6 +50,20 @@ struct KesuMenuTemplate {
   std::vector<KesuMenuTemplateItem> items;
 };
 
+// A toolbar: the size of its buttons and their command ids in order, 0 for
+// a separator. Its button images are the bitmap resource with the same id.
+struct KesuToolbarTemplate {
+  UINT id = 0;
+  int buttonWidth = 16;
+  int buttonHeight = 15;
+  std::vector<UINT> buttons;
+};
+
+struct KesuAcceleratorTemplate {
+  UINT id = 0;
+  std::vector<ACCEL> entries;
+};
+
 // A file under res/ that a resource names (icons, bitmaps), with its bytes.
 struct KesuResourceData {
   std::string path;  // relative to res/, with forward slashes
@@ -62,6 +76,8 @@ const KesuDialogTemplate* KesuFindDialogTemplate(UINT id);
 // MAKEINTRESOURCE(id) or a template name.
 const KesuDialogTemplate* KesuFindDialogTemplate(LPCSTR nameOrId);
 const KesuMenuTemplate* KesuFindMenuTemplate(UINT id);
+const KesuToolbarTemplate* KesuFindToolbarTemplate(UINT id);
+const KesuAcceleratorTemplate* KesuFindAcceleratorTemplate(UINT id);
 const KesuResourceData* KesuFindIconResource(UINT id);
 const KesuResourceData* KesuFindBitmapResource(UINT id);
 // Any file under res/ by its relative path ("bitmaps/edit.bmp").
@@ -76,7 +92,7 @@ UINT KesuIconId(HICON icon);
 const KesuResourceData* KesuIconData(HICON icon);
 
 // Parses resource text and registers what it defines (dialogs, strings into
-// the string table, menus, icons, bitmaps). `sourceName` names the text in
+// the string table, menus, toolbars, accelerators, icons, bitmaps). `sourceName` names the text in
 // messages. Faulty statements are skipped; their messages ("file:line: ...")
 // go to `errors` when given, else to the window log. Returns TRUE when the
 // text had no faults.

@@ -1490,6 +1490,28 @@ BOOL EndMenu();
 #define TPM_NONOTIFY 0x0080L
 #define TPM_RETURNCMD 0x0100L
 
+// Accelerator tables (resources, or made from ACCEL entries). A key that
+// matches sends WM_COMMAND with the command id and 1 in the high word.
+struct ACCEL {
+  BYTE fVirt;
+  WORD key;
+  WORD cmd;
+};
+typedef ACCEL* LPACCEL;
+#define FVIRTKEY 0x01
+#define FNOINVERT 0x02
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR name);
+inline HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name) { return LoadAcceleratorsA(instance, name); }
+HACCEL CreateAcceleratorTableA(LPACCEL entries, int count);
+inline HACCEL CreateAcceleratorTable(LPACCEL entries, int count) { return CreateAcceleratorTableA(entries, count); }
+BOOL DestroyAcceleratorTable(HACCEL table);
+int CopyAcceleratorTableA(HACCEL table, LPACCEL entries, int count);
+int TranslateAcceleratorA(HWND hwnd, HACCEL table, LPMSG msg);
+inline int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg) { return TranslateAcceleratorA(hwnd, table, msg); }
+
 // ---------------------------------------------------------------------------
 // Help
 BOOL WinHelpA(HWND hwnd, LPCSTR helpFile, UINT command, ULONG_PTR data);

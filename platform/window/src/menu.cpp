@@ -355,3 +355,92 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPVOID) 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, LPCRECT) {
   return TrackPopupMenuEx(menu, flags, x, y, owner, nullptr);
 }
+
+// ---------------------------------------------------------------------------
+// Accelerator tables
+
+namespace {
+
+struct AcceleratorTable {
+  std::unique_ptr<HACCEL__> handle;
+  std::vector<ACCEL> entries;
+  UINT resourceId = 0;
+};
+
+std::unordered_map<HACCEL, std::unique_ptr<AcceleratorTable>>& Tables() {
+  static auto* tables = new std::unordered_map<HACCEL, std::unique_ptr<AcceleratorTable>>;
+  return *tables;
+}
+
+HACCEL NewTable(std::vector<ACCEL> entries, UINT resourceId) {
+  auto t = std::make_unique<AcceleratorTable>();
+  t->handle = std::make_unique<HACCEL__>(HACCEL__{0});
+  t->entries = std::move(entries);
+  t->resourceId = resourceId;
+  HACCEL h = t->handle.get();
+  Tables()[h] = std::move(t);
+  return h;
+}
+
+}  // namespace
+
+HACCEL LoadAcceleratorsA(HINSTANCE, LPCSTR name) {
+  if (!name || !IS_INTRESOURCE(name)) return nullptr;
+  UINT id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name));
+  // A resource table is loaded once and shared.
+  for (auto& [h, t] : Tables()) {
+    if (t->resourceId == id) return h;
+  }
+  const KesuAcceleratorTemplate* t = KesuFindAcceleratorTemplate(id);
+  if (!t) {
+    SetLastError(1814);
+    return nullptr;
+  }
+  return NewTable(t->entries, id);
+}
+
+HACCEL CreateAcceleratorTableA(LPACCEL entries, int count) {
+  if (!entries || count <= 0) return nullptr;
+  return NewTable(std::vector<ACCEL>(entries, entries + count), 0);
+}
+
+BOOL DestroyAcceleratorTable(HACCEL table) {
+  auto it = Tables().find(table);
+  if (it == Tables().end()) return FALSE;
+  if (it->second->resourceId) return TRUE;  // shared resource tables stay
+  Tables().erase(it);
+  return TRUE;
+}
+
+int CopyAcceleratorTableA(HACCEL table, LPACCEL entries, int count) {
+  auto it = Tables().find(table);
+  if (it == Tables().end()) return 0;
+  const auto& e = it->second->entries;
+  if (!entries) return static_cast<int>(e.size());
+  int n = std::min(count, static_cast<int>(e.size()));
+  for (int i = 0; i < n; ++i) entries[i] = e[static_cast<size_t>(i)];
+  return n;
+}
+
+int TranslateAcceleratorA(HWND hwnd, HACCEL table, LPMSG msg) {
+  if (!msg || !IsWindow(hwnd)) return 0;
+  auto it = Tables().find(table);
+  if (it == Tables().end()) return 0;
+  bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+  bool character = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
+  if (!keyDown && !character) return 0;
+  BYTE state = 0;
+  if (GetKeyState(VK_SHIFT) < 0) state |= FSHIFT;
+  if (GetKeyState(VK_CONTROL) < 0) state |= FCONTROL;
+  if (GetKeyState(VK_MENU) < 0) state |= FALT;
+  for (const ACCEL& a : it->second->entries) {
+    bool virt = (a.fVirt & FVIRTKEY) != 0;
+    if (virt ? !keyDown : !character) continue;
+    if (a.key != static_cast<WORD>(msg->wParam)) continue;
+    if (virt && (a.fVirt & (FSHIFT | FCONTROL | FALT)) != state) continue;
+    if (!virt && (a.fVirt & FALT) && !(state & FALT)) continue;
+    SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+    return 1;
+  }
+  return 0;
+}

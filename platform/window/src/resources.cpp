@@ -32,6 +32,10 @@ struct Registry {
   std::map<UINT, std::unique_ptr<KesuDialogTemplate>> dialogs;
   std::map<std::string, std::unique_ptr<KesuDialogTemplate>, CaseLess> namedDialogs;
   std::map<UINT, std::unique_ptr<KesuMenuTemplate>> menus;
+  std::map<UINT, std::unique_ptr<KesuToolbarTemplate>> toolbars;
+  std::map<UINT, std::unique_ptr<KesuAcceleratorTemplate>> accelerators;
+  std::vector<std::unique_ptr<KesuToolbarTemplate>> retiredToolbars;
+  std::vector<std::unique_ptr<KesuAcceleratorTemplate>> retiredAccelerators;
   std::map<UINT, std::unique_ptr<KesuResourceData>> icons;
   std::map<UINT, std::unique_ptr<KesuResourceData>> bitmaps;
   std::map<std::string, std::unique_ptr<KesuResourceData>> files;
@@ -139,6 +143,14 @@ const std::map<std::string, long long>& Symbols() {
       {"IDIGNORE", IDIGNORE}, {"IDYES", IDYES}, {"IDNO", IDNO}, {"IDCLOSE", IDCLOSE}, {"IDHELP", IDHELP},
       {"IDC_STATIC", IDC_STATIC},
       {"TRUE", 1}, {"FALSE", 0},
+      // keys (accelerators)
+      {"VK_BACK", VK_BACK}, {"VK_TAB", VK_TAB}, {"VK_RETURN", VK_RETURN}, {"VK_ESCAPE", VK_ESCAPE},
+      {"VK_SPACE", VK_SPACE}, {"VK_PRIOR", VK_PRIOR}, {"VK_NEXT", VK_NEXT}, {"VK_END", VK_END},
+      {"VK_HOME", VK_HOME}, {"VK_LEFT", VK_LEFT}, {"VK_UP", VK_UP}, {"VK_RIGHT", VK_RIGHT}, {"VK_DOWN", VK_DOWN},
+      {"VK_INSERT", VK_INSERT}, {"VK_DELETE", VK_DELETE}, {"VK_HELP", VK_HELP}, {"VK_F1", VK_F1}, {"VK_F2", VK_F2},
+      {"VK_F3", VK_F3}, {"VK_F4", VK_F4}, {"VK_F5", VK_F5}, {"VK_F6", VK_F6}, {"VK_F7", VK_F7}, {"VK_F8", VK_F8},
+      {"VK_F9", VK_F9}, {"VK_F10", VK_F10}, {"VK_F11", VK_F11}, {"VK_F12", VK_F12}, {"VK_ADD", VK_ADD},
+      {"VK_SUBTRACT", VK_SUBTRACT}, {"VK_MULTIPLY", VK_MULTIPLY}, {"VK_DIVIDE", VK_DIVIDE},
   };
   return table;
 }
@@ -540,6 +552,10 @@ class Parser {
       Menu(id);
     } else if (IsWord(type, "ICON") || IsWord(type, "BITMAP") || IsWord(type, "CURSOR")) {
       File(id, IsWord(type, "BITMAP"));
+    } else if (IsWord(type, "TOOLBAR")) {
+      Toolbar(id);
+    } else if (IsWord(type, "ACCELERATORS")) {
+      Accelerators(id);
     } else {
       // Kinds of resources the window system has no use for (version
       // information, accelerators, toolbars, dialog layouts ...).
@@ -839,6 +855,91 @@ class Parser {
     return items;
   }
 
+  void Toolbar(UINT id) {
+    auto t = std::make_unique<KesuToolbarTemplate>();
+    t->id = id;
+    t->buttonWidth = Int();
+    Expect(Tok::Comma, ",");
+    t->buttonHeight = Int();
+    ExpectBegin();
+    while (!AtEnd()) {
+      const Token& word = Cur();
+      if (word.kind == Tok::End) Fail("toolbar without END");
+      ++i_;
+      if (IsWord(word, "BUTTON")) {
+        t->buttons.push_back(static_cast<UINT>(Expr()));
+      } else if (IsWord(word, "SEPARATOR")) {
+        t->buttons.push_back(0);
+      } else {
+        throw ParseError{word.line, "expected BUTTON or SEPARATOR"};
+      }
+    }
+    ++i_;
+    Registry& r = R();
+    if (auto old = r.toolbars.find(id); old != r.toolbars.end()) r.retiredToolbars.push_back(std::move(old->second));
+    r.toolbars[id] = std::move(t);
+  }
+
+  void Accelerators(UINT id) {
+    while (!AtBegin()) {
+      if (Cur().kind == Tok::End) Fail("accelerators without BEGIN");
+      ++i_;  // options
+    }
+    ++i_;
+    auto t = std::make_unique<KesuAcceleratorTemplate>();
+    t->id = id;
+    while (!AtEnd()) {
+      if (Cur().kind == Tok::End) Fail("accelerators without END");
+      int line = Cur().line;
+      ACCEL a{};
+      std::string keyText;
+      bool isText = Cur().kind == Tok::String;
+      long long key = 0;
+      if (isText) {
+        keyText = String();
+        if (keyText.size() == 2 && keyText[0] == '^') {
+          key = std::toupper(static_cast<unsigned char>(keyText[1])) - '@';  // a control character
+        } else if (keyText.size() == 1) {
+          key = static_cast<unsigned char>(keyText[0]);
+        } else {
+          throw ParseError{line, "an accelerator key is one character or ^ and a letter"};
+        }
+      } else {
+        key = Expr();
+      }
+      Expect(Tok::Comma, ",");
+      a.cmd = static_cast<WORD>(Expr());
+      while (Optional(Tok::Comma)) {
+        const Token& o = Cur();
+        ++i_;
+        if (IsWord(o, "VIRTKEY")) {
+          a.fVirt |= FVIRTKEY;
+        } else if (IsWord(o, "ASCII")) {
+        } else if (IsWord(o, "NOINVERT")) {
+          a.fVirt |= FNOINVERT;
+        } else if (IsWord(o, "SHIFT")) {
+          a.fVirt |= FSHIFT;
+        } else if (IsWord(o, "CONTROL")) {
+          a.fVirt |= FCONTROL;
+        } else if (IsWord(o, "ALT")) {
+          a.fVirt |= FALT;
+        } else {
+          throw ParseError{o.line, "unknown accelerator option \"" + o.text + "\""};
+        }
+      }
+      // A letter given as text names its key when the entry is a key.
+      if (isText && (a.fVirt & FVIRTKEY)) key = std::toupper(static_cast<int>(key));
+      a.key = static_cast<WORD>(key);
+      t->entries.push_back(a);
+    }
+    ++i_;
+    Registry& r = R();
+    if (auto old = r.accelerators.find(id); old != r.accelerators.end()) {
+      r.retiredAccelerators.push_back(std::move(old->second));
+    }
+    r.accelerators[id] = std::move(t);
+  }
+
   void File(UINT id, bool bitmap) {
     std::string path = String();
     std::replace(path.begin(), path.end(), '\\', '/');
@@ -958,6 +1059,20 @@ const KesuDialogTemplate* KesuFindDialogTemplate(LPCSTR nameOrId) {
 const KesuMenuTemplate* KesuFindMenuTemplate(UINT id) {
   EnsureResourcesLoaded();
   auto& m = R().menus;
+  auto it = m.find(id);
+  return it == m.end() ? nullptr : it->second.get();
+}
+
+const KesuToolbarTemplate* KesuFindToolbarTemplate(UINT id) {
+  EnsureResourcesLoaded();
+  auto& m = R().toolbars;
+  auto it = m.find(id);
+  return it == m.end() ? nullptr : it->second.get();
+}
+
+const KesuAcceleratorTemplate* KesuFindAcceleratorTemplate(UINT id) {
+  EnsureResourcesLoaded();
+  auto& m = R().accelerators;
   auto it = m.find(id);
   return it == m.end() ? nullptr : it->second.get();
 }

@@ -678,3 +678,49 @@ TEST_F(AfxTest, APopupMenuChosenByTheHookSendsItsCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bar that takes 20 pixels at the top of what is left.
+LRESULT CALLBACK TopBar(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_SIZEPARENT) {
+    auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(l);
+    if (layout->hDWP) {
+      MoveWindow(h, layout->rect.left, layout->rect.top, layout->rect.right - layout->rect.left, 20, TRUE);
+    }
+    layout->rect.top += 20;
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(AfxTest, RepositionBarsStacksTheBarsAndGivesTheRestToThePane) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = TopBar;
+  wc.lpszClassName = "TestBar";
+  RegisterClassA(&wc);
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
+  HWND bar1 = CreateWindowExA(0, "TestBar", "", WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, frame.m_hWnd,
+                              reinterpret_cast<HMENU>(AFX_IDW_TOOLBAR), nullptr, nullptr);
+  HWND bar2 = CreateWindowExA(0, "TestBar", "", WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, frame.m_hWnd,
+                              reinterpret_cast<HMENU>(AFX_IDW_TOOLBAR + 1), nullptr, nullptr);
+  HWND pane = Child(frame.m_hWnd, AFX_IDW_PANE_FIRST, 0, 0, 1, 1);
+  RECT left{};
+  frame.RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, AFX_IDW_PANE_FIRST, CWnd::reposQuery, &left);
+  EXPECT_EQ(left.top, 40);
+  frame.RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, AFX_IDW_PANE_FIRST);
+  RECT r1, r2, rp;
+  GetWindowRect(bar1, &r1);
+  GetWindowRect(bar2, &r2);
+  GetWindowRect(pane, &rp);
+  EXPECT_EQ(r1.top, 0);
+  EXPECT_EQ(r2.top, 20);
+  EXPECT_EQ(rp.top, 40);
+  EXPECT_EQ(rp.bottom, 200);
+  EXPECT_EQ(rp.right - rp.left, 300);
+  frame.DestroyWindow();
+  UnregisterClassA("TestBar", nullptr);
+}
+
+}  // namespace

@@ -266,3 +266,60 @@ TEST_F(DialogTest, MenusComeFromResourcesAndPopupsAskTheMenuHook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, ToolbarsAndAcceleratorsComeFromResourcesAndKeysBecomeCommands) {
+  std::vector<std::string> errors;
+  ASSERT_TRUE(KesuLoadResourceText("keys.rc", R"(
+9400 TOOLBAR 16, 15
+BEGIN
+    SEPARATOR
+    BUTTON 11529
+    BUTTON 11535
+    SEPARATOR
+    BUTTON 11539
+END
+
+9401 ACCELERATORS
+BEGIN
+    "B", 11536, VIRTKEY, CONTROL, NOINVERT
+    VK_F5, 40011, VIRTKEY
+    "^I", 11537
+    "x", 11538
+END
+)", &errors)) << (errors.empty() ? "" : errors[0]);
+  const KesuToolbarTemplate* bar = KesuFindToolbarTemplate(9400);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->buttonHeight, 15);
+  EXPECT_EQ(bar->buttons, (std::vector<UINT>{0, 11529, 11535, 0, 11539}));
+
+  HWND target = Top(0, 0, 100, 100);
+  SetFocus(target);
+  HACCEL keys = LoadAcceleratorsA(nullptr, MAKEINTRESOURCE(9401));
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(LoadAcceleratorsA(nullptr, MAKEINTRESOURCE(9401)), keys);
+  EXPECT_EQ(CopyAcceleratorTableA(keys, nullptr, 0), 4);
+  // The host's message loop translates keys before anything else.
+  auto pressed = [&](UINT vk, UINT modifiers) {
+    Recorder::Log().clear();
+    KesuPreTranslateHook previous = KesuSetPreTranslateHook(nullptr);
+    static HACCEL table;
+    static HWND window;
+    table = keys;
+    window = target;
+    KesuSetPreTranslateHook([](MSG* msg) -> BOOL { return TranslateAcceleratorA(window, table, msg); });
+    KesuKeyPress(vk, modifiers);
+    KesuSetPreTranslateHook(previous);
+    const RecordedMessage* command = Recorder::Last(target, WM_COMMAND);
+    return command ? static_cast<int>(LOWORD(command->wParam)) : 0;
+  };
+  EXPECT_EQ(pressed('B', KESU_CONTROL), 11536);
+  EXPECT_EQ(pressed('B', 0), 0);
+  EXPECT_EQ(pressed('B', KESU_CONTROL | KESU_SHIFT), 0);
+  EXPECT_EQ(pressed(VK_F5, 0), 40011);
+  EXPECT_EQ(pressed('X', 0), 11538);  // the character "x"
+  EXPECT_EQ(pressed('I', KESU_CONTROL), 11537);  // Ctrl+I types character 9
+}
+
+}  // namespace

@@ -754,6 +754,50 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag, LPRECT lpRectParam,
+                          LPCRECT lpRectClient, BOOL bStretch) {
+  AFX_SIZEPARENTPARAMS layout{};
+  layout.bStretch = bStretch;
+  if (lpRectClient) {
+    layout.rect = *lpRectClient;
+  } else {
+    ::GetClientRect(m_hWnd, &layout.rect);
+  }
+  bool query = (nFlag & ~reposNoPosLeftOver) == reposQuery;
+  static char moving;
+  layout.hDWP = query ? nullptr : &moving;
+  std::vector<HWND> children;
+  for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
+  for (HWND c : children) {
+    UINT id = static_cast<UINT>(::GetDlgCtrlID(c));
+    if (id >= nIDFirst && id <= nIDLast && id != nIDLeftOver && ::IsWindow(c)) {
+      ::SendMessageA(c, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
+    }
+  }
+  if (query) {
+    if (lpRectParam) {
+      if (bStretch) {
+        *lpRectParam = layout.rect;
+      } else {
+        *lpRectParam = RECT{0, 0, layout.sizeTotal.cx, layout.sizeTotal.cy};
+      }
+    }
+    return;
+  }
+  if ((nFlag & ~reposNoPosLeftOver) == reposExtra && lpRectParam) {
+    layout.rect.left += lpRectParam->left;
+    layout.rect.top += lpRectParam->top;
+    layout.rect.right -= lpRectParam->right;
+    layout.rect.bottom -= lpRectParam->bottom;
+  }
+  if (nIDLeftOver && !(nFlag & reposNoPosLeftOver)) {
+    if (HWND leftOver = ::GetDlgItem(m_hWnd, static_cast<int>(nIDLeftOver))) {
+      ::MoveWindow(leftOver, layout.rect.left, layout.rect.top, layout.rect.right - layout.rect.left,
+                   layout.rect.bottom - layout.rect.top, TRUE);
+    }
+  }
+}
+
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn*, UINT flags) {
   return ::RedrawWindow(m_hWnd, lpRectUpdate, nullptr, flags);
 }
