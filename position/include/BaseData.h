@@ -10,6 +10,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 #include "Double.h"
 #include "LKData.h"
@@ -260,6 +261,10 @@ class CBaseData {
   bool m_bDetailedCheck;
 
  private:
+  // Reads the attributes of one element of the result tree below the path
+  // `path`. An entry is added to m_Results; for a group `path` becomes the
+  // group's path and the result is true (its children are to be read).
+  bool ReadResultElement(int element, std::string& path, int nNode);
   // Drops the start tabs of documents that no longer exist.
   void ForgetClosedDocuments();
   void CopyPaletteToDrawingColors() const;

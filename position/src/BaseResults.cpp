@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "BaseData.h"
 #include "VAVIR.h"
@@ -246,8 +248,33 @@ bool ReadBinary(int element, int attr, const char* name, int64_t count, CArray<T
 }  // namespace
 
 void CBaseData::ReadResultEntry(int element, const CString& parentPath, int nNode, int nElem) {
+  (void)nElem;
+  // The tree is walked with a list of open groups instead of recursion: a
+  // document may be nested arbitrarily deep. All groups on the way share one
+  // path text, cut back to a group's own path before its next child.
+  std::string path(parentPath.GetString());
+  if (!ReadResultElement(element, path, nNode)) return;
+  struct Level {
+    int next;           // the group's next child to read
+    size_t pathLength;  // the length of the group's path
+  };
+  std::vector<Level> open{{VAVIR_GetFirstChild(element), path.size()}};
+  while (!open.empty()) {
+    Level& level = open.back();
+    if (level.next == 0) {
+      open.pop_back();
+      continue;
+    }
+    const int child = level.next;
+    level.next = VAVIR_GetNextChild(child);
+    path.resize(level.pathLength);
+    if (ReadResultElement(child, path, nNode)) open.push_back({VAVIR_GetFirstChild(child), path.size()});
+  }
+}
+
+bool CBaseData::ReadResultElement(int element, std::string& path, int nNode) {
   const int type = VAVIR_GetInt(element, "type");
-  if (type == -1) return;
+  if (type == -1) return false;
   const int perPoint = CResult::ValuesPerPoint(type);
 
   CResult entry;
@@ -299,23 +326,23 @@ void CBaseData::ReadResultEntry(int element, const CString& parentPath, int nNod
       entry.m_nResType = VAVIR_GetIntByHandle(attr);
     }
   }
-  if (malformed) return;
+  if (malformed) return false;
 
-  CString path = entry.m_strTitle;
-  if (!parentPath.IsEmpty()) path = parentPath + "\\" + entry.m_strTitle;
+  const size_t parentLength = path.size();
+  if (parentLength > 0) path += '\\';
+  path += entry.m_strTitle.GetString();
 
   if (titleSeen && lengthSeen && valuesSeen) {
     // A series given only by its "poi" values has zero values.
     if (entry.m_Values.GetSize() != valueCount) entry.m_Values.SetSize(static_cast<INT_PTR>(valueCount));
-    entry.m_strPath = path;
+    entry.m_strPath = CString(path);
     entry.ScanExtremes();
     if (entry.m_nResType == -1) entry.Prepare();
     m_Results.Add(entry);
-    return;
+    path.resize(parentLength);
+    return false;
   }
-  for (int child = VAVIR_GetFirstChild(element); child != 0; child = VAVIR_GetNextChild(child)) {
-    ReadResultEntry(child, path, nNode, nElem);
-  }
+  return true;  // a group: its children follow with the longer path
 }
 
 void CBaseData::WriteResultEntry(int element, const CResult& result) {

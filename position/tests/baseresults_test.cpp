@@ -234,6 +234,24 @@ TEST_F(BaseResultsTest, SkippedSubtreesEmptySeriesAndMissingResults) {
   EXPECT_EQ(0, data.m_Results.GetSize());
 }
 
+TEST_F(BaseResultsTest, ADeeplyNestedTreeIsReadWithoutExhaustingTheStack) {
+  constexpr int kDepth = 50000;
+  ResultDoc doc;
+  int group = doc.Result();
+  for (int i = 0; i < kDepth; ++i) group = ResultDoc::Group(group, "g");
+  ResultDoc::Entry(group, "x", 0, {0, 1}, 2);
+  ResultDoc::Entry(doc.Result(), "top", 0, {0, 1}, 2);
+
+  TestData data;
+  data.LoadResults(doc.Handle());
+  ASSERT_EQ(2, data.m_Results.GetSize());
+  std::string expected;
+  for (int i = 0; i < kDepth; ++i) expected += "g\\";
+  expected += "x";
+  EXPECT_EQ(CString(expected), data.m_Results[0].m_strPath);
+  EXPECT_EQ(CString("top"), data.m_Results[1].m_strPath);
+}
+
 TEST_F(BaseResultsTest, SeriesBeforeTheirLengthAreRead) {
   ResultDoc doc;
   const int e = VAVIR_AddChildElement(doc.Result(), "entry");
