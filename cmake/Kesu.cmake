@@ -36,15 +36,16 @@ endfunction()
 
 # kesu_tests(NAME <executable> SOURCES ... DEPS ...)
 # One GoogleTest executable; its cases are registered with CTest when ctest runs.
+# Its main is cmake/test_main.cpp.
 function(kesu_tests)
   cmake_parse_arguments(K "" "NAME" "SOURCES;DEPS" ${ARGN})
   # A folder whose tests are not written yet adds no test target.
   if(NOT KESU_TESTS OR NOT K_SOURCES)
     return()
   endif()
-  add_executable(${K_NAME} ${K_SOURCES})
-  target_link_libraries(${K_NAME} PRIVATE ${K_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_executable(${K_NAME} ${K_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/test_main.cpp)
+  target_link_libraries(${K_NAME} PRIVATE ${K_DEPS} GTest::gtest GTest::gmock)
   target_compile_definitions(${K_NAME} PRIVATE KESU_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KESU_DATA_DIR="${KESU_DATA_DIR}")
-  gtest_discover_tests(${K_NAME} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "KESU_TEST=1;KESU_ROOT=${KESU_DATA_DIR};KESU_REGISTRY=${CMAKE_BINARY_DIR}/test-registry")
+  # The test main sets KESU_TEST, KESU_ROOT and a private KESU_REGISTRY.
+  gtest_discover_tests(${K_NAME} DISCOVERY_MODE PRE_TEST)
 endfunction()

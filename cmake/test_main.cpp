@@ -1,0 +1,29 @@
+// The main function of every test program. Each test process gets a registry
+// store of its own in a fresh temporary folder (so tests never touch a user's
+// settings and never see each other's writes) and the source tree's data/ as
+// its program root, unless the environment already names them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char** argv) {
+  setenv("KESU_TEST", "1", 1);
+  setenv("KESU_ROOT", KESU_DATA_DIR, 0);
+  std::string registry;
+  if (!std::getenv("KESU_REGISTRY")) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kesu-registry-XXXXXX").string();
+    if (mkdtemp(pattern.data())) {
+      registry = pattern;
+      setenv("KESU_REGISTRY", registry.c_str(), 1);
+    }
+  }
+  testing::InitGoogleTest(&argc, argv);
+  int result = RUN_ALL_TESTS();
+  if (!registry.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(registry, ignored);
+  }
+  return result;
+}
