@@ -10,7 +10,7 @@
 #pragma once
 
 #include "afx.h"
-#include "winlib.h"
+#include "wintypes.h"
 
 // A calculation or output routine: reads its input from the position
 // document and writes its results back into it.

@@ -11,7 +11,6 @@
 #include "InterfaceDoc.h"
 #include "afx.h"
 #include "afxcoll.h"
-#include "winlib.h"
 
 class CWnd;
 

@@ -11,6 +11,7 @@
 #include "ProgramDirs.h"
 #include "handletable.h"
 #include "winfiles.h"
+#include "winlib.h"
 
 using kesu_position::ShowMessage;
 using kesu_position::Translate;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "FileSystem.h"
 #include "PosConverter.h"
@@ -11,6 +12,7 @@
 #include "RegSettings.h"
 #include "SuiteCodes.h"
 #include "VAVIR.h"
+#include "afxwin.h"
 
 using kesu_position::Translate;
 
@@ -185,15 +187,26 @@ CProgDB::CProgDB() {
 }
 
 CProgDB::~CProgDB() {
-  // The windows the host cached in entries are not touched here: they
-  // belong to the host's window objects.
+  // The module windows cached in entries go with the database, unless an
+  // entry keeps them; a window shared by entries is destroyed once.
+  std::set<CWnd*> windows;
   for (POSITION pos = m_entries.GetStartPosition(); pos;) {
     CString key;
     void* value = nullptr;
     m_entries.GetNextAssoc(pos, key, value);
-    delete static_cast<CEntry*>(value);
+    CEntry* entry = static_cast<CEntry*>(value);
+    if (!entry->m_bNeverDeleteWnds) {
+      windows.insert(entry->m_pInputDlg);
+      windows.insert(entry->m_pPreviewDlg);
+    }
+    delete entry;
   }
   m_entries.RemoveAll();
+  for (CWnd* window : windows) {
+    if (!window) continue;
+    if (window->GetSafeHwnd()) window->DestroyWindow();
+    delete window;
+  }
 }
 
 void CProgDB::ReadPiFiles() {

@@ -5,6 +5,7 @@
 #include "PositionText.h"
 #include "ProgDB.h"
 #include "VAVIR.h"
+#include "winlib.h"
 
 using kesu_position::ShowMessage;
 using kesu_position::Translate;

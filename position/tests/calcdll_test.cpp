@@ -8,6 +8,7 @@
 #include "PositionTestTree.h"
 #include "VAVIR.h"
 #include "msgbox.h"
+#include "winlib.h"
 
 namespace {
 

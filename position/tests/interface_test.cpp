@@ -12,6 +12,7 @@
 #include "ProgDB.h"
 #include "VAVIR.h"
 #include "msgbox.h"
+#include "winlib.h"
 
 namespace {
 

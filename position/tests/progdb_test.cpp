@@ -12,6 +12,7 @@
 #include "ProgDBLookups.h"
 #include "PositionTestTree.h"
 #include "VAVIR.h"
+#include "afxwin.h"
 #include "winreg.h"
 
 namespace {
@@ -392,6 +393,34 @@ TEST_F(ProgDBTest, TheInstalledFilesNameTheWallsVariantsAndTheirLibraries) {
   }
   // The project centre's file carries the suite's version only: no entry.
   EXPECT_EQ(nullptr, db.FindEntry("", ""));
+}
+
+int g_deletedWindows = 0;
+class CountedWnd : public CWnd {
+ public:
+  ~CountedWnd() override { ++g_deletedWindows; }
+};
+
+TEST_F(ProgDBTest, CachedModuleWindowsGoWithTheDatabaseUnlessAnEntryKeepsThem) {
+  g_deletedWindows = 0;
+  auto* shared = new CountedWnd;
+  auto* preview = new CountedWnd;
+  auto* kept = new CountedWnd;
+  {
+    CProgDB db;
+    CProgDB::CEntry entry;
+    entry.m_pInputDlg = shared;
+    entry.m_pPreviewDlg = preview;
+    db.AddEntry("KESU", "G1", entry);
+    entry.m_pPreviewDlg = nullptr;
+    db.AddEntry("KESU", "G2", entry);  // the same window in a second entry
+    CProgDB::CEntry keeps;
+    keeps.m_bNeverDeleteWnds = 1;
+    keeps.m_pInputDlg = kept;
+    db.AddEntry("KESU", "G3", keeps);
+  }
+  EXPECT_EQ(2, g_deletedWindows);
+  delete kept;
 }
 
 TEST(ProgDBEntry, ANewEntryAndItsCopy) {
