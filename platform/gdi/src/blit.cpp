@@ -66,24 +66,6 @@ cairo_surface_t* ToSurface(const Pixels& p) {
   return s;
 }
 
-// Nearest-neighbour resampling to w x h; negative sizes mirror.
-Pixels Resample(const Pixels& src, int w, int h) {
-  int aw = std::abs(w), ah = std::abs(h);
-  if (aw == src.w && ah == src.h && w > 0 && h > 0) return src;
-  Pixels out(aw, ah);
-  if (src.w <= 0 || src.h <= 0) return out;
-  for (int y = 0; y < ah; ++y) {
-    int sy = static_cast<int>((static_cast<long long>(y) * 2 + 1) * src.h / (2LL * ah));
-    if (h < 0) sy = src.h - 1 - sy;
-    for (int x = 0; x < aw; ++x) {
-      int sx = static_cast<int>((static_cast<long long>(x) * 2 + 1) * src.w / (2LL * aw));
-      if (w < 0) sx = src.w - 1 - sx;
-      out.at(x, y) = src.at(sx, sy);
-    }
-  }
-  return out;
-}
-
 // Colours between monochrome and colour contexts: a monochrome source's black
 // becomes the destination's text colour and white its background colour; a
 // colour source copied into a monochrome bitmap gives white where it has the
@@ -177,8 +159,8 @@ void PaintImage(Dc& dst, const RECT& r, const Pixels& img, double alpha = 1.0) {
   cairo_surface_destroy(s);
 }
 
-// The transfer of a source block (already at the destination's size and in
-// its colours) with a raster operation.
+// The transfer of a source block (for the destination rectangle `r`, in
+// the destination's colours) with a raster operation.
 void Transfer(Dc& dst, const RECT& r, const Pixels* src, DWORD rop) {
   unsigned code = (rop >> 16) & 0xFF;
   int w = r.right - r.left, h = r.bottom - r.top;
@@ -213,17 +195,42 @@ struct BlitSource {
   bool ok = false;
 };
 
-// The source block for a blit: read, converted for the destination and
-// resampled to the destination's size.
-BlitSource ReadSource(Dc& src, Dc& dst, int xs, int ys, int ws, int hs, int wd, int hd) {
+// The source pixels for the visible part `vis` of the destination rectangle
+// `r` (whose signed size is dw x dh): each destination pixel takes the
+// source pixel under its centre (pixels outside the source read as black),
+// converted to the destination's colours.
+BlitSource ReadSource(Dc& src, Dc& dst, int xs, int ys, int ws, int hs, const RECT& r, int dw, int dh,
+                      const RECT& vis) {
   BlitSource out;
-  if (!src.Raster() || !src.Target()) return out;
-  POINT a = src.ToDevice(xs, ys), b = src.ToDevice(xs + ws, ys + hs);
-  RECT r{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-  Pixels p = ReadDevice(src, r);
-  ConvertForDest(p, src, dst);
-  bool mirrorX = (b.x < a.x) != (wd < 0), mirrorY = (b.y < a.y) != (hd < 0);
-  out.px = Resample(p, mirrorX ? -std::abs(wd) : std::abs(wd), mirrorY ? -std::abs(hd) : std::abs(hd));
+  cairo_surface_t* s = src.Target();
+  if (!src.Raster() || !s) return out;
+  double ax = src.DevX(xs), ay = src.DevY(ys), bx = src.DevX(static_cast<double>(xs) + ws),
+         by = src.DevY(static_cast<double>(ys) + hs);
+  out.px = Pixels(vis.right - vis.left, vis.bottom - vis.top);
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
+  RECT bounds = src.DeviceBounds();
+  int adw = std::max(1, std::abs(dw)), adh = std::max(1, std::abs(dh));
+  for (int y = 0; y < out.px.h; ++y) {
+    double cy = vis.top + y + 0.5;
+    double fy = dh >= 0 ? (cy - r.top) / adh : (r.bottom - cy) / adh;
+    long sy = static_cast<long>(std::floor(ay + fy * (by - ay)));
+    if (sy < bounds.top || sy >= bounds.bottom) continue;
+    long ty = sy + src.origin.y;
+    if (ty < 0 || ty >= sh) continue;
+    auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<long>(stride) * ty);
+    for (int x = 0; x < out.px.w; ++x) {
+      double cx = vis.left + x + 0.5;
+      double fx = dw >= 0 ? (cx - r.left) / adw : (r.right - cx) / adw;
+      long sx = static_cast<long>(std::floor(ax + fx * (bx - ax)));
+      if (sx < bounds.left || sx >= bounds.right) continue;
+      long tx = sx + src.origin.x;
+      if (tx >= 0 && tx < sw) out.px.at(x, y) = row[tx] | 0xFF000000u;
+    }
+  }
+  ConvertForDest(out.px, src, dst);
   out.ok = true;
   return out;
 }
@@ -236,21 +243,25 @@ RECT DestRect(const Dc& dc, int x, int y, int w, int h, int* dw, int* dh) {
   return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+// The part of a destination rectangle that can show.
+RECT Visible(const Dc& dc, const RECT& r) { return IntersectDevice(r, GuardBox(dc, 0)); }
+
 BOOL StretchImpl(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs, DWORD rop) {
   auto dst = FindDc(hdest);
   if (!dst) return FALSE;
   unsigned code = (rop >> 16) & 0xFF;
   int dw = 0, dh = 0;
   RECT r = DestRect(*dst, x, y, w, h, &dw, &dh);
+  RECT vis = Visible(*dst, r);
   if (!NeedsSource(code)) {
-    Transfer(*dst, r, nullptr, rop);
+    Transfer(*dst, vis, nullptr, rop);
     return TRUE;
   }
   auto src = FindDc(hsrc);
   if (!src) return FALSE;
-  BlitSource s = ReadSource(*src, *dst, xs, ys, ws, hs, dw, dh);
+  BlitSource s = ReadSource(*src, *dst, xs, ys, ws, hs, r, dw, dh, vis);
   if (!s.ok) return FALSE;
-  Transfer(*dst, r, &s.px, rop);
+  Transfer(*dst, vis, &s.px, rop);
   return TRUE;
 }
 
@@ -283,12 +294,13 @@ BOOL MaskBlt(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int ys, HB
   if (!dst || !dst->Raster()) return FALSE;
   unsigned fore = (rop >> 16) & 0xFF, back = (rop >> 24) & 0xFF;
   int dw = 0, dh = 0;
-  RECT r = DestRect(*dst, x, y, w, h, &dw, &dh);
+  RECT full = DestRect(*dst, x, y, w, h, &dw, &dh);
+  RECT r = Visible(*dst, full);
   Pixels src;
   if (NeedsSource(fore) || NeedsSource(back)) {
     auto s = FindDc(hsrc);
     if (!s) return FALSE;
-    BlitSource b = ReadSource(*s, *dst, xs, ys, w, h, dw, dh);
+    BlitSource b = ReadSource(*s, *dst, xs, ys, w, h, full, dw, dh, r);
     if (!b.ok) return FALSE;
     src = std::move(b.px);
   }
@@ -297,7 +309,7 @@ BOOL MaskBlt(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int ys, HB
   const unsigned char* md = cairo_image_surface_get_data(m->surface);
   int ms = cairo_image_surface_get_stride(m->surface);
   WriteDevice(*dst, r, [&](int px, int py, uint32_t d) {
-    int mx = xm + px, my = ym + py;
+    int mx = xm + px + (r.left - full.left), my = ym + py + (r.top - full.top);
     bool on = mx >= 0 && my >= 0 && mx < m->width && my < m->height &&
               (reinterpret_cast<const uint32_t*>(md + static_cast<long>(ms) * my)[mx] & 0xFFFFFF);
     uint32_t s = src.w ? src.at(px, py) : 0;
@@ -311,8 +323,9 @@ BOOL TransparentBlt(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int
   auto src = FindDc(hsrc);
   if (!dst || !src || w <= 0 || h <= 0 || ws <= 0 || hs <= 0) return FALSE;
   int dw = 0, dh = 0;
-  RECT r = DestRect(*dst, x, y, w, h, &dw, &dh);
-  BlitSource s = ReadSource(*src, *dst, xs, ys, ws, hs, dw, dh);
+  RECT full = DestRect(*dst, x, y, w, h, &dw, &dh);
+  RECT r = Visible(*dst, full);
+  BlitSource s = ReadSource(*src, *dst, xs, ys, ws, hs, full, dw, dh, r);
   if (!s.ok) return FALSE;
   uint32_t k = ToPixel(PlainColor(key)) & 0xFFFFFF;
   if (!dst->Raster()) {
@@ -331,8 +344,9 @@ BOOL AlphaBlend(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int ys,
   auto src = FindDc(hsrc);
   if (!dst || !src || w < 0 || h < 0 || ws < 0 || hs < 0) return FALSE;
   int dw = 0, dh = 0;
-  RECT r = DestRect(*dst, x, y, w, h, &dw, &dh);
-  BlitSource s = ReadSource(*src, *dst, xs, ys, ws, hs, dw, dh);
+  RECT full = DestRect(*dst, x, y, w, h, &dw, &dh);
+  RECT r = Visible(*dst, full);
+  BlitSource s = ReadSource(*src, *dst, xs, ys, ws, hs, full, dw, dh, r);
   if (!s.ok) return FALSE;
   PaintImage(*dst, r, s.px, blend.SourceConstantAlpha / 255.0);
   return TRUE;
@@ -469,6 +483,9 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, con
   auto b = FindBitmap(bitmap);
   if (!b || !info || !bits) return 0;
   int height = std::abs(info->bmiHeader.biHeight);
+  if (info->bmiHeader.biWidth <= 0 || height == 0 ||
+      static_cast<long long>(info->bmiHeader.biWidth) * height > (1LL << 26))
+    return 0;
   Pixels p(info->bmiHeader.biWidth, height);
   // Keep the rows that are not set.
   cairo_surface_flush(b->surface);
@@ -552,20 +569,30 @@ int StretchDIBits(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int w
   auto dst = FindDc(hdc);
   if (!dst || !info || !bits) return 0;
   int height = std::abs(info->bmiHeader.biHeight);
+  if (info->bmiHeader.biWidth <= 0 || height == 0 ||
+      static_cast<long long>(info->bmiHeader.biWidth) * height > (1LL << 26))
+    return 0;
   Pixels all(info->bmiHeader.biWidth, height);
   if (!DecodeDib(info, bits, 0, static_cast<UINT>(height), all)) return 0;
   // The source rectangle counts rows from the bottom for bottom-up DIBs.
   int top = info->bmiHeader.biHeight > 0 ? height - ys - hs : ys;
-  Pixels part(std::abs(ws), std::abs(hs));
-  for (int y = 0; y < part.h; ++y)
-    for (int x = 0; x < part.w; ++x) {
-      int sx = xs + x, sy = top + y;
-      if (sx >= 0 && sy >= 0 && sx < all.w && sy < all.h) part.at(x, y) = all.at(sx, sy);
-    }
   int dw = 0, dh = 0;
   RECT r = DestRect(*dst, xd, yd, wd, hd, &dw, &dh);
-  Pixels scaled = Resample(part, dw, dh);
-  Transfer(*dst, r, &scaled, rop);
+  RECT vis = Visible(*dst, r);
+  Pixels part(vis.right - vis.left, vis.bottom - vis.top);
+  int adw = std::max(1, std::abs(dw)), adh = std::max(1, std::abs(dh));
+  for (int y = 0; y < part.h; ++y) {
+    double cy = vis.top + y + 0.5;
+    double fy = dh >= 0 ? (cy - r.top) / adh : (r.bottom - cy) / adh;
+    long sy = top + static_cast<long>(std::floor(fy * hs));
+    for (int x = 0; x < part.w; ++x) {
+      double cx = vis.left + x + 0.5;
+      double fx = dw >= 0 ? (cx - r.left) / adw : (r.right - cx) / adw;
+      long sx = xs + static_cast<long>(std::floor(fx * ws));
+      if (sx >= 0 && sy >= 0 && sx < all.w && sy < all.h) part.at(x, y) = all.at(static_cast<int>(sx), static_cast<int>(sy));
+    }
+  }
+  Transfer(*dst, vis, &part, rop);
   return height;
 }
 

@@ -23,7 +23,9 @@ HBITMAP DefaultBitmap() {
   return h;
 }
 
-long RoundL(double v) { return std::lround(v); }
+// Device coordinates stay within ±2^29, so that their differences fit 32
+// bits.
+long RoundL(double v) { return std::lround(std::clamp(v, -536870912.0, 536870912.0)); }
 
 }  // namespace
 

@@ -98,7 +98,8 @@ bool SetSourceBrush(cairo_t* cr, Dc& dc, const Brush& b) {
   return true;
 }
 
-void FillDeviceRect(Dc& dc, const RECT& r, COLORREF c) {
+void FillDeviceRect(Dc& dc, const RECT& rect, COLORREF c) {
+  RECT r = IntersectDevice(rect, GuardBox(dc, 1));
   if (r.right <= r.left || r.bottom <= r.top) return;
   Paint(dc, [&](cairo_t* cr) {
     SetSourceColor(cr, c);
@@ -107,7 +108,8 @@ void FillDeviceRect(Dc& dc, const RECT& r, COLORREF c) {
   });
 }
 
-void FillDeviceRectBrush(Dc& dc, const RECT& r, const Brush& brush) {
+void FillDeviceRectBrush(Dc& dc, const RECT& rect, const Brush& brush) {
+  RECT r = IntersectDevice(rect, GuardBox(dc, 1));
   if (r.right <= r.left || r.bottom <= r.top) return;
   Paint(dc, [&](cairo_t* cr) {
     if (!SetSourceBrush(cr, dc, brush)) return;
@@ -198,6 +200,47 @@ void AddRects(cairo_t* cr, const std::vector<RECT>& rects) {
 
 }  // namespace
 
+// Cuts the segment (x0,y0)-(x1,y1) to the box; false when nothing of it is
+// inside. t0 and t1 tell which part of the segment is left.
+bool ClipSegment(double x0, double y0, double x1, double y1, const RECT& box, double* t0, double* t1) {
+  double dx = x1 - x0, dy = y1 - y0;
+  double lo = 0, hi = 1;
+  auto edge = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    double r = q / p;
+    if (p < 0) {
+      if (r > hi) return false;
+      lo = std::max(lo, r);
+    } else {
+      if (r < lo) return false;
+      hi = std::min(hi, r);
+    }
+    return true;
+  };
+  if (!edge(-dx, x0 - box.left) || !edge(dx, box.right - x0) || !edge(-dy, y0 - box.top) ||
+      !edge(dy, box.bottom - y0))
+    return false;
+  *t0 = lo;
+  *t1 = hi;
+  return lo <= hi;
+}
+
+// The clip box of a context grown by `margin` pixels: shapes reaching
+// beyond it are cut there, so that far-away coordinates cost nothing.
+RECT GuardBox(const Dc& dc, int margin) {
+  RECT b = dc.EffectiveClip().Box();
+  return RECT{b.left - margin, b.top - margin, b.right + margin, b.bottom + margin};
+}
+
+RECT IntersectDevice(const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+bool Inside(const RECT& box, POINT p) { return p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom; }
+
 void StrokeDevicePolyline(Dc& dc, const std::vector<POINT>& pts, bool closed, bool omitLast) {
   int width = PenDeviceWidth(dc);
   if (width == 0 || pts.empty()) return;
@@ -205,11 +248,14 @@ void StrokeDevicePolyline(Dc& dc, const std::vector<POINT>& pts, bool closed, bo
   COLORREF color = PenColor(dc, pen);
   std::vector<double> dash = DashPattern(dc, width);
   bool opaqueGaps = !dash.empty() && dc.st.bkMode == OPAQUE;
+  RECT guard = GuardBox(dc, width + 2);
+  size_t n = pts.size();
+  size_t segments = closed ? n : n - 1;
   if (width == 1 && dc.Raster()) {
     PixelRuns on, off;
     double period = 0;
     for (double d : dash) period += d;
-    long step = 0;
+    long long step = 0;
     auto plot = [&](int x, int y) {
       bool draw = true;
       if (!dash.empty()) {
@@ -225,21 +271,36 @@ void StrokeDevicePolyline(Dc& dc, const std::vector<POINT>& pts, bool closed, bo
       ++step;
       (draw ? on : off).Add(x, y);
     };
-    size_t n = pts.size();
-    size_t segments = closed ? n : n - 1;
-    if (n == 1) {
-      if (!omitLast) plot(pts[0].x, pts[0].y);
-    }
+    if (n == 1 && !omitLast && Inside(guard, pts[0])) plot(pts[0].x, pts[0].y);
     for (size_t i = 0; i < segments; ++i) {
       POINT a = pts[i], b = pts[(i + 1) % n];
+      long long major = std::max(std::llabs(static_cast<long long>(b.x) - a.x), std::llabs(static_cast<long long>(b.y) - a.y));
+      bool endCut = false;
+      if (!Inside(guard, a) || !Inside(guard, b)) {
+        // Only the part near the visible area is walked; the dash pattern
+        // goes on as if the whole line had been.
+        double t0 = 0, t1 = 0;
+        if (!ClipSegment(a.x, a.y, b.x, b.y, guard, &t0, &t1)) {
+          step += major;
+          continue;
+        }
+        POINT na{static_cast<LONG>(std::lround(a.x + t0 * (double(b.x) - a.x))),
+                 static_cast<LONG>(std::lround(a.y + t0 * (double(b.y) - a.y)))};
+        POINT nb{static_cast<LONG>(std::lround(a.x + t1 * (double(b.x) - a.x))),
+                 static_cast<LONG>(std::lround(a.y + t1 * (double(b.y) - a.y)))};
+        step += static_cast<long long>(std::llround(t0 * static_cast<double>(major)));
+        endCut = t1 < 1.0;
+        a = na;
+        b = nb;
+      }
       // Bresenham from a towards b; b itself is the next segment's start.
-      long dx = std::labs(long(b.x) - a.x), dy = -std::labs(long(b.y) - a.y);
+      long long dx = std::llabs(static_cast<long long>(b.x) - a.x), dy = -std::llabs(static_cast<long long>(b.y) - a.y);
       int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-      long err = dx + dy;
+      long long err = dx + dy;
       int x = a.x, y = a.y;
       while (!(x == b.x && y == b.y)) {
         plot(x, y);
-        long e2 = 2 * err;
+        long long e2 = 2 * err;
         if (e2 >= dy) {
           err += dy;
           x += sx;
@@ -249,8 +310,9 @@ void StrokeDevicePolyline(Dc& dc, const std::vector<POINT>& pts, bool closed, bo
           y += sy;
         }
       }
+      if (endCut) plot(b.x, b.y);
     }
-    if (!closed && !omitLast && n > 1) plot(pts.back().x, pts.back().y);
+    if (!closed && !omitLast && n > 1 && Inside(guard, pts.back())) plot(pts.back().x, pts.back().y);
     const auto& onRects = on.Rects();
     const auto& offRects = off.Rects();
     Paint(dc, [&](cairo_t* cr) {
@@ -265,10 +327,23 @@ void StrokeDevicePolyline(Dc& dc, const std::vector<POINT>& pts, bool closed, bo
     }, dc.st.rop2);
     return;
   }
+  bool far = false;
+  for (const POINT& p : pts) far |= !Inside(guard, p);
   StrokeDevicePath(dc, [&](cairo_t* cr) {
-    cairo_move_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
-    for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
-    if (closed) cairo_close_path(cr);
+    if (!far) {
+      cairo_move_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
+      for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
+      if (closed) cairo_close_path(cr);
+      return;
+    }
+    // Segments cut to the area around the visible part.
+    for (size_t i = 0; i < segments; ++i) {
+      POINT a = pts[i], b = pts[(i + 1) % n];
+      double t0 = 0, t1 = 0;
+      if (!ClipSegment(a.x, a.y, b.x, b.y, guard, &t0, &t1)) continue;
+      cairo_move_to(cr, a.x + t0 * (double(b.x) - a.x) + 0.5, a.y + t0 * (double(b.y) - a.y) + 0.5);
+      cairo_line_to(cr, a.x + t1 * (double(b.x) - a.x) + 0.5, a.y + t1 * (double(b.y) - a.y) + 0.5);
+    }
   });
 }
 
@@ -315,6 +390,44 @@ std::vector<POINT> ToDevicePoints(const Dc& dc, const POINT* pts, size_t n) {
   for (size_t i = 0; i < n; ++i) out.push_back(dc.ToDevice(pts[i].x, pts[i].y));
   return out;
 }
+
+// Cuts a polygon to a box (one edge of the box after the other).
+std::vector<std::pair<double, double>> ClipPolygon(const std::vector<POINT>& poly, const RECT& box) {
+  std::vector<std::pair<double, double>> cur;
+  for (const POINT& p : poly) cur.emplace_back(p.x, p.y);
+  for (int side = 0; side < 4 && !cur.empty(); ++side) {
+    auto inside = [&](const std::pair<double, double>& p) {
+      switch (side) {
+        case 0: return p.first >= box.left;
+        case 1: return p.first <= box.right;
+        case 2: return p.second >= box.top;
+        default: return p.second <= box.bottom;
+      }
+    };
+    auto cross = [&](const std::pair<double, double>& a, const std::pair<double, double>& b) {
+      double t = 0;
+      switch (side) {
+        case 0: t = (box.left - a.first) / (b.first - a.first); break;
+        case 1: t = (box.right - a.first) / (b.first - a.first); break;
+        case 2: t = (box.top - a.second) / (b.second - a.second); break;
+        default: t = (box.bottom - a.second) / (b.second - a.second); break;
+      }
+      return std::pair<double, double>{a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)};
+    };
+    std::vector<std::pair<double, double>> out;
+    for (size_t i = 0; i < cur.size(); ++i) {
+      const auto& a = cur[i];
+      const auto& b = cur[(i + 1) % cur.size()];
+      bool ia = inside(a), ib = inside(b);
+      if (ia) out.push_back(a);
+      if (ia != ib) out.push_back(cross(a, b));
+    }
+    cur = std::move(out);
+  }
+  return cur;
+}
+
+bool AnyFarOut(const RECT& r) { return FarOut(r.left) || FarOut(r.top) || FarOut(r.right) || FarOut(r.bottom); }
 
 // Fills a path (device coordinates) with the selected brush.
 void FillWithBrush(Dc& dc, const std::function<void(cairo_t*)>& path, int fillMode = ALTERNATE) {
@@ -398,6 +511,7 @@ BOOL ArcShape(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int y
   auto dc = FindDc(hdc);
   if (!dc) return FALSE;
   RECT d = NormalDeviceRect(*dc, l, t, r, b);
+  if (AnyFarOut(d)) return TRUE;  // curves that size are not drawn
   EllipseBox e = OutlineBox(*dc, d);
   POINT s = dc->ToDevice(xs, ys), en = dc->ToDevice(xe, ye);
   double a1 = RadialAngle(e, s.x + 0.5, s.y + 0.5), a2 = RadialAngle(e, en.x + 0.5, en.y + 0.5);
@@ -489,6 +603,8 @@ BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count) {
   auto dc = FindDc(hdc);
   if (!dc || !points || count < 4 || (count - 1) % 3 != 0) return FALSE;
   auto d = ToDevicePoints(*dc, points, count);
+  for (const POINT& p : d)
+    if (FarOut(p.x) || FarOut(p.y)) return TRUE;  // curves that size are not drawn
   StrokeDevicePath(*dc, [&](cairo_t* cr) { BezierPath(cr, d); });
   return TRUE;
 }
@@ -498,7 +614,9 @@ BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count) {
   if (!dc || !points || count < 3 || count % 3 != 0) return FALSE;
   std::vector<POINT> d{dc->ToDevice(dc->st.cur.x, dc->st.cur.y)};
   for (DWORD i = 0; i < count; ++i) d.push_back(dc->ToDevice(points[i].x, points[i].y));
-  StrokeDevicePath(*dc, [&](cairo_t* cr) { BezierPath(cr, d); });
+  bool far = false;
+  for (const POINT& p : d) far |= FarOut(p.x) || FarOut(p.y);
+  if (!far) StrokeDevicePath(*dc, [&](cairo_t* cr) { BezierPath(cr, d); });
   dc->st.cur = points[count - 1];
   return TRUE;
 }
@@ -516,10 +634,21 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) 
     polys.push_back(ToDevicePoints(*dc, p, static_cast<size_t>(counts[i])));
     p += counts[i];
   }
+  bool far = false;
+  for (const auto& poly : polys)
+    for (const POINT& p : poly) far |= FarOut(p.x) || FarOut(p.y);
+  RECT guard = GuardBox(*dc, PenDeviceWidth(*dc) + 2);
   FillWithBrush(*dc, [&](cairo_t* cr) {
     for (const auto& poly : polys) {
-      cairo_move_to(cr, poly[0].x, poly[0].y);
-      for (size_t k = 1; k < poly.size(); ++k) cairo_line_to(cr, poly[k].x, poly[k].y);
+      if (far) {
+        auto cut = ClipPolygon(poly, guard);
+        if (cut.size() < 3) continue;
+        cairo_move_to(cr, cut[0].first, cut[0].second);
+        for (size_t k = 1; k < cut.size(); ++k) cairo_line_to(cr, cut[k].first, cut[k].second);
+      } else {
+        cairo_move_to(cr, poly[0].x, poly[0].y);
+        for (size_t k = 1; k < poly.size(); ++k) cairo_line_to(cr, poly[k].x, poly[k].y);
+      }
       cairo_close_path(cr);
     }
   }, dc->st.polyFill);
@@ -537,6 +666,9 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   RECT d = NormalDeviceRect(*dc, left, top, right, bottom);
   if (d.right - d.left < 1 || d.bottom - d.top < 1) return TRUE;
   int w = PenDeviceWidth(*dc);
+  // Edges far outside the visible area are moved in, still out of sight.
+  d = IntersectDevice(d, GuardBox(*dc, w + 2));
+  if (d.right - d.left < 1 || d.bottom - d.top < 1) return TRUE;
   // The interior covers [left, right - 1) x [top, bottom - 1); a one-pixel
   // outline completes it to [left, right) x [top, bottom).
   RECT inner{d.left, d.top, d.right - 1, d.bottom - 1};
@@ -561,6 +693,7 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
   auto dc = FindDc(hdc);
   if (!dc) return FALSE;
   RECT d = NormalDeviceRect(*dc, left, top, right, bottom);
+  if (AnyFarOut(d)) return TRUE;  // curves that size are not drawn
   double ew = std::min<double>(dc->LenToDeviceX(width), d.right - d.left - 1) / 2.0;
   double eh = std::min<double>(dc->LenToDeviceY(height), d.bottom - d.top - 1) / 2.0;
   if (ew < 1 || eh < 1) return Rectangle(hdc, left, top, right, bottom);
@@ -591,6 +724,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   if (!dc) return FALSE;
   RECT d = NormalDeviceRect(*dc, left, top, right, bottom);
   if (d.right - d.left < 1 || d.bottom - d.top < 1) return TRUE;
+  if (AnyFarOut(d)) return TRUE;  // curves that size are not drawn
   EllipseBox e = OutlineBox(*dc, d);
   FillWithBrush(*dc, [&](cairo_t* cr) { EllipsePath(cr, e); });
   StrokeDevicePath(*dc, [&](cairo_t* cr) { EllipsePath(cr, e); });
@@ -644,7 +778,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   auto dc = FindDc(hdc);
   auto b = BrushFromHandle(brush);
   if (!dc || !rect || !b) return FALSE;
-  RECT d = dc->ToDevice(*rect);
+  RECT d = IntersectDevice(dc->ToDevice(*rect), GuardBox(*dc, 1));
   Paint(*dc, [&](cairo_t* cr) {
     if (!SetSourceBrush(cr, *dc, *b)) return;
     cairo_rectangle(cr, d.left, d.top, d.right - d.left, d.bottom - d.top);
@@ -657,9 +791,9 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   auto dc = FindDc(hdc);
   auto b = BrushFromHandle(brush);
   if (!dc || !rect || !b) return FALSE;
-  RECT d = dc->ToDevice(*rect);
-  if (d.right <= d.left || d.bottom <= d.top) return TRUE;
   int bw = std::max(1, dc->LenToDeviceX(1)), bh = std::max(1, dc->LenToDeviceY(1));
+  RECT d = IntersectDevice(dc->ToDevice(*rect), GuardBox(*dc, std::max(bw, bh) + 1));
+  if (d.right <= d.left || d.bottom <= d.top) return TRUE;
   Paint(*dc, [&](cairo_t* cr) {
     if (!SetSourceBrush(cr, *dc, *b)) return;
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -674,7 +808,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 BOOL InvertRect(HDC hdc, const RECT* rect) {
   auto dc = FindDc(hdc);
   if (!dc || !rect) return FALSE;
-  InvertDeviceRegion(*dc, Region(dc->ToDevice(*rect)));
+  InvertDeviceRegion(*dc, Region(IntersectDevice(dc->ToDevice(*rect), GuardBox(*dc, 1))));
   return TRUE;
 }
 
@@ -682,20 +816,23 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
   auto dc = FindDc(hdc);
   if (!dc || !rect) return FALSE;
   RECT d = dc->ToDevice(*rect);
-  if (d.right <= d.left || d.bottom <= d.top || !dc->Raster()) return TRUE;
+  if (d.right <= d.left || d.bottom <= d.top || !dc->Raster() || AnyFarOut(d)) return TRUE;
   // Every other pixel of the border is inverted, so that drawing the same
   // rectangle again removes it.
   PixelRuns dots;
   auto dot = [&](int x, int y) {
     if (((x + y) & 1) == 0) dots.Add(x, y);
   };
-  for (int x = d.left; x < d.right; ++x) dot(x, d.top);
-  for (int y = d.top + 1; y < d.bottom - 1; ++y) {
+  RECT g = GuardBox(*dc, 1);
+  int x0 = std::max(d.left, g.left), x1 = std::min(d.right, g.right);
+  int y0 = std::max(d.top + 1, g.top), y1 = std::min(d.bottom - 1, g.bottom);
+  for (int x = x0; x < x1; ++x) dot(x, d.top);
+  for (int y = y0; y < y1; ++y) {
     dot(d.left, y);
     if (d.right - 1 > d.left) dot(d.right - 1, y);
   }
   if (d.bottom - 1 > d.top)
-    for (int x = d.left; x < d.right; ++x) dot(x, d.bottom - 1);
+    for (int x = x0; x < x1; ++x) dot(x, d.bottom - 1);
   const auto& rects = dots.Rects();
   Paint(*dc, [&](cairo_t* cr) {
     cairo_set_source_rgb(cr, 1, 1, 1);

@@ -283,6 +283,13 @@ void InvertDeviceRegion(Dc& dc, const Region& r);
 void StrokeDevicePolyline(Dc& dc, const std::vector<POINT>& pts, bool closed, bool omitLast);
 // Strokes the path built by `path` (device coordinates) with the DC's pen.
 void StrokeDevicePath(Dc& dc, const std::function<void(cairo_t*)>& path);
+// The effective clip box grown by `margin` pixels: what lies beyond it is
+// cut off before drawing, so far-away coordinates cost nothing.
+RECT GuardBox(const Dc& dc, int margin);
+// Whether a device coordinate is far enough out to need cutting (the
+// renderer's fixed-point range).
+inline bool FarOut(double v) { return v < -(1 << 22) || v > (1 << 22); }
+RECT IntersectDevice(const RECT& a, const RECT& b);
 // Device line width of the selected pen (0 for the null pen).
 int PenDeviceWidth(const Dc& dc);
 

@@ -7,9 +7,24 @@
 
 namespace kesugdi {
 
+namespace {
+// Shapes are scanned no further than this from the origin (well beyond any
+// device's pixels).
+constexpr long kRegionLimit = 1L << 20;
+}  // namespace
+
 Region::Region() : r_(cairo_region_create()) {}
 
-Region::Region(const RECT& r) : r_(nullptr) {
+namespace {
+// Rectangles are kept within ±2^29, so that their sizes fit 32 bits.
+RECT Bounded(const RECT& r) {
+  auto c = [](LONG v) { return std::clamp<LONG>(v, -(1 << 29), 1 << 29); };
+  return RECT{c(r.left), c(r.top), c(r.right), c(r.bottom)};
+}
+}  // namespace
+
+Region::Region(const RECT& rect) : r_(nullptr) {
+  RECT r = Bounded(rect);
   if (r.right > r.left && r.bottom > r.top) {
     cairo_rectangle_int_t c{r.left, r.top, r.right - r.left, r.bottom - r.top};
     r_ = cairo_region_create_rectangle(&c);
@@ -76,7 +91,8 @@ void Region::Subtract(const Region& other) { cairo_region_subtract(r_, other.r_)
 void Region::Xor(const Region& other) { cairo_region_xor(r_, other.r_); }
 void Region::Translate(int dx, int dy) { cairo_region_translate(r_, dx, dy); }
 
-void Region::AddRect(const RECT& r) {
+void Region::AddRect(const RECT& rect) {
+  RECT r = Bounded(rect);
   if (r.right <= r.left || r.bottom <= r.top) return;
   cairo_rectangle_int_t c{r.left, r.top, r.right - r.left, r.bottom - r.top};
   cairo_region_union_rectangle(r_, &c);
@@ -145,6 +161,9 @@ Region Region::FromPolygons(const std::vector<std::vector<POINT>>& polygons, int
   if (edges.empty()) return out;
   SpanCollector rows(out);
   std::vector<std::pair<double, int>> xs;
+  // Regions reach no further than this from the origin.
+  minY = std::max(minY, -kRegionLimit);
+  maxY = std::min(maxY, kRegionLimit);
   for (long y = minY; y < maxY; ++y) {
     double sy = y + 0.5;
     xs.clear();
@@ -161,8 +180,8 @@ Region Region::FromPolygons(const std::vector<std::vector<POINT>>& polygons, int
       bool inside = fillMode == WINDING ? winding != 0 : (i % 2) == 0;
       if (!inside) continue;
       // Pixels whose centre lies in [xa, xb).
-      int x0 = static_cast<int>(std::ceil(xs[i].first - 0.5));
-      int x1 = static_cast<int>(std::ceil(xs[i + 1].first - 0.5));
+      int x0 = static_cast<int>(std::clamp(std::ceil(xs[i].first - 0.5), -double(kRegionLimit), double(kRegionLimit)));
+      int x1 = static_cast<int>(std::clamp(std::ceil(xs[i + 1].first - 0.5), -double(kRegionLimit), double(kRegionLimit)));
       if (x1 > x0) {
         if (!spans.empty() && spans.back().second >= x0)
           spans.back().second = std::max(spans.back().second, x1);
@@ -176,12 +195,13 @@ Region Region::FromPolygons(const std::vector<std::vector<POINT>>& polygons, int
   return out;
 }
 
-Region Region::FromEllipse(const RECT& box) {
-  return FromRoundRect(box, box.right - box.left, box.bottom - box.top);
+Region Region::FromEllipse(const RECT& boxIn) {
+  RECT box = Bounded(boxIn);
+  return FromRoundRect(box, std::abs(box.right - box.left), std::abs(box.bottom - box.top));
 }
 
 Region Region::FromRoundRect(const RECT& boxIn, int ew, int eh) {
-  RECT box = boxIn;
+  RECT box = Bounded(boxIn);
   if (box.left > box.right) std::swap(box.left, box.right);
   if (box.top > box.bottom) std::swap(box.top, box.bottom);
   Region out;
@@ -195,7 +215,8 @@ Region Region::FromRoundRect(const RECT& boxIn, int ew, int eh) {
   double cxl = box.left + rx, cxr = box.right - rx;
   double cyt = box.top + ry, cyb = box.bottom - ry;
   SpanCollector rows(out);
-  for (int y = box.top; y < box.bottom; ++y) {
+  int yEnd = static_cast<int>(std::min<long>(box.bottom, kRegionLimit));
+  for (int y = static_cast<int>(std::max<long>(box.top, -kRegionLimit)); y < yEnd; ++y) {
     double sy = y + 0.5;
     double dy = 0;
     if (sy < cyt)
@@ -204,8 +225,8 @@ Region Region::FromRoundRect(const RECT& boxIn, int ew, int eh) {
       dy = sy - cyb;
     double half = dy >= ry ? 0 : rx * std::sqrt(1.0 - (dy / ry) * (dy / ry));
     double xa = cxl - half, xb = cxr + half;
-    int x0 = static_cast<int>(std::ceil(xa - 0.5));
-    int x1 = static_cast<int>(std::ceil(xb - 0.5));
+    int x0 = static_cast<int>(std::clamp(std::ceil(xa - 0.5), -double(kRegionLimit), double(kRegionLimit)));
+    int x1 = static_cast<int>(std::clamp(std::ceil(xb - 0.5), -double(kRegionLimit), double(kRegionLimit)));
     std::vector<std::pair<int, int>> spans;
     if (x1 > x0) spans.emplace_back(x0, x1);
     rows.Row(y, std::move(spans));

@@ -475,6 +475,7 @@ void ShowRun(cairo_t* cr, const RealFont& f, const RunDraw& run) {
 // filled with the background colour first when given.
 void PaintRuns(Dc& dc, const RealFont& f, double px, double py, const std::vector<RunDraw>& runs,
                const std::vector<RECT>& backgrounds, const RECT* clip, COLORREF bk) {
+  if (FarOut(px) || FarOut(py)) return;  // text that far out can't show
   Paint(dc, [&](cairo_t* cr) {
     cairo_translate(cr, px, py);
     if (f.angle != 0) cairo_rotate(cr, -f.angle);

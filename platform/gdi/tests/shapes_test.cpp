@@ -322,6 +322,45 @@ TEST(Shapes, HatchBrushUsesBackgroundOnlyWhenOpaque) {
   }
 }
 
+// Shapes reaching far beyond the bitmap are cut to what can show (and cost
+// no more than that).
+TEST(Shapes, FarAwayCoordinatesAreCut) {
+  Canvas c(100, 100);
+  MoveToEx(c.dc(), -2000000000, 50, nullptr);
+  LineTo(c.dc(), 2000000000, 50);
+  EXPECT_EQ(c.Count(kBlack), 100);
+  MoveToEx(c.dc(), -20000000, -20000000, nullptr);
+  LineTo(c.dc(), 20000000, 20000000);
+  EXPECT_EQ(c.at(30, 30), kBlack);
+  EXPECT_EQ(c.at(30, 31), kWhite);
+  RECT huge{-2000000000, 60, 2000000000, 70};
+  FillRect(c.dc(), &huge, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(c.at(0, 65), kBlack);
+  EXPECT_EQ(c.at(99, 69), kBlack);
+  // A triangle whose far corners are millions of pixels away: its edges
+  // still pass where they should.
+  POINT tri[3] = {{-100000000, 90}, {100000000, 90}, {0, 80}};
+  HGDIOBJ oldBrush = SelectObject(c.dc(), GetStockObject(GRAY_BRUSH));
+  HGDIOBJ oldPen = SelectObject(c.dc(), GetStockObject(NULL_PEN));
+  Polygon(c.dc(), tri, 3);
+  EXPECT_EQ(c.at(50, 85), RGB(128, 128, 128));
+  EXPECT_EQ(c.at(50, 79), kWhite);
+  Rectangle(c.dc(), -2000000000, 92, 2000000000, 2000000000);
+  EXPECT_EQ(c.at(50, 95), RGB(128, 128, 128));
+  SelectObject(c.dc(), oldPen);
+  SelectObject(c.dc(), oldBrush);
+  EXPECT_TRUE(Ellipse(c.dc(), -2000000000, -2000000000, 2000000000, 2000000000));
+  // A blit onto an enormous rectangle samples only the visible part.
+  Canvas src(2, 2);
+  SetPixel(src.dc(), 0, 0, kRed);
+  SetPixel(src.dc(), 1, 1, kBlue);
+  EXPECT_TRUE(StretchBlt(c.dc(), 0, 0, 2000000, 2000000, src.dc(), 0, 0, 2, 2, SRCCOPY));
+  EXPECT_EQ(c.at(99, 99), kRed);
+  HRGN r = CreateEllipticRgn(-2000000000, -2000000000, 2000000000, 2000000000);
+  EXPECT_TRUE(PtInRegion(r, 0, 0));
+  DeleteObject(r);
+}
+
 TEST(Regions, CombineAndQuery) {
   HRGN a = CreateRectRgn(0, 0, 10, 10);
   HRGN b = CreateRectRgn(5, 5, 15, 15);
