@@ -1,0 +1,284 @@
+// The calculation library of the wall's program-database entries: reads the
+// wall position from the document, runs the simplified check of WallModel
+// and writes the "result" tree the module reads back.
+#include "KesuCalc.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "KesuRtf.h"
+#include "VAVIR.h"
+#include "WallModel.h"
+
+using kesucalc::WallInput;
+using kesucalc::WallResult;
+
+namespace {
+
+const char* const kNotTheDesignCalculation =
+    "Vereinfachte Vergleichsrechnung mit Lehrbuchformeln (Erddruck nach Rankine, Starrkörper, "
+    "Biegebemessung mit Spannungsblock) - nicht die Bemessungsberechnung.";
+
+double D(int element, const char* name) { return VAVIR_GetDouble(element, name); }
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The first number in `text` after the position of `marker` (all of it when
+// the marker is empty); 0 when there is none.
+double NumberAfter(const std::string& text, const char* marker) {
+  size_t at = 0;
+  if (*marker) {
+    at = Upper(text).find(marker);
+    if (at == std::string::npos) return 0;
+    at += std::strlen(marker);
+  }
+  while (at < text.size() && !std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+  return at < text.size() ? std::atof(text.c_str() + at) : 0;
+}
+
+int Child(int element, const char* path) {
+  std::string rest(path);
+  while (element && !rest.empty()) {
+    const size_t slash = rest.find('/');
+    element = VAVIR_FindFirstChild(element, rest.substr(0, slash).c_str());
+    rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+  }
+  return element;
+}
+
+// Concrete strength from a class name ("C25/30"); steel strength from a
+// steel name ("B500B", "BSt 500 S").
+double ConcreteStrength(int input, const char* expositionChild, const char* materialKey) {
+  double fck = NumberAfter(VAVIR_GetString(Child(input, expositionChild), "beton"), "C");
+  if (fck <= 0) fck = NumberAfter(VAVIR_GetString(Child(Child(input, "mate"), materialKey), "spez"), "C");
+  return fck;
+}
+
+double SteelStrength(int input, const char* materialKey) {
+  return NumberAfter(VAVIR_GetString(Child(Child(input, "mate"), materialKey), "spez"), "");
+}
+
+WallInput ReadInput(int root, int input, std::vector<std::string>& notes) {
+  WallInput in;
+  in.variant = Upper(VAVIR_GetString(root, "modulename"));
+  const int geom = Child(input, "geom");
+  in.wallHeight = D(geom, "wand_hw");
+  in.wallTop = D(geom, "wand_dwo") / 100.0;
+  in.wallBottom = D(geom, "wand_dwu") / 100.0;
+  in.wallGamma = D(geom, "wand_spezgew");
+  in.toeThickness = D(geom, "fund_dv") / 100.0;
+  in.toeWidth = D(geom, "fund_bv");
+  in.midThickness = D(geom, "fund_dm") / 100.0;
+  in.midWidth = D(geom, "fund_bm");
+  in.heelThickness = D(geom, "fund_dh") / 100.0;
+  in.heelWidth = D(geom, "fund_bh");
+  in.foundationGamma = D(geom, "fund_spezgew");
+  in.terrainSlope = D(geom, "gela_neigung");
+  in.gabionFriction = D(geom, "gab_my");
+  for (int g = VAVIR_FindFirstChild(geom, "gabionengruppe"); g; g = VAVIR_FindNextChild(g, "gabionengruppe")) {
+    const kesucalc::GabionCourse course{D(g, "breite"), D(g, "hoehe"), D(g, "gamma")};
+    for (int n = VAVIR_GetInt(g, "anzahl"); n > 0; --n) in.courses.push_back(course);
+  }
+
+  // Bar-axis distances (cm): the design heights, else the covers of the
+  // exposure classes.
+  const int beme = Child(input, "beme");
+  auto cover = [&](const char* name, const char* exposition, const char* what) {
+    double a = D(beme, name);
+    if (a <= 0) a = D(Child(input, exposition), "cnom");
+    if (a <= 0 && in.variant == "G1") {
+      a = 5.0;
+      notes.push_back(std::string("Achsabstand ") + what + " nicht angegeben: 5 cm angenommen.");
+    }
+    return a / 100.0;
+  };
+  in.coverWall = cover("bedwberg", "expositionsklassen/wand", "Wand bergseitig");
+  in.coverFoundationTop = cover("bedfo", "expositionsklassen/fund", "Fundament oben");
+  in.coverFoundationBottom = cover("bedfu", "expositionsklassen/fund", "Fundament unten");
+
+  in.fck = ConcreteStrength(input, "expositionsklassen/wand", "beton_wand");
+  in.fckFoundation = ConcreteStrength(input, "expositionsklassen/fund", "beton_fundament");
+  in.fyk = SteelStrength(input, "betonstahl_wand");
+  in.fykFoundation = SteelStrength(input, "betonstahl_fundament");
+  if (in.variant == "G1") {
+    for (double* fck : {&in.fck, &in.fckFoundation}) {
+      if (*fck <= 0) {
+        *fck = 25;
+        notes.push_back("Betonfestigkeitsklasse nicht erkannt: fck = 25 N/mm² angenommen.");
+      }
+    }
+    for (double* fyk : {&in.fyk, &in.fykFoundation}) {
+      if (*fyk < 200) {
+        *fyk = 500;
+        notes.push_back("Betonstahl nicht erkannt: fyk = 500 N/mm² angenommen.");
+      }
+    }
+  }
+
+  const int bome = Child(input, "bome");
+  in.baseFriction = D(bome, "sohlreibung");
+  in.passiveForSliding = VAVIR_GetInt(bome, "miterdwiderstand_gleit") != 0;
+  in.passiveShare = D(bome, "erdwiderstandprozent_gleit");
+  static const char* const kTable[10] = {"sigma00", "sigma01", "sigma02", "sigma03", "sigma04",
+                                         "sigma05", "sigma10", "sigma11", "sigma12", "sigma13"};
+  for (int i = 0; i < 10; ++i) in.allowedPressure[i] = D(bome, kTable[i]);
+
+  const int bowa = Child(input, "bowa");
+  in.valleyDepth = D(bowa, "tiefe_tal");
+  in.valley = {0, D(bowa, "gamma_tal"), D(bowa, "phi_tal"), D(bowa, "coh_tal")};
+  for (int l = VAVIR_FindFirstChild(bowa, "bowagruppe"); l; l = VAVIR_FindNextChild(l, "bowagruppe")) {
+    in.layers.push_back({D(l, "sd"), D(l, "gamma"), D(l, "phi"), D(l, "coh")});
+  }
+
+  const int last = Child(input, "last");
+  for (int l = VAVIR_FindFirstChild(last, "gruppe"); l; l = VAVIR_FindNextChild(l, "gruppe")) {
+    kesucalc::WallLoad load;
+    load.kind = VAVIR_GetInt(l, "art");
+    load.side = VAVIR_GetInt(l, "seite");
+    load.v = D(l, "v");
+    load.h = D(l, "h");
+    load.m = D(l, "m");
+    load.x = D(l, "x");
+    load.b = D(l, "b");
+    load.y = D(l, "y");
+    in.loads.push_back(load);
+  }
+  return in;
+}
+
+void SetUtilisation(int parent, const char* name, double value) {
+  if (value > 0) VAVIR_SetDouble(VAVIR_AddChildElement(parent, name), "ausnutzung", value);
+}
+
+void WriteResult(int result, const WallResult& r) {
+  const int geometry = VAVIR_AddChildElement(result, "geometrie");
+  VAVIR_SetDouble(geometry, "breite_tal", r.widthValley);
+  VAVIR_SetDouble(geometry, "breite_mitte", r.widthMiddle);
+  VAVIR_SetDouble(geometry, "breite_berg", r.widthHill);
+  VAVIR_SetDouble(geometry, "breite_gesamt", r.widthTotal);
+
+  const int soil = VAVIR_AddChildElement(result, "bodenmechanik");
+  VAVIR_SetDouble(soil, "erddruck", r.activeForce);
+  VAVIR_SetDouble(soil, "hebelarm", r.activeLever);
+  VAVIR_SetDouble(soil, "normalkraft", r.verticalForce);
+  VAVIR_SetDouble(soil, "ausmitte", r.eccentricity);
+  SetUtilisation(soil, "gleiten", r.sliding);
+  if (r.eccentricityB6 > 0 || r.eccentricityB3 > 0) {
+    const int tilting = VAVIR_AddChildElement(soil, "kippen");
+    SetUtilisation(tilting, "e6", r.eccentricityB6);
+    SetUtilisation(tilting, "e3", r.eccentricityB3);
+  }
+  if (r.bearing > 0) {
+    const int bearing = VAVIR_AddChildElement(soil, "sohldruck");
+    VAVIR_SetDouble(bearing, "ausnutzung", r.bearing);
+    VAVIR_SetDouble(bearing, "sigma_max", r.maxPressure);
+    VAVIR_SetDouble(bearing, "sigma_zul", r.allowedPressure);
+  }
+  if (!r.joints.empty()) {
+    const int sliding = VAVIR_AddChildElement(soil, "gleiten_gabionen");
+    const int tilting = VAVIR_AddChildElement(soil, "kippen_gabionen");
+    for (size_t n = 0; n < r.joints.size(); ++n) {
+      const kesucalc::JointResult& j = r.joints[n];
+      const std::string name = "gabione" + std::to_string(n + 1);
+      const int s = VAVIR_AddChildElement(sliding, name.c_str());
+      VAVIR_SetInt(s, "einkomb", j.combination);
+      VAVIR_SetDouble(s, "einwirkung", j.action);
+      VAVIR_SetDouble(s, "widerstand", j.resistance);
+      VAVIR_SetDouble(s, "ausnutzung", j.slidingUtilisation);
+      const int t = VAVIR_AddChildElement(tilting, name.c_str());
+      VAVIR_SetInt(t, "einkomb_g", 1);
+      VAVIR_SetDouble(t, "ngk", j.ng);
+      VAVIR_SetDouble(t, "mgk", j.mg);
+      VAVIR_SetDouble(t, "egk", j.eg);
+      VAVIR_SetDouble(t, "ausnutzung_g", j.utilisationG);
+      VAVIR_SetInt(t, "einkomb_q", j.combination);
+      VAVIR_SetDouble(t, "nqk", j.nq);
+      VAVIR_SetDouble(t, "mqk", j.mq);
+      VAVIR_SetDouble(t, "eqk", j.eq);
+      VAVIR_SetDouble(t, "ausnutzung_q", j.utilisationQ);
+    }
+  }
+
+  if (!r.sections.empty()) {
+    const int reinforcement = VAVIR_AddChildElement(result, "bewehrung");
+    for (const kesucalc::SectionResult& s : r.sections) {
+      const size_t slash = s.place.find('/');
+      const std::string group = s.place.substr(0, slash);
+      int parent = VAVIR_FindFirstChild(reinforcement, group.c_str());
+      if (!parent) parent = VAVIR_AddChildElement(reinforcement, group.c_str());
+      const int section = VAVIR_AddChildElement(parent, s.place.substr(slash + 1).c_str());
+      VAVIR_SetDouble(section, "med", s.moment);
+      VAVIR_SetDouble(section, "as1", s.as1);
+      VAVIR_SetDouble(section, "as2", s.as2);
+      VAVIR_SetDouble(section, "asr1", 0.0);
+      VAVIR_SetDouble(section, "asr2", 0.0);
+    }
+  }
+
+  // The earth pressure along its plane as a generic result series.
+  if (!r.pressure.empty()) {
+    const int series = VAVIR_AddChildElement(result, "erddruck");
+    VAVIR_SetInt(series, "type", 0);
+    VAVIR_SetString(series, "title", "Erddruck bergseitig (horizontal)");
+    VAVIR_SetString(series, "unit", "kN/m²");
+    VAVIR_SetInt(series, "nDigits", 2);
+    VAVIR_SetInt(series, "dataLength", static_cast<int>(r.pressure.size() / 2));
+    VAVIR_SetBinData(series, "data", static_cast<int>(r.pressure.size() * sizeof(float)), r.pressure.data(), 1);
+  }
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    if (!text.empty()) text += "\n";
+    text += line;
+  }
+  return text;
+}
+
+}  // namespace
+
+extern "C" void KesuCalculate(int document, int flag) {
+  const int root = VAVIR_GetRootElement(document);
+  if (!root) return;
+  VAVIR_DeleteAllElements(root, "result");
+  const int result = VAVIR_AddChildElement(root, "result");
+  VAVIR_SetInt(result, "nNode", 0);
+  VAVIR_SetInt(result, "nElem", 0);
+
+  std::vector<std::string> lines{kNotTheDesignCalculation};
+  bool aborted = true;
+  try {
+    const int input = VAVIR_FindFirstChild(root, "input");
+    if (!input) {
+      lines.push_back("Die Position enthält keine Eingabe.");
+      lines.push_back("Berechnung abgebrochen.");
+    } else {
+      std::vector<std::string> notes;
+      const WallInput in = ReadInput(root, input, notes);
+      const WallResult r = kesucalc::CalculateWall(in);
+      lines.insert(lines.end(), notes.begin(), notes.end());
+      lines.insert(lines.end(), r.messages.begin(), r.messages.end());
+      aborted = r.aborted;
+      if (aborted) {
+        lines.push_back("Berechnung abgebrochen.");
+      } else {
+        WriteResult(result, r);
+      }
+    }
+  } catch (const std::exception& e) {
+    lines.push_back(std::string("Berechnung abgebrochen: ") + e.what());
+  }
+  VAVIR_SetInt(result, "abbruch", aborted ? 1 : 0);
+  VAVIR_SetString(result, "message", Join(lines).c_str());
+
+  // Without an output library of its own the entry asks the calculation for
+  // the output too.
+  if (flag == 1) KesuWriteRtf(document, 1);
+}

@@ -1,0 +1,23 @@
+// The output library of the wall's program-database entries: writes a
+// position's output file (RTF) from its document.
+#pragma once
+
+#include <string>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Writes the output file of the position document: the position's input,
+// the printout parts the module stored in "rtfFiles" and the results of
+// "result". The file is the position file's name with ".rtf" in place of a
+// trailing ".csx" (else ".rtf" appended), in the same folder; an unnamed
+// document gets no output. `flag` 1 asks for the output (the only use).
+__attribute__((visibility("default"))) void KesuWriteRtf(int document, int flag);
+
+#ifdef __cplusplus
+}
+#endif
+
+// The output file's name (Windows form) for a position file's name; "" for "".
+std::string KesuRtfOutputName(const std::string& positionFile);
