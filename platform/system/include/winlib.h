@@ -27,12 +27,6 @@
 typedef void (*FARPROC)();
 typedef void (*PROC)();
 
-#ifndef MAKEINTRESOURCEA
-#define MAKEINTRESOURCEA(i) (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
-#endif
-#ifndef IS_INTRESOURCE
-#define IS_INTRESOURCE(r) ((reinterpret_cast<ULONG_PTR>(r) >> 16) == 0)
-#endif
 
 struct KesuOrdinal {
   WORD ordinal;

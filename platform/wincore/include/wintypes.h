@@ -127,6 +127,11 @@ typedef HANDLE HGDIOBJ;
 typedef HKEY* PHKEY;
 typedef int HFILE;
 
+// A resource or ordinal number passed where a name is expected.
+#define MAKEINTRESOURCEA(i) (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
+#define MAKEINTRESOURCE(i) MAKEINTRESOURCEA(i)
+#define IS_INTRESOURCE(r) ((reinterpret_cast<ULONG_PTR>(r) >> 16) == 0)
+
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
 
 // Colours.
