@@ -26,8 +26,11 @@ class CGdiObject : public CObject {
   CGdiObject& operator=(const CGdiObject&) = delete;
 
   HGDIOBJ m_hObject = nullptr;
-  operator HGDIOBJ() const { return this ? m_hObject : nullptr; }
-  HGDIOBJ GetSafeHandle() const { return this ? m_hObject : nullptr; }
+  // Also through a null object pointer, as callers of the class library
+  // expect: the handle or null.
+  operator HGDIOBJ() const { return HandleOf(this); }
+  HGDIOBJ GetSafeHandle() const { return HandleOf(this); }
+  static HGDIOBJ PASCAL HandleOf(const CGdiObject* object);
 
   // A temporary object of the class that fits the handle's kind.
   static CGdiObject* PASCAL FromHandle(HGDIOBJ hObject);
@@ -210,8 +213,10 @@ class CDC : public CObject {
   HDC m_hAttribDC = nullptr;  // what attribute queries read (the same context here)
   BOOL m_bPrinting = FALSE;
 
-  operator HDC() const { return this ? m_hDC : nullptr; }
-  HDC GetSafeHdc() const { return this ? m_hDC : nullptr; }
+  // Also through a null object pointer: the handle or null.
+  operator HDC() const { return HandleOf(this); }
+  HDC GetSafeHdc() const { return HandleOf(this); }
+  static HDC PASCAL HandleOf(const CDC* dc);
   static CDC* PASCAL FromHandle(HDC hDC);
   static void PASCAL DeleteTempMap();
   BOOL Attach(HDC hDC);

@@ -53,6 +53,9 @@ bool IsPrinterDc(HDC hdc) { return ::GetDeviceCaps(hdc, TECHNOLOGY) == DT_RASPRI
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
+// Out of line, so that a null object pointer is really tested.
+HGDIOBJ PASCAL CGdiObject::HandleOf(const CGdiObject* object) { return object ? object->m_hObject : nullptr; }
+
 CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject) {
   if (!hObject) return nullptr;
   auto& m = GdiMaps();
@@ -198,6 +201,8 @@ CRgn* PASCAL CRgn::FromHandle(HRGN hRgn) { return static_cast<CRgn*>(CGdiObject:
 CDC::~CDC() {
   if (m_hDC) ::DeleteDC(Detach());
 }
+
+HDC PASCAL CDC::HandleOf(const CDC* dc) { return dc ? dc->m_hDC : nullptr; }
 
 CDC* PASCAL CDC::FromHandle(HDC hDC) {
   if (!hDC) return nullptr;
