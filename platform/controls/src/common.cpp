@@ -1,0 +1,197 @@
+// The base of the controls: state dispatch, notifications, painting helpers.
+#include <cstring>
+
+#include "ctlint.h"
+
+namespace kesuctl {
+
+std::string Control::Text() const {
+  int n = GetWindowTextLengthA(hwnd);
+  std::string s(static_cast<size_t>(std::max(0, n)) + 1, '\0');
+  int got = GetWindowTextA(hwnd, s.data(), n + 1);
+  s.resize(static_cast<size_t>(std::max(0, got)));
+  return s;
+}
+
+HFONT Control::DrawFont() const {
+  return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void Control::Command(UINT code) const {
+  HWND parent = Parent();
+  if (!parent) return;
+  SendMessageA(parent, WM_COMMAND, MAKEWPARAM(Id(), code), reinterpret_cast<LPARAM>(hwnd));
+}
+
+LRESULT Control::Notify(NMHDR* header, UINT code) const {
+  header->hwndFrom = hwnd;
+  header->idFrom = static_cast<UINT_PTR>(Id());
+  header->code = code;
+  HWND parent = Parent();
+  if (!parent) return 0;
+  return SendMessageA(parent, WM_NOTIFY, static_cast<WPARAM>(Id()), reinterpret_cast<LPARAM>(header));
+}
+
+LRESULT Control::Default(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETFONT:
+      font = reinterpret_cast<HFONT>(wParam);
+      if (LOWORD(lParam)) Invalidate();
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font);
+    default:
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+}
+
+LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Control* (*make)(HWND)) {
+  Control* c = StateOf<Control>(hwnd);
+  if (!c) {
+    if (message != WM_NCCREATE) return DefWindowProcA(hwnd, message, wParam, lParam);
+    c = make(hwnd);
+    SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(c));
+  }
+  ++c->depth;
+  LRESULT r = c->Handle(message, wParam, lParam);
+  --c->depth;
+  if (message == WM_NCDESTROY) {
+    c->destroyed = true;
+    if (IsWindow(hwnd)) SetWindowLongPtrA(hwnd, 0, 0);
+  }
+  if (c->destroyed && c->depth == 0) delete c;
+  return r;
+}
+
+void RegisterControlClass(const char* name, WNDPROC proc, UINT style, HCURSOR cursor, int background) {
+  WNDCLASSA wc{};
+  wc.style = style | CS_GLOBALCLASS;
+  wc.lpfnWndProc = proc;
+  wc.cbWndExtra = sizeof(void*);
+  wc.hCursor = cursor ? cursor : LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = background >= 0 ? reinterpret_cast<HBRUSH>(static_cast<intptr_t>(background + 1)) : nullptr;
+  wc.lpszClassName = name;
+  RegisterClassA(&wc);
+}
+
+// ---------------------------------------------------------------------------
+
+PaintScope::PaintScope(const Control& c) : hwnd_(c.hwnd) {
+  BeginPaint(hwnd_, &ps_);
+  if (ps_.hdc) oldFont_ = SelectObject(ps_.hdc, c.DrawFont());
+}
+
+PaintScope::~PaintScope() {
+  if (ps_.hdc && oldFont_) SelectObject(ps_.hdc, oldFont_);
+  EndPaint(hwnd_, &ps_);
+}
+
+MeasureScope::MeasureScope(const Control& c) : hwnd_(c.hwnd), dc_(GetDC(c.hwnd)) {
+  if (dc_) old_ = SelectObject(dc_, c.DrawFont());
+}
+
+MeasureScope::~MeasureScope() {
+  if (dc_) {
+    if (old_) SelectObject(dc_, old_);
+    ReleaseDC(hwnd_, dc_);
+  }
+}
+
+HBRUSH ControlColor(const Control& c, HDC dc, UINT message) {
+  bool window = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
+  SetTextColor(dc, GetSysColor(window ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+  SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
+  HBRUSH brush = nullptr;
+  if (HWND parent = c.Parent()) {
+    brush = reinterpret_cast<HBRUSH>(SendMessageA(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(c.hwnd)));
+  }
+  if (!brush) brush = GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE);
+  return brush;
+}
+
+void FillSolid(HDC dc, const RECT& r, COLORREF color) {
+  HBRUSH b = CreateSolidBrush(color);
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+}
+
+void DrawSunkenBorder(HDC dc, RECT& r) { DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST); }
+
+void DrawLabel(HDC dc, const char* text, RECT r, UINT format, bool enabled) {
+  int oldMode = SetBkMode(dc, TRANSPARENT);
+  if (enabled) {
+    DrawTextA(dc, text, -1, &r, format);
+  } else {
+    COLORREF old = SetTextColor(dc, GetSysColor(COLOR_3DHILIGHT));
+    RECT shifted = r;
+    OffsetRect(&shifted, 1, 1);
+    DrawTextA(dc, text, -1, &shifted, format);
+    SetTextColor(dc, GetSysColor(COLOR_3DSHADOW));
+    DrawTextA(dc, text, -1, &r, format);
+    SetTextColor(dc, old);
+  }
+  SetBkMode(dc, oldMode);
+}
+
+SIZE TextSize(HDC dc, const std::string& text) {
+  SIZE s{0, 0};
+  if (dc) GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &s);
+  if (s.cy == 0) s.cy = LineHeight(dc);
+  return s;
+}
+
+int LineHeight(HDC dc) {
+  TEXTMETRICA tm{};
+  if (dc && GetTextMetricsA(dc, &tm) && tm.tmHeight > 0) return tm.tmHeight;
+  return 13;
+}
+
+int CopyOut(const std::string& text, char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return static_cast<int>(n);
+}
+
+namespace {
+// Folds ASCII letters and the Latin-1 letters of UTF-8 (C3 80..C3 9E) to lower case.
+std::string Fold(const std::string& s) {
+  std::string out = s;
+  for (size_t i = 0; i < out.size(); ++i) {
+    unsigned char ch = static_cast<unsigned char>(out[i]);
+    if (ch >= 'A' && ch <= 'Z') {
+      out[i] = static_cast<char>(ch - 'A' + 'a');
+    } else if (ch == 0xC3 && i + 1 < out.size()) {
+      unsigned char n = static_cast<unsigned char>(out[i + 1]);
+      if (n >= 0x80 && n <= 0x9E && n != 0x97) out[i + 1] = static_cast<char>(n + 0x20);
+      ++i;
+    }
+  }
+  return out;
+}
+}  // namespace
+
+int CompareNoCase(const std::string& a, const std::string& b) { return Fold(a).compare(Fold(b)); }
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+  std::string t = Fold(text), p = Fold(prefix);
+  return t.compare(0, p.size(), p) == 0;
+}
+
+size_t NextChar(const std::string& s, size_t pos) {
+  if (pos >= s.size()) return s.size();
+  ++pos;
+  while (pos < s.size() && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80) ++pos;
+  return pos;
+}
+
+size_t PrevChar(const std::string& s, size_t pos) {
+  if (pos == 0) return 0;
+  pos = std::min(pos, s.size());
+  --pos;
+  while (pos > 0 && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80) --pos;
+  return pos;
+}
+
+}  // namespace kesuctl

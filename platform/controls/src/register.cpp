@@ -1,0 +1,30 @@
+// Registration of the control classes: once, when the library is loaded.
+#include "ctlint.h"
+#include "winctrlhost.h"
+
+namespace kesuctl {
+void RegisterStatic();
+void RegisterButton();
+void RegisterEdit();
+}  // namespace kesuctl
+
+void KesuRegisterStandardControls() {
+  using namespace kesuctl;
+  RegisterStatic();
+  RegisterButton();
+  RegisterEdit();
+}
+
+void InitCommonControls() { KesuRegisterStandardControls(); }
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
+  if (!init) return FALSE;
+  KesuRegisterStandardControls();
+  return TRUE;
+}
+
+namespace {
+struct Registrar {
+  Registrar() { KesuRegisterStandardControls(); }
+} registrar;
+}  // namespace
