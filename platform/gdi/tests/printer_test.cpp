@@ -145,6 +145,7 @@ TEST(Printer, AbortDocLeavesNoFile) {
 
 TEST(Printer, DocumentsWithoutAFileNameGoToThePrinterFolder) {
   std::string dir = TempDir("kesu-print-folder") + "/sub folder";
+  for (const char* old : {"/Position 1_2_ Wand_.pdf", "/Position 1_2_ Wand_ (2).pdf"}) std::remove((dir + old).c_str());
   KesuSetPrinterFolder(dir.c_str());
   EXPECT_EQ(KesuGetPrinterFolder(), dir);
   for (int i = 0; i < 2; ++i) {
