@@ -10,6 +10,15 @@ class CLUData {
   CLUData(const CLUData&) = delete;
   CLUData& operator=(const CLUData&) = delete;
 
+  // Reads the transfers from the child "lastUebernahme" of the position's
+  // input element.
+  void ReadXml(int input);
+  // Replaces the child "lastUebernahme" of the position's input element by
+  // one holding the transfers.
+  void WriteXml(int input);
+  // Recalculates every active transfer from its source position.
+  void RecalcAll();
+
   // The owning position data; NULL until the position has been loaded.
   CBaseData* m_pOwner;
 };

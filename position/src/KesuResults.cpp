@@ -1,263 +1,77 @@
-// Reading the wall's results and building the result tree.
 #include "KesuResults.h"
 
-#include <string>
-
-#include "TreloManager.h"
-#include "VAVIR.h"
-#include "texttools.h"
-
-// ---- Reading ------------------------------------------------------------------
-
-namespace {
-
-CString TranslateKesu(LPCSTR text) { return CString(TRELO_Translate("ZUX Eingabe", "tragon_i_kesu", "KesuData", text)); }
-
-using Rows = std::vector<CResultItem::Row>;
-
-constexpr int kIconValues = 520;
-constexpr int kIconHeader = 519;
-constexpr int kIconGabion = 104;
-
-void AddRow(Rows& rows, LPCSTR label, const CString& value) { rows.push_back({TranslateKesu(label), value}); }
-
-CString Value(double x, LPCSTR unit) {
-  CString text = DoubleToString(x, 2);
-  text += unit;
-  return text;
+CResultRow::CResultRow(LPCSTR label, LPCSTR value) {
+  cells.Add(label);
+  cells.Add(value);
 }
 
-// Rows for values that the document holds (not the marker).
-void AddIntRow(Rows& rows, LPCSTR label, int value) {
-  if (value != CKesuResults::kMissingInt) AddRow(rows, label, IntToString(value, 10));
-}
-void AddDoubleRow(Rows& rows, LPCSTR label, double value, LPCSTR unit) {
-  if (value != CKesuResults::kMissingDouble) AddRow(rows, label, Value(value, unit));
+CResultRow& CResultRow::operator=(const CResultRow& other) {
+  if (this != &other) cells.Copy(other.cells);
+  return *this;
 }
 
-int GetIntOrMarker(int element, LPCSTR name) {
-  return VAVIR_GetIntWithDefault(element, name, CKesuResults::kMissingInt, 0);
-}
-double GetDoubleOrMarker(int element, LPCSTR name) {
-  return VAVIR_GetDoubleWithDefault(element, name, CKesuResults::kMissingDouble, 0);
-}
-
-// The double `first` when the element has it, else `second`.
-double EitherDouble(int element, LPCSTR first, LPCSTR second) {
-  return VAVIR_GetDouble(element, VAVIR_DoesAttributeExist(element, first) ? first : second);
-}
-
-// The child "<prefix><n>" (gabione1, abschnitt2 ...), or 0.
-int NumberedChild(int element, LPCSTR prefix, int n) {
-  CString name(prefix);
-  name += IntToString(n, 10);
-  return VAVIR_FindFirstChild(element, name);
+CResultItem& CResultItem::operator=(const CResultItem& other) {
+  if (this == &other) return *this;
+  code = other.code;
+  path = other.path;
+  rtfTip = other.rtfTip;
+  icon = other.icon;
+  expanded = other.expanded;
+  rows.Copy(other.rows);
+  return *this;
 }
 
-// The first child on a "/"-separated path below `element`, or 0.
-int ChildByPath(int element, const char* path) {
-  std::string rest(path);
-  while (element != 0 && !rest.empty()) {
-    const size_t slash = rest.find('/');
-    const std::string name = rest.substr(0, slash);
-    element = VAVIR_FindFirstChild(element, name.c_str());
-    rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
-  }
-  return element;
+CResultList& CResultList::operator=(const CResultList& other) {
+  if (this == &other) return *this;
+  text = other.text;
+  items.Copy(other.items);
+  return *this;
 }
 
-CKesuResults::CCrackResult ReadCrack(int section) {
-  CKesuResults::CCrackResult crack;
-  if (const int last = VAVIR_FindFirstChild(section, "last"); last != 0) {
-    crack.lastValid = true;
-    crack.mperm = EitherDouble(last, "m1rl", "m2rl");
-    crack.sigma = EitherDouble(last, "sigma1s", "sigma2s");
-    crack.dsGrenz = EitherDouble(last, "ds2_stern", "ds1_stern");
-    crack.dsMod = EitherDouble(last, "ds1_max", "ds2_max");
-  }
-  if (const int zwang = VAVIR_FindFirstChild(section, "zwang"); zwang != 0) {
-    crack.zwangValid = true;
-    crack.typ = VAVIR_GetString(zwang, "typ");
-    const bool first = VAVIR_DoesAttributeExist(zwang, "m1rz") != FALSE;
-    crack.mz = VAVIR_GetDouble(zwang, first ? "m1rz" : "m2rz");
-    crack.sigmaZ = VAVIR_GetDouble(zwang, first ? "sigma1sz" : "sigma2sz");
-    crack.dsGrenzZ = VAVIR_GetDouble(zwang, first ? "ds1z_stern" : "ds2z_stern");
-    crack.dsModZ = VAVIR_GetDouble(zwang, first ? "ds1z_max" : "ds2z_max");
-    crack.asZ = VAVIR_GetDouble(zwang, first ? "as1z" : "as2z");
-  }
-  crack.valid = crack.lastValid || crack.zwangValid;
-  return crack;
+void CResultList::AddItem(int itemCode, LPCSTR itemPath, const CArray<CResultRow, const CResultRow&>& itemRows,
+                          int itemIcon, bool itemExpanded, LPCSTR itemRtfTip) {
+  CResultItem item;
+  item.code = itemCode;
+  item.path = itemPath;
+  item.rows.Copy(itemRows);
+  item.icon = itemIcon;
+  item.expanded = itemExpanded;
+  item.rtfTip = itemRtfTip;
+  if (item.rtfTip.IsEmpty() && items.GetSize() > 0) item.rtfTip = items[items.GetSize() - 1].rtfTip;
+  items.Add(item);
 }
 
-Rows CrackRows(const CKesuResults::CCrackResult& crack) {
-  Rows rows;
-  if (crack.lastValid) {
-    AddRow(rows, "Last: M perm.", Value(crack.mperm, " kNm"));
-    AddRow(rows, "Last: Stahlspannung", Value(crack.sigma, " N/mm²"));
-    AddRow(rows, "Last: Grenzdurchmesser", Value(crack.dsGrenz, " mm"));
-    AddRow(rows, "Last: modifizierter Grenzdurchm.", Value(crack.dsMod, " mm"));
-  }
-  if (crack.zwangValid) {
-    AddRow(rows, "Zwang: Typ", crack.typ);
-    AddRow(rows, "Zwang: Stahlspannung", Value(crack.sigmaZ, " N/mm²"));
-    AddRow(rows, "Zwang: Grenzdurchmesser", Value(crack.dsGrenzZ, " mm"));
-    AddRow(rows, "Zwang: modifizierter Grenzdurchm.", Value(crack.dsModZ, " mm"));
-    AddRow(rows, "Zwang: Bewehrung", Value(crack.asZ, " cm²"));
-  }
-  return rows;
+void CResultList::RemoveAll() {
+  text.Empty();
+  items.RemoveAll();
 }
 
-}  // namespace
+CKesuResults& CKesuResults::operator=(const CKesuResults& other) {
+  if (this == &other) return *this;
+  list = other.list;
+  breite_tal = other.breite_tal;
+  breite_mitte = other.breite_mitte;
+  breite_berg = other.breite_berg;
+  breite_gesamt = other.breite_gesamt;
+  abheben_q = other.abheben_q;
+  abheben_a = other.abheben_a;
+  gleiten = other.gleiten;
+  e6 = other.e6;
+  e3 = other.e3;
+  sohldruck = other.sohldruck;
+  grundbruch = other.grundbruch;
+  verschiebung = other.verschiebung;
+  gleiten_gabionen.Copy(other.gleiten_gabionen);
+  kippen_gabionen.Copy(other.kippen_gabionen);
+  schnitte.Copy(other.schnitte);
+  return *this;
+}
 
 void CKesuResults::Clear() {
-  m_ResultList.Clear();
+  list.RemoveAll();
   breite_tal = breite_mitte = breite_berg = breite_gesamt = 0.0;
   abheben_q = abheben_a = gleiten = e6 = e3 = sohldruck = grundbruch = verschiebung = 0.0;
-  m_GabionSliding.clear();
-  m_GabionTilting.clear();
-  m_Sections.clear();
-}
-
-void CKesuResults::Read(int rootElement) {
-  Clear();
-  const int result = VAVIR_FindFirstChild(rootElement, "result");
-  if (result == 0) return;
-
-  if (const int geometry = VAVIR_FindFirstChild(result, "geometrie"); geometry != 0) {
-    breite_tal = VAVIR_GetDouble(geometry, "breite_tal");
-    breite_mitte = VAVIR_GetDouble(geometry, "breite_mitte");
-    breite_berg = VAVIR_GetDouble(geometry, "breite_berg");
-    breite_gesamt = VAVIR_GetDouble(geometry, "breite_gesamt");
-    Rows rows;
-    AddRow(rows, "Breite talseitig", Value(breite_tal, " m"));
-    AddRow(rows, "Breite Mitte", Value(breite_mitte, " m"));
-    AddRow(rows, "Breite bergseitig", Value(breite_berg, " m"));
-    AddRow(rows, "Breite Gesamt", Value(breite_gesamt, " m"));
-    m_ResultList.AddItem(kCodeGeometry, "Geometrie", rows, kIconValues, true);
-  }
-
-  if (const int soil = VAVIR_FindFirstChild(result, "bodenmechanik"); soil != 0) {
-    abheben_q = VAVIR_GetDoubleUnderNode(soil, "abheben_q", "ausnutzung");
-    abheben_a = VAVIR_GetDoubleUnderNode(soil, "abheben_a", "ausnutzung");
-    gleiten = VAVIR_GetDoubleUnderNode(soil, "gleiten", "ausnutzung");
-    if (const int tilting = VAVIR_FindFirstChild(soil, "kippen"); tilting != 0) {
-      e6 = VAVIR_GetDoubleUnderNode(tilting, "e6", "ausnutzung");
-      e3 = VAVIR_GetDoubleUnderNode(tilting, "e3", "ausnutzung");
-    }
-    sohldruck = VAVIR_GetDoubleUnderNode(soil, "sohldruck", "ausnutzung");
-    grundbruch = VAVIR_GetDoubleUnderNode(soil, "grundbruch", "ausnutzung");
-    verschiebung = VAVIR_GetDoubleUnderNode(soil, "verschiebung", "ausnutzung");
-
-    const struct {
-      LPCSTR label;
-      double value;
-    } utilisations[] = {{"Ausnutzungsgrad Abheben-q", abheben_q},  {"Ausnutzungsgrad Abheben-a", abheben_a},
-                        {"Ausnutzungsgrad Gleiten", gleiten},      {"Ausnutzungsgrad Kippen b/6", e6},
-                        {"Ausnutzungsgrad Kippen b/3", e3},        {"Ausnutzungsgrad Sohldruck", sohldruck},
-                        {"Ausnutzungsgrad Grundbruch", grundbruch}, {"Ausnutzungsgrad Verschiebung", verschiebung}};
-    Rows rows;
-    for (const auto& u : utilisations)
-      if (u.value > 0) AddRow(rows, u.label, DoubleToString(u.value, 2));
-    if (!rows.empty()) m_ResultList.AddItem(kCodeSoil, "Bodenmechanik", rows, kIconValues, true);
-
-    const int sliding = VAVIR_FindFirstChild(soil, "gleiten_gabionen");
-    for (int n = 1, joint; (joint = NumberedChild(sliding, "gabione", n)) != 0; ++n) {
-      CGabionSliding record;
-      record.einkomb = GetIntOrMarker(joint, "einkomb");
-      record.einwirkung = GetDoubleOrMarker(joint, "einwirkung");
-      record.widerstand = GetDoubleOrMarker(joint, "widerstand");
-      record.ausnutzung = GetDoubleOrMarker(joint, "ausnutzung");
-      m_GabionSliding.push_back(record);
-      Rows jointRows;
-      AddIntRow(jointRows, "Einwirkungskombination", record.einkomb);
-      AddDoubleRow(jointRows, "Einwirkung", record.einwirkung, " kN");
-      AddDoubleRow(jointRows, "Widerstand", record.widerstand, " kN");
-      AddDoubleRow(jointRows, "Ausnutzungsgrad", record.ausnutzung, "");
-      if (!jointRows.empty())
-        m_ResultList.AddItem(kCodeGabionSliding + n, TranslateKesu("Bodenmechanik\\Gleiten\\Gabione ") + IntToString(n, 10),
-                             jointRows, kIconGabion, false);
-    }
-
-    const int overturning = VAVIR_FindFirstChild(soil, "kippen_gabionen");
-    for (int n = 1, joint; (joint = NumberedChild(overturning, "gabione", n)) != 0; ++n) {
-      CGabionTilting record;
-      record.einkomb_g = GetIntOrMarker(joint, "einkomb_g");
-      record.ngk = GetDoubleOrMarker(joint, "ngk");
-      record.mgk = GetDoubleOrMarker(joint, "mgk");
-      record.egk = GetDoubleOrMarker(joint, "egk");
-      record.ausnutzung_g = GetDoubleOrMarker(joint, "ausnutzung_g");
-      record.einkomb_q = GetIntOrMarker(joint, "einkomb_q");
-      record.nqk = GetDoubleOrMarker(joint, "nqk");
-      record.mqk = GetDoubleOrMarker(joint, "mqk");
-      record.eqk = GetDoubleOrMarker(joint, "eqk");
-      record.ausnutzung_q = GetDoubleOrMarker(joint, "ausnutzung_q");
-      m_GabionTilting.push_back(record);
-      Rows jointRows;
-      AddIntRow(jointRows, "Einwirkungskombination_g", record.einkomb_g);
-      AddDoubleRow(jointRows, "Normalkraft_g", record.ngk, " kN");
-      AddDoubleRow(jointRows, "Moment_g", record.mgk, " kNm");
-      AddDoubleRow(jointRows, "Ausmitte_g", record.egk, " m");
-      AddDoubleRow(jointRows, "Ausnutzungsgrad_g", record.ausnutzung_g, "");
-      AddIntRow(jointRows, "Einwirkungskombination_q", record.einkomb_q);
-      AddDoubleRow(jointRows, "Normalkraft_q", record.nqk, " kN");
-      AddDoubleRow(jointRows, "Moment_q", record.mqk, " kNm");
-      AddDoubleRow(jointRows, "Ausmitte_q", record.eqk, " m");
-      AddDoubleRow(jointRows, "Ausnutzungsgrad_q", record.ausnutzung_q, "");
-      if (!jointRows.empty())
-        m_ResultList.AddItem(kCodeGabionTilting + n, TranslateKesu("Bodenmechanik\\Kippen\\Gabione ") + IntToString(n, 10),
-                             jointRows, kIconGabion, false);
-    }
-  }
-
-  const int reinforcement = VAVIR_FindFirstChild(result, "bewehrung");
-  if (reinforcement == 0) return;
-  m_ResultList.AddItem(kCodeReinforcement, "Bewehrung", {{TranslateKesu("Bitte wählen Sie einen Schnitt")}},
-                       kIconHeader, true);
-
-  // The sections in the order the tree numbers them.
-  struct Found {
-    int element;
-    CString name;
-    CString path;       // translated tree path of the section
-    CString crackPath;  // translated tree path of its crack safety
-  };
-  std::vector<Found> found;
-  if (const int a = ChildByPath(reinforcement, "fund/schnitt_a_a"); a != 0)
-    found.push_back({a, "A-A", TranslateKesu("Bewehrung\\Schnitt A-A"),
-                     TranslateKesu("Bewehrung\\Schnitt A-A\\Rissesicherheit")});
-  if (const int b = ChildByPath(reinforcement, "fund/schnitt_b_b"); b != 0)
-    found.push_back({b, "B-B", TranslateKesu("Bewehrung\\Schnitt B-B"),
-                     TranslateKesu("Bewehrung\\Schnitt B-B\\Rissesicherheit")});
-  const int wall = VAVIR_FindFirstChild(reinforcement, "wand");
-  for (int m = 1, section; (section = NumberedChild(wall, "abschnitt", m)) != 0; ++m) {
-    const CString name = IntToString(m, 10) + "-" + IntToString(m, 10);
-    found.push_back({section, name, TranslateKesu("Bewehrung\\Schnitt ") + name,
-                     TranslateKesu("Bewehrung\\Schnitt ") + name + TranslateKesu("\\Rissesicherheit")});
-  }
-
-  int k = 1;
-  for (const Found& f : found) {
-    CSectionResult section;
-    section.name = f.name;
-    section.as1 = VAVIR_GetDouble(f.element, "as1");
-    section.as2 = VAVIR_GetDouble(f.element, "as2");
-    section.asr1 = VAVIR_GetDouble(f.element, "asr1");
-    section.asr2 = VAVIR_GetDouble(f.element, "asr2");
-    section.crack = ReadCrack(f.element);
-    m_Sections.push_back(section);
-
-    Rows rows;
-    AddRow(rows, "Lage", section.name);
-    const struct {
-      LPCSTR label;
-      double value;
-    } areas[] = {{"As1", section.as1}, {"As2", section.as2}, {"Asr1", section.asr1}, {"Asr2", section.asr2}};
-    for (const auto& area : areas)
-      if (area.value > 0) AddRow(rows, area.label, Value(area.value, " cm²/m"));
-    m_ResultList.AddItem(kCodeReinforcement + k, f.path, rows, kIconValues, true);
-
-    if (section.crack.valid)
-      m_ResultList.AddItem(kCodeCrack + k, f.crackPath, CrackRows(section.crack), kIconHeader, false);
-    ++k;
-  }
+  gleiten_gabionen.RemoveAll();
+  kippen_gabionen.RemoveAll();
+  schnitte.RemoveAll();
 }

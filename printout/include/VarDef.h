@@ -16,6 +16,9 @@ class CVarDef {
   class CVarDefEntry {
    public:
     virtual ~CVarDefEntry() = default;
+    // The entry's attributes in its "entry" element.
+    virtual void ReadData(int element) { (void)element; }
+    virtual void WriteData(int element) { (void)element; }
   };
 
   CVarDef();
@@ -30,6 +33,16 @@ class CVarDef {
   // exported ones). The lists are emptied first.
   void GetValueList(CStringArray& names, CStringArray& descriptions, CStringArray& units,
                     CArray<double, double>& values, BOOL bExportedOnly);
+
+  // Reads the list from the "vardef" child of `parent`; expects an empty
+  // list. No "vardef", or more than one, leaves the list as it is.
+  void ReadData(int parent);
+  // Replaces the "vardef" child of `parent` (an empty list writes none).
+  void WriteData(int parent);
+  // Appends one "value" element per exported value to `element`.
+  void WriteExports(int element);
+  // Writes the variables into the empty editor document.
+  void ConvertToDocument(CoRIXSubData* pDocument);
 
   // The entries in printout order; owned; a slot may be NULL.
   CArray<CVarDefEntry*, CVarDefEntry*> entries;

@@ -1,9 +1,11 @@
 // The editor document of a position: its free printout text.
 #pragma once
 
+#include "RtfBlockBuffer.h"
 #include "wintypes.h"
 
 class CBaseData;
+class CoRIXSubDlg;
 
 class CoRIXSubData {
  public:
@@ -19,10 +21,22 @@ class CoRIXSubData {
   // asked for, the document's formulas are evaluated.
   void Recalculate(BOOL bVariablesOnly);
 
+  // Reads the document from its element ("oRIX" below the position's
+  // input): the first page, the text and whether it is empty. Missing parts
+  // leave the members as they are (the first page reads as 1).
+  void ReadData(int element);
+  // Writes the document into its element. `exportsElement` receives the
+  // values the document exports (it exports none yet).
+  void WriteData(int element, int exportsElement);
+
+  // The document's RTF; normally one block with the whole text.
+  CRtfBlockBuffer text;
   // First page number of the printout.
   int iPage;
   // The document holds no text ("isEmpty").
   int isEmpty;
+  // The editor page bound to the document; not owned, NULL when none.
+  CoRIXSubDlg* editorPage;
   // The position data that embeds the document; not owned.
   CBaseData* owner;
 };
