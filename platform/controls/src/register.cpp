@@ -6,6 +6,8 @@ namespace kesuctl {
 void RegisterStatic();
 void RegisterButton();
 void RegisterEdit();
+void RegisterListBox();
+void RegisterComboBox();
 }  // namespace kesuctl
 
 void KesuRegisterStandardControls() {
@@ -13,6 +15,8 @@ void KesuRegisterStandardControls() {
   RegisterStatic();
   RegisterButton();
   RegisterEdit();
+  RegisterListBox();
+  RegisterComboBox();
 }
 
 void InitCommonControls() { KesuRegisterStandardControls(); }

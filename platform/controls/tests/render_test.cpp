@@ -135,6 +135,16 @@ TEST_F(RenderTest, DialogWithOneOfEachControl) {
   std::string path = PicturePath("controls_dialog.png");
   ASSERT_TRUE(KesuRenderWindowToPng(dlg, path.c_str()));
   std::printf("picture: %s\n", path.c_str());
+  for (int id : {10, 13}) {
+    HWND h = GetDlgItem(dlg, id);
+    RECT wr{}, cr{};
+    GetWindowRect(h, &wr);
+    GetClientRect(h, &cr);
+    std::printf("id %d ex %lx style %lx win %ld,%ld-%ld,%ld client %ldx%ld px %06x %06x %06x\n", id,
+                (long)GetWindowLongA(h, GWL_EXSTYLE), (long)GetWindowLongA(h, GWL_STYLE), (long)wr.left, (long)wr.top,
+                (long)wr.right, (long)wr.bottom, (long)cr.right, (long)cr.bottom, KesuGetWindowPixel(h, 0, 0),
+                KesuGetWindowPixel(h, 1, 1), KesuGetWindowPixel(h, 5, 5));
+  }
 
   // A few pixels that only a painted control has: the check mark's box is
   // white, the selected list-box line is highlighted, the progress bar has

@@ -513,8 +513,15 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   if (n == 0) return control;
   int start = -1;
   if (control) {
-    auto it = std::find(all.begin(), all.end(), control);
-    if (it != all.end()) start = static_cast<int>(it - all.begin());
+    // A window inside a control (the edit part of a combo box) counts as
+    // that control.
+    for (HWND c = control; c && c != dialog; c = GetParent(c)) {
+      auto it = std::find(all.begin(), all.end(), c);
+      if (it != all.end()) {
+        start = static_cast<int>(it - all.begin());
+        break;
+      }
+    }
   }
   for (int step = 1; step <= n; ++step) {
     int i;

@@ -763,6 +763,9 @@ class Parser {
   void StyleTail(KesuDialogItem& item) {
     long long removed = 0;
     DWORD style = static_cast<DWORD>(Expr(&removed));
+    // A combo box given its kind (CBS_DROPDOWN, CBS_DROPDOWNLIST) is of that
+    // kind instead of the usual simple one.
+    if (item.className == "ComboBox" && (style & 3)) item.style &= ~static_cast<DWORD>(3);
     item.style = (item.style | style) & ~static_cast<DWORD>(removed);
     if (Optional(Tok::Comma)) {
       item.exStyle = static_cast<DWORD>(Expr());
