@@ -1,0 +1,173 @@
+#include "LKData.h"
+
+#include <gtest/gtest.h>
+
+#include "VAVIR.h"
+#include "msgbox.h"
+
+namespace {
+
+class Doc {
+ public:
+  Doc() : doc_(VAVIR_CreateDoc("")) {}
+  ~Doc() { VAVIR_CloseDoc(doc_); }
+  Doc(const Doc&) = delete;
+  Doc& operator=(const Doc&) = delete;
+  int Root() const { return VAVIR_GetRootElement(doc_); }
+
+ private:
+  int doc_;
+};
+
+CLKData::LK_EinwType Einw(int number, int libraryGroup) {
+  CLKData::LK_EinwType einw;
+  einw.einw = number;
+  einw.indexGruppe = libraryGroup;
+  einw.indexGruppeHHHH = libraryGroup;
+  return einw;
+}
+
+TEST(LKDataTest, ActionsFollowTheLoadCases) {
+  CLKData lk(nullptr);
+  lk.mitLastfallZuordnung = false;
+  lk.lastfallTab.Add({1, 1});
+  lk.lastfallTab.Add({2, 1});
+  lk.lastfallTab.Add({3, 4});
+  lk.UpdateEinwFromLastfaelle();
+  ASSERT_EQ(4, lk.einwTab.GetSize());
+  EXPECT_EQ(1, lk.einwTab[0].einw);
+  EXPECT_EQ("1 , 2 ", lk.einwTab[0].lastfaelle);
+  EXPECT_EQ(2, lk.einwTab[1].einw);
+  EXPECT_TRUE(lk.einwTab[1].lastfaelle.IsEmpty());
+  EXPECT_EQ(0, lk.einwTab[1].indexGruppeHHHH);
+  EXPECT_EQ(3, lk.einwTab[2].einw);
+  EXPECT_EQ(4, lk.einwTab[3].einw);
+  EXPECT_EQ("3 ", lk.einwTab[3].lastfaelle);
+
+  // With the assignment to load cases, unused actions go.
+  lk.mitLastfallZuordnung = true;
+  lk.UpdateEinwFromLastfaelle();
+  ASSERT_EQ(2, lk.einwTab.GetSize());
+  EXPECT_EQ(1, lk.einwTab[0].einw);
+  EXPECT_EQ(4, lk.einwTab[1].einw);
+}
+
+TEST(LKDataTest, TheEcCodeNumbersTheVariableCategoriesOtherwise) {
+  CLKData lk(nullptr);
+  lk.lknorm = 0;
+  CLKData::LK_EinwType variable = Einw(1, 1);
+  variable.indexKategorie = 6;
+  lk.einwTab.Add(variable);
+  CLKData::LK_EinwType high = Einw(2, 2);
+  high.indexKategorie = 12;
+  lk.einwTab.Add(high);
+  CLKData::LK_EinwType permanent = Einw(3, 0);
+  permanent.indexKategorie = 6;
+  lk.einwTab.Add(permanent);
+  EXPECT_FALSE(lk.normGewaehlt);
+  lk.SetNorm(3);
+  EXPECT_TRUE(lk.normGewaehlt);
+  EXPECT_EQ(8, lk.einwTab[0].indexKategorie);
+  EXPECT_EQ(12, lk.einwTab[1].indexKategorie);
+  EXPECT_EQ(6, lk.einwTab[2].indexKategorie);
+  lk.SetNorm(0);
+  EXPECT_EQ(6, lk.einwTab[0].indexKategorie);
+  EXPECT_EQ(9, lk.einwTab[1].indexKategorie);
+  lk.SetNorm(7);
+  EXPECT_EQ(7, lk.lknorm);
+}
+
+TEST(LKDataTest, AccidentalActionsAndModes) {
+  CLKData lk(nullptr);
+  lk.einwTab.Add(Einw(1, 1));
+  lk.einwTab.Add(Einw(0, 3));  // numbers below 1 are no actions
+  EXPECT_FALSE(lk.HasAccidentalEinw());
+  lk.einwTab.Add(Einw(2, 3));
+  EXPECT_TRUE(lk.HasAccidentalEinw());
+
+  KesuScriptedMessageBoxes boxes;
+  lk.SetModus(2);
+  EXPECT_TRUE(boxes.Boxes().empty());
+  lk.SetModus(4);
+  EXPECT_EQ(4, lk.modus);
+  ASSERT_EQ(1u, boxes.Boxes().size());
+  EXPECT_EQ("CLKData::SetModus unzulässiger Modus vorgegeben", boxes.Boxes()[0].text);
+}
+
+TEST(LKDataTest, TheDocumentFormKeepsCasesActionsAndCombinations) {
+  Doc doc;
+  CLKData lk(nullptr);
+  lk.WriteXml(doc.Root());
+  EXPECT_EQ(0, VAVIR_FindFirstChild(doc.Root(), "lastUeberlagerung"));  // no norm chosen yet
+
+  lk.SetNorm(3);
+  lk.schneeHoehe = 450.0;
+  lk.psi2_kran = 0.9;
+  lk.GInfFactor = 1.35 / 1.5;
+  lk.lastfallTab.Add({1, 1});
+  lk.lastfallTab.Add({2, 0});  // no action: not written
+  CLKData::LK_EinwType live = Einw(1, 1);
+  live.indexKategorie = 2;
+  live.indexKLED = 3;
+  live.alternativgruppe = -1;
+  live.desc = "1: veränderlich";
+  lk.einwTab.Add(live);
+  lk.einwTab.Add(Einw(0, 1));
+  CLKData::LK_ResultType combination;
+  combination.art = "GZT";
+  combination.regel = "1.35*(1)";
+  lk.resultTab.Add(combination);
+  lk.WriteXml(doc.Root());
+  lk.WriteXml(doc.Root());
+  const int element = VAVIR_FindFirstChild(doc.Root(), "lastUeberlagerung");
+  ASSERT_NE(0, element);
+  EXPECT_EQ(0, VAVIR_FindNextChild(element, "lastUeberlagerung"));
+  EXPECT_EQ(2, VAVIR_GetInt(element, "version"));
+  EXPECT_EQ(0, lk.einwTab[0].alternativgruppe);
+  const int result = VAVIR_FindFirstChild(VAVIR_FindFirstChild(element, "results"), "result");
+  EXPECT_FALSE(VAVIR_DoesAttributeExist(result, "desc"));
+
+  CLKData back(nullptr);
+  back.ReadXml(doc.Root());
+  EXPECT_EQ(3, back.lknorm);
+  EXPECT_EQ(450.0, back.schneeHoehe);
+  EXPECT_EQ(0.77, back.psi2_kran);
+  EXPECT_EQ(1.35 / 1.5, back.GInfFactor);
+  ASSERT_EQ(1, back.lastfallTab.GetSize());
+  ASSERT_EQ(1, back.einwTab.GetSize());
+  EXPECT_EQ(2, back.einwTab[0].indexKategorie);
+  EXPECT_EQ(3, back.einwTab[0].indexKLED);
+  EXPECT_EQ("1: veränderlich", back.einwTab[0].desc);
+  ASSERT_EQ(1, back.resultTab.GetSize());
+  EXPECT_EQ("1.35*(1)", back.resultTab[0].regel);
+}
+
+TEST(LKDataTest, ReadingFillsMissingValuesAndStripsPermanentActions) {
+  Doc doc;
+  CLKData lk(nullptr);
+  lk.lknorm = 5;
+  lk.ReadXml(doc.Root());
+  EXPECT_EQ(1, lk.lknorm);  // no element: only the norm changes
+
+  const int element = VAVIR_AddChildElement(doc.Root(), "lastUeberlagerung");
+  const int einw = VAVIR_AddChildElement(VAVIR_AddChildElement(element, "einwirkungen"), "einwirkung");
+  VAVIR_SetInt(einw, "einw", 1);
+  VAVIR_SetInt(einw, "alternativgruppe", 3);
+  VAVIR_SetInt(einw, "indexKLED", 2);
+  const int grouped = VAVIR_AddChildElement(VAVIR_FindFirstChild(element, "einwirkungen"), "einwirkung");
+  VAVIR_SetInt(grouped, "einw", 2);
+  VAVIR_SetInt(grouped, "indexGruppe", 2);
+  VAVIR_SetInt(grouped, "indexKLED", 2);
+  lk.nachweisMitGammaInf = false;
+  lk.ReadXml(doc.Root());
+  EXPECT_EQ(0, lk.lknorm);
+  EXPECT_EQ(1.0, lk.GInfFactor);
+  EXPECT_TRUE(lk.nachweisMitGammaInf);
+  ASSERT_EQ(2, lk.einwTab.GetSize());
+  EXPECT_EQ(0, lk.einwTab[0].alternativgruppe);
+  EXPECT_EQ(0, lk.einwTab[0].indexKLED);
+  EXPECT_EQ(2, lk.einwTab[1].indexGruppeHHHH);
+  EXPECT_EQ(2, lk.einwTab[1].indexKLED);
+}
+
+}  // namespace
