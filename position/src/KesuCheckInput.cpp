@@ -1,0 +1,222 @@
+// The wall's input check.
+#include "KesuCheckInput.h"
+
+#include <cmath>
+
+#include "texttools.h"
+
+CKesuInputPlaces (*g_pfnFindKesuInputPlaces)(CKesuDlg* mainDlg) = nullptr;
+
+CKesuInputPlaces FindKesuInputPlaces(const CKesuData& data) {
+  CKesuDlg* const mainDlg = data.GetMainDlg();
+  if (mainDlg == nullptr || g_pfnFindKesuInputPlaces == nullptr) return {};
+  return g_pfnFindKesuInputPlaces(mainDlg);
+}
+
+namespace {
+
+using namespace kesu_columns;
+
+constexpr int kError = CPlauCtrlV2::kError;
+constexpr int kWarning = CPlauCtrlV2::kWarning;
+
+// Adds the messages of one check run.
+class CheckRun {
+ public:
+  CheckRun(CPlauCtrlV2& messages, const CKesuInputPlaces& places) : messages_(messages), places_(places) {}
+
+  void Grid(CZUXGridCtrl* grid, int tab, int row, int col, const CString& text) {
+    messages_.AddMessage(kError, text, tab, grid, row, col);
+  }
+  void Wall(int col, LPCSTR text) { Grid(places_.geomWall, kKesuTabGeometry, 1, col, KesuTranslate(text)); }
+  void Foundation(int col, LPCSTR text) {
+    Grid(places_.geomFoundation, kKesuTabGeometry, 1, col, KesuTranslate(text));
+  }
+  void Berm(int col, LPCSTR text) { Grid(places_.geomBerm, kKesuTabGeometry, 1, col, KesuTranslate(text)); }
+  void Valley(int col, LPCSTR text) { Grid(places_.bowaValley, kKesuTabLayers, 1, col, KesuTranslate(text)); }
+  // A design height that is not entered: the button opens its dialog.
+  void DesignHeight(LPCSTR text) {
+    messages_.AddControlMessage(kError, KesuTranslate(text), kKesuTabGeometry, places_.bemessungButton, true);
+  }
+  void Warning(int tab, int row, int col, LPCSTR text) {
+    messages_.AddMessage(kWarning, KesuTranslate(text), tab, nullptr, row, col);
+  }
+
+  const CKesuInputPlaces& Places() const { return places_; }
+
+ private:
+  CPlauCtrlV2& messages_;
+  const CKesuInputPlaces& places_;
+};
+
+double Half(const CDouble& value) { return value.GetValue() / 2.0; }
+
+bool NoClassChosen(const CExpoKlassen& e) {
+  return e.m_nX0 == 0 && e.m_nXC == 0 && e.m_nXD == 0 && e.m_nXS == 0 && e.m_nXF == 0 && e.m_nXA == 0 &&
+         e.m_nXM == 0;
+}
+
+void CheckWall(CKesuData& d, CheckRun& run, bool g1) {
+  const CKesuData::CGeomValues& g = d.geom;
+  const CKesuData::CBemeValues& b = d.beme;
+  if (g.wand_hw <= 0) run.Wall(kWallHeight, "Wandhöhe nicht definiert");
+  if (g.wand_dwo <= 0) run.Wall(kWallTop, "Wanddicke oben nicht definiert");
+  if (g.wand_dwu <= 0) run.Wall(kWallBottom, "Wanddicke unten nicht definiert");
+  if (!g1) return;
+  if (b.bedwtal <= 0) run.DesignHeight("Stat.Ergänzungshöhe Wand talseitig [d1] nicht definiert");
+  if (b.bedwberg <= 0) run.DesignHeight("Stat.Ergänzungshöhe Wand bergseitig [d2] nicht definiert");
+  if (b.bedwtal > Half(g.wand_dwo)) run.Wall(kWallTop, "(Stat.Erg.höhe Wand tals.)  > (Dicke Wand oben)/2");
+  if (b.bedwberg > Half(g.wand_dwo)) run.Wall(kWallTop, "(Stat.Erg.höhe Wand bergs.) > (Dicke Wand oben)/2");
+  if (b.bedwtal > Half(g.wand_dwu)) run.Wall(kWallBottom, "(Stat.Erg.höhe Wand tals.)  > (Dicke Wand unten)/2");
+  if (b.bedwberg > Half(g.wand_dwu)) run.Wall(kWallBottom, "(Stat.Erg.höhe Wand bergs.) > (Dicke Wand unten)/2");
+}
+
+void CheckFoundation(CKesuData& d, CheckRun& run, bool g1) {
+  const CKesuData::CGeomValues& g = d.geom;
+  const CKesuData::CBemeValues& b = d.beme;
+  if (g.fund_bv > 0) {
+    if (g.fund_dv <= 0) run.Foundation(kFoundationValleyThickness, "Fundamentdicke talseitig nicht definiert");
+    if (g1 && b.bedfo > Half(g.fund_dv))
+      run.Foundation(kFoundationValleyThickness, "(Stat.Erg.höhe Fund oben)  > (Fund.dicke tals.)/2");
+    if (g1 && b.bedfu > Half(g.fund_dv))
+      run.Foundation(kFoundationValleyThickness, "(Stat.Erg.höhe Fund unten) > (Fund.dicke tals.)/2");
+  }
+  if (g1) {
+    if (b.bedfu <= 0) run.DesignHeight("Stat.Ergänzungshöhe Fundament unten [d1] nicht definiert");
+    if (b.bedfo <= 0) run.DesignHeight("Stat.Ergänzungshöhe Fundament oben [d2] nicht definiert");
+  }
+  if (g.fund_bm <= 0) run.Foundation(kFoundationMiddleWidth, "Fundamentbreite mitte nicht definiert");
+  if (g.fund_dm <= 0) run.Foundation(kFoundationMiddleThickness, "Fundamentdicke mitte nicht definiert");
+  if (g1 && b.bedfo > Half(g.fund_dm))
+    run.Foundation(kFoundationMiddleThickness, "(Stat.Erg.höhe Fund oben) > (Fund.dicke mitte)/2");
+  if (g1 && b.bedfu > Half(g.fund_dm))
+    run.Foundation(kFoundationMiddleThickness, "(Stat.Erg.höhe Fund unten) > (Fund.dicke mitte)/2");
+  if (g.fund_bh > 0) {
+    if (g.fund_dh <= 0) run.Foundation(kFoundationHillThickness, "Fundamentdicke bergseitig nicht definiert");
+    if (g1 && b.bedfo > Half(g.fund_dh))
+      run.Foundation(kFoundationHillThickness, "(Stat.Erg.höhe Fund oben)  > (Fund.dicke bergs.)/2");
+    if (g1 && b.bedfu > Half(g.fund_dh))
+      run.Foundation(kFoundationHillThickness, "(Stat.Erg.höhe Fund unten) > (Fund.dicke bergs.)/2");
+  }
+  if (g.mitberme) {
+    if (g.berme_dicke <= 0) run.Berm(kBermThickness, "Dicke der Berme nicht definiert");
+    if (g.berme_gamma <= 0) run.Berm(kBermUnitWeight, "Spez.Gewicht der Berme nicht definiert");
+  }
+  if ((d.berart == 0 || d.berart == 1 || d.berart == 2) && g.fund_dab <= 0)
+    run.Foundation(kFoundationRounding, "Rundung ist ungültig!");
+}
+
+void CheckHillLayers(CKesuData& d, CheckRun& run, bool g1) {
+  CZUXGridCtrl* const grid = run.Places().bowaHill;
+  const CString suffix = KesuTranslate(" in Schicht Nr. ");
+  // Layers above the first one with a unit weight may leave unit weight and
+  // friction open.
+  bool noUnitWeightYet = true;
+  for (INT_PTR i = 0; i < d.schichten.GetSize(); ++i) {
+    const CKesuData::CSoilLayer& layer = d.schichten[i];
+    const int row = static_cast<int>(i) + 1;
+    auto message = [&](int col, LPCSTR text) {
+      run.Grid(grid, kKesuTabLayers, row, col, KesuTranslate(text) + suffix + IntToString(row, 10));
+    };
+    if (layer.sd <= 0) message(kLayerThickness, "Schichtdicke nicht definiert");
+    if (layer.gamma > 0) noUnitWeightYet = false;
+    if (!(layer.gamma <= 0 && noUnitWeightYet)) {
+      if (layer.gamma <= 0) message(kLayerUnitWeight, "Spez. Gewicht nicht definiert");
+      if (layer.phi <= 0) message(kLayerFriction, "Winkel der inneren Reibung nicht definiert");
+    }
+    if (layer.wdu <= 0) message(kLayerWallThickness, "Wanddicke unten nicht definiert");
+    if (g1) {
+      if (d.beme.bedwtal > Half(layer.wdu)) message(kLayerWallThickness, "(Stat.Erg.höhe tals.)  > (Wanddicke)/2");
+      if (d.beme.bedwberg > Half(layer.wdu)) message(kLayerWallThickness, "(Stat.Erg.höhe bergs.) > (Wanddicke)/2");
+    }
+  }
+}
+
+void CheckValley(CKesuData& d, CheckRun& run) {
+  const CKesuData::CBowaTalValues& t = d.tal;
+  if (t.tiefe_tal <= 0) run.Valley(kValleyDepth, "Erde talseitig so hoch wie Wandkrone");
+  if (t.gamma_tal <= 0) run.Valley(kValleyUnitWeight, "Spez.Gewicht Erde talseitig nicht definiert");
+  if (t.phi_tal <= 0) run.Valley(kValleyFriction, "Winkel der inneren Reibung talseitig nicht definiert");
+  if (t.phi_tal >= 40.0) run.Valley(kValleyFriction, "Winkel der inneren Reibung talseitig >= 40°.");
+
+  for (INT_PTR i = 0; i < d.schichten.GetSize(); ++i) {
+    if (d.schichten[i].phi >= 40.0)
+      run.Grid(run.Places().bowaHill, kKesuTabLayers, static_cast<int>(i) + 1, kLayerFriction,
+               KesuTranslate("Winkel der inneren Reibung bergseitig >= 40°."));
+  }
+}
+
+void CheckEarthResistance(const CKesuData& d, CheckRun& run) {
+  const CKesuData::CBomeValues& b = d.bome;
+  const struct {
+    BOOL on;
+    double share;
+    LPCSTR text;
+  } switches[] = {
+      {b.miterdwiderstand_gleit, b.erdwiderstandprozent_gleit,
+       "Der Erdwiderstand für Gleiten wurde aktiviert, aber auf 0% berücksichtigter Anteil gesetzt."},
+      {b.miterdwiderstand_kipp, b.erdwiderstandprozent_kipp,
+       "Der Erdwiderstand für Kippen wurde aktiviert, aber auf 0% berücksichtigter Anteil gesetzt."},
+      {b.miterdwiderstand_grund, b.erdwiderstandprozent_grund,
+       "Der Erdwiderstand für Grundbruch / Sohldruck wurde aktiviert, aber auf 0% berücksichtigter Anteil gesetzt."},
+      {b.miterdwiderstand_beme, b.erdwiderstandprozent_beme,
+       "Der Erdwiderstand für Bemessung wurde aktiviert, aber auf 0% berücksichtigter Anteil gesetzt."},
+  };
+  for (const auto& s : switches)
+    if (s.on == 1 && s.share == 0.0) run.Warning(kKesuTabSoilMechanics, 0, 0, s.text);
+}
+
+void CheckLineLoads(const CKesuData& d, CheckRun& run) {
+  const CKesuData::CGeomValues& g = d.geom;
+  for (INT_PTR i = 0; i < d.lasten.GetSize(); ++i) {
+    const CKesuData::CWallLoad& load = d.lasten[i];
+    if (load.art != CKesuData::kLineLoad) continue;
+    const int row = static_cast<int>(i) + 1;
+    auto message = [&](LPCSTR text) {
+      run.Grid(run.Places().loads, kKesuTabLoads, row, kLoadRow, KesuTranslate(text) + IntToString(row, 10));
+    };
+    const double v = load.v.GetValue();
+    const double h = load.h.GetValue();
+    if (std::fabs(h) + std::fabs(v) + std::fabs(load.m.GetValue()) <= 0) message("Linienlast nicht definiert in Last Nr. ");
+    const double x = load.x.GetValue();
+    if (v != 0 && (x < -(g.fund_bv + g.fund_bm) || x > g.fund_bh.GetValue()))
+      message("Linienlast V außerhalb zul.Breite  in Last Nr. ");
+    const double y = load.y.GetValue();
+    if (h != 0 && (y < 0 || y > g.wand_hw + g.fund_dm)) message("Linienlast H außerhalb zul.Höhe in Last Nr. ");
+  }
+}
+
+void CheckExposure(CKesuData& d, CheckRun& run) {
+  if (d.ausg.exposition && NoClassChosen(d.expo_wand) && NoClassChosen(d.expo_fund)) {
+    run.Warning(-1, -1, -1, "Es sind keine Expositionsklassen definiert. Die Exp.Ausgabe wird unterdrückt");
+    d.ausg.exposition = 0;
+  }
+}
+
+}  // namespace
+
+bool CheckKesuInputDetailed(CKesuData& data, CPlauCtrlV2& messages, const CKesuInputPlaces& places) {
+  messages.Clear();
+  messages.m_pMainDlg = places.mainDlg;
+  messages.m_pTabCtrl = places.tabCtrl;
+  CheckRun run(messages, places);
+
+  const bool g1 = data.IsVariant("G1");
+  const bool g2 = data.IsVariant("G2");
+  if (!g1) {
+    // The design heights belong to the first variant only.
+    CKesuData::CBemeValues& b = data.beme;
+    for (CDouble* value : {&b.bedfu, &b.bedfo, &b.bedwtal, &b.bedwberg, &b.vonl, &b.bisl, &b.vonb, &b.bisb})
+      *value = 0.0;
+  }
+  if (g1 || g2) {
+    CheckWall(data, run, g1);
+    CheckFoundation(data, run, g1);
+    CheckHillLayers(data, run, g1);
+  }
+  CheckValley(data, run);
+  CheckEarthResistance(data, run);
+  CheckLineLoads(data, run);
+  CheckExposure(data, run);
+  return messages.GetErrorCount() == 0;
+}
