@@ -1,18 +1,54 @@
 // kesuhost: loads the wall module's library and drives it through its one
 // exported function, without a display.
+//
+//   kesuhost calc <position.csx>              silent calculation, saves the
+//                                             position and writes its output
+//   kesuhost export <position.csx> <variant> <target.csx>
+//                                             the position as another variant
+//   kesuhost targets <position.csx>           the variants it can be exported to
+//
+// Dialogs the module raises are answered as a user who reads them would: the
+// plausibility dialog with warnings only starts the calculation, with errors
+// it is cancelled; message boxes get their default button. What they said is
+// printed.
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "InterfaceDoc.h"
+#include "VAVIR.h"
+#include "commctrl.h"
+#include "msgbox.h"
+#include "winhost.h"
+#include "winuser.h"
 
 namespace {
 
 using InterfaceFunc = int (*)(int);
 
-// The folder of this executable.
+// Exit codes.
+constexpr int kOk = 0;
+constexpr int kBadInput = 1;
+constexpr int kInputRejected = 2;   // the plausibility check found errors
+constexpr int kNotCalculated = 3;   // the calculation stopped or left no result
+
+// The plausibility dialog's resource and controls.
+constexpr UINT kPlausibilityDialog = 518;
+constexpr int kErrorCount = 11117;
+constexpr int kWarningCount = 11118;
+constexpr int kMessageTree = 10098;
+constexpr int kStartCalculation = 3;
+
+void Fail(const std::string& line) { std::fprintf(stderr, "kesuhost: %s\n", line.c_str()); }
+
 std::string ExecutableFolder() {
   char path[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -30,23 +66,375 @@ std::string ModulePath() {
   return ExecutableFolder() + "/../lib/libDlgKesu.so";
 }
 
+std::string Absolute(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved)) return resolved;
+  return path;
+}
+
+std::string Folder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+bool EndsWithNoCase(const std::string& text, const char* suffix) {
+  const size_t n = std::strlen(suffix);
+  if (text.size() < n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != suffix[i]) return false;
+  }
+  return true;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// ---------------------------------------------------------------------------
+// The module
+
+class Module {
+ public:
+  bool Load() {
+    const std::string path = ModulePath();
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+      Fail("cannot load the module library " + path + ": " + dlerror());
+      return false;
+    }
+    entry_ = reinterpret_cast<InterfaceFunc>(dlsym(handle_, "interfaceFunc"));
+    if (!entry_) {
+      Fail(path + " exports no interfaceFunc");
+      return false;
+    }
+    return true;
+  }
+  ~Module() {
+    if (handle_) dlclose(handle_);
+  }
+
+  // Calls the module with an interface document for `action`.
+  int Call(const char* action, const std::vector<std::pair<const char*, int>>& params) {
+    const int doc = VAVIR_CreateDoc("");
+    const int root = VAVIR_GetRootElement(doc);
+    VAVIR_SetString(root, "action", action);
+    VAVIR_SetInt(root, "NotImplementedWarning", 1);
+    VAVIR_SetInt(root, "numOfParams", static_cast<int>(params.size()));
+    for (size_t i = 0; i < params.size(); ++i) {
+      const int param = VAVIR_AddChildElement(root, "param");
+      VAVIR_SetInt(param, "num", static_cast<int>(i));
+      VAVIR_SetString(param, "type", params[i].first);
+      VAVIR_SetInt(param, "value", params[i].second);
+    }
+    const int result = entry_(doc);
+    VAVIR_CloseDoc(doc);
+    return result;
+  }
+
+ private:
+  void* handle_ = nullptr;
+  InterfaceFunc entry_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Answering the module's dialogs
+
+struct Dialogs {
+  std::vector<std::string> boxes;       // message boxes, in order
+  std::vector<std::string> plausibility;  // the plausibility dialog's messages
+  int errors = 0;
+  int warnings = 0;
+  bool checkShown = false;
+  bool cancelled = false;
+  std::vector<std::string> others;  // other dialogs, by caption
+};
+
+std::string WindowText(HWND window) {
+  char text[1024] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+// The tree's items, parents before children, indented by level.
+void TreeTexts(HWND tree, HTREEITEM item, int level, std::vector<std::string>& out) {
+  for (; item; item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT,
+                                                                reinterpret_cast<LPARAM>(item)))) {
+    char text[1024] = {};
+    TVITEMA tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = sizeof text;
+    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+    out.push_back(std::string(static_cast<size_t>(level) * 2, ' ') + text);
+    const auto child = reinterpret_cast<HTREEITEM>(
+        SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+    if (level < 16) TreeTexts(tree, child, level + 1, out);
+  }
+}
+
+void AnswerDialog(HWND dialog, Dialogs& dialogs) {
+  if (KesuGetDialogTemplateId(dialog) != kPlausibilityDialog) {
+    // Not a dialog the host knows: closed as a user would who does not want it.
+    dialogs.others.push_back(WindowText(dialog));
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return;
+  }
+  dialogs.checkShown = true;
+  char count[32] = {};
+  GetDlgItemTextA(dialog, kErrorCount, count, sizeof count);
+  dialogs.errors = std::atoi(count);
+  GetDlgItemTextA(dialog, kWarningCount, count, sizeof count);
+  dialogs.warnings = std::atoi(count);
+  if (HWND tree = GetDlgItem(dialog, kMessageTree)) {
+    const auto root = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    TreeTexts(tree, root, 0, dialogs.plausibility);
+  }
+  // With errors the calculation cannot run: cancel. Warnings alone are read
+  // and the calculation is started.
+  const int button = dialogs.errors > 0 ? IDCANCEL : kStartCalculation;
+  dialogs.cancelled = dialogs.errors > 0;
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+std::string Number(const char* text) {
+  char* end = nullptr;
+  const double value = std::strtod(text, &end);
+  if (!end || *end || !*text) return text;
+  char buffer[64];
+  if (value == static_cast<long>(value) && std::strchr(text, '.') == nullptr) {
+    std::snprintf(buffer, sizeof buffer, "%ld", static_cast<long>(value));
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.3f", value);
+  }
+  return buffer;
+}
+
+// The result tree: every element with its values, indented by level; series
+// are shown by their title and number of points.
+void PrintTree(int element, int level) {
+  for (int child = VAVIR_GetFirstChild(element); child; child = VAVIR_GetNextChild(child)) {
+    const std::string indent(static_cast<size_t>(level) * 2 + 2, ' ');
+    const char* name = VAVIR_GetElementName(child);
+    if (VAVIR_DoesAttributeExist(child, "dataLength")) {
+      std::printf("%s%s: \"%s\", %d points\n", indent.c_str(), name, VAVIR_GetString(child, "title"),
+                  VAVIR_GetInt(child, "dataLength"));
+      continue;
+    }
+    std::string values;
+    for (int attr = VAVIR_GetFirstAttrHandle(child); attr; attr = VAVIR_GetNextAttrHandle(attr)) {
+      values += std::string(values.empty() ? "" : ", ") + VAVIR_GetAttrNameByHandle(attr) + " = " +
+                Number(VAVIR_GetStringByHandle(attr));
+    }
+    std::printf("%s%s%s%s\n", indent.c_str(), name, values.empty() ? "" : ": ", values.c_str());
+    if (level < 32) PrintTree(child, level + 1);
+  }
+}
+
+void PrintLines(const char* heading, const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  std::printf("%s\n", heading);
+  for (const std::string& line : lines) std::printf("  %s\n", line.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+// Opens a position file of the wall; prints one line and gives 0 when it is
+// missing or no such position.
+int OpenPosition(const std::string& path) {
+  if (!FileExists(path)) {
+    Fail(path + ": no such file");
+    return 0;
+  }
+  if (access(path.c_str(), R_OK) != 0) {
+    Fail(path + ": cannot be read");
+    return 0;
+  }
+  const int doc = VAVIR_OpenDoc(path.c_str());
+  if (!doc) {
+    Fail(path + " is no position file");
+    return 0;
+  }
+  const std::string program = VAVIR_GetString(VAVIR_GetRootElement(doc), "progname");
+  if (program != "KESU") {
+    Fail(path + " is no position of the retaining wall" + (program.empty() ? "" : " (program " + program + ")"));
+    VAVIR_CloseDoc(doc);
+    return 0;
+  }
+  return doc;
+}
+
+int Calc(Module& module, const std::string& file) {
+  const std::string path = Absolute(file);
+  const int doc = OpenPosition(path);
+  if (!doc) return kBadInput;
+  const std::string folder = Folder(path);
+  if (access(folder.c_str(), W_OK) != 0 || access(path.c_str(), W_OK) != 0) {
+    Fail("cannot write into " + folder + " (read-only)");
+    VAVIR_CloseDoc(doc);
+    return kBadInput;
+  }
+
+  Dialogs dialogs;
+  KesuMessageBoxSink previousSink = KesuSetMessageBoxSink([&dialogs](const KesuMessageBox& box) {
+    dialogs.boxes.push_back(box.text);
+    return KesuDefaultMessageBoxAnswer(box.type);
+  });
+  int calculated = 0;
+  {
+    KesuScopedModalHook hook([&dialogs](HWND dialog) { AnswerDialog(dialog, dialogs); });
+    calculated = module.Call("SilentCalc", {{"int", doc}});
+  }
+  KesuSetMessageBoxSink(previousSink);
+  const bool saved = VAVIR_SaveDoc(doc);
+
+  const int root = VAVIR_GetRootElement(doc);
+  std::printf("Position: %s (%s %s)\n", path.c_str(), VAVIR_GetString(root, "progname"),
+              VAVIR_GetString(root, "modulename"));
+  if (dialogs.checkShown) {
+    std::printf("Plausibility check: %d error(s), %d warning(s) - %s\n", dialogs.errors, dialogs.warnings,
+                dialogs.cancelled ? "cancelled" : "\"Berechnung starten\"");
+    PrintLines("Plausibility messages:", dialogs.plausibility);
+  } else {
+    std::printf("Plausibility check: no messages\n");
+  }
+  PrintLines("Messages:", dialogs.boxes);
+  PrintLines("Other dialogs (closed):", dialogs.others);
+
+  int status = kOk;
+  const int result = VAVIR_FindFirstChild(root, "result");
+  if (dialogs.cancelled) {
+    std::printf("Calculation: not run, the input has errors\n");
+    status = kInputRejected;
+  } else if (!calculated || !result) {
+    std::printf("Calculation: no result\n");
+    status = kNotCalculated;
+  } else {
+    const bool aborted = VAVIR_GetIntWithDefault(result, "abbruch", 0, 1) != 0;
+    std::printf("Calculation: %s\n", aborted ? "stopped (abbruch)" : "done");
+    const std::string message = VAVIR_GetString(result, "message");
+    if (!message.empty()) {
+      std::printf("Calculation messages:\n");
+      size_t start = 0;
+      while (start <= message.size()) {
+        const size_t end = message.find('\n', start);
+        std::printf("  %s\n", message.substr(start, end == std::string::npos ? std::string::npos : end - start).c_str());
+        if (end == std::string::npos) break;
+        start = end + 1;
+      }
+    }
+    if (aborted) {
+      status = kNotCalculated;
+    } else {
+      std::printf("Result tree:\n");
+      PrintTree(result, 0);
+    }
+  }
+
+  if (!saved) {
+    Fail("cannot save " + path);
+    status = kBadInput;
+  }
+  std::printf("Written files:\n");
+  if (saved) std::printf("  %s\n", path.c_str());
+  const std::string base = EndsWithNoCase(path, ".csx") ? path.substr(0, path.size() - 4) : path;
+  for (const char* suffix : {".rtf", "2D.emf", "3D.bmp"}) {
+    if (FileExists(base + suffix)) std::printf("  %s\n", (base + suffix).c_str());
+  }
+  VAVIR_CloseDoc(doc);
+  return status;
+}
+
+int Export(Module& module, const std::string& file, std::string variant, const std::string& target) {
+  const std::string path = Absolute(file);
+  const int doc = OpenPosition(path);
+  if (!doc) return kBadInput;
+  std::string program = "KESU";
+  if (const size_t slash = variant.find('/'); slash != std::string::npos) {
+    program = variant.substr(0, slash);
+    variant = variant.substr(slash + 1);
+  }
+  std::string targetPath = target;
+  if (!targetPath.empty() && targetPath[0] != '/') targetPath = Absolute(".") + "/" + targetPath;
+  CString programText(program.c_str()), variantText(variant.c_str()), targetText(targetPath.c_str());
+  const int programId = KesuInterfaceId(&programText);
+  const int variantId = KesuInterfaceId(&variantText);
+  const int targetId = KesuInterfaceId(&targetText);
+  const int result =
+      module.Call("Export", {{"int", doc}, {"CString*", programId}, {"CString*", variantId}, {"CString*", targetId}});
+  for (int id : {programId, variantId, targetId}) CHandleTable::Remove(id);
+  VAVIR_CloseDoc(doc);
+  if (result == 1) {
+    std::printf("Exported %s as %s/%s: %s\n", path.c_str(), program.c_str(), variant.c_str(), targetPath.c_str());
+    return kOk;
+  }
+  if (FileExists(targetPath)) {
+    Fail(program + "/" + variant + " is no variant of the retaining wall (written unchanged to " + targetPath + ")");
+  } else {
+    Fail("cannot write " + targetPath);
+  }
+  return kBadInput;
+}
+
+int Targets(Module& module, const std::string& file) {
+  const std::string path = Absolute(file);
+  const int doc = OpenPosition(path);
+  if (!doc) return kBadInput;
+  CString current(VAVIR_GetString(VAVIR_GetRootElement(doc), "modulename"));
+  VAVIR_CloseDoc(doc);
+  vecExportToStruct list;
+  const int listId = KesuInterfaceId(&list);
+  const int currentId = KesuInterfaceId(&current);
+  const int result = module.Call("CanExportTo", {{"vecExportToStruct*", listId}, {"CString*", currentId}});
+  CHandleTable::Remove(listId);
+  CHandleTable::Remove(currentId);
+  if (result != 1) {
+    Fail("the module lists no export targets");
+    return kBadInput;
+  }
+  std::printf("Export targets of %s (%s):\n", path.c_str(), current.GetString());
+  for (const ExportToStruct& target : list) {
+    std::printf("  %s/%s\n", target.progName.GetString(), target.moduleName.GetString());
+  }
+  return kOk;
+}
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: kesuhost calc <position.csx>\n"
+               "       kesuhost export <position.csx> <variant> <target.csx>\n"
+               "       kesuhost targets <position.csx>\n");
+}
+
 }  // namespace
 
-int main() {
-  std::string path = ModulePath();
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) {
-    std::fprintf(stderr, "kesuhost: cannot load the module library %s: %s\n", path.c_str(), dlerror());
-    return 1;
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    Usage();
+    return kBadInput;
   }
-  auto entry = reinterpret_cast<InterfaceFunc>(dlsym(module, "interfaceFunc"));
-  if (!entry) {
-    std::fprintf(stderr, "kesuhost: %s exports no interfaceFunc\n", path.c_str());
-    dlclose(module);
-    return 1;
+  const std::string command = args[0];
+  const bool known = (command == "calc" && args.size() == 2) || (command == "export" && args.size() == 4) ||
+                     (command == "targets" && args.size() == 2);
+  if (!known) {
+    Usage();
+    return kBadInput;
   }
-  std::printf("Module library: %s\n", path.c_str());
-  std::printf("interfaceFunc resolved.\n");
-  dlclose(module);
-  return 0;
+  // What the module says while it loads is a notice on the error stream.
+  KesuSetMessageBoxSink([](const KesuMessageBox& box) {
+    std::fprintf(stderr, "kesuhost: module: %s\n", box.text.c_str());
+    return KesuDefaultMessageBoxAnswer(box.type);
+  });
+  Module module;
+  if (!module.Load()) return kBadInput;
+  if (command == "calc") return Calc(module, args[1]);
+  if (command == "export") return Export(module, args[1], args[2], args[3]);
+  return Targets(module, args[1]);
 }
