@@ -8,6 +8,9 @@ void RegisterButton();
 void RegisterEdit();
 void RegisterListBox();
 void RegisterComboBox();
+void RegisterTab();
+void RegisterTreeView();
+void RegisterListView();
 }  // namespace kesuctl
 
 void KesuRegisterStandardControls() {
@@ -17,6 +20,9 @@ void KesuRegisterStandardControls() {
   RegisterEdit();
   RegisterListBox();
   RegisterComboBox();
+  RegisterTab();
+  RegisterTreeView();
+  RegisterListView();
 }
 
 void InitCommonControls() { KesuRegisterStandardControls(); }
