@@ -376,11 +376,16 @@ class CKesuData : public CBaseData {
 
   // The base's variables, then the position's parser for every number.
   void UpdateVariables() override;
+  // The base's generic results, then the wall's results and result tree.
+  void LoadResults(int hDoc) override;
   void Load(int hDoc) override;
   void Save(int hDoc) override;
   void Reset() override;
   // The wall uses the detailed check only.
   bool CheckInput(CStringArray& messages, int flags) override;
+  // Every error and warning of the input with its place in the main dialog;
+  // true when there is no error.
+  bool CheckInputDetailed(CPlauCtrlV2* pMessages, int flags) override;
 
   // ---- Operations ------------------------------------------------------
 

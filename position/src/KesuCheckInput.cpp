@@ -220,3 +220,9 @@ bool CheckKesuInputDetailed(CKesuData& data, CPlauCtrlV2& messages, const CKesuI
   CheckExposure(data, run);
   return messages.GetErrorCount() == 0;
 }
+
+bool CKesuData::CheckInputDetailed(CPlauCtrlV2* pMessages, int) {
+  // Without a list to fill the check still runs, for its two data changes.
+  CPlauCtrlV2 unused;
+  return CheckKesuInputDetailed(*this, pMessages != nullptr ? *pMessages : unused, FindKesuInputPlaces(*this));
+}

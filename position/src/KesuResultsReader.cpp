@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "KesuData.h"
 #include "TreloManager.h"
 #include "VAVIR.h"
 #include "texttools.h"
@@ -265,4 +266,9 @@ void ReadKesuResults(CKesuResults& results, int rootElement) {
   if (const int soil = VAVIR_FindFirstChild(result, "bodenmechanik"); soil != 0) ReadSoilMechanics(results, soil);
   if (const int reinforcement = VAVIR_FindFirstChild(result, "bewehrung"); reinforcement != 0)
     ReadReinforcement(results, reinforcement);
+}
+
+void CKesuData::LoadResults(int hDoc) {
+  CBaseData::LoadResults(hDoc);
+  ReadKesuResults(results, VAVIR_GetRootElement(hDoc));
 }

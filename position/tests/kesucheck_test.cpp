@@ -418,6 +418,27 @@ TEST_F(KesuCheckTest, ASilentCalculationRecordsPlacesWithoutWindows) {
   EXPECT_EQ(list_.GetMessage(0).col, 1);
 }
 
+TEST_F(KesuCheckTest, TheDataChecksItselfThroughTheBase) {
+  CKesuData data;
+  Reset(data, "G1");
+  CBaseData& base = data;
+  CPlauCtrlV2 messages;
+  EXPECT_FALSE(base.CheckInputDetailed(&messages, 0));
+  EXPECT_EQ(messages.GetErrorCount(), 13);
+  EXPECT_EQ(messages.m_pMainDlg, nullptr);
+  EXPECT_TRUE(data.m_bDetailedCheck);
+
+  // Without a list the check still makes its data changes.
+  Reset(data, "G2");
+  data.beme.bedwtal = 4.0;
+  EXPECT_FALSE(base.CheckInputDetailed(nullptr, 0));
+  EXPECT_EQ(data.beme.bedwtal.GetValue(), 0.0);
+
+  CStringArray texts;
+  EXPECT_TRUE(base.CheckInput(texts, 0));
+  EXPECT_EQ(texts.GetSize(), 0);
+}
+
 TEST_F(KesuCheckTest, PlacesOfAMainDialogComeFromTheDialogLibrary) {
   CKesuData data;
   CKesuDlg* const dialog = Fake<CKesuDlg>(0);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "KesuData.h"
 #include "KesuResultsReader.h"
 #include "VAVIR.h"
 
@@ -18,6 +19,7 @@ class WallResultDoc {
     result_ = VAVIR_AddChildElement(root_, "result");
   }
   ~WallResultDoc() { VAVIR_CloseDoc(doc_); }
+  int Handle() const { return doc_; }
   WallResultDoc(const WallResultDoc&) = delete;
   WallResultDoc& operator=(const WallResultDoc&) = delete;
 
@@ -334,6 +336,24 @@ TEST(KesuResults, CopyKeepsTreeAndNumbers) {
   EXPECT_EQ(Codes(copy), Codes(r));
   EXPECT_EQ(copy.schnitte.GetSize(), r.schnitte.GetSize());
   EXPECT_DOUBLE_EQ(copy.sohldruck, 0.91);
+}
+
+TEST(KesuResults, TheDataReadsItsResultsAfterTheGenericOnes) {
+  WallResultDoc doc;
+  WriteWallResult(doc);
+  VAVIR_SetString(doc.Result(), "message", "Berechnung fehlerfrei");
+  CKesuData data;
+  data.LoadResults(0);  // no document: nothing read, nothing breaks
+  EXPECT_EQ(data.results.list.items.GetSize(), 0);
+
+  CBaseData& base = data;
+  base.LoadResults(doc.Handle());
+  EXPECT_EQ(Codes(data.results), (std::vector<int>{0x300, 0x100, 0x200, 0x201, 0x401, 0x202, 0x203, 0x403, 0x204}));
+  EXPECT_EQ(Str(data.m_strResultMessage), "Berechnung fehlerfrei");
+
+  data.Reset();
+  EXPECT_EQ(data.results.list.items.GetSize(), 0);
+  EXPECT_EQ(data.results.schnitte.GetSize(), 0);
 }
 
 TEST(ResultList, EmptyHelpNameInheritsTheLastItemsName) {
