@@ -1,5 +1,33 @@
 #include "KesuTestData.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+char g_dataHome[512];
+
+// Runs before the program database and the material handler are built: they
+// read the shipped program-database files and catalogues of the source tree
+// (also when the test runner names no program root), and a material that a
+// test imports lands in a user catalogue of its own.
+__attribute__((constructor(101))) void PrepareWallTestEnvironment() {
+  ::setenv("KESU_ROOT", KESU_DATA_DIR, 0);
+  const char* tmp = std::getenv("TMPDIR");
+  std::snprintf(g_dataHome, sizeof g_dataHome, "%s/kesu-walldata-XXXXXX", tmp && *tmp ? tmp : "/tmp");
+  if (::mkdtemp(g_dataHome) != nullptr) ::setenv("XDG_DATA_HOME", g_dataHome, 1);
+}
+
+__attribute__((destructor(101))) void RemoveWallTestEnvironment() {
+  std::error_code ec;
+  if (g_dataHome[0] != 0) std::filesystem::remove_all(g_dataHome, ec);
+}
+
+}  // namespace
+
 namespace kesutest {
 
 namespace {
