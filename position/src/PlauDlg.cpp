@@ -78,10 +78,13 @@ void SetItemImage(HWND tree, HTREEITEM item, LPARAM data, int image) {
 
 // An image list with the system's stop and exclamation icons.
 HIMAGELIST MakeIconList(int size) {
-  (void)size;
-  return nullptr;  // H18-PENDING image lists
+  HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR8 | ILC_MASK, 2, 4);
+  if (list != nullptr) {
+    ImageList_AddIcon(list, ::LoadIconA(nullptr, IDI_HAND));
+    ImageList_AddIcon(list, ::LoadIconA(nullptr, IDI_EXCLAMATION));
+  }
+  return list;
 }
-void DestroyIconList(HIMAGELIST list) { (void)list; }
 
 void ShowControl(CWnd* dialog, int id, bool show) {
   if (CWnd* control = dialog->GetDlgItem(id); control != nullptr) control->ShowWindow(show ? SW_SHOW : SW_HIDE);
@@ -102,7 +105,7 @@ CPlauCtrlV2::CPlauDlg::CPlauDlg(CWnd* pParent)
     : CDialog(IDD_PLAUSIBILITAET, pParent), m_pPlauCtrl(nullptr), m_hImageList(nullptr) {}
 
 CPlauCtrlV2::CPlauDlg::~CPlauDlg() {
-  if (m_hImageList != nullptr) DestroyIconList(m_hImageList);
+  if (m_hImageList != nullptr) ImageList_Destroy(m_hImageList);
 }
 
 BOOL CPlauCtrlV2::CPlauDlg::OnInitDialog() {
@@ -194,7 +197,7 @@ CPlausibilitaetDlg::CPlausibilitaetDlg(CWnd* pParent)
     : CDialog(IDD_PLAUSIBILITAET, pParent), m_hImageList(nullptr) {}
 
 CPlausibilitaetDlg::~CPlausibilitaetDlg() {
-  if (m_hImageList != nullptr) DestroyIconList(m_hImageList);
+  if (m_hImageList != nullptr) ImageList_Destroy(m_hImageList);
 }
 
 void CPlausibilitaetDlg::SetMessages(const CStringArray& texts) {
