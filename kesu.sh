@@ -2,6 +2,8 @@
 # The project's one entry script: set-up, build, run, test.
 #
 #   ./kesu.sh run [args]   build (release) and run the host program's main job
+#                          (the silent calculation of the G1 example; with
+#                          args: kesuhost calc|export|targets ...)
 #   ./kesu.sh test         build with AddressSanitizer + UBSan and run every test
 #   ./kesu.sh build        build (release) only
 #   ./kesu.sh bench        build and run the benchmarks
@@ -72,7 +74,16 @@ case "$cmd" in
     build_release >&2
     # The installation files of a build tree are the source tree's data/.
     export KESU_ROOT=${KESU_ROOT:-$ROOT/data}
-    exec "$ROOT/build/release/bin/kesuhost" "$@"
+    if [ $# -gt 0 ]; then
+      exec "$ROOT/build/release/bin/kesuhost" "$@"
+    fi
+    # The main job: the silent calculation of the G1 example position in a
+    # fresh output folder; the host prints the summary and the written files.
+    out="$ROOT/build/run/$(date +%Y%m%d-%H%M%S)-$$"
+    mkdir -p "$out"
+    cp "$ROOT/data/examples/KESU_G1.csx" "$out/"
+    echo "Output folder: $out"
+    exec "$ROOT/build/release/bin/kesuhost" calc "$out/KESU_G1.csx"
     ;;
   test)
     deps
@@ -103,7 +114,7 @@ case "$cmd" in
     done
     ;;
   *)
-    sed -n '3,9p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '3,11p' "$0" | sed 's/^# \{0,1\}//'
     [ "$cmd" = help ] || exit 2
     ;;
 esac
