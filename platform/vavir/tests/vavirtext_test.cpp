@@ -82,7 +82,7 @@ TEST(VavirText, Base64RejectsDamagedText) {
 
 TEST(VavirText, NamesRoundTripThroughTheirStoredForm) {
   const char* names[] = {"steu", "Bewehrung", "Größe", "1abc", "a b", "x:y", "Lager\\A", "_x0041_",
-                         "_y41_",  "_t",        "-",     ".",    "a\xff" "b", "\xe2\x82\xac", "ok_x12"};
+                         "_y41_",  "_t",        "-",     ".",    ("a\xff" "b"), "\xe2\x82\xac", "ok_x12"};
   for (const char* name : names) {
     std::string enc, dec;
     const char* stored = EncodeName(name, true, enc);

@@ -1028,6 +1028,8 @@ class CDialog : public CWnd {
 
   // Modeless: the window from the template; FALSE when the template is
   // missing or creation fails.
+  // The window-class form of CWnd::Create stays visible beside these.
+  using CWnd::Create;
   virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
   virtual BOOL Create(LPCSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
   virtual BOOL CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = nullptr);
@@ -1202,6 +1204,7 @@ class CMenu : public CObject {
 class CStatic : public CWnd {
   DECLARE_DYNAMIC(CStatic)
  public:
+  using CWnd::Create;
   BOOL Create(LPCSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xffff) {
     return CWnd::Create("Static", lpszText, dwStyle, rect, pParentWnd, nID);
   }
@@ -1217,6 +1220,7 @@ class CStatic : public CWnd {
 class CButton : public CWnd {
   DECLARE_DYNAMIC(CButton)
  public:
+  using CWnd::Create;
   BOOL Create(LPCSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create("Button", lpszCaption, dwStyle, rect, pParentWnd, nID);
   }
@@ -1237,6 +1241,7 @@ class CButton : public CWnd {
 class CEdit : public CWnd {
   DECLARE_DYNAMIC(CEdit)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create("Edit", nullptr, dwStyle, rect, pParentWnd, nID);
   }
@@ -1271,6 +1276,7 @@ class CEdit : public CWnd {
 class CComboBox : public CWnd {
   DECLARE_DYNAMIC(CComboBox)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create("ComboBox", nullptr, dwStyle, rect, pParentWnd, nID);
   }
@@ -1318,6 +1324,7 @@ class CComboBox : public CWnd {
 class CListBox : public CWnd {
   DECLARE_DYNAMIC(CListBox)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create("ListBox", nullptr, dwStyle, rect, pParentWnd, nID);
   }
@@ -1360,6 +1367,7 @@ class CListBox : public CWnd {
 class CScrollBar : public CWnd {
   DECLARE_DYNAMIC(CScrollBar)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create("ScrollBar", nullptr, dwStyle, rect, pParentWnd, nID);
   }

@@ -245,7 +245,7 @@ TEST_F(WindowTest, WindowDataAndSubclassing) {
 TEST_F(WindowTest, StyleChangesAreAnnounced) {
   HWND h = Top(0, 0, 10, 10, WS_POPUP);
   Recorder::Log().clear();
-  SetWindowLongA(h, GWL_STYLE, WS_POPUP | WS_BORDER);
+  SetWindowLongA(h, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_BORDER));
   EXPECT_EQ(Recorder::Messages(h, {WM_STYLECHANGING, WM_STYLECHANGED}),
             (std::vector<UINT>{WM_STYLECHANGING, WM_STYLECHANGED}));
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)) & WS_BORDER, static_cast<DWORD>(WS_BORDER));
