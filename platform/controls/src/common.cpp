@@ -1,5 +1,6 @@
 // The base of the controls: state dispatch, notifications, painting helpers.
 #include <cstring>
+#include <map>
 
 #include "ctlint.h"
 
@@ -192,6 +193,65 @@ size_t PrevChar(const std::string& s, size_t pos) {
   --pos;
   while (pos > 0 && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80) --pos;
   return pos;
+}
+
+namespace {
+
+struct Hooked {
+  WNDPROC original = nullptr;
+  std::vector<std::pair<HWND, MessageHook>> hooks;
+};
+
+std::map<HWND, Hooked>& HookedWindows() {
+  static auto* m = new std::map<HWND, Hooked>;
+  return *m;
+}
+
+LRESULT CALLBACK HookProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) {
+  auto it = HookedWindows().find(hwnd);
+  if (it == HookedWindows().end()) return DefWindowProcA(hwnd, m, w, l);
+  WNDPROC original = it->second.original;
+  auto hooks = it->second.hooks;  // a hook may unhook
+  for (auto& [owner, hook] : hooks) {
+    LRESULT r = 0;
+    if (IsWindow(owner) && hook(hwnd, m, w, l, &r)) return r;
+  }
+  if (m == WM_NCDESTROY) HookedWindows().erase(hwnd);
+  return CallWindowProcA(original, hwnd, m, w, l);
+}
+
+}  // namespace
+
+void HookWindow(HWND target, HWND owner, MessageHook hook) {
+  if (!IsWindow(target)) return;
+  auto& map = HookedWindows();
+  auto it = map.find(target);
+  if (it == map.end()) {
+    Hooked h;
+    h.original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(target, GWLP_WNDPROC));
+    it = map.emplace(target, std::move(h)).first;
+    SetWindowLongPtrA(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HookProc));
+  }
+  for (auto& [o, h] : it->second.hooks)
+    if (o == owner) {
+      h = std::move(hook);
+      return;
+    }
+  it->second.hooks.emplace_back(owner, std::move(hook));
+}
+
+void UnhookWindow(HWND target, HWND owner) {
+  auto& map = HookedWindows();
+  auto it = map.find(target);
+  if (it == map.end()) return;
+  auto& hooks = it->second.hooks;
+  hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [&](const auto& p) { return p.first == owner; }), hooks.end());
+  // The window gets its procedure back unless someone hooked in after us.
+  if (hooks.empty() && IsWindow(target) &&
+      reinterpret_cast<WNDPROC>(GetWindowLongPtrA(target, GWLP_WNDPROC)) == &HookProc) {
+    SetWindowLongPtrA(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.original));
+    map.erase(it);
+  }
 }
 
 }  // namespace kesuctl

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,13 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix);
 // UTF-8 aware steps through text positions (byte offsets).
 size_t NextChar(const std::string& s, size_t pos);
 size_t PrevChar(const std::string& s, size_t pos);
+
+// Watching another window's messages (a tooltip's tools, an up-down
+// control's buddy): the hook sees each message first and returns TRUE when
+// it handled it. Hooks are keyed by their owner so that they can go again.
+using MessageHook = std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT*)>;
+void HookWindow(HWND target, HWND owner, MessageHook hook);
+void UnhookWindow(HWND target, HWND owner);
 
 // The listbox logic shared by "ListBox" and the drop-down list of combo
 // boxes: items, selection, top index, painting.

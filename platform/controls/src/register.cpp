@@ -11,6 +11,11 @@ void RegisterComboBox();
 void RegisterTab();
 void RegisterTreeView();
 void RegisterListView();
+void RegisterProgress();
+void RegisterUpDown();
+void RegisterScrollBar();
+void RegisterToolTip();
+void RegisterToolBar();
 }  // namespace kesuctl
 
 void KesuRegisterStandardControls() {
@@ -23,6 +28,11 @@ void KesuRegisterStandardControls() {
   RegisterTab();
   RegisterTreeView();
   RegisterListView();
+  RegisterProgress();
+  RegisterUpDown();
+  RegisterScrollBar();
+  RegisterToolTip();
+  RegisterToolBar();
 }
 
 void InitCommonControls() { KesuRegisterStandardControls(); }

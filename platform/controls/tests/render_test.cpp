@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "afxcmn.h"
 #include "ctltest.h"
 #include "kesugdi.h"
 
@@ -135,16 +136,6 @@ TEST_F(RenderTest, DialogWithOneOfEachControl) {
   std::string path = PicturePath("controls_dialog.png");
   ASSERT_TRUE(KesuRenderWindowToPng(dlg, path.c_str()));
   std::printf("picture: %s\n", path.c_str());
-  for (int id : {10, 13}) {
-    HWND h = GetDlgItem(dlg, id);
-    RECT wr{}, cr{};
-    GetWindowRect(h, &wr);
-    GetClientRect(h, &cr);
-    std::printf("id %d ex %lx style %lx win %ld,%ld-%ld,%ld client %ldx%ld px %06x %06x %06x\n", id,
-                (long)GetWindowLongA(h, GWL_EXSTYLE), (long)GetWindowLongA(h, GWL_STYLE), (long)wr.left, (long)wr.top,
-                (long)wr.right, (long)wr.bottom, (long)cr.right, (long)cr.bottom, KesuGetWindowPixel(h, 0, 0),
-                KesuGetWindowPixel(h, 1, 1), KesuGetWindowPixel(h, 5, 5));
-  }
 
   // A few pixels that only a painted control has: the check mark's box is
   // white, the selected list-box line is highlighted, the progress bar has
@@ -154,7 +145,9 @@ TEST_F(RenderTest, DialogWithOneOfEachControl) {
   RECT cr{};
   GetClientRect(check, &cr);
   EXPECT_EQ(pixelOf(check, 3, cr.bottom / 2 - 4), GetSysColor(COLOR_WINDOW));
-  EXPECT_EQ(pixelOf(list, 40, 13 + 6), GetSysColor(COLOR_HIGHLIGHT));
+  RECT second{};
+  SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+  EXPECT_EQ(pixelOf(list, second.right - 3, second.top + 2), GetSysColor(COLOR_HIGHLIGHT));
   EXPECT_EQ(pixelOf(GetDlgItem(dlg, 22), 4, 4), GetSysColor(COLOR_HIGHLIGHT));
 }
 
