@@ -197,7 +197,8 @@ HWND HookWindowFromDC(HDC hdc) {
 }
 
 const KesuDrawingHooks kHooks = {HookGetDC,           HookReleaseDC,        HookEraseBackground, HookSysColorBrush,
-                                 HookCreateDialogFont, HookDeleteFont,       HookWindowFromDC};
+                                 HookCreateDialogFont, HookDeleteFont,       HookWindowFromDC,    KesuGetFontParameters,
+                                 KesuDestroyIcon};
 
 // The window system asks the drawing library through these hooks as soon as
 // the library is loaded.

@@ -368,4 +368,48 @@ TEST_F(WindowTest, FontParametersOfTheSystem) {
   EXPECT_FALSE(KesuGetFontParameters(SPI_GETNONCLIENTMETRICS, 0, &m));
 }
 
+TEST_F(WindowTest, TheWindowSystemAnswersWithTheDrawingLibrarysFonts) {
+  NONCLIENTMETRICSA m{};
+  m.cbSize = sizeof(m);
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(m), &m, 0));
+  EXPECT_STREQ(m.lfMenuFont.lfFaceName, "Tahoma");
+  EXPECT_EQ(m.iScrollWidth, GetSystemMetrics(SM_CXVSCROLL));
+  LOGFONTA lf{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof(lf), &lf, 0));
+  EXPECT_STREQ(lf.lfFaceName, "Tahoma");
+  EXPECT_EQ(lf.lfHeight, -11);
+  // The font made from the description is a real one.
+  HFONT font = CreateFontIndirectA(&lf);
+  ASSERT_NE(font, nullptr);
+  EXPECT_TRUE(DeleteObject(font));
+}
+
+TEST_F(WindowTest, DestroyIconFreesIconsTheDrawingLibraryMade) {
+  HICON standard = KesuStandardIcon(IDI_QUESTION);
+  ASSERT_NE(standard, nullptr);
+  EXPECT_TRUE(DestroyIcon(standard));  // shared: stays usable
+  HDC mem = CreateCompatibleDC(nullptr);
+  HBITMAP canvas = CreateBitmap(32, 32, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(mem, canvas);
+  EXPECT_TRUE(DrawIcon(mem, 0, 0, standard));
+
+  HBITMAP color = CreateBitmap(16, 16, 1, 32, nullptr);
+  HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
+  ICONINFO info{};
+  info.fIcon = TRUE;
+  info.hbmColor = color;
+  info.hbmMask = mask;
+  HICON made = CreateIconIndirect(&info);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(DrawIcon(mem, 0, 0, made));
+  EXPECT_TRUE(DestroyIcon(made));
+  EXPECT_FALSE(DrawIcon(mem, 0, 0, made));  // gone
+  EXPECT_FALSE(DestroyIcon(made));          // and not freed twice
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  DeleteObject(canvas);
+  DeleteObject(color);
+  DeleteObject(mask);
+}
+
 }  // namespace

@@ -138,6 +138,12 @@ struct KesuDrawingHooks {
   HFONT (*createDialogFont)(const char* face, int pointSize, int weight, BOOL italic);
   void (*deleteFont)(HFONT font);
   HWND (*windowFromDC)(HDC hdc);
+  // SystemParametersInfoA's answers that need the drawing types
+  // (SPI_GETNONCLIENTMETRICS, SPI_GETICONTITLELOGFONT); FALSE for others.
+  BOOL (*systemParameters)(UINT action, UINT param, PVOID data);
+  // DestroyIcon of an icon the drawing library made; FALSE when the icon is
+  // not one of its own.
+  BOOL (*destroyIcon)(HICON icon);
 };
 void KesuSetDrawingHooks(const KesuDrawingHooks* hooks);
 const KesuDrawingHooks* KesuGetDrawingHooks();

@@ -1282,6 +1282,7 @@ inline BOOL SystemParametersInfo(UINT action, UINT param, PVOID data, UINT winIn
 #define SPI_GETWORKAREA 0x0030
 #define SPI_GETWHEELSCROLLLINES 0x0068
 #define SPI_GETNONCLIENTMETRICS 0x0029
+#define SPI_GETICONTITLELOGFONT 0x001F
 #define WHEEL_PAGESCROLL (static_cast<UINT>(-1))
 
 DWORD GetSysColor(int index);

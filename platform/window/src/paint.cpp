@@ -462,8 +462,14 @@ int GetSystemMetrics(int index) {
   }
 }
 
-BOOL SystemParametersInfoA(UINT action, UINT, PVOID data, UINT) {
+BOOL SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT) {
   switch (action) {
+    case SPI_GETNONCLIENTMETRICS:
+    case SPI_GETICONTITLELOGFONT: {
+      // Font descriptions belong to the drawing library.
+      const KesuDrawingHooks& d = S().drawing;
+      return d.systemParameters ? d.systemParameters(action, param, data) : FALSE;
+    }
     case SPI_GETWHEELSCROLLLINES:
       if (!data) return FALSE;
       *static_cast<UINT*>(data) = 3;

@@ -1177,4 +1177,14 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR name) {
 }
 
 BOOL DestroyCursor(HCURSOR) { return TRUE; }
-BOOL DestroyIcon(HICON) { return TRUE; }
+BOOL DestroyIcon(HICON icon) {
+  if (!icon) return FALSE;
+  // Icons made by the drawing library are freed there; the icons of LoadIcon
+  // are shared and live as long as the process.
+  const KesuDrawingHooks& d = S().drawing;
+  if (d.destroyIcon && d.destroyIcon(icon)) return TRUE;
+  for (const auto& [id, handle] : Icons().byId) {
+    if (handle.get() == icon) return TRUE;
+  }
+  return FALSE;
+}

@@ -37,6 +37,21 @@ struct FakeDrawing {
     return Current()->font;
   }
   static void DeleteFont(HFONT) { ++Current()->fontsDeleted; }
+
+  UINT lastAction = 0;
+  int iconsDestroyed = 0;
+  HICON madeIcon = reinterpret_cast<HICON>(static_cast<uintptr_t>(0x1C0));
+  static BOOL Parameters(UINT action, UINT, PVOID data) {
+    Current()->lastAction = action;
+    if (!data) return FALSE;
+    *static_cast<int*>(data) = 7;
+    return TRUE;
+  }
+  static BOOL DestroyIcon(HICON icon) {
+    if (icon != Current()->madeIcon) return FALSE;
+    ++Current()->iconsDestroyed;
+    return TRUE;
+  }
 };
 
 class SeamTest : public WindowTest {
@@ -51,6 +66,8 @@ class SeamTest : public WindowTest {
     hooks.sysColorBrush = FakeDrawing::SysBrush;
     hooks.createDialogFont = FakeDrawing::MakeFont;
     hooks.deleteFont = FakeDrawing::DeleteFont;
+    hooks.systemParameters = FakeDrawing::Parameters;
+    hooks.destroyIcon = FakeDrawing::DestroyIcon;
     KesuSetDrawingHooks(&hooks);
   }
   void TearDown() override {
@@ -105,6 +122,41 @@ END
   EXPECT_NE(logged_.back().find("NotYetRegistered"), std::string::npos);
   DestroyWindow(dlg);
   EXPECT_EQ(drawing_.fontsDeleted, 1);
+}
+
+TEST_F(SeamTest, FontParametersAndMadeIconsBelongToTheDrawingLibrary) {
+  // The font descriptions come from the drawing library ...
+  for (UINT action : {static_cast<UINT>(SPI_GETNONCLIENTMETRICS), static_cast<UINT>(SPI_GETICONTITLELOGFONT)}) {
+    int answer = 0;
+    drawing_.lastAction = 0;
+    EXPECT_TRUE(SystemParametersInfoA(action, 0, &answer, 0)) << action;
+    EXPECT_EQ(drawing_.lastAction, action);
+    EXPECT_EQ(answer, 7);
+  }
+  // ... the rest is the window system's own.
+  drawing_.lastAction = 0;
+  UINT lines = 0;
+  EXPECT_TRUE(SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0));
+  EXPECT_EQ(lines, 3u);
+  EXPECT_EQ(drawing_.lastAction, 0u);
+
+  // Icons the drawing library made are freed there; the shared icons of
+  // LoadIcon stay; null and unknown handles fail.
+  EXPECT_TRUE(DestroyIcon(drawing_.madeIcon));
+  EXPECT_EQ(drawing_.iconsDestroyed, 1);
+  HICON shared = LoadIconA(nullptr, IDI_APPLICATION);
+  ASSERT_NE(shared, nullptr);
+  EXPECT_TRUE(DestroyIcon(shared));
+  EXPECT_EQ(LoadIconA(nullptr, IDI_APPLICATION), shared);
+  EXPECT_FALSE(DestroyIcon(nullptr));
+  EXPECT_FALSE(DestroyIcon(reinterpret_cast<HICON>(static_cast<uintptr_t>(0x1C8))));
+  EXPECT_EQ(drawing_.iconsDestroyed, 1);
+
+  // Without the drawing library there are no font descriptions.
+  KesuSetDrawingHooks(nullptr);
+  int answer = 0;
+  EXPECT_FALSE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, 0, &answer, 0));
+  EXPECT_FALSE(DestroyIcon(drawing_.madeIcon));
 }
 
 }  // namespace
