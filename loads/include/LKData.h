@@ -46,6 +46,7 @@ class CLKData {
 
   // `pOwner` is the position data the object belongs to.
   explicit CLKData(CBaseData* pOwner);
+  ~CLKData();
   CLKData(const CLKData&) = delete;
   CLKData& operator=(const CLKData&) = delete;
 
@@ -67,7 +68,8 @@ class CLKData {
   // Reads the child "lastUeberlagerung" of the position's input element.
   void ReadXml(int input);
   // Replaces the child "lastUeberlagerung" of the position's input element;
-  // nothing before the first SetNorm.
+  // nothing before the first SetNorm. The factors of the norm go back as
+  // they were read.
   void WriteXml(int input);
 
   // The position data that owns this object; its document receives the
@@ -105,4 +107,11 @@ class CLKData {
   CArray<LK_LastfallType, const LK_LastfallType&> lastfallTab;
   CArray<LK_EinwType, const LK_EinwType&> einwTab;
   CArray<LK_ResultType, const LK_ResultType&> resultTab;
+
+ private:
+  // The factors of the norm come from the load-combination library, which
+  // is not part of the system yet: the "sicherheitsbeiwerte" element read
+  // last is kept as it was, in a document of its own, and written back
+  // unchanged; 0 = none was read.
+  int m_hKeptFactorsDoc;
 };

@@ -7,6 +7,7 @@ class CBaseData;
 class CLUData {
  public:
   CLUData();
+  ~CLUData();
   CLUData(const CLUData&) = delete;
   CLUData& operator=(const CLUData&) = delete;
 
@@ -14,11 +15,18 @@ class CLUData {
   // input element.
   void ReadXml(int input);
   // Replaces the child "lastUebernahme" of the position's input element by
-  // one holding the transfers.
+  // one holding the transfers. Without transfers an existing
+  // "lastUebernahme" stays as it is.
   void WriteXml(int input);
   // Recalculates every active transfer from its source position.
   void RecalcAll();
 
   // The owning position data; NULL until the position has been loaded.
   CBaseData* m_pOwner;
+
+ private:
+  // The transfers cannot be held as records yet, so the "lastUebernahme"
+  // element read last is kept as it was, in a document of its own, and
+  // written back unchanged; 0 = none was read.
+  int m_hKeptDoc;
 };

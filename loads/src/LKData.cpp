@@ -11,6 +11,14 @@ bool ReadFlag(int element, const char* name, bool current) {
   return VAVIR_GetIntWithDefault(element, name, current ? 1 : 0, 0) != 0;
 }
 
+// A document of its own holding a copy of `element`; 0 for no element.
+int KeepCopy(int element) {
+  if (element == 0) return 0;
+  const int doc = VAVIR_CreateDoc("");
+  VAVIR_CloneElementTree(element, VAVIR_GetRootElement(doc));
+  return doc;
+}
+
 }  // namespace
 
 CLKData::CLKData(CBaseData* pOwner)
@@ -40,7 +48,12 @@ CLKData::CLKData(CBaseData* pOwner)
       mitFaktoren(false),
       schneeHoehe(0.0),
       psi2_kran(0.77),
-      GInfFactor(1.0) {}
+      GInfFactor(1.0),
+      m_hKeptFactorsDoc(0) {}
+
+CLKData::~CLKData() {
+  if (m_hKeptFactorsDoc != 0) VAVIR_CloseDoc(m_hKeptFactorsDoc);
+}
 
 void CLKData::SetModus(int newModus) {
   if (newModus < 1 || newModus > 3) AfxMessageBox(Translate("CLKData::SetModus unzulässiger Modus vorgegeben"));
@@ -135,6 +148,14 @@ void CLKData::ReadXml(int input) {
   psi2_kran = 0.77;
   GInfFactor = VAVIR_GetDoubleWithDefault(element, "GInfFactor", 1.0, 0);
 
+  // The factors cannot be taken apart yet; a document without them leaves
+  // the ones read before.
+  const int factors = VAVIR_FindFirstChild(element, "sicherheitsbeiwerte");
+  if (factors != 0) {
+    if (m_hKeptFactorsDoc != 0) VAVIR_CloseDoc(m_hKeptFactorsDoc);
+    m_hKeptFactorsDoc = KeepCopy(factors);
+  }
+
   lastfallTab.RemoveAll();
   const int lastfaelle = VAVIR_FindFirstChild(element, "lastfaelle");
   for (int child = VAVIR_FindFirstChild(lastfaelle, "lastfall"); child != 0;
@@ -201,6 +222,11 @@ void CLKData::WriteXml(int input) {
   VAVIR_SetDouble(element, "schneeHoehe", schneeHoehe);
   VAVIR_SetDouble(element, "psi2_kran", psi2_kran);
   VAVIR_SetDouble(element, "GInfFactor", GInfFactor);
+
+  if (m_hKeptFactorsDoc != 0) {
+    const int kept = VAVIR_FindFirstChild(VAVIR_GetRootElement(m_hKeptFactorsDoc), "sicherheitsbeiwerte");
+    if (kept != 0) VAVIR_CloneElementTree(kept, element);
+  }
 
   int lastfaelle = 0;
   for (INT_PTR i = 0; i < lastfallTab.GetSize(); ++i) {

@@ -2,19 +2,34 @@
 
 #include "VAVIR.h"
 
-CLUData::CLUData() : m_pOwner(nullptr) {}
+CLUData::CLUData() : m_pOwner(nullptr), m_hKeptDoc(0) {}
+
+CLUData::~CLUData() {
+  if (m_hKeptDoc != 0) VAVIR_CloseDoc(m_hKeptDoc);
+}
 
 void CLUData::ReadXml(int input) {
-  (void)input;
-  // Transfer definitions cannot be held yet: a position keeps no transfers.
+  if (input == 0) return;
+  // Every read starts from an empty list.
+  if (m_hKeptDoc != 0) VAVIR_CloseDoc(m_hKeptDoc);
+  m_hKeptDoc = 0;
+  const int element = VAVIR_FindFirstChild(input, "lastUebernahme");
+  if (element == 0) return;
+  // The transfers cannot be held as records yet: the element is kept whole,
+  // so that saving the position writes back what it held.
+  m_hKeptDoc = VAVIR_CreateDoc("");
+  VAVIR_CloneElementTree(element, VAVIR_GetRootElement(m_hKeptDoc));
 }
 
 void CLUData::WriteXml(int input) {
-  if (input == 0) return;
+  // A position without transfers leaves the document's element alone.
+  if (input == 0 || m_hKeptDoc == 0) return;
+  const int kept = VAVIR_FindFirstChild(VAVIR_GetRootElement(m_hKeptDoc), "lastUebernahme");
+  if (kept == 0) return;
   VAVIR_DeleteAllElements(input, "lastUebernahme");
-  VAVIR_AddChildElement(input, "lastUebernahme");
+  VAVIR_CloneElementTree(kept, input);
 }
 
 void CLUData::RecalcAll() {
-  // Without transfers there is nothing to take over.
+  // Kept transfers are not recalculated: their loads stay as they were read.
 }

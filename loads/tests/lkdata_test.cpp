@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "VAVIR.h"
 #include "msgbox.h"
 
@@ -18,6 +20,35 @@ class Doc {
  private:
   int doc_;
 };
+
+using Print = std::array<unsigned char, 16>;
+
+Print FingerPrint(int element) {
+  Print print{};
+  EXPECT_TRUE(VAVIR_GetFingerPrint(element, print.data()));
+  return print;
+}
+
+// Factors of a norm as the load-combination library leaves them in a
+// document: combination factors per category and the partial factors.
+void AddFactors(int element, double gammaG) {
+  const int factors = VAVIR_AddChildElement(element, "sicherheitsbeiwerte");
+  const struct {
+    const char* name;
+    double psi0, psi1, psi2;
+  } kCategories[] = {{"Nutzlasten Kat. A", 0.7, 0.5, 0.3}, {"Schnee", 0.5, 0.2, 0.0}, {"Wind", 0.6, 0.2, 0.0}};
+  for (const auto& category : kCategories) {
+    const int child = VAVIR_AddChildElement(factors, "kombinationsbeiwerte");
+    VAVIR_SetString(child, "name", category.name);
+    VAVIR_SetDouble(child, "psi0", category.psi0);
+    VAVIR_SetDouble(child, "psi1", category.psi1);
+    VAVIR_SetDouble(child, "psi2", category.psi2);
+  }
+  VAVIR_SetDouble(factors, "gamma_g_guenstig", 1.0);
+  VAVIR_SetDouble(factors, "gamma_g_unguenstig", gammaG);
+  VAVIR_SetDouble(factors, "gamma_q_unguenstig", 1.5);
+  VAVIR_SetDouble(factors, "gamma_e0g_3", 1.2);
+}
 
 CLKData::LK_EinwType Einw(int number, int libraryGroup) {
   CLKData::LK_EinwType einw;
@@ -168,6 +199,76 @@ TEST(LKDataTest, ReadingFillsMissingValuesAndStripsPermanentActions) {
   EXPECT_EQ(0, lk.einwTab[0].indexKLED);
   EXPECT_EQ(2, lk.einwTab[1].indexGruppeHHHH);
   EXPECT_EQ(2, lk.einwTab[1].indexKLED);
+}
+
+TEST(LKDataTest, TheFactorsOfTheNormGoBackAsTheyWereRead) {
+  Doc source;
+  {
+    CLKData lk(nullptr);
+    lk.SetNorm(3);
+    lk.lastfallTab.Add({1, 1});
+    lk.einwTab.Add(Einw(1, 0));
+    lk.WriteXml(source.Root());
+  }
+  const int element = VAVIR_FindFirstChild(source.Root(), "lastUeberlagerung");
+  AddFactors(element, 1.35);
+  const Print stored = FingerPrint(VAVIR_FindFirstChild(element, "sicherheitsbeiwerte"));
+
+  Doc saved;
+  Doc savedAgain;
+  {
+    CLKData lk(nullptr);
+    lk.ReadXml(source.Root());
+    lk.SetNorm(lk.lknorm);
+    lk.WriteXml(saved.Root());
+    CLKData again(nullptr);
+    again.ReadXml(saved.Root());
+    again.SetNorm(again.lknorm);
+    again.WriteXml(savedAgain.Root());
+  }
+  const int written = VAVIR_FindFirstChild(saved.Root(), "lastUeberlagerung");
+  ASSERT_NE(0, written);
+  // In the writing order: the factors come before the load cases.
+  const int first = VAVIR_GetFirstChild(written);
+  EXPECT_STREQ("sicherheitsbeiwerte", VAVIR_GetElementName(first));
+  EXPECT_STREQ("lastfaelle", VAVIR_GetElementName(VAVIR_GetNextChild(first)));
+  EXPECT_EQ(stored, FingerPrint(first));
+  EXPECT_EQ(FingerPrint(written), FingerPrint(VAVIR_FindFirstChild(savedAgain.Root(), "lastUeberlagerung")));
+}
+
+TEST(LKDataTest, ADocumentWithoutFactorsLeavesThoseReadBefore) {
+  Doc withFactors;
+  AddFactors(VAVIR_AddChildElement(withFactors.Root(), "lastUeberlagerung"), 1.35);
+  const Print first = FingerPrint(
+      VAVIR_FindFirstChild(VAVIR_FindFirstChild(withFactors.Root(), "lastUeberlagerung"), "sicherheitsbeiwerte"));
+  Doc otherFactors;
+  AddFactors(VAVIR_AddChildElement(otherFactors.Root(), "lastUeberlagerung"), 1.5);
+  Doc without;
+  VAVIR_AddChildElement(without.Root(), "lastUeberlagerung");
+
+  CLKData lk(nullptr);
+  lk.SetNorm(3);
+  Doc written;
+  lk.WriteXml(written.Root());
+  EXPECT_EQ(0, VAVIR_FindFirstChild(VAVIR_FindFirstChild(written.Root(), "lastUeberlagerung"), "sicherheitsbeiwerte"));
+
+  struct Case {
+    const Doc* read;
+    const Doc* expected;
+  } cases[] = {{&withFactors, &withFactors}, {&without, &withFactors}, {&otherFactors, &otherFactors}};
+  for (const Case& c : cases) {
+    lk.ReadXml(c.read->Root());
+    lk.WriteXml(written.Root());
+    const Print expected = FingerPrint(
+        VAVIR_FindFirstChild(VAVIR_FindFirstChild(c.expected->Root(), "lastUeberlagerung"), "sicherheitsbeiwerte"));
+    const int factors =
+        VAVIR_FindFirstChild(VAVIR_FindFirstChild(written.Root(), "lastUeberlagerung"), "sicherheitsbeiwerte");
+    ASSERT_NE(0, factors);
+    EXPECT_EQ(0, VAVIR_FindNextChild(factors, "sicherheitsbeiwerte"));
+    EXPECT_EQ(expected, FingerPrint(factors));
+  }
+  EXPECT_NE(first, FingerPrint(VAVIR_FindFirstChild(VAVIR_FindFirstChild(written.Root(), "lastUeberlagerung"),
+                                                    "sicherheitsbeiwerte")));
 }
 
 }  // namespace
