@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PlauCtrlV2.h"
+#include "afxcmn.h"
 #include "afxcoll.h"
 #include "afxwin.h"
 
@@ -21,6 +22,9 @@ constexpr int IDC_PLAU_ERRORS_LABEL = 11119;
 constexpr int IDC_PLAU_WARNINGS = 11118;  // number of warnings
 constexpr int IDC_PLAU_WARNINGS_LABEL = 11120;
 constexpr int IDC_PLAU_HEADING = 11137;   // "Meldung(en)"
+
+// The tree of the plausibility dialog.
+class CPlauCtrlV2::CPlauTreeCtrl : public CTreeCtrl {};
 
 class CPlauCtrlV2::CPlauDlg : public CDialog {
  public:
@@ -40,6 +44,7 @@ class CPlauCtrlV2::CPlauDlg : public CDialog {
   BOOL OnInitDialog() override;
 
  protected:
+  void DoDataExchange(CDataExchange* pDX) override;
   // The default button: like "Zum Eingabefeld springen".
   void OnOK() override;
   void OnCancel() override;
@@ -59,7 +64,8 @@ class CPlauCtrlV2::CPlauDlg : public CDialog {
 
   CPlauCtrlV2* m_pPlauCtrl;
   CMessage m_SelectedMessage;
-  HIMAGELIST m_hImageList;  // owned, made once
+  CImageList* m_pImageList;  // owned, made once
+  CPlauTreeCtrl m_Tree;
   std::set<HTREEITEM> m_MessageItems;  // the items that carry a message
 };
 
@@ -81,7 +87,11 @@ class CPlausibilitaetDlg : public CDialog {
 
   BOOL OnInitDialog() override;
 
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+
  private:
   std::vector<CEntry> m_Entries;
-  HIMAGELIST m_hImageList;  // owned, made once
+  CImageList* m_pImageList;  // owned, made once
+  CTreeCtrl m_Tree;
 };
