@@ -32,9 +32,10 @@ extern "C" {
 // it and never free it. NULL arguments count as empty texts.
 const char* TRELO_Translate(const char* catalogue, const char* module, const char* context, const char* text);
 
-// Translates a dialog's caption and its controls' texts in place with the
-// same look-up. The window system does not take part yet, so this does
-// nothing for now.
+// Translates a dialog's caption and the labels of its controls (static
+// texts, buttons, check boxes, group boxes) in place with the same look-up.
+// Edit boxes, lists and other controls keep their contents. A null or
+// destroyed window is left alone.
 void TRELO_HWNDTranslate(const char* catalogue, const char* module, const char* context, HWND window);
 
 #ifdef __cplusplus

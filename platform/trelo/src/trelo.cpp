@@ -15,6 +15,7 @@
 
 #include "kesupath.h"
 #include "winreg.h"
+#include "winuser.h"
 
 namespace {
 
@@ -135,4 +136,42 @@ const char* TRELO_Translate(const char* catalogue, const char* module, const cha
   return text;
 }
 
-void TRELO_HWNDTranslate(const char*, const char*, const char*, HWND) {}
+namespace {
+
+// Whether a child window shows a label that is translated: static texts
+// (not their images), buttons, check boxes and group boxes. Edit boxes,
+// lists and other controls hold the user's data.
+bool HasLabel(HWND hwnd) {
+  char cls[32] = {};
+  GetClassNameA(hwnd, cls, sizeof(cls));
+  std::string name(cls);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+  if (name == "static") {
+    DWORD type = style & SS_TYPEMASK;
+    return type != SS_ICON && type != SS_BITMAP && type != SS_OWNERDRAW;
+  }
+  if (name == "button") return (style & BS_TYPEMASK) != BS_OWNERDRAW;
+  return false;
+}
+
+void TranslateText(const char* catalogue, const char* module, const char* context, HWND hwnd) {
+  int n = GetWindowTextLengthA(hwnd);
+  if (n <= 0) return;
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  text.resize(static_cast<size_t>(std::max(0, GetWindowTextA(hwnd, text.data(), n + 1))));
+  if (text.empty()) return;
+  const char* shown = TRELO_Translate(catalogue, module, context, text.c_str());
+  if (shown && text != shown) SetWindowTextA(hwnd, shown);
+}
+
+}  // namespace
+
+void TRELO_HWNDTranslate(const char* catalogue, const char* module, const char* context, HWND window) {
+  if (!window || !IsWindow(window)) return;
+  TranslateText(catalogue, module, context, window);
+  std::vector<HWND> children;
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
+  for (HWND c : children)
+    if (IsWindow(c) && HasLabel(c)) TranslateText(catalogue, module, context, c);
+}

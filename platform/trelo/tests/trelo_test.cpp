@@ -9,6 +9,7 @@
 
 #include "TreloManager.h"
 #include "winreg.h"
+#include "winuser.h"
 
 namespace {
 
@@ -107,6 +108,56 @@ TEST_F(Trelo, AChosenLanguageWithoutCatalogueShowsGerman) {
 
 TEST_F(Trelo, DialogTranslationIsHarmlessWithoutWindows) {
   TRELO_HWNDTranslate("ZUX Eingabe", "tragon_i_kesu", "KesuDlg", nullptr);
+}
+
+// Windows of the standard class names, enough to hold texts and styles.
+void RegisterLabelClasses() {
+  for (const char* name : {"Static", "Button", "Edit"}) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = name;
+    RegisterClassA(&wc);
+  }
+}
+
+std::string TextOf(HWND h) {
+  char buffer[256] = {};
+  GetWindowTextA(h, buffer, sizeof(buffer));
+  return buffer;
+}
+
+TEST_F(Trelo, DialogCaptionAndLabelsAreTranslatedInPlace) {
+  Install("englisch", "Kat Vier",
+          "tragon_i_kesu\tKesuDlg\tWand\tWall\n"
+          "tragon_i_kesu\tKesuDlg\tHöhe:\tHeight:\n"
+          "tragon_i_kesu\tKesuDlg\tAbbrechen\tCancel\n"
+          "tragon_i_kesu\tKesuDlg\tBerme\tBerm\n"
+          "tragon_i_kesu\tKesuDlg\t3,5\tthree\n");
+  ChooseLanguage("Kat Vier", "englisch");
+  RegisterLabelClasses();
+  HWND dlg = CreateWindowExA(0, "Static", "Wand", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(dlg, nullptr);
+  auto child = [&](const char* cls, const char* text, DWORD style) {
+    return CreateWindowExA(0, cls, text, WS_CHILD | style, 0, 0, 50, 10, dlg, nullptr, nullptr, nullptr);
+  };
+  HWND label = child("Static", "Höhe:", SS_LEFT);
+  HWND button = child("Button", "Abbrechen", BS_PUSHBUTTON);
+  HWND group = child("Button", "Berme", BS_GROUPBOX);
+  HWND unknown = child("Static", "Unbekannt", SS_LEFT);
+  HWND edit = child("Edit", "3,5", 0);
+  HWND icon = child("Static", "Wand", SS_ICON);
+  TRELO_HWNDTranslate("Kat Vier", "tragon_i_kesu", "KesuDlg", dlg);
+  EXPECT_EQ(TextOf(dlg), "Wall");
+  EXPECT_EQ(TextOf(label), "Height:");
+  EXPECT_EQ(TextOf(button), "Cancel");
+  EXPECT_EQ(TextOf(group), "Berm");
+  EXPECT_EQ(TextOf(unknown), "Unbekannt") << "a text without translation stays";
+  EXPECT_EQ(TextOf(edit), "3,5") << "the contents of an edit box are the user's data";
+  EXPECT_EQ(TextOf(icon), "Wand") << "an icon's text names a resource";
+  // Another context leaves the texts as they are now.
+  TRELO_HWNDTranslate("Kat Vier", "tragon_i_kesu", "Anderer", dlg);
+  EXPECT_EQ(TextOf(label), "Height:");
+  DestroyWindow(dlg);
 }
 
 }  // namespace
