@@ -26,7 +26,8 @@ class CVarDef {
   CVarDef(const CVarDef&) = delete;
   CVarDef& operator=(const CVarDef&) = delete;
 
-  // Deletes every entry and clears the page break.
+  // Deletes every entry and clears the page break; forgets the element read
+  // last.
   void RemoveAll();
   // Recalculates the list and fills the four parallel lists with the names,
   // descriptions, units and values of its variables (all of them, or only the
@@ -38,6 +39,8 @@ class CVarDef {
   // list. No "vardef", or more than one, leaves the list as it is.
   void ReadData(int parent);
   // Replaces the "vardef" child of `parent` (an empty list writes none).
+  // While the list holds no entry of its own, the "vardef" element read
+  // last goes back as it was, with the current page break.
   void WriteData(int parent);
   // Appends one "value" element per exported value to `element`.
   void WriteExports(int element);
@@ -52,4 +55,10 @@ class CVarDef {
   CZUXParser parser;
   // The position's editor document; not owned.
   CoRIXSubData* pEditorDoc;
+
+ private:
+  // Entries whose kinds cannot be held yet are not read: the "vardef"
+  // element read last is kept as it was, in a document of its own, so that
+  // writing the list gives it back; 0 = none kept.
+  int m_hKeptDoc;
 };

@@ -2,7 +2,7 @@
 
 #include "VAVIR.h"
 
-CVarDef::CVarDef() : bPageBreak(FALSE), pEditorDoc(nullptr) {}
+CVarDef::CVarDef() : bPageBreak(FALSE), pEditorDoc(nullptr), m_hKeptDoc(0) {}
 
 CVarDef::~CVarDef() { RemoveAll(); }
 
@@ -10,6 +10,8 @@ void CVarDef::RemoveAll() {
   for (INT_PTR i = 0; i < entries.GetSize(); ++i) delete entries[i];
   entries.RemoveAll();
   bPageBreak = FALSE;
+  if (m_hKeptDoc != 0) VAVIR_CloseDoc(m_hKeptDoc);
+  m_hKeptDoc = 0;
 }
 
 void CVarDef::GetValueList(CStringArray& names, CStringArray& descriptions, CStringArray& units,
@@ -42,6 +44,14 @@ int CountChildren(int parent, const char* name) {
 void CVarDef::ReadData(int parent) {
   if (parent == 0 || CountChildren(parent, "vardef") != 1) return;
   const int vardef = VAVIR_FindFirstChild(parent, "vardef");
+  // The entries (and the old form's variables) are not read: a list that
+  // has any is kept whole for writing it back.
+  if (m_hKeptDoc != 0) VAVIR_CloseDoc(m_hKeptDoc);
+  m_hKeptDoc = 0;
+  if (VAVIR_GetFirstChild(vardef) != 0) {
+    m_hKeptDoc = VAVIR_CreateDoc("");
+    VAVIR_CloneElementTree(vardef, VAVIR_GetRootElement(m_hKeptDoc));
+  }
   // Without a version the list is in the old form, whose entry kinds do not
   // exist yet; nothing of it is read.
   if (VAVIR_GetDouble(vardef, "version") == 0.0) return;
@@ -56,6 +66,18 @@ void CVarDef::ReadData(int parent) {
 void CVarDef::WriteData(int parent) {
   if (parent == 0) return;
   VAVIR_DeleteAllElements(parent, "vardef");
+  const int kept = m_hKeptDoc != 0 ? VAVIR_FindFirstChild(VAVIR_GetRootElement(m_hKeptDoc), "vardef") : 0;
+  bool ownEntries = false;
+  for (INT_PTR i = 0; i < entries.GetSize() && !ownEntries; ++i) ownEntries = entries[i] != nullptr;
+  if (kept != 0 && !ownEntries) {
+    const int vardef = VAVIR_CloneElementTree(kept, parent);
+    // The page break is the list's own; the old form has none. An unchanged
+    // value leaves the attribute as it was stored.
+    if (VAVIR_GetDouble(vardef, "version") != 0.0 && VAVIR_GetInt(vardef, "bPageBreak") != bPageBreak) {
+      VAVIR_SetInt(vardef, "bPageBreak", bPageBreak);
+    }
+    return;
+  }
   if (entries.GetSize() == 0) return;
   const int vardef = VAVIR_AddChildElement(parent, "vardef");
   VAVIR_SetDouble(vardef, "version", 1.1);
