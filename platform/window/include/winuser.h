@@ -1227,7 +1227,51 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows);
 
 // ---------------------------------------------------------------------------
-// System metrics and colours
+// System metrics and colours: one fixed classic scheme on a 1024 x 768 screen
+// at 96 pixels per inch, the same on every machine.
+//
+//   metric                                   pixels
+//   SM_CXSCREEN, SM_CYSCREEN                 1024, 768 (also the virtual screen)
+//   SM_CXFULLSCREEN, SM_CYFULLSCREEN,        1024, 740: the work area above a
+//   SM_CXMAXIMIZED, SM_CYMAXIMIZED           28-pixel task bar (SPI_GETWORKAREA)
+//   SM_CXVSCROLL, SM_CYHSCROLL, arrows,      16
+//   SM_CYVTHUMB, SM_CXHTHUMB
+//   SM_CYCAPTION, SM_CYMENU                  19
+//   SM_CXSIZE, SM_CYSIZE                     18
+//   SM_CXBORDER, SM_CXDLGFRAME, SM_CXFRAME,  1, 3, 4, 2 (x and y alike)
+//   SM_CXEDGE
+//   SM_CXICON/CURSOR, SM_CXSMICON            32, 16
+//   SM_CXMIN(TRACK), SM_CYMIN(TRACK)         112, 27
+//   SM_CXDOUBLECLK, SM_CXDRAG (x and y)      4
+//   SM_CMONITORS                             1; other metrics 0
+//
+//   colour                                   red, green, blue
+//   COLOR_3DFACE (BTNFACE), COLOR_3DLIGHT,   212, 208, 200
+//   COLOR_SCROLLBAR, COLOR_MENU(BAR),
+//   COLOR_ACTIVEBORDER, COLOR_INACTIVEBORDER,
+//   COLOR_INACTIVECAPTIONTEXT
+//   COLOR_3DHIGHLIGHT (BTNHIGHLIGHT),        255, 255, 255
+//   COLOR_WINDOW, COLOR_HIGHLIGHTTEXT,
+//   COLOR_CAPTIONTEXT
+//   COLOR_3DSHADOW (BTNSHADOW),              128, 128, 128
+//   COLOR_GRAYTEXT, COLOR_INACTIVECAPTION,
+//   COLOR_APPWORKSPACE
+//   COLOR_3DDKSHADOW                         64, 64, 64
+//   COLOR_WINDOWTEXT, COLOR_BTNTEXT,         0, 0, 0
+//   COLOR_MENUTEXT, COLOR_INFOTEXT,
+//   COLOR_WINDOWFRAME
+//   COLOR_HIGHLIGHT, COLOR_ACTIVECAPTION,    10, 36, 106
+//   COLOR_MENUHILIGHT
+//   COLOR_GRADIENTACTIVECAPTION              166, 202, 240
+//   COLOR_GRADIENTINACTIVECAPTION            192, 192, 192
+//   COLOR_INFOBK                             255, 255, 225
+//   COLOR_HOTLIGHT                           0, 0, 128
+//   COLOR_BACKGROUND (desktop)               58, 110, 165
+//   an unknown index                         0
+//
+// SystemParametersInfoA answers SPI_GETWORKAREA, SPI_GETWHEELSCROLLLINES (3)
+// and, through the drawing library, SPI_GETNONCLIENTMETRICS and
+// SPI_GETICONTITLELOGFONT ("Tahoma", 11 pixels high); FALSE for anything else.
 int GetSystemMetrics(int index);
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1

@@ -393,7 +393,14 @@ BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
 }
 
 // ---------------------------------------------------------------------------
-// Metrics and colours of the headless screen
+// Metrics and colours of the headless screen: the classic scheme documented
+// beside GetSystemMetrics in winuser.h.
+
+namespace {
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+constexpr int kTaskBarHeight = 28;  // the work area ends above it
+}  // namespace
 
 int GetSystemMetrics(int index) {
   switch (index) {
@@ -401,20 +408,20 @@ int GetSystemMetrics(int index) {
     case SM_CXFULLSCREEN:
     case SM_CXVIRTUALSCREEN:
     case SM_CXMAXIMIZED:
-      return 1920;
+      return kScreenWidth;
     case SM_CYSCREEN:
     case SM_CYVIRTUALSCREEN:
-      return 1080;
+      return kScreenHeight;
     case SM_CYFULLSCREEN:
     case SM_CYMAXIMIZED:
-      return 1040;
+      return kScreenHeight - kTaskBarHeight;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
     case SM_CXHSCROLL:
     case SM_CYVTHUMB:
     case SM_CXHTHUMB:
-      return 17;
+      return 16;
     case SM_CYCAPTION:
       return 19;
     case SM_CXBORDER:
@@ -476,7 +483,7 @@ BOOL SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT) {
       return TRUE;
     case SPI_GETWORKAREA:
       if (!data) return FALSE;
-      *static_cast<RECT*>(data) = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)};
+      *static_cast<RECT*>(data) = RECT{0, 0, kScreenWidth, kScreenHeight - kTaskBarHeight};
       return TRUE;
     default:
       return FALSE;
@@ -485,37 +492,37 @@ BOOL SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT) {
 
 DWORD GetSysColor(int index) {
   static const COLORREF colors[] = {
-      RGB(200, 200, 200),  // COLOR_SCROLLBAR
-      RGB(0, 0, 0),        // COLOR_BACKGROUND
-      RGB(153, 180, 209),  // COLOR_ACTIVECAPTION
-      RGB(191, 205, 219),  // COLOR_INACTIVECAPTION
-      RGB(240, 240, 240),  // COLOR_MENU
+      RGB(212, 208, 200),  // COLOR_SCROLLBAR
+      RGB(58, 110, 165),   // COLOR_BACKGROUND
+      RGB(10, 36, 106),    // COLOR_ACTIVECAPTION
+      RGB(128, 128, 128),  // COLOR_INACTIVECAPTION
+      RGB(212, 208, 200),  // COLOR_MENU
       RGB(255, 255, 255),  // COLOR_WINDOW
-      RGB(100, 100, 100),  // COLOR_WINDOWFRAME
+      RGB(0, 0, 0),        // COLOR_WINDOWFRAME
       RGB(0, 0, 0),        // COLOR_MENUTEXT
       RGB(0, 0, 0),        // COLOR_WINDOWTEXT
-      RGB(0, 0, 0),        // COLOR_CAPTIONTEXT
-      RGB(180, 180, 180),  // COLOR_ACTIVEBORDER
-      RGB(244, 247, 252),  // COLOR_INACTIVEBORDER
-      RGB(171, 171, 171),  // COLOR_APPWORKSPACE
-      RGB(0, 120, 215),    // COLOR_HIGHLIGHT
+      RGB(255, 255, 255),  // COLOR_CAPTIONTEXT
+      RGB(212, 208, 200),  // COLOR_ACTIVEBORDER
+      RGB(212, 208, 200),  // COLOR_INACTIVEBORDER
+      RGB(128, 128, 128),  // COLOR_APPWORKSPACE
+      RGB(10, 36, 106),    // COLOR_HIGHLIGHT
       RGB(255, 255, 255),  // COLOR_HIGHLIGHTTEXT
-      RGB(240, 240, 240),  // COLOR_BTNFACE
-      RGB(160, 160, 160),  // COLOR_BTNSHADOW
-      RGB(109, 109, 109),  // COLOR_GRAYTEXT
+      RGB(212, 208, 200),  // COLOR_BTNFACE (COLOR_3DFACE)
+      RGB(128, 128, 128),  // COLOR_BTNSHADOW (COLOR_3DSHADOW)
+      RGB(128, 128, 128),  // COLOR_GRAYTEXT
       RGB(0, 0, 0),        // COLOR_BTNTEXT
-      RGB(0, 0, 0),        // COLOR_INACTIVECAPTIONTEXT
-      RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT
-      RGB(105, 105, 105),  // COLOR_3DDKSHADOW
-      RGB(227, 227, 227),  // COLOR_3DLIGHT
+      RGB(212, 208, 200),  // COLOR_INACTIVECAPTIONTEXT
+      RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT (COLOR_3DHIGHLIGHT)
+      RGB(64, 64, 64),     // COLOR_3DDKSHADOW
+      RGB(212, 208, 200),  // COLOR_3DLIGHT
       RGB(0, 0, 0),        // COLOR_INFOTEXT
       RGB(255, 255, 225),  // COLOR_INFOBK
-      RGB(181, 181, 181),  // (unused)
-      RGB(0, 102, 204),    // COLOR_HOTLIGHT
-      RGB(185, 209, 234),  // COLOR_GRADIENTACTIVECAPTION
-      RGB(215, 228, 242),  // COLOR_GRADIENTINACTIVECAPTION
-      RGB(51, 153, 255),   // COLOR_MENUHILIGHT
-      RGB(240, 240, 240),  // COLOR_MENUBAR
+      RGB(192, 192, 192),  // (unused)
+      RGB(0, 0, 128),      // COLOR_HOTLIGHT
+      RGB(166, 202, 240),  // COLOR_GRADIENTACTIVECAPTION
+      RGB(192, 192, 192),  // COLOR_GRADIENTINACTIVECAPTION
+      RGB(10, 36, 106),    // COLOR_MENUHILIGHT
+      RGB(212, 208, 200),  // COLOR_MENUBAR
   };
   if (index < 0 || index >= static_cast<int>(sizeof(colors) / sizeof(colors[0]))) return 0;
   return colors[index];

@@ -172,7 +172,7 @@ TEST_F(WindowTest, ScrollBarsAppearWithTheirRangeAndClampThePosition) {
   SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 20, 500, 0};
   EXPECT_EQ(SetScrollInfo(top, SB_VERT, &si, TRUE), 80);  // the last position that shows a full page
   EXPECT_TRUE(GetWindowLongA(top, GWL_STYLE) & WS_VSCROLL);
-  EXPECT_EQ(Recorder::Last(top, WM_SIZE)->lParam, MAKELPARAM(183, 100));
+  EXPECT_EQ(Recorder::Last(top, WM_SIZE)->lParam, MAKELPARAM(184, 100));
   SCROLLINFO out{sizeof(out), SIF_ALL, 0, 0, 0, 0, 0};
   GetScrollInfo(top, SB_VERT, &out);
   EXPECT_EQ(out.nMax, 99);

@@ -82,7 +82,7 @@ TEST_F(WindowTest, ClientAreaFollowsBordersCaptionAndScrollBars) {
       {WS_POPUP | WS_CAPTION, 0, {3, 22, 197, 97}},
       {WS_POPUP | WS_THICKFRAME, 0, {4, 4, 196, 96}},
       {WS_POPUP, WS_EX_CLIENTEDGE, {2, 2, 198, 98}},
-      {WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, {0, 0, 183, 83}},
+      {WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, {0, 0, 184, 84}},
   };
   for (const Case& c : cases) {
     HWND h = CreateWindowExA(c.exStyle, "Recorder", "", c.style, 100, 50, 200, 100, nullptr, nullptr, nullptr, nullptr);
@@ -306,6 +306,39 @@ TEST_F(WindowTest, SetParentMovesAWindowIntoAnotherTree) {
   DestroyWindow(host);
   EXPECT_FALSE(IsWindow(loose));
   EXPECT_FALSE(IsWindow(inner));
+}
+
+TEST_F(WindowTest, TheScreenFollowsTheFixedClassicScheme) {
+  // What painted controls and laid-out dialogs rely on.
+  struct Colour {
+    int index;
+    COLORREF rgb;
+  };
+  for (const Colour& c : {Colour{COLOR_3DFACE, RGB(212, 208, 200)}, Colour{COLOR_3DLIGHT, RGB(212, 208, 200)},
+                          Colour{COLOR_3DHIGHLIGHT, RGB(255, 255, 255)}, Colour{COLOR_3DSHADOW, RGB(128, 128, 128)},
+                          Colour{COLOR_3DDKSHADOW, RGB(64, 64, 64)}, Colour{COLOR_WINDOW, RGB(255, 255, 255)},
+                          Colour{COLOR_WINDOWTEXT, RGB(0, 0, 0)}, Colour{COLOR_HIGHLIGHT, RGB(10, 36, 106)},
+                          Colour{COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)}, Colour{COLOR_ACTIVECAPTION, RGB(10, 36, 106)},
+                          Colour{COLOR_INFOBK, RGB(255, 255, 225)}, Colour{COLOR_GRAYTEXT, RGB(128, 128, 128)}}) {
+    EXPECT_EQ(GetSysColor(c.index), c.rgb) << c.index;
+  }
+  EXPECT_EQ(GetSysColor(-1), 0u);
+  EXPECT_EQ(GetSysColor(1000), 0u);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 16);
+  EXPECT_EQ(GetSystemMetrics(SM_CYHSCROLL), 16);
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(work.right, 1024);
+  EXPECT_EQ(work.bottom, GetSystemMetrics(SM_CYFULLSCREEN));
+  EXPECT_LT(work.bottom, 768);
+  // A window's scroll bar takes its width from the client area.
+  HWND h = Top(0, 0, 200, 100, WS_POPUP | WS_VSCROLL);
+  RECT client{};
+  GetClientRect(h, &client);
+  EXPECT_EQ(client.right, 200 - 16);
+  DestroyWindow(h);
 }
 
 }  // namespace
