@@ -2,6 +2,7 @@
 #include "afxcmn.h"
 
 #include <cstring>
+#include <memory>
 
 // ---------------------------------------------------------------------------
 // CImageList
@@ -233,7 +234,24 @@ BOOL CToolTipCtrl::HitTest(CWnd* pWnd, CPoint pt, LPTOOLINFOA lpToolInfo) const 
 
 CToolTipCtrl* CToolBarCtrl::GetToolTips() const {
   HWND h = reinterpret_cast<HWND>(SendMessage(TB_GETTOOLTIPS, 0, 0));
-  return h ? static_cast<CToolTipCtrl*>(CWnd::FromHandle(h)) : nullptr;
+  if (!h) return nullptr;
+  if (auto* p = dynamic_cast<CToolTipCtrl*>(CWnd::FromHandlePermanent(h))) return p;
+  // A view of the toolbar's own tooltip window; it never owns the window.
+  static auto* views = new std::map<HWND, std::unique_ptr<CToolTipCtrl>>;
+  for (auto it = views->begin(); it != views->end();) {
+    if (!::IsWindow(it->first)) {
+      it->second->m_hWnd = nullptr;
+      it = views->erase(it);
+    } else {
+      ++it;
+    }
+  }
+  auto& view = (*views)[h];
+  if (!view) {
+    view = std::make_unique<CToolTipCtrl>();
+    view->m_hWnd = h;
+  }
+  return view.get();
 }
 
 // ---------------------------------------------------------------------------

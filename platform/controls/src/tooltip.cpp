@@ -11,6 +11,7 @@ namespace {
 
 constexpr UINT_PTR kShowTimer = 1;
 constexpr UINT_PTR kHideTimer = 2;
+constexpr UINT_PTR kCheckTimer = 3;  // is the mouse still over the tool?
 
 struct Tool {
   UINT flags = 0;
@@ -125,6 +126,7 @@ class ToolTip : public Control {
   void Hide() {
     KillTimer(hwnd, kShowTimer);
     KillTimer(hwnd, kHideTimer);
+    KillTimer(hwnd, kCheckTimer);
     pending = -1;
     if (shown < 0) return;
     int was = shown;
@@ -153,6 +155,7 @@ class ToolTip : public Control {
     NMHDR hdr{hwnd, t.id, TTN_SHOW};
     SendMessageA(t.hwnd, WM_NOTIFY, t.id, reinterpret_cast<LPARAM>(&hdr));
     if (!Gone() && autopop > 0) SetTimer(hwnd, kHideTimer, static_cast<UINT>(autopop), nullptr);
+    if (!Gone()) SetTimer(hwnd, kCheckTimer, 100, nullptr);
     Invalidate();
   }
 
@@ -221,6 +224,11 @@ class ToolTip : public Control {
           Show(i, trackAt);
         } else if (w == kHideTimer) {
           Hide();
+        } else if (w == kCheckTimer && shown >= 0) {
+          // The mouse left the tool without the tool's window seeing it.
+          POINT pt{};
+          GetCursorPos(&pt);
+          if (ToolAt(pt) != shown) Hide();
         }
         return 0;
       case TTM_ACTIVATE:

@@ -15,12 +15,12 @@
 #include "winres.h"
 
 struct Note {
-  UINT message;  // WM_COMMAND or WM_NOTIFY
+  UINT message;  // WM_COMMAND, WM_NOTIFY, WM_HSCROLL or WM_VSCROLL
   int id;
   int code;
   HTREEITEM item = nullptr;  // TVN_SELCHANGED: the new item; TVN_SELCHANGING likewise
   HTREEITEM oldItem = nullptr;
-  int index = -1;  // list views: iItem
+  int index = -1;  // list views: iItem; scroll messages: the position
   UINT newState = 0, oldState = 0, changed = 0;
   UINT action = 0;
 };
@@ -53,6 +53,12 @@ class ControlTest : public ::testing::Test {
       Note n{WM_COMMAND, LOWORD(w), HIWORD(w)};
       Notes().push_back(n);
       if (OnNote()) OnNote()(dlg, n, l);
+      return TRUE;
+    }
+    if ((m == WM_HSCROLL || m == WM_VSCROLL) && l) {
+      Note n{m, GetDlgCtrlID(reinterpret_cast<HWND>(l)), LOWORD(w)};
+      n.index = static_cast<short>(HIWORD(w));
+      Notes().push_back(n);
       return TRUE;
     }
     if (m == WM_NOTIFY) {
