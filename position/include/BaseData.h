@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "CalcDLL.h"
 #include "Double.h"
 #include "LKData.h"
 #include "LUData.h"
@@ -26,6 +27,7 @@
 class CPlauCtrlV2;
 class CRichTextCtrl;
 class CVistrel2D;
+class CVistrel3D;
 
 class CBaseData {
  public:
@@ -136,6 +138,48 @@ class CBaseData {
   virtual bool CheckInput(CStringArray& messages, int flags) = 0;
   // The detailed input check (used when m_bDetailedCheck is set).
   virtual bool CheckInputDetailed(CPlauCtrlV2* pMessages, int flags);
+
+  // ---- Calculation run and output files --------------------------------
+
+  // Whether the stored results are stale: no "result", or the input changed
+  // since the last successful run.
+  bool IsCalculationNeeded() const;
+  // Marks the stored results as stale, so that the next run calculates.
+  void ClearInputFingerprint();
+  // The output file beside the position file: its name with ".rtf" in place
+  // of a trailing ".csx" (any case), else with ".rtf" appended; "" for an
+  // unnamed document.
+  void GetOutputFileName(CString& name) const;
+  // The temporary printout part's file: as the output with ".tmp.rtf".
+  void GetPrintoutFileName(CString& name) const;
+  // A sketch picture beside the output file: its name without ".rtf"
+  // followed by `suffix` ("2D.emf", "3D.bmp"); "" without an output name.
+  CString GetSketchPictureName(LPCSTR suffix) const;
+  // The output file's fingerprint; zero when it cannot be read.
+  void GetOutputFingerprint(CFingerPrint& fingerPrint) const;
+  // The fingerprint of the document's "input"; zero without one.
+  void GetInputFingerprint(CFingerPrint& fingerPrint) const;
+  void StoreInputFingerprint();
+  // The output file's fingerprint when it exists and can be opened for
+  // writing, else zero.
+  void StoreOutputFingerprint();
+  void ClearOutputFingerprint();
+  bool IsOutputStale() const;
+  // Stores the printout part for the output in the document's "rtfFiles".
+  void StorePrintoutRtf();
+  // Saves the current sketch as a picture beside the output file and
+  // returns its name in `name`; "" when `enable` is 0 or there is no
+  // drawing control.
+  CString Export2DSketch(CString& name, CVistrel2D* pControl, int enable);
+  CString Export3DSketch(CString& name, CVistrel3D* pControl, int enable);
+  // How the pictures are saved: the drawing controls live in the sketch
+  // library, which installs these (CVistrel2D::SaveMetafile,
+  // CVistrel3D::SaveBitmap); without them no picture is written.
+  static BOOL (*s_pfnSaveMetafile)(CVistrel2D* pControl, LPCSTR path);
+  static BOOL (*s_pfnSaveBitmap)(CVistrel3D* pControl, LPCSTR path);
+  // Replaces the "vardef" and "oRIX" children of `target` by copies of
+  // those of `source`.
+  static void CopyPrintoutElements(int source, int target);
 
   // ---- Generic results -------------------------------------------------
 

@@ -1,17 +1,337 @@
 // The calculation run and the output operations built on it.
-#include "BaseData.h"
+//
+// A run brings the document up to date, decides from fingerprints whether
+// the stored results and the output file are still valid, checks the input,
+// calls the calculation routine the program database names, reads the
+// results back and lets the output routine write the output file.
+#include <cstdio>
+#include <cstring>
+#include <exception>
 
-// No calculation routine is run yet: every run reports that nothing was
-// calculated.
-CBaseData::CCalcResult& CBaseData::Calculate(CCalcResult& result, BOOL, BOOL) {
-  result = CCalcResult{};
+#include "BaseData.h"
+#include "FileSystem.h"
+#include "PlauCtrlV2.h"
+#include "PlauDlg.h"
+#include "PositionText.h"
+#include "ProgDB.h"
+#include "RegSettings.h"
+#include "VAVIR.h"
+#include "kesupath.h"
+
+using kesu_position::ShowMessage;
+using kesu_position::Translate;
+
+namespace {
+
+constexpr int kFingerPrintSize = 16;
+
+int FindOrAdd(int element, const char* name) {
+  const int child = VAVIR_FindFirstChild(element, name);
+  return child ? child : VAVIR_AddChildElement(element, name);
+}
+
+void DeleteChild(int element, const char* name) {
+  if (const int child = VAVIR_FindFirstChild(element, name)) VAVIR_DeleteElement(child);
+}
+
+// A fingerprint stored in the document's "info"; zero when missing.
+CFingerPrint ReadFingerPrint(int document, const char* name) {
+  CFingerPrint fingerPrint;
+  const int info = VAVIR_FindFirstChild(VAVIR_GetRootElement(document), "info");
+  if (info && VAVIR_GetBinDataLength(info, name) == kFingerPrintSize) {
+    VAVIR_GetBinData(info, name, fingerPrint.m_Data, kFingerPrintSize);
+  }
+  return fingerPrint;
+}
+
+void WriteFingerPrint(int document, const char* name, const CFingerPrint& fingerPrint) {
+  const int root = VAVIR_GetRootElement(document);
+  if (!root) return;
+  VAVIR_SetBinData(FindOrAdd(root, "info"), name, kFingerPrintSize, fingerPrint.m_Data, 0);
+}
+
+// `path` with ".csx" at its end (any case) replaced by `extension`, else
+// with `extension` appended; the rest of the path stays as it is.
+CString ReplaceExtension(const CString& path, LPCSTR extension) {
+  if (path.IsEmpty()) return path;
+  if (path.GetLength() >= 4 && path.Right(4).CompareNoCase(".csx") == 0) {
+    return path.Left(path.GetLength() - 4) + extension;
+  }
+  return path + extension;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Fingerprints and file names
+
+bool CBaseData::IsCalculationNeeded() const {
+  const int root = VAVIR_GetRootElement(m_hDoc);
+  if (!VAVIR_FindFirstChild(root, "result")) return true;
+  CFingerPrint current;
+  GetInputFingerprint(current);
+  return current != ReadFingerPrint(m_hDoc, "input_fingerprint");
+}
+
+void CBaseData::ClearInputFingerprint() {
+  const int info = VAVIR_FindFirstChild(VAVIR_GetRootElement(m_hDoc), "info");
+  if (info) VAVIR_SetBinData(info, "input_fingerprint", kFingerPrintSize, CFingerPrint().m_Data, 0);
+}
+
+void CBaseData::ClearOutputFingerprint() {
+  const int info = VAVIR_FindFirstChild(VAVIR_GetRootElement(m_hDoc), "info");
+  if (info) VAVIR_SetBinData(info, "output_fingerprint", kFingerPrintSize, CFingerPrint().m_Data, 0);
+}
+
+void CBaseData::GetOutputFileName(CString& name) const {
+  name = ReplaceExtension(VAVIR_GetCompleteFileName(m_hDoc), ".rtf");
+}
+
+void CBaseData::GetPrintoutFileName(CString& name) const {
+  name = ReplaceExtension(VAVIR_GetCompleteFileName(m_hDoc), ".tmp.rtf");
+}
+
+CString CBaseData::GetSketchPictureName(LPCSTR suffix) const {
+  CString output;
+  GetOutputFileName(output);
+  if (output.IsEmpty()) return output;
+  return output.Left(output.GetLength() - 4) + suffix;
+}
+
+void CBaseData::GetOutputFingerprint(CFingerPrint& fingerPrint) const {
+  fingerPrint = CFingerPrint();
+  CString output;
+  GetOutputFileName(output);
+  if (!output.IsEmpty()) VAVIR_GetFingerPrintOfFile(output, fingerPrint.m_Data);
+}
+
+void CBaseData::GetInputFingerprint(CFingerPrint& fingerPrint) const {
+  fingerPrint = CFingerPrint();
+  const int input = VAVIR_FindFirstChild(VAVIR_GetRootElement(m_hDoc), "input");
+  if (input) VAVIR_GetFingerPrint(input, fingerPrint.m_Data);
+}
+
+void CBaseData::StoreInputFingerprint() {
+  CFingerPrint fingerPrint;
+  GetInputFingerprint(fingerPrint);
+  WriteFingerPrint(m_hDoc, "input_fingerprint", fingerPrint);
+}
+
+void CBaseData::StoreOutputFingerprint() {
+  CFingerPrint fingerPrint;
+  CString output;
+  GetOutputFileName(output);
+  // A file held open by another program, or one that may not be written,
+  // counts as missing, so that the next run produces it again.
+  if (!output.IsEmpty() && CFileSystem::FileExists(output)) {
+    if (FILE* file = std::fopen(KesuToNativePath(output).c_str(), "a")) {
+      std::fclose(file);
+      GetOutputFingerprint(fingerPrint);
+    }
+  }
+  WriteFingerPrint(m_hDoc, "output_fingerprint", fingerPrint);
+}
+
+bool CBaseData::IsOutputStale() const {
+  CFingerPrint current;
+  GetOutputFingerprint(current);
+  return current != ReadFingerPrint(m_hDoc, "output_fingerprint");
+}
+
+// ---------------------------------------------------------------------------
+// Printout part and sketch pictures
+
+void CBaseData::StorePrintoutRtf() {
+  if (m_strProgName == "oRIX") return;
+  int editorMode = 0;
+  theRegSettings.GetInt("", "boRIX", &editorMode, 0);
+  // The printout part comes from the editor document (editor mode) or from
+  // the printout variables; the editor's evaluation and the variables' RTF
+  // belong to the printout library, and a position without either has no
+  // part to store.
+  if (editorMode && m_strProgName != "VARDEF") {
+    if (m_oRIXData.isEmpty || m_oRIXData.text.GetCount() != 1) return;
+  } else if (m_VarDef.entries.GetSize() == 0) {
+    return;
+  }
+}
+
+BOOL (*CBaseData::s_pfnSaveMetafile)(CVistrel2D* pControl, LPCSTR path) = nullptr;
+BOOL (*CBaseData::s_pfnSaveBitmap)(CVistrel3D* pControl, LPCSTR path) = nullptr;
+
+CString CBaseData::Export2DSketch(CString& name, CVistrel2D* pControl, int enable) {
+  name.Empty();
+  if (!enable || !pControl) return name;
+  const CString picture = GetSketchPictureName("2D.emf");
+  if (picture.IsEmpty()) return name;
+  Draw2DSketch(0);
+  if (s_pfnSaveMetafile && s_pfnSaveMetafile(pControl, picture)) name = picture;
+  return name;
+}
+
+CString CBaseData::Export3DSketch(CString& name, CVistrel3D* pControl, int enable) {
+  name.Empty();
+  if (!enable || !pControl) return name;
+  const CString picture = GetSketchPictureName("3D.bmp");
+  if (picture.IsEmpty()) return name;
+  Draw3DSketch(0);
+  if (s_pfnSaveBitmap && s_pfnSaveBitmap(pControl, picture)) name = picture;
+  return name;
+}
+
+void CBaseData::CopyPrintoutElements(int source, int target) {
+  for (const char* name : {"vardef", "oRIX"}) {
+    const int child = VAVIR_FindFirstChild(source, name);
+    if (!child) continue;
+    VAVIR_DeleteAllElements(target, name);
+    VAVIR_CloneElementTree(child, target);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The run
+
+CBaseData::CCalcResult& CBaseData::Calculate(CCalcResult& result, BOOL bWithOutput, BOOL bRedraw2D) {
+  const CCalcResult refused{0, 1, 0, 0};
+  if (m_bCalculating || !m_hDoc) {
+    result = refused;
+    return result;
+  }
+  m_bCalculating = 1;
+  CCalcResult run;
+  try {
+    int saveAlways = 0;
+    theRegSettings.GetInt("", "bSaveAlways", &saveAlways, 0);
+    Save(m_hDoc);
+
+    const CProgDB::CEntry* entry = g_ProgDB.FindEntry(m_strProgName, m_strModuleName);
+    if (!entry) {
+      CString message;
+      message.Format(Translate("BaseData", "Unbekannte Programm-Kennung %s/%s").GetString(), m_strProgName.GetString(),
+                     m_strModuleName.GetString());
+      ShowMessage(message);
+      m_bCalculating = 0;
+      result = CCalcResult{};
+      return result;
+    }
+    const int root = VAVIR_GetRootElement(m_hDoc);
+
+    bool needed = IsCalculationNeeded();
+    bool outputStale = false;
+    if (bWithOutput) {
+      CString output;
+      GetOutputFileName(output);
+      outputStale = needed || !CFileSystem::FileExists(output) || IsOutputStale();
+      if (outputStale && !output.IsEmpty()) CFileSystem::RemoveFile(output);
+    }
+    const bool hasRtfLibrary = !entry->m_rtfDLLName.IsEmpty();
+    const bool hasRtfRoutine = hasRtfLibrary && !entry->m_rtfProcName.IsEmpty();
+    // Without an output routine the calculation writes the output itself.
+    if (outputStale && entry->m_rtfDLLName.IsEmpty() && entry->m_rtfProcName.IsEmpty()) needed = true;
+    if (outputStale) StorePrintoutRtf();
+
+    if (needed) {
+      if (saveAlways) VAVIR_SaveDoc(m_hDoc);
+      if (m_bDetailedCheck) {
+        CPlauCtrlV2 messages;
+        run.m_bInputOK = CheckInputDetailed(&messages, 0) ? 1 : 0;
+        if (!run.m_bInputOK || messages.GetWarningCount() != 0) {
+          CPlauCtrlV2::CPlauDlg dialog(nullptr);
+          dialog.SetPlauCtrl(&messages);
+          const INT_PTR answer = dialog.DoModal();
+          if (answer == 1) {
+            messages.JumpTo(dialog.GetSelectedMessage());
+            run.m_bInputOK = 0;
+          } else if (answer == 2) {
+            run.m_bCancelled = 1;
+          }
+          ClearInputFingerprint();
+        }
+      } else {
+        CStringArray texts;
+        run.m_bInputOK = CheckInput(texts, 0) ? 1 : 0;
+        if (!run.m_bInputOK) {
+          outputStale = false;
+          if (texts.GetSize() != 0) {
+            CPlausibilitaetDlg dialog(nullptr);
+            dialog.SetMessages(texts);
+            dialog.DoModal();
+          }
+          ClearInputFingerprint();
+        }
+      }
+      // A cancelled check calculates nothing.
+      if (run.m_bInputOK && !run.m_bCancelled) {
+        CCalcDLL calculation(entry->m_calcDLLName, entry->m_calcProcName);
+        DeleteChild(root, "result");
+        DeleteChild(root, "results");
+        DeleteChild(root, "exports");
+        calculation.Call(m_hDoc, bWithOutput && !hasRtfLibrary ? 1 : 0);
+        int results = VAVIR_FindFirstChild(root, "result");
+        if (!results) results = VAVIR_FindFirstChild(root, "results");
+        if (!results) {
+          run.m_bCalculated = 0;
+          run.m_bNoResult = 1;
+        } else {
+          run.m_bCalculated = VAVIR_GetIntWithDefault(results, "abbruch", 0, 1) == 0 ? 1 : 0;
+        }
+        StoreInputFingerprint();
+      }
+    }
+
+    if (outputStale && hasRtfRoutine) {
+      CCalcDLL output(entry->m_rtfDLLName, entry->m_rtfProcName);
+      output.Call(m_hDoc, 1);
+    }
+    if (bWithOutput) {
+      StoreOutputFingerprint();
+    } else if (needed) {
+      ClearOutputFingerprint();
+      WriteFingerPrint(m_hDoc, "output_fingerprint", CFingerPrint());
+    }
+    LoadResults(m_hDoc);
+    if (!bWithOutput && bRedraw2D) Draw2DSketch(0);
+    DeleteChild(root, "rtfFiles");
+    if (saveAlways) VAVIR_SaveDoc(m_hDoc);
+  } catch (...) {
+    m_bCalculating = 0;
+    result = refused;
+    return result;
+  }
+  m_bCalculating = 0;
+  result = run;
   return result;
 }
 
-void CBaseData::CalculateAndExport() {}
+void CBaseData::CalculateAndExport() {
+  UpdateVariables();
+  CCalcResult result;
+  Calculate(result, TRUE, TRUE);
+  const int root = VAVIR_GetRootElement(m_hDoc);
+  const int input = VAVIR_FindFirstChild(root, "input");
+  if (!root || !input) return;
+  // The exports are written afresh, so that repeated runs do not pile them
+  // up.
+  VAVIR_DeleteAllElements(root, "exports");
+  const int exports = VAVIR_AddChildElement(root, "exports");
+  m_VarDef.WriteExports(exports);
+  if (m_oRIXData.text.GetCount() == 1) m_oRIXData.WriteData(FindOrAdd(input, "oRIX"), exports);
+}
 
-void CBaseData::CalculateAndShowOutput(CRichTextCtrl*) {}
+// Showing and opening the output belong to the printout library's RTF
+// viewer; here the output is brought up to date.
+void CBaseData::CalculateAndShowOutput(CRichTextCtrl* pControl) {
+  if (!pControl) return;
+  CCalcResult result;
+  Calculate(result, TRUE, TRUE);
+}
 
-void CBaseData::CalculateAndOpenOutput() {}
+void CBaseData::CalculateAndOpenOutput() {
+  CCalcResult result;
+  Calculate(result, TRUE, TRUE);
+}
 
-void CBaseData::RecalculateAndOpenOutput() {}
+void CBaseData::RecalculateAndOpenOutput() {
+  ClearInputFingerprint();
+  CalculateAndOpenOutput();
+}

@@ -493,13 +493,14 @@ void GabionWall(const WallInput& input, WallResult& result) {
     joint.action = fullThrust.h + loadH;
     joint.resistance = (g.n + soilThrust.v) * friction;
     joint.slidingUtilisation = joint.resistance > 0 ? kSlidingSafety * joint.action / joint.resistance : 0;
-    // Moments about the centre of the joint, positive toward the valley.
+    // Moments about the centre of the joint, positive toward the valley; the
+    // positions of the weights are measured from the back face.
     joint.ng = g.n + soilThrust.v;
-    joint.mg = soilThrust.h * soilThrust.Lever() + g.n * (b / 2.0 - g.x) - soilThrust.v * (b / 2.0);
+    joint.mg = soilThrust.h * soilThrust.Lever() + g.n * (g.x - b / 2.0) - soilThrust.v * (b / 2.0);
     joint.eg = joint.mg / joint.ng;
     joint.utilisationG = std::fabs(joint.eg) / (b / 6.0);
     joint.nq = g.n + fullThrust.v;
-    joint.mq = fullThrust.h * fullThrust.Lever() + loadMoment + g.n * (b / 2.0 - g.x) - fullThrust.v * (b / 2.0);
+    joint.mq = fullThrust.h * fullThrust.Lever() + loadMoment + g.n * (g.x - b / 2.0) - fullThrust.v * (b / 2.0);
     joint.eq = joint.mq / joint.nq;
     joint.utilisationQ = std::fabs(joint.eq) / (b / 3.0);
   }
@@ -508,6 +509,7 @@ void GabionWall(const WallInput& input, WallResult& result) {
   // The base joint is the wall's rigid-body check.
   const JointResult& base = joints.front();
   result.activeForce = base.action;
+  result.activeLever = Integrate(soil, var.q, total).Lever();
   result.sliding = base.slidingUtilisation;
   result.eccentricityB6 = base.utilisationG;
   result.eccentricityB3 = base.utilisationQ;

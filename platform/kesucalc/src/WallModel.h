@@ -10,8 +10,8 @@
 //   part; valley spur and hill spur with linearly varying thickness; the
 //   base is horizontal at the depth stem height + middle thickness.
 // - Gabion wall ("G3"): courses of the gabion groups stacked from the first
-//   group at the bottom, valley faces flush; the batter of the wall is not
-//   considered.
+//   group at the bottom, back faces flush (the valley face steps back); the
+//   batter of the wall is not considered.
 // - Active earth pressure after Rankine on a vertical plane through the end
 //   of the heel (gabion wall: through the back of the courses), layered soil
 //   from the terrain down, terrain slope beta < phi:

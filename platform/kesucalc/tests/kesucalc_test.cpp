@@ -154,6 +154,10 @@ TEST(KesuCalcFormulas, GabionJointsFromTheBottom) {
   const kesucalc::JointResult& base = r.joints[0];
   EXPECT_NEAR(20 * (2.0 + 1.5 + 1.0), base.ng, 1e-6);
   EXPECT_NEAR(0.5 * 18 * 9 / 3.0, base.action, 1e-6);
+  // Back faces flush: the upper, narrower courses lean toward the hill. Earth
+  // pressure 27 kN at 1 m, weights 40, 30, 20 kN at 1.0, 0.75, 0.5 m from the
+  // back, about the joint's centre 1.0 m from the back.
+  EXPECT_NEAR(27.0 * 1.0 + 40 * (1.0 - 1.0) + 30 * (0.75 - 1.0) + 20 * (0.5 - 1.0), base.mg, 1e-3);
   EXPECT_DOUBLE_EQ(base.slidingUtilisation, r.sliding);
   EXPECT_DOUBLE_EQ(2.0, r.widthTotal);
   EXPECT_TRUE(r.sections.empty());

@@ -1,0 +1,71 @@
+// Loading and unloading the module library in a fresh process: the message
+// about the missing rich-edit library and the drawing colours before and
+// after the first position data.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ModuleTest.h"
+#include "msgbox.h"
+#include "wintypes.h"
+
+namespace {
+
+// Runs `body` in a new process started afresh, so that the module library
+// is loaded there for the first time; the process ends with 0 when the body
+// returns true.
+#define KESU_IN_FRESH_PROCESS(body)                                             \
+  do {                                                                          \
+    GTEST_FLAG_SET(death_test_style, "threadsafe");                             \
+    EXPECT_EXIT({ std::_Exit((body)() ? 0 : 1); }, testing::ExitedWithCode(0), ""); \
+  } while (0)
+
+constexpr unsigned kPaletteRelative = 0x01000000u;
+constexpr unsigned Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+
+bool CheckStartUp() {
+  KesuScriptedMessageBoxes boxes;
+  HMODULE module = LoadLibraryA("DlgKesu.dll");
+  if (!module) return false;
+  bool ok = true;
+  // Loading goes on after the message about the missing rich-edit library.
+  if (boxes.Boxes().size() != 1 || boxes.Boxes()[0].text != "Could not load the RichControl Dll." ||
+      (boxes.Boxes()[0].type & MB_ICONEXCLAMATION) == 0) {
+    std::fprintf(stderr, "start-up messages not as expected\n");
+    ok = false;
+  }
+  // The drawing colours hold their initial values until position data exists.
+  const auto* colors = reinterpret_cast<const unsigned*>(GetProcAddress(module, "g_DrawingColors"));
+  const unsigned expected[24] = {
+      Rgb(50, 94, 111),   Rgb(58, 110, 135),  Rgb(75, 131, 162),  Rgb(160, 90, 90),  Rgb(76, 76, 76),
+      Rgb(128, 128, 128), Rgb(192, 192, 192), Rgb(138, 102, 53),  Rgb(180, 133, 69), Rgb(196, 155, 101),
+      Rgb(90, 90, 255),   Rgb(132, 85, 30),   Rgb(132, 85, 30) | kPaletteRelative,   Rgb(192, 192, 192),
+      Rgb(128, 128, 128), Rgb(192, 192, 192), Rgb(64, 64, 192) | kPaletteRelative,   Rgb(75, 131, 162),
+      Rgb(75, 131, 162),  Rgb(180, 133, 69),  Rgb(180, 133, 69),  Rgb(254, 179, 1),  Rgb(180, 100, 0),
+      Rgb(220, 150, 0) | kPaletteRelative,
+  };
+  for (int i = 0; colors && i < 24; ++i) {
+    if (colors[i] != expected[i]) {
+      std::fprintf(stderr, "colour %d is %06x, not %06x\n", i, colors[i], expected[i]);
+      ok = false;
+    }
+  }
+  if (!colors) return false;
+  // The first position data takes the settings' colours: entries 1 to 3 the
+  // setting "rgb6" (default 0x876E3A).
+  const int doc = VAVIR_CreateDoc("");
+  kesu_module_test::Call("SilentCalc", {{0, "int", doc}});
+  VAVIR_CloseDoc(doc);
+  for (int i = 1; i <= 3; ++i) {
+    if (colors[i] != 0x876E3Au) {
+      std::fprintf(stderr, "colour %d after the first position data is %06x\n", i, colors[i]);
+      ok = false;
+    }
+  }
+  // Unloading destroys the global objects without a fault.
+  return FreeLibrary(module) && ok;
+}
+
+TEST(ModuleStartUp, LoadsAfterTheRichEditMessageWithItsInitialColours) { KESU_IN_FRESH_PROCESS(CheckStartUp); }
+
+}  // namespace
