@@ -248,8 +248,13 @@ void PrintLines(const char* heading, const std::vector<std::string>& lines) {
 // Opens a position file of the wall; prints one line and gives 0 when it is
 // missing or no such position.
 int OpenPosition(const std::string& path) {
-  if (!FileExists(path)) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
     Fail(path + ": no such file");
+    return 0;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    Fail(path + " is no position file");
     return 0;
   }
   if (access(path.c_str(), R_OK) != 0) {

@@ -1,0 +1,186 @@
+// The host program as a user runs it: its commands on copies of the example
+// positions, the dialogs it answers, and one clear line with a non-zero exit
+// for bad input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "VAVIR.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+  int status = -1;
+  std::string out;  // standard output and error together
+};
+
+HostRun Host(const std::vector<std::string>& args) {
+  std::string command = KESUHOST_PATH;
+  for (const std::string& arg : args) command += " '" + arg + "'";
+  command += " 2>&1";
+  HostRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+bool Has(const HostRun& run, const std::string& text) { return run.out.find(text) != std::string::npos; }
+
+class KesuHostTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kesuhost-" + std::to_string(getpid()) + "-" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // A copy of an example whose layers carry the wall's thickness, changed by
+  // `change` (root element).
+  std::string Example(const char* variant, void (*change)(int root) = nullptr, const char* name = nullptr) {
+    const fs::path source = fs::path(KESU_DATA_DIR) / "examples" / (std::string("KESU_") + variant + ".csx");
+    const fs::path copy = dir_ / (name ? name : source.filename().string());
+    const int doc = VAVIR_OpenDoc(source.c_str());
+    const int root = VAVIR_GetRootElement(doc);
+    const int input = VAVIR_FindFirstChild(root, "input");
+    const double wall = VAVIR_GetDouble(VAVIR_FindFirstChild(input, "geom"), "wand_dwu");
+    const int bowa = VAVIR_FindFirstChild(input, "bowa");
+    for (int l = VAVIR_FindFirstChild(bowa, "bowagruppe"); l; l = VAVIR_FindNextChild(l, "bowagruppe")) {
+      if (VAVIR_GetDouble(l, "wdu") <= 0) VAVIR_SetDouble(l, "wdu", wall);
+    }
+    if (change) change(root);
+    VAVIR_SaveDocAs(doc, copy.c_str());
+    VAVIR_CloseDoc(doc);
+    return copy.string();
+  }
+
+  static int Input(int root, const char* section) {
+    return VAVIR_FindFirstChild(VAVIR_FindFirstChild(root, "input"), section);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(KesuHostTest, CalcPrintsTheSummaryAndTheWrittenFiles) {
+  const std::string position = Example("G1");
+  const HostRun run = Host({"calc", position});
+  EXPECT_EQ(0, run.status) << run.out;
+  EXPECT_TRUE(Has(run, "Position: " + position + " (KESU G1)"));
+  EXPECT_TRUE(Has(run, "Calculation: done"));
+  EXPECT_TRUE(Has(run, "nicht die Bemessungsberechnung"));
+  EXPECT_TRUE(Has(run, "Result tree:"));
+  EXPECT_TRUE(Has(run, "breite_gesamt = 2.400"));
+  EXPECT_TRUE(Has(run, "abschnitt1: "));
+  EXPECT_TRUE(Has(run, "Written files:\n  " + position + "\n  " + (dir_ / "KESU_G1.rtf").string()));
+  // The position was saved with its results.
+  const int doc = VAVIR_OpenDoc(position.c_str());
+  EXPECT_NE(0, VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "result"));
+  VAVIR_CloseDoc(doc);
+}
+
+TEST_F(KesuHostTest, ThePlausibilityDialogIsAnsweredAsAUserWould) {
+  // A warning only: read, and the calculation is started.
+  const std::string warned = Example("G2", [](int root) {
+    const int bome = Input(root, "bome");
+    VAVIR_SetInt(bome, "miterdwiderstand_gleit", 1);
+    VAVIR_SetDouble(bome, "erdwiderstandprozent_gleit", 0.0);
+  });
+  HostRun run = Host({"calc", warned});
+  EXPECT_EQ(0, run.status) << run.out;
+  EXPECT_TRUE(Has(run, "0 error(s), 1 warning(s) - \"Berechnung starten\"")) << run.out;
+  EXPECT_TRUE(Has(run, "Erdwiderstand für Gleiten")) << run.out;
+  EXPECT_TRUE(Has(run, "Calculation: done"));
+
+  // An error: cancelled, no calculation, a non-zero exit.
+  const std::string wrong = Example("G2", [](int root) { VAVIR_SetDouble(Input(root, "geom"), "wand_hw", 0.0); },
+                                    "Fehler.csx");
+  run = Host({"calc", wrong});
+  EXPECT_EQ(2, run.status) << run.out;
+  EXPECT_TRUE(Has(run, "- cancelled"));
+  EXPECT_TRUE(Has(run, "Wandhöhe nicht definiert"));
+  EXPECT_TRUE(Has(run, "Calculation: not run"));
+}
+
+TEST_F(KesuHostTest, ExportAndTargets) {
+  const std::string position = Example("G1");
+  const fs::path target = dir_ / "als G2.csx";
+  HostRun run = Host({"export", position, "G2", target.string()});
+  EXPECT_EQ(0, run.status) << run.out;
+  const int doc = VAVIR_OpenDoc(target.c_str());
+  EXPECT_STREQ("G2", VAVIR_GetString(VAVIR_GetRootElement(doc), "modulename"));
+  VAVIR_CloseDoc(doc);
+
+  run = Host({"export", position, "KESU/G7", (dir_ / "x.csx").string()});
+  EXPECT_EQ(1, run.status);
+  EXPECT_TRUE(Has(run, "KESU/G7 is no variant of the retaining wall")) << run.out;
+
+  run = Host({"targets", position});
+  EXPECT_EQ(0, run.status);
+  EXPECT_TRUE(Has(run, "  KESU/G1\n  KESU/G2\n")) << run.out;
+  run = Host({"targets", Example("G3")});
+  EXPECT_TRUE(Has(run, "  KESU/G3\n")) << run.out;
+  EXPECT_FALSE(Has(run, "KESU/G1"));
+}
+
+TEST_F(KesuHostTest, BadInputGetsOneLineAndANonZeroExit) {
+  std::ofstream(dir_ / "text.csx") << "kein Dokument";
+  const int other = VAVIR_CreateDoc((dir_ / "other.csx").c_str());
+  VAVIR_SetString(VAVIR_GetRootElement(other), "progname", "BALK");
+  VAVIR_SaveDoc(other);
+  VAVIR_CloseDoc(other);
+  struct Case {
+    std::vector<std::string> args;
+    const char* line;
+  };
+  const std::vector<Case> cases = {
+      {{}, "usage: kesuhost"},
+      {{"rechnen", "x"}, "usage: kesuhost"},
+      {{"calc", (dir_ / "fehlt.csx").string()}, "fehlt.csx: no such file"},
+      {{"calc", dir_.string()}, " is no position file"},
+      {{"calc", (dir_ / "text.csx").string()}, "text.csx is no position file"},
+      {{"calc", (dir_ / "other.csx").string()}, "is no position of the retaining wall (program BALK)"},
+      {{"targets", (dir_ / "fehlt.csx").string()}, "no such file"},
+      {{"export", (dir_ / "text.csx").string(), "G2", (dir_ / "y.csx").string()}, "is no position file"},
+  };
+  for (const Case& c : cases) {
+    const HostRun run = Host(c.args);
+    EXPECT_EQ(1, run.status) << c.line << "\n" << run.out;
+    EXPECT_TRUE(Has(run, c.line)) << run.out;
+    EXPECT_FALSE(Has(run, "Sanitizer")) << run.out;
+  }
+  // An export into a folder that does not exist.
+  const HostRun run = Host({"export", Example("G1"), "G2", (dir_ / "fehlt" / "y.csx").string()});
+  EXPECT_EQ(1, run.status);
+  EXPECT_TRUE(Has(run, "cannot write")) << run.out;
+}
+
+TEST_F(KesuHostTest, AReadOnlyFolderIsRefused) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+  const std::string position = Example("G1");
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  const HostRun run = Host({"calc", position});
+  fs::permissions(dir_, fs::perms::owner_all);
+  EXPECT_EQ(1, run.status);
+  EXPECT_TRUE(Has(run, "read-only")) << run.out;
+}
+
+}  // namespace
