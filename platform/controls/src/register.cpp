@@ -16,6 +16,7 @@ void RegisterUpDown();
 void RegisterScrollBar();
 void RegisterToolTip();
 void RegisterToolBar();
+void RegisterMenuWindow();
 }  // namespace kesuctl
 
 void KesuRegisterStandardControls() {
@@ -33,6 +34,7 @@ void KesuRegisterStandardControls() {
   RegisterScrollBar();
   RegisterToolTip();
   RegisterToolBar();
+  RegisterMenuWindow();
 }
 
 void InitCommonControls() { KesuRegisterStandardControls(); }

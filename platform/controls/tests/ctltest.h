@@ -49,7 +49,7 @@ class ControlTest : public ::testing::Test {
 
   static INT_PTR CALLBACK Proc(HWND dlg, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_INITDIALOG) return TRUE;
-    if (m == WM_COMMAND && l) {
+    if (m == WM_COMMAND) {
       Note n{WM_COMMAND, LOWORD(w), HIWORD(w)};
       Notes().push_back(n);
       if (OnNote()) OnNote()(dlg, n, l);

@@ -77,6 +77,10 @@ struct KesuMenuChoice {
   HMENU menu;   // the menu that is tracked
   HWND owner;   // its owner window
   POINT point;  // where it opens, screen coordinates
+  // The window that shows the menu while the hook chooses (a picture of the
+  // screen shows it); null when no popup-menu window class ("#32768") is
+  // registered.
+  HWND window = nullptr;
 };
 using KesuMenuHook = std::function<UINT(const KesuMenuChoice& choice)>;
 KesuMenuHook KesuSetMenuHook(KesuMenuHook hook);

@@ -333,10 +333,24 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPVOID) 
     SendMessageA(owner, WM_ENTERMENULOOP, TRUE, 0);
     SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
   }
+  // The menu shows in a window of the popup-menu class while the hook
+  // chooses, placed as the alignment flags ask.
+  HWND shown = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "#32768", nullptr, WS_POPUP, x, y, 0, 0, owner,
+                               nullptr, nullptr, menu);
+  if (shown) {
+    RECT r{};
+    GetWindowRect(shown, &r);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    int nx = (flags & TPM_RIGHTALIGN) ? x - w : (flags & TPM_CENTERALIGN) ? x - w / 2 : x;
+    int ny = (flags & TPM_BOTTOMALIGN) ? y - h : (flags & TPM_VCENTERALIGN) ? y - h / 2 : y;
+    SetWindowPos(shown, HWND_TOPMOST, nx, ny, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  }
   UINT choice = 0;
   KesuMenuHook hook = s.menuHook;
   if (hook) {
-    choice = hook(KesuMenuChoice{menu, owner, POINT{x, y}});
+    KesuMenuChoice c{menu, owner, POINT{x, y}};
+    c.window = shown;
+    choice = hook(c);
   } else {
     KesuWindowLog("popup menu with %d items dismissed: no menu hook", GetMenuItemCount(menu));
   }
@@ -344,6 +358,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPVOID) 
     MenuItem* item = FindItem(menu, choice, MF_BYCOMMAND, nullptr, nullptr);
     if (!item || (item->flags & (MF_GRAYED | MF_DISABLED))) choice = 0;
   }
+  if (shown && Get(shown)) DestroyWindow(shown);
   if (owner && Get(owner)) SendMessageA(owner, WM_EXITMENULOOP, TRUE, 0);
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(choice);
   if (choice && !(flags & TPM_NONOTIFY) && owner && Get(owner)) {

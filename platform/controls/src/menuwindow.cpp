@@ -1,0 +1,235 @@
+// "#32768": the window of a shown popup menu. The window system opens one
+// while a popup menu is tracked; it draws the menu's items (texts with their
+// shortcut column, separators, check marks, submenu arrows, grayed items)
+// in the classic look.
+#include <cstring>
+
+#include "ctlint.h"
+#include "kesugdi.h"
+#include "winctrlhost.h"
+
+namespace kesuctl {
+
+namespace {
+
+constexpr int kCheckColumn = 18;  // room for a check mark at the left
+constexpr int kArrowColumn = 16;  // room for a submenu arrow at the right
+
+struct Entry {
+  std::string label;     // the text before a tab
+  std::string shortcut;  // the text after it
+  UINT state = 0;
+  bool separator = false;
+  bool popup = false;
+  int top = 0, height = 0;
+};
+
+class MenuWindow : public Control {
+ public:
+  using Control::Control;
+
+  HMENU menu = nullptr;
+  HFONT menuFont = nullptr;
+  std::vector<Entry> entries;
+  int hot = -1;  // a highlighted entry
+
+  ~MenuWindow() override {
+    if (menuFont) DeleteObject(menuFont);
+  }
+
+  HFONT MenuFont() {
+    if (!menuFont) {
+      NONCLIENTMETRICSA ncm{};
+      ncm.cbSize = sizeof(ncm);
+      if (KesuGetFontParameters(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm)) menuFont = CreateFontIndirectA(&ncm.lfMenuFont);
+    }
+    return menuFont ? menuFont : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  }
+
+  void Load() {
+    entries.clear();
+    int n = GetMenuItemCount(menu);
+    for (int i = 0; i < n; ++i) {
+      Entry e;
+      e.state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+      e.popup = GetSubMenu(menu, i) != nullptr;
+      e.separator = !e.popup && (e.state & MF_SEPARATOR);
+      char text[512] = {};
+      GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
+      std::string s = text;
+      size_t tab = s.find('\t');
+      e.label = s.substr(0, tab);
+      if (tab != std::string::npos) e.shortcut = s.substr(tab + 1);
+      entries.push_back(e);
+    }
+  }
+
+  // Sizes the window to its items.
+  void Measure() {
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = dc ? SelectObject(dc, MenuFont()) : nullptr;
+    int line = LineHeight(dc);
+    int labelW = 0, shortcutW = 0, y = 3;
+    for (Entry& e : entries) {
+      e.top = y;
+      e.height = e.separator ? 9 : line + 6;
+      y += e.height;
+      if (e.separator) continue;
+      RECT calc{0, 0, 0, 0};
+      DrawTextA(dc, e.label.c_str(), -1, &calc, DT_SINGLELINE | DT_CALCRECT);
+      labelW = std::max<int>(labelW, calc.right - calc.left);
+      if (!e.shortcut.empty()) shortcutW = std::max<int>(shortcutW, TextSize(dc, e.shortcut).cx);
+    }
+    if (dc) {
+      SelectObject(dc, old);
+      ReleaseDC(hwnd, dc);
+    }
+    int width = 3 + kCheckColumn + labelW + (shortcutW ? 24 + shortcutW : 0) + kArrowColumn + 3;
+    SetWindowPos(hwnd, nullptr, 0, 0, std::max(width, 60), y + 3, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  LRESULT Handle(UINT m, WPARAM w, LPARAM l) override {
+    switch (m) {
+      case WM_CREATE: {
+        auto* cs = reinterpret_cast<CREATESTRUCTA*>(l);
+        menu = cs ? static_cast<HMENU>(cs->lpCreateParams) : nullptr;
+        Load();
+        Measure();
+        return 0;
+      }
+      case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+      case WM_MOUSEMOVE: {
+        int y = GET_Y_LPARAM(l), found = -1;
+        for (size_t i = 0; i < entries.size(); ++i)
+          if (!entries[i].separator && y >= entries[i].top && y < entries[i].top + entries[i].height) found = static_cast<int>(i);
+        if (found != hot) {
+          hot = found;
+          Invalidate();
+        }
+        return 0;
+      }
+      case WM_ERASEBKGND:
+        return 1;
+      case WM_PAINT:
+        Paint();
+        return 0;
+      default:
+        return Default(m, w, l);
+    }
+  }
+
+  void Paint() {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (!dc) {
+      EndPaint(hwnd, &ps);
+      return;
+    }
+    HGDIOBJ old = SelectObject(dc, MenuFont());
+    RECT c = Client();
+    FillSolid(dc, c, GetSysColor(COLOR_MENU));
+    RECT edge = c;
+    DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT);
+    SetBkMode(dc, TRANSPARENT);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const Entry& e = entries[i];
+      RECT r{3, e.top, c.right - 3, e.top + e.height};
+      if (e.separator) {
+        RECT line{r.left + 1, r.top + 3, r.right - 1, r.top + 5};
+        DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+        continue;
+      }
+      bool grayed = (e.state & (MF_GRAYED | MF_DISABLED)) != 0;
+      bool highlighted = static_cast<int>(i) == hot;
+      if (highlighted) FillSolid(dc, r, GetSysColor(COLOR_HIGHLIGHT));
+      COLORREF color = highlighted ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT);
+      SetTextColor(dc, color);
+      if (e.state & MF_CHECKED) {
+        RECT mark{r.left + 2, r.top + (e.height - 13) / 2, r.left + 15, r.top + (e.height - 13) / 2 + 13};
+        DrawGlyph(dc, mark, DFCS_MENUCHECK, color);
+      }
+      RECT text{r.left + kCheckColumn, r.top, r.right - kArrowColumn, r.bottom};
+      UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
+      if (grayed && !highlighted) {
+        DrawLabel(dc, e.label.c_str(), text, format, false);
+        if (!e.shortcut.empty()) DrawLabel(dc, e.shortcut.c_str(), text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT, false);
+      } else {
+        if (grayed) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        DrawTextA(dc, e.label.c_str(), -1, &text, format);
+        if (!e.shortcut.empty()) DrawTextA(dc, e.shortcut.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+      }
+      if (e.popup) {
+        RECT arrow{r.right - kArrowColumn + 2, r.top + (e.height - 13) / 2, r.right - 2, r.top + (e.height - 13) / 2 + 13};
+        DrawGlyph(dc, arrow, DFCS_MENUARROW, color);
+      }
+    }
+    SelectObject(dc, old);
+    EndPaint(hwnd, &ps);
+  }
+
+  // A menu glyph in a colour: drawn black on white in a small bitmap, then
+  // the black pixels are copied in the colour.
+  static void DrawGlyph(HDC dc, RECT r, UINT glyph, COLORREF color) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bm = CreateBitmap(w, h, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(mem, bm);
+    RECT all{0, 0, w, h};
+    FillSolid(mem, all, RGB(255, 255, 255));
+    DrawFrameControl(mem, &all, DFC_MENU, glyph);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (GetPixel(mem, x, y) == RGB(0, 0, 0)) SetPixelV(dc, r.left + x, r.top + y, color);
+    SelectObject(mem, old);
+    DeleteObject(bm);
+    DeleteDC(mem);
+  }
+};
+
+}  // namespace
+
+void RegisterMenuWindow() { RegisterControlClass(WC_POPUPMENU, ControlProc<MenuWindow>, CS_SAVEBITS, nullptr, -1); }
+
+}  // namespace kesuctl
+
+namespace {
+
+UINT FindPath(HMENU menu, const std::string& path) {
+  size_t sep = path.find('\\');
+  std::string head = path.substr(0, sep);
+  auto plain = [](const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '&') {
+        if (i + 1 < s.size() && s[i + 1] == '&') out += '&', ++i;
+        continue;
+      }
+      if (s[i] == '\t') break;
+      out += s[i];
+    }
+    return out;
+  };
+  int n = GetMenuItemCount(menu);
+  for (int i = 0; i < n; ++i) {
+    char text[512] = {};
+    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
+    if (plain(text) != plain(head)) continue;
+    HMENU sub = GetSubMenu(menu, i);
+    if (sep == std::string::npos) {
+      if (sub) return 0;
+      UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+      if (state & (MF_GRAYED | MF_DISABLED)) return 0;
+      return GetMenuItemID(menu, i);
+    }
+    if (sub) return FindPath(sub, path.substr(sep + 1));
+  }
+  return 0;
+}
+
+}  // namespace
+
+UINT KesuFindMenuPath(HMENU menu, const char* path) {
+  if (!menu || !path) return 0;
+  return FindPath(menu, path);
+}
