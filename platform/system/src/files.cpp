@@ -200,7 +200,11 @@ namespace {
 BOOL CopyReplacing(const std::string& from, const std::string& to, const struct stat& st) {
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return FailErrno(errno, from);
-  std::string tmp = JoinNative(DirName(to).empty() ? "." : DirName(to), "." + BaseName(to) + ".copy-XXXXXX");
+  // Built by appending: GCC's -Wrestrict misreads "." + std::string.
+  std::string name = ".";
+  name += BaseName(to);
+  name += ".copy-XXXXXX";
+  std::string tmp = JoinNative(DirName(to).empty() ? "." : DirName(to), name);
   int out = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (out < 0) {
     const int err = errno;
@@ -487,15 +491,16 @@ namespace {
 
 // The root a drive query is about; false for a drive other than C:.
 bool DriveRoot(LPCSTR root, std::string* native) {
+  // assign(1, '/') rather than = "/": GCC's -Wrestrict misreads the latter.
   if (!root || !*root) {
-    *native = "/";
+    native->assign(1, '/');
     return true;
   }
   std::string r(root);
   if (r.size() >= 2 && r[1] == ':' && IsDriveLetter(r[0])) {
     if (r[0] != 'c' && r[0] != 'C') return false;
     *native = r.size() > 2 ? Native(root) : "/";
-    if (native->empty()) *native = "/";
+    if (native->empty()) native->assign(1, '/');
     return true;
   }
   *native = Native(root);
