@@ -15,8 +15,7 @@ class CLUData {
   // input element.
   void ReadXml(int input);
   // Replaces the child "lastUebernahme" of the position's input element by
-  // one holding the transfers. Without transfers an existing
-  // "lastUebernahme" stays as it is.
+  // the one read last, as it was; an empty one when none was read.
   void WriteXml(int input);
   // Recalculates every active transfer from its source position.
   void RecalcAll();

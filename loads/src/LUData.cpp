@@ -22,12 +22,15 @@ void CLUData::ReadXml(int input) {
 }
 
 void CLUData::WriteXml(int input) {
-  // A position without transfers leaves the document's element alone.
-  if (input == 0 || m_hKeptDoc == 0) return;
-  const int kept = VAVIR_FindFirstChild(VAVIR_GetRootElement(m_hKeptDoc), "lastUebernahme");
-  if (kept == 0) return;
+  if (input == 0) return;
   VAVIR_DeleteAllElements(input, "lastUebernahme");
-  VAVIR_CloneElementTree(kept, input);
+  const int kept =
+      m_hKeptDoc != 0 ? VAVIR_FindFirstChild(VAVIR_GetRootElement(m_hKeptDoc), "lastUebernahme") : 0;
+  if (kept != 0) {
+    VAVIR_CloneElementTree(kept, input);
+  } else {
+    VAVIR_AddChildElement(input, "lastUebernahme");
+  }
 }
 
 void CLUData::RecalcAll() {

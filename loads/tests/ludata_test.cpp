@@ -87,45 +87,48 @@ TEST(LUDataTest, TransfersReadGoBackUnchangedWhereverTheyAreWritten) {
   EXPECT_EQ(stored, FingerPrint(VAVIR_FindFirstChild(crowded.Root(), "lastUebernahme")));
 }
 
-TEST(LUDataTest, WithoutTransfersAnExistingElementStaysAsItIs) {
-  Doc other;
-  const int element = AddTransfers(other.Root());
-  const Print stored = FingerPrint(element);
-
-  CLUData never;
-  never.WriteXml(other.Root());
-  EXPECT_EQ(1, Count(other.Root(), "lastUebernahme"));
-  EXPECT_EQ(stored, FingerPrint(VAVIR_FindFirstChild(other.Root(), "lastUebernahme")));
-  Doc empty;
-  never.WriteXml(empty.Root());
-  EXPECT_EQ(0, Count(empty.Root(), "lastUebernahme"));
-
-  // A read of a position without transfers forgets those read before; a
-  // missing element to read from changes nothing.
-  CLUData reread;
-  Doc withOthers;
-  AddTransfers(withOthers.Root());
-  VAVIR_SetString(VAVIR_FindFirstChild(VAVIR_FindFirstChild(withOthers.Root(), "lastUebernahme"), "lu"), "auflager",
-                  "B");
-  reread.ReadXml(withOthers.Root());
-  reread.ReadXml(empty.Root());
-  reread.ReadXml(0);
-  reread.WriteXml(other.Root());
-  ASSERT_EQ(1, Count(other.Root(), "lastUebernahme"));
-  EXPECT_EQ(stored, FingerPrint(VAVIR_FindFirstChild(other.Root(), "lastUebernahme")));
+TEST(LUDataTest, APositionReadWithoutTransfersWritesAnEmptyElement) {
+  Doc withTransfers;
+  AddTransfers(withTransfers.Root());
+  Doc without;
+  struct Case {
+    const char* name;
+    void (*read)(CLUData& transfers, int withTransfers, int without);
+  } cases[] = {
+      {"never read", [](CLUData&, int, int) {}},
+      // A read of a position without transfers forgets those read before.
+      {"read without after with",
+       [](CLUData& transfers, int with, int none) {
+         transfers.ReadXml(with);
+         transfers.ReadXml(none);
+       }},
+      // Nothing to read from changes nothing.
+      {"no element to read", [](CLUData& transfers, int, int) { transfers.ReadXml(0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CLUData transfers;
+    c.read(transfers, withTransfers.Root(), without.Root());
+    Doc target;
+    AddTransfers(target.Root());
+    transfers.WriteXml(target.Root());
+    ASSERT_EQ(1, Count(target.Root(), "lastUebernahme"));
+    EXPECT_EQ(0, VAVIR_GetFirstChild(VAVIR_FindFirstChild(target.Root(), "lastUebernahme")));
+  }
 }
 
-TEST(LUDataTest, AnEmptyElementReadIsWrittenBackEmpty) {
+TEST(LUDataTest, TheElementIsKeptWholeWithWhatLiesBesideTheTransfers) {
   Doc source;
-  VAVIR_AddChildElement(source.Root(), "lastUebernahme");
+  const int element = VAVIR_AddChildElement(source.Root(), "lastUebernahme");
+  VAVIR_SetInt(element, "version", 3);
+  VAVIR_SetString(VAVIR_AddChildElement(element, "notiz"), "text", "aus Pos 4");
   CLUData transfers;
   transfers.ReadXml(source.Root());
   Doc fresh;
   transfers.WriteXml(fresh.Root());
   const int written = VAVIR_FindFirstChild(fresh.Root(), "lastUebernahme");
   ASSERT_NE(0, written);
-  EXPECT_EQ(0, VAVIR_GetFirstChild(written));
-  EXPECT_EQ(FingerPrint(VAVIR_FindFirstChild(source.Root(), "lastUebernahme")), FingerPrint(written));
+  EXPECT_EQ(FingerPrint(element), FingerPrint(written));
 }
 
 }  // namespace
