@@ -121,7 +121,8 @@ std::string EscapeObject(const CString& object, bool http) {
 std::string CurlUrl(const Url& url, int defaultPort) {
   std::string out = url.service == Service::Ftp ? "ftp://" : "http://";
   out += url.server.GetString();
-  out += ":" + std::to_string(url.port != 0 ? url.port : defaultPort);
+  out += ':';
+  out += std::to_string(url.port != 0 ? url.port : defaultPort);
   if (url.service == Service::Ftp) {
     // "%2F" makes the path absolute on the server, as the object is.
     CString path = url.object;

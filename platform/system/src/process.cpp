@@ -307,7 +307,9 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
         const std::string f = FindProgram(candidate, &e);
         if (f.empty()) continue;
         file = f;
-        argv = KesuSplitCommandLine(("x" + cmd.substr(ends[k])).c_str());
+        std::string rest = "x";  // stands in for the program name
+        rest.append(cmd, ends[k], std::string::npos);
+        argv = KesuSplitCommandLine(rest.c_str());
         argv[0] = candidate;
         break;
       }

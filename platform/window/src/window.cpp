@@ -911,24 +911,37 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
   return 0;
 }
 
+namespace {
+
+// A property's key: its name, or "#" and the number of an atom. (Appended
+// rather than "#" + ..., which GCC's -O3 -Wrestrict misreads.)
+std::string PropKey(LPCSTR name) {
+  if (!IS_INTRESOURCE(name)) return name;
+  std::string key = "#";
+  key += std::to_string(reinterpret_cast<ULONG_PTR>(name));
+  return key;
+}
+
+}  // namespace
+
 BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
   Window* w = Get(hwnd);
   if (!w || !name) return FALSE;
-  w->props[IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name] = data;
+  w->props[PropKey(name)] = data;
   return TRUE;
 }
 
 HANDLE GetPropA(HWND hwnd, LPCSTR name) {
   Window* w = Get(hwnd);
   if (!w || !name) return nullptr;
-  auto it = w->props.find(IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name);
+  auto it = w->props.find(PropKey(name));
   return it == w->props.end() ? nullptr : it->second;
 }
 
 HANDLE RemovePropA(HWND hwnd, LPCSTR name) {
   Window* w = Get(hwnd);
   if (!w || !name) return nullptr;
-  auto it = w->props.find(IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name);
+  auto it = w->props.find(PropKey(name));
   if (it == w->props.end()) return nullptr;
   HANDLE h = it->second;
   w->props.erase(it);
