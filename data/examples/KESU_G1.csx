@@ -61,8 +61,8 @@
 			<gruppe lf="2" art="1" bez="Verkehrslast" h="0" v="10" x="0" y="0" b="0" seite="1" m="0" _t="iisdddddid" />
 		</last>
 		<bowa tiefe_tal="2.6" kurz="SE" bez="Sand, mitteldicht" gamma_tal="18" gamma_tal_feucht="10" phi_tal="32.5" delta_tal="0" delta_phi_tal="0" coh_tal="0" in_grad="1" _t="dssddddidi">
-			<bowagruppe nr="1" kurz="SE" bez="Sand, mitteldicht" sd="1.2" gamma="18" gamma_feucht="10" phi="32.5" delta="21.7" delta_phi="2" coh="0" wdu="0" deltax="0" _t="issdddddiddd" />
-			<bowagruppe nr="2" kurz="UL" bez="Schluff, steif" sd="2.5" gamma="19" gamma_feucht="9" phi="27.5" delta="18.3" delta_phi="2" coh="5" wdu="0" deltax="0" _t="issdddddiddd" />
+			<bowagruppe nr="1" kurz="SE" bez="Sand, mitteldicht" sd="1.2" gamma="18" gamma_feucht="10" phi="32.5" delta="21.7" delta_phi="2" coh="0" wdu="27" deltax="0" _t="issdddddiddd" />
+			<bowagruppe nr="2" kurz="UL" bez="Schluff, steif" sd="2.5" gamma="19" gamma_feucht="9" phi="27.5" delta="18.3" delta_phi="2" coh="5" wdu="30" deltax="0" _t="issdddddiddd" />
 		</bowa>
 		<teil gep1="1.35" gep2="1.2" gep3="1.1" ggr1="1.4" ggr2="1.3" ggr3="1.2" ggl1="1.1" ggl2="1.1" ggl3="1.1" _t="ddddddddd" />
 		<expositionsklassen>

@@ -196,6 +196,16 @@ void MakeCantileverWall(CKesuData& data, const char* variant) {
   data.geom.fund_dab = 5.0;
   data.geom.fund_spezgew = 25.0;
 
+  // Each layer's wall thickness at its bottom, on the wall's straight taper
+  // (below the wall's foot the foot's thickness).
+  double bottom = 0.0;
+  for (INT_PTR i = 0; i < data.schichten.GetSize(); ++i) {
+    bottom += data.schichten[i].sd.GetValue();
+    const double depth = bottom < data.geom.wand_hw.GetValue() ? bottom : data.geom.wand_hw.GetValue();
+    const double top = data.geom.wand_dwo.GetValue();
+    data.schichten[i].wdu = top + (data.geom.wand_dwu.GetValue() - top) * depth / data.geom.wand_hw.GetValue();
+  }
+
   data.beme.bedfu = 5.0;
   data.beme.bedfo = 5.0;
   data.beme.bedwtal = 4.0;
