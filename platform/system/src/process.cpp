@@ -295,7 +295,7 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
     file = FindProgram(argv[0], &exists);
     // An unquoted program path with blanks: longer and longer prefixes.
     const size_t start = cmd.find_first_not_of(" \t");
-    if (file.empty() && cmd[start] != '"') {
+    if (file.empty() && start != std::string::npos && cmd[start] != '"') {
       std::vector<size_t> ends;
       for (size_t i = start; i < cmd.size(); ++i) {
         if (cmd[i] == ' ' || cmd[i] == '\t') ends.push_back(i);
