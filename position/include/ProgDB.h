@@ -12,6 +12,7 @@
 #include "afx.h"
 #include "afxcoll.h"
 
+class CImageList;
 class CWnd;
 
 // Kinds of programs (CProgDB::CEntry::m_progType).
@@ -138,13 +139,31 @@ class CProgDB {
   // The icon resource id of an icon name ("IDI_KESU"); 101 for an unknown name.
   static int GetIconResourceId(LPCSTR iconName);
 
+  // The 16 x 16 image list of module icons shared by the results page and
+  // the value-import lists, built on the first call: the standard list icons,
+  // every entry's icon once, then the list-row icons. A plug-in entry whose
+  // icon is -1 gets the image index of its program's first icon (when the
+  // program has one) in place of the -1. Owned by the database; NULL when
+  // the list cannot be made.
+  CImageList* GetImageList();
+  // The image index of an icon resource id in that list (building it first
+  // when needed); an id that is not in the list is returned unchanged.
+  int GetImageIndex(int iconId);
+
  private:
   void ReadPiFiles();
   void ReadPiFile(const CString& path, class CRegSettings& settings);
   void AddBuiltinEntries();
   void Store(CEntry* entry);
+  void BuildImageList();
+  // Loads the icon resource `iconId`, appends it and records its index.
+  void AppendIcon(int iconId);
 
   CMapStringToPtr m_entries;
+  // Created on first use, deleted with the database.
+  CImageList* m_pImageList;
+  // Icon resource id -> image index in m_pImageList.
+  CMap<int, int, int, int> m_iconMap;
 };
 
 // The base name of an old-format program's executable ("BALK" gives

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "FileSystem.h"
 #include "PosConverter.h"
@@ -12,7 +13,10 @@
 #include "RegSettings.h"
 #include "SuiteCodes.h"
 #include "VAVIR.h"
+#include "afxcmn.h"
+#include "afxfile.h"
 #include "afxwin.h"
+#include "kesugdi.h"
 
 using kesu_position::Translate;
 
@@ -45,6 +49,37 @@ class OpenDoc {
  private:
   int m_doc;
 };
+
+// An icon file larger than this is no program's icon.
+constexpr ULONGLONG kMaxIconFileSize = 1 << 20;
+
+// The path of a plug-in's program: taken as it stands when
+// it names a drive ("C:..."), else relative to the program folder.
+CString PlugInProgramPath(const CString& program) {
+  const bool absolute = program.GetLength() >= 2 && program[1] == ':';
+  return absolute ? program : GetProgramDir() + "\\" + program;
+}
+
+// The first small icon of a plug-in's program, or NULL. Programs on this
+// system carry no icon resources of their own; a program that is an icon
+// file gives its image nearest 16 pixels. The caller frees the icon.
+HICON ExtractFirstSmallIcon(const CString& program) {
+  if (program.IsEmpty()) return nullptr;
+  CFile file;
+  if (!file.Open(PlugInProgramPath(program), CFile::modeRead | CFile::shareDenyNone)) return nullptr;
+  const ULONGLONG length = file.GetLength();
+  if (length < 6 || length > kMaxIconFileSize) return nullptr;
+  std::vector<unsigned char> bytes(static_cast<size_t>(length));
+  UINT read = 0;
+  try {
+    read = file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+  } catch (CException* e) {
+    e->Delete();
+  }
+  file.Abort();
+  if (read != bytes.size()) return nullptr;
+  return KesuIconFromIcoFile(bytes.data(), bytes.size(), 16);
+}
 
 // The number of attributes of an element: a list cannot hold more named
 // entries than that.
@@ -131,10 +166,8 @@ bool CProgDB::CEntry::ModuleFileExists() const {
              !GetProgramLibraryPath(m_DLLName).IsEmpty();
     case PROGTYPE_CLASSIC:
       return CFileSystem::FileExists(GetProgramDir() + "\\" + GetClassicExeName(m_shortProgName) + ".EXE") != FALSE;
-    case PROGTYPE_PLUGIN: {
-      const bool absolute = m_plugInExe.GetLength() >= 2 && m_plugInExe[1] == ':';
-      return CFileSystem::FileExists(absolute ? m_plugInExe : GetProgramDir() + "\\" + m_plugInExe) != FALSE;
-    }
+    case PROGTYPE_PLUGIN:
+      return CFileSystem::FileExists(PlugInProgramPath(m_plugInExe)) != FALSE;
     default:
       return true;
   }
@@ -181,7 +214,8 @@ void CProgDB::CEntry::WritePlugInFile(LPCSTR fileName) {
 // ---------------------------------------------------------------------------
 // CProgDB
 
-CProgDB::CProgDB() {
+CProgDB::CProgDB() : m_pImageList(nullptr) {
+  m_iconMap.InitHashTable(17);
   ReadPiFiles();
   AddBuiltinEntries();
 }
@@ -207,6 +241,9 @@ CProgDB::~CProgDB() {
     if (window->GetSafeHwnd()) window->DestroyWindow();
     delete window;
   }
+  delete m_pImageList;
+  m_pImageList = nullptr;
+  m_iconMap.RemoveAll();
 }
 
 void CProgDB::ReadPiFiles() {
@@ -415,6 +452,55 @@ int CProgDB::GetIconResourceId(LPCSTR iconName) {
   void* value = nullptr;
   if (!iconName || !table->Lookup(iconName, value)) return 101;
   return static_cast<int>(reinterpret_cast<INT_PTR>(value));
+}
+
+// ---------------------------------------------------------------------------
+// The image list of module icons
+
+CImageList* CProgDB::GetImageList() {
+  if (!m_pImageList) BuildImageList();
+  return m_pImageList;
+}
+
+int CProgDB::GetImageIndex(int iconId) {
+  if (!m_pImageList) BuildImageList();
+  int index = 0;
+  return m_iconMap.Lookup(iconId, index) ? index : iconId;
+}
+
+void CProgDB::AppendIcon(int iconId) {
+  HICON icon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(iconId));
+  // An icon that is not there is not recorded: its id then stays what
+  // GetImageIndex returns, instead of an index of -1.
+  const int index = icon ? m_pImageList->Add(icon) : -1;
+  if (index >= 0) m_iconMap.SetAt(iconId, index);
+}
+
+void CProgDB::BuildImageList() {
+  auto list = std::make_unique<CImageList>();
+  // The icons keep their clear parts: drawn over the window colour where a
+  // list draws opaque, and letting a selected row show through where it
+  // draws transparent.
+  if (!list->Create(16, 16, ILC_COLOR8 | ILC_MASK, 1, 1)) return;
+  list->SetBkColor(::GetSysColor(COLOR_WINDOW));
+  m_pImageList = list.release();
+
+  for (int id : {104, 105, 106, 107, 163, 165, 169, 174}) AppendIcon(id);
+  for (POSITION pos = GetStartPosition(); pos;) {
+    CEntry* entry = nullptr;
+    GetNextEntry(pos, entry);
+    if (entry->m_icon == -1) {
+      if (HICON icon = ExtractFirstSmallIcon(entry->m_plugInExe)) {
+        const int index = m_pImageList->Add(icon);
+        KesuDestroyIcon(icon);
+        if (index >= 0) entry->m_icon = index;
+      }
+    } else {
+      int index = 0;
+      if (!m_iconMap.Lookup(entry->m_icon, index)) AppendIcon(entry->m_icon);
+    }
+  }
+  for (int id : {521, 519, 520, 530}) AppendIcon(id);
 }
 
 CString GetClassicExeName(LPCSTR code) {

@@ -4,7 +4,9 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,10 @@
 #include "ProgDBLookups.h"
 #include "PositionTestTree.h"
 #include "VAVIR.h"
+#include "afxcmn.h"
 #include "afxwin.h"
 #include "winreg.h"
+#include "winres.h"
 
 namespace {
 
@@ -421,6 +425,152 @@ TEST_F(ProgDBTest, CachedModuleWindowsGoWithTheDatabaseUnlessAnEntryKeepsThem) {
   }
   EXPECT_EQ(2, g_deletedWindows);
   delete kept;
+}
+
+// The 16 x 16 pixels that `draw` paints over the system window colour.
+std::vector<COLORREF> Render16(const std::function<void(HDC)>& draw) {
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
+  HGDIOBJ old = SelectObject(mem, bitmap);
+  RECT all{0, 0, 16, 16};
+  HBRUSH window = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+  FillRect(mem, &all, window);
+  DeleteObject(window);
+  draw(mem);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) pixels.push_back(GetPixel(mem, x, y));
+  }
+  SelectObject(mem, old);
+  DeleteObject(bitmap);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+std::vector<COLORREF> ImagePixels(CImageList* list, int index) {
+  return Render16([&](HDC dc) { ImageList_Draw(list->m_hImageList, index, dc, 0, 0, ILD_NORMAL); });
+}
+
+std::vector<COLORREF> IconPixels(int iconId) {
+  HICON icon = LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(iconId));
+  EXPECT_NE(nullptr, icon) << iconId;
+  return Render16([&](HDC dc) { DrawIconEx(dc, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL); });
+}
+
+TEST_F(ProgDBTest, TheImageListHoldsTheListIconsAndEveryEntrysIconOnce) {
+  Pi g1;
+  Write("g1.pi", g1);
+  Pi g2;
+  g2.variant = "G2";
+  g2.iconName = "IDI_KESU";  // the same icon as G1: one image for both
+  Write("g2.pi", g2);
+  Pi unknown;
+  unknown.variant = "G3";
+  unknown.iconName = "IDI_NOTHING";
+  Write("g3.pi", unknown);
+  // A plug-in whose program is an icon file, and one whose program has no
+  // icon: both ask for their program's icon.
+  const KesuResourceData* plugIcon = KesuFindIconResource(561);
+  ASSERT_NE(nullptr, plugIcon);
+  tree_.File("tools/viewer.ico", std::string(reinterpret_cast<const char*>(plugIcon->data), plugIcon->size));
+  tree_.File("tools/script.exe", "#!/bin/sh\n");
+  Pi viewer;
+  viewer.code = "VIEW";
+  viewer.variant = "";
+  viewer.progType = PROGTYPE_PLUGIN;
+  viewer.plugInExe = tree_.Win("tools/viewer.ico");
+  viewer.plugInExt = ".xyz";
+  viewer.iconName = "-1";
+  Write("viewer.pi", viewer);
+  Pi script = viewer;
+  script.code = "SCRIPT";
+  script.plugInExe = tree_.Win("tools/script.exe");
+  script.plugInExt = ".sh";
+  Write("script.pi", script);
+
+  CProgDB db;
+  ASSERT_NE(nullptr, db.FindEntry("VIEW", ""));
+  ASSERT_NE(nullptr, db.FindEntry("SCRIPT", ""));
+  EXPECT_EQ(-1, db.FindEntry("VIEW", "")->m_icon);  // until the list is built
+
+  CImageList* list = db.GetImageList();
+  ASSERT_NE(nullptr, list);
+  EXPECT_EQ(list, db.GetImageList());  // built once
+  IMAGEINFO info{};
+  ASSERT_TRUE(list->GetImageInfo(0, &info));
+  EXPECT_EQ(16, info.rcImage.right - info.rcImage.left);
+  EXPECT_EQ(16, info.rcImage.bottom - info.rcImage.top);
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW), list->GetBkColor());
+
+  // The list icons first, then the entries' icons (KESU, the unknown
+  // module's and the viewer's), then the list-row icons.
+  struct Fixed {
+    int id;
+    int index;
+  };
+  for (const Fixed& fixed : {Fixed{104, 0}, Fixed{105, 1}, Fixed{106, 2}, Fixed{107, 3}, Fixed{163, 4},
+                             Fixed{165, 5}, Fixed{169, 6}, Fixed{174, 7}, Fixed{521, 11}, Fixed{519, 12},
+                             Fixed{520, 13}, Fixed{530, 14}}) {
+    EXPECT_EQ(fixed.index, db.GetImageIndex(fixed.id)) << fixed.id;
+  }
+  EXPECT_EQ(15, list->GetImageCount());
+  const int kesu = db.GetImageIndex(db.FindEntry("KESU", "G1")->m_icon);
+  const int fallback = db.GetImageIndex(db.FindEntry("KESU", "G3")->m_icon);
+  const int plugIn = db.FindEntry("VIEW", "")->m_icon;
+  EXPECT_EQ(kesu, db.GetImageIndex(db.FindEntry("KESU", "G2")->m_icon));
+  EXPECT_EQ(fallback, db.GetImageIndex(101));
+  EXPECT_EQ((std::set<int>{8, 9, 10}), (std::set<int>{kesu, fallback, plugIn}));
+  // The plug-in's field now holds an image index, which the look-up hands
+  // back as it is.
+  EXPECT_EQ(plugIn, db.GetImageIndex(plugIn));
+  // The text entries share the page icon of the list icons.
+  EXPECT_EQ(2, db.GetImageIndex(db.FindEntry("RTFPOS", "")->m_icon));
+  // A program without an icon keeps -1; unknown ids come back unchanged.
+  EXPECT_EQ(-1, db.FindEntry("SCRIPT", "")->m_icon);
+  EXPECT_EQ(-1, db.GetImageIndex(-1));
+  EXPECT_EQ(9999, db.GetImageIndex(9999));
+  EXPECT_EQ(15, list->GetImageCount());
+
+  // Each image is the icon it was recorded for.
+  EXPECT_EQ(IconPixels(134), ImagePixels(list, kesu));
+  EXPECT_EQ(IconPixels(101), ImagePixels(list, fallback));
+  EXPECT_EQ(IconPixels(561), ImagePixels(list, plugIn));
+  EXPECT_EQ(IconPixels(106), ImagePixels(list, 2));
+  EXPECT_EQ(IconPixels(530), ImagePixels(list, 14));
+  EXPECT_NE(ImagePixels(list, kesu), ImagePixels(list, fallback));
+}
+
+TEST_F(ProgDBTest, TheImageIndexBuildsTheListOnFirstUse) {
+  CProgDB db;
+  EXPECT_EQ(0, db.GetImageIndex(104));
+  ASSERT_NE(nullptr, db.GetImageList());
+  // The list icons, the text entries' page icon among them, and the
+  // list-row icons.
+  EXPECT_EQ(12, db.GetImageList()->GetImageCount());
+}
+
+TEST(ProgDBImages, EveryIconNameHasADistinctIcon) {
+  const char* const names[] = {
+      "IDI_BALK", "IDI_DLTR", "IDI_STUE", "IDI_FUND", "IDI_STRF", "IDI_PLAT", "IDI_TREP", "IDI_KONS", "IDI_RAHM",
+      "IDI_FACH", "IDI_HOBA", "IDI_HOST", "IDI_STTR", "IDI_STST", "IDI_MAWA", "IDI_MAPF", "IDI_BEKO", "IDI_STUR",
+      "IDI_WAND", "IDI_DECK", "IDI_PFAH", "IDI_BOES", "IDI_GRUN", "IDI_SETZ", "IDI_SPUN", "IDI_ERDD", "IDI_KESU",
+      "IDI_BEWE", "IDI_DURC", "IDI_TRAG", "IDI_STAB", "IDI_LAST", "IDI_KRAN", "IDI_PROJ", "IDI_DRUC", "IDI_ARCH",
+      "IDI_WIND", "IDI_KOPF", "IDI_SCHN", "IDI_EISE", "IDI_oRIX", "IDI_TEXT", "IDI_VORL", "IDI_PLUG"};
+  std::set<int> ids;
+  std::set<std::vector<COLORREF>> images;
+  for (const char* name : names) {
+    const int id = CProgDB::GetIconResourceId(name);
+    EXPECT_NE(101, id) << name;
+    ids.insert(id);
+    images.insert(IconPixels(id));
+  }
+  EXPECT_EQ(44u, ids.size());
+  EXPECT_EQ(44u, images.size());
+  for (int id : {101, 104, 105, 106, 107, 163, 165, 169, 174, 519, 520, 521, 530}) {
+    EXPECT_NE(nullptr, LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(id))) << id;
+  }
 }
 
 TEST(ProgDBEntry, ANewEntryAndItsCopy) {
