@@ -36,7 +36,8 @@ endfunction()
 
 # kesu_tests(NAME <executable> SOURCES ... DEPS ...)
 # One GoogleTest executable; its cases are registered with CTest when ctest runs.
-# Its main is cmake/test_main.cpp.
+# Its main is cmake/test_main.cpp; the shared helpers of testsupport/ are on its
+# include path.
 function(kesu_tests)
   cmake_parse_arguments(K "" "NAME" "SOURCES;DEPS" ${ARGN})
   # A folder whose tests are not written yet adds no test target.
@@ -44,7 +45,7 @@ function(kesu_tests)
     return()
   endif()
   add_executable(${K_NAME} ${K_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/test_main.cpp)
-  target_link_libraries(${K_NAME} PRIVATE ${K_DEPS} GTest::gtest GTest::gmock)
+  target_link_libraries(${K_NAME} PRIVATE ${K_DEPS} kesu_testsupport GTest::gtest GTest::gmock)
   target_compile_definitions(${K_NAME} PRIVATE KESU_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KESU_DATA_DIR="${KESU_DATA_DIR}")
   # The test main sets KESU_TEST, KESU_ROOT and a private KESU_REGISTRY.
   gtest_discover_tests(${K_NAME} DISCOVERY_MODE PRE_TEST)

@@ -1,83 +1,10 @@
-// A temporary folder tree for the tests of the system services, removed again
-// at the end, and a scope that points an environment variable elsewhere.
+// The shared test folder tree and environment scope under the names the
+// tests of the system services use.
 #pragma once
 
-#include <sys/stat.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <string>
+#include "kesutest/TempTree.h"
 
 namespace systest {
-
-class TestTree {
- public:
-  TestTree() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kesubase-XXXXXX").string();
-    char* made = ::mkdtemp(tmpl.data());
-    root_ = made ? made : "";
-  }
-  ~TestTree() {
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ec);
-    }
-    std::filesystem::remove_all(root_, ec);
-  }
-  TestTree(const TestTree&) = delete;
-  TestTree& operator=(const TestTree&) = delete;
-
-  const std::string& Root() const { return root_; }
-  std::string Path(const std::string& rel) const { return rel.empty() ? root_ : root_ + "/" + rel; }
-  void File(const std::string& rel, const std::string& content = "") const {
-    std::filesystem::create_directories(std::filesystem::path(Path(rel)).parent_path());
-    std::ofstream(Path(rel), std::ios::binary) << content;
-  }
-  void Dir(const std::string& rel) const { std::filesystem::create_directories(Path(rel)); }
-  bool Exists(const std::string& rel) const { return std::filesystem::exists(Path(rel)); }
-  std::string Read(const std::string& rel) const {
-    std::ifstream in(Path(rel), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  // The path in Windows form: "C:\tmp\kesubase-xyz\rel".
-  std::string Win(const std::string& rel = "") const {
-    std::string p = "C:" + Path(rel);
-    for (char& c : p) {
-      if (c == '/') c = '\\';
-    }
-    return p;
-  }
-
- private:
-  std::string root_;
-};
-
-// Sets (or, with nullopt, unsets) an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    if (value)
-      ::setenv(name, value->c_str(), 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (previous_)
-      ::setenv(name_.c_str(), previous_->c_str(), 1);
-    else
-      ::unsetenv(name_.c_str());
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> previous_;
-};
-
+using TestTree = kesutest::TempTree;
+using kesutest::ScopedEnv;
 }  // namespace systest
