@@ -90,6 +90,15 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 BOOL SetCurrentDirectoryA(LPCSTR path);  // a bare drive ("C:") keeps the folder
 // The temporary folder ($TMPDIR or /tmp) with a trailing backslash.
 DWORD GetTempPathA(DWORD size, LPSTR buffer);
+// The Windows folder, where programs keep their own ".ini" files. Here it is
+// a folder of the user's settings, beside the registry store and so as
+// writable as it: "<KESU_REGISTRY>\windows" when KESU_REGISTRY is set (tests
+// keep it in their own folder), else "kesu\windows" in $XDG_CONFIG_HOME
+// (default ~/.config). It is created when it does not exist yet. The path
+// has no trailing backslash.
+// The length of the path, or, when `size` is too small, the size needed
+// including the terminating zero (the buffer is then left alone).
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
 // "<folder>\<prefix, 3 characters><hex number>.TMP" into `buffer` (MAX_PATH
 // bytes). With `unique` 0 a new empty file of a name not used yet is created
 // and its number returned; otherwise the name is only composed.
@@ -98,6 +107,7 @@ inline DWORD GetFullPathName(LPCSTR path, DWORD size, LPSTR buffer, LPSTR* fileP
 inline DWORD GetCurrentDirectory(DWORD size, LPSTR buffer) { return GetCurrentDirectoryA(size, buffer); }
 inline BOOL SetCurrentDirectory(LPCSTR path) { return SetCurrentDirectoryA(path); }
 inline DWORD GetTempPath(DWORD size, LPSTR buffer) { return GetTempPathA(size, buffer); }
+inline UINT GetWindowsDirectory(LPSTR buffer, UINT size) { return GetWindowsDirectoryA(buffer, size); }
 inline UINT GetTempFileName(LPCSTR folder, LPCSTR prefix, UINT unique, LPSTR buffer) { return GetTempFileNameA(folder, prefix, unique, buffer); }
 
 // The file of a module: NULL is the program's executable, a handle of

@@ -600,17 +600,7 @@ int RootIndex(HKEY key) {
   return -1;
 }
 
-std::string UserStoreFolder() {
-  std::string base;
-  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') {
-    base = x;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::string(home) + "/.config";
-  } else {
-    base = "/tmp";
-  }
-  return base + "/kesu/registry";
-}
+std::string UserStoreFolder() { return ConfigFolder() + "/registry"; }
 
 bool Writable(const std::string& dir) {
   struct stat st;

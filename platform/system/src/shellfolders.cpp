@@ -1,4 +1,5 @@
-// Special folders of the shell, mapped to the user's XDG folders.
+// Special folders of the shell, mapped to the user's XDG folders, and the
+// Windows folder.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -6,8 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "kesupath.h"
 #include "shlobj.h"
 #include "sysutil.h"
+#include "winfiles.h"
 
 using namespace kesu_sys;
 
@@ -33,6 +36,7 @@ HRESULT SHGetFolderPathA(HWND, int folder, HANDLE, DWORD, LPSTR path) {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') data = x;
   std::string native;
   switch (folder & ~CSIDL_FLAG_CREATE) {
+    case CSIDL_PERSONAL: native = home + "/Documents"; break;
     case CSIDL_APPDATA: native = data; break;
     case CSIDL_COMMON_APPDATA: native = data + "/kesu-common"; break;
     case CSIDL_PROGRAM_FILESX86: native = home + "/.local/opt"; break;
@@ -45,4 +49,18 @@ HRESULT SHGetFolderPathA(HWND, int folder, HANDLE, DWORD, LPSTR path) {
   if (win.size() >= MAX_PATH) return E_FAIL;
   std::memcpy(path, win.c_str(), win.size() + 1);
   return S_OK;
+}
+
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) {
+  std::string native;
+  if (const char* r = std::getenv("KESU_REGISTRY"); r && *r) {
+    native = KesuToNativePath(r) + "/windows";
+  } else {
+    native = ConfigFolder() + "/windows";
+  }
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  // The folder is there for the programs' files; a folder that cannot be
+  // made shows when a file is written into it.
+  MakeDirs(native);
+  return CopyOut(WinForm(native), buffer, size);
 }

@@ -1,6 +1,7 @@
 #include "sysutil.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "kesupath.h"
@@ -185,6 +186,18 @@ DWORD CopyOut(const std::string& s, char* buffer, DWORD size) {
   if (!buffer || size <= s.size()) return static_cast<DWORD>(s.size() + 1);
   std::memcpy(buffer, s.c_str(), s.size() + 1);
   return static_cast<DWORD>(s.size());
+}
+
+std::string ConfigFolder() {
+  std::string base;
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') {
+    base = x;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::string(home) + "/.config";
+  } else {
+    base = "/tmp";
+  }
+  return base + "/kesu";
 }
 
 std::string DirName(const std::string& path) {

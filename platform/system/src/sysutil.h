@@ -46,6 +46,11 @@ std::string WinForm(const std::string& nativePath);
 // terminating zero) is returned and the buffer is left alone.
 DWORD CopyOut(const std::string& s, char* buffer, DWORD size);
 
+// The folder of this system's per-user settings: "$XDG_CONFIG_HOME/kesu",
+// else "~/.config/kesu", else "/tmp/kesu" (no home). The registry store and
+// the Windows folder live in it.
+std::string ConfigFolder();
+
 // Folder part and last component of a native path ("a/b/c" -> "a/b", "c").
 std::string DirName(const std::string& path);
 std::string BaseName(const std::string& path);

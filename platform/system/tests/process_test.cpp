@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,64 @@ TEST(SystemTexts, FormatMessageFromSystem) {
   EXPECT_EQ(LocalFree(allocated), nullptr);
 }
 
+// Sets an environment variable (or removes it) until the end of the scope.
+class EnvScope {
+ public:
+  EnvScope(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~EnvScope() {
+    if (had_) {
+      ::setenv(name_.c_str(), old_.c_str(), 1);
+    } else {
+      ::unsetenv(name_.c_str());
+    }
+  }
+  EnvScope(const EnvScope&) = delete;
+  EnvScope& operator=(const EnvScope&) = delete;
+
+ private:
+  std::string name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST(WindowsFolder, BesideTheRegistryStoreAndCreated) {
+  TempTree t;
+  char path[MAX_PATH];
+  {
+    // Tests keep the store, and with it the Windows folder, in a folder of
+    // their own.
+    EnvScope registry("KESU_REGISTRY", t.Path("store").c_str());
+    const UINT length = GetWindowsDirectoryA(path, MAX_PATH);
+    EXPECT_EQ(std::string(path), t.Win("store\\windows"));
+    EXPECT_EQ(length, std::strlen(path));
+    EXPECT_EQ(GetFileAttributesA(path), FILE_ATTRIBUTE_DIRECTORY);
+    // A buffer that is too small is left alone and told the size needed.
+    char small[4] = "abc";
+    EXPECT_EQ(GetWindowsDirectoryA(small, sizeof small), length + 1);
+    EXPECT_STREQ(small, "abc");
+    EXPECT_EQ(GetWindowsDirectoryA(nullptr, 0), length + 1);
+  }
+  {
+    EnvScope registry("KESU_REGISTRY", nullptr);
+    EnvScope config("XDG_CONFIG_HOME", t.Path("config").c_str());
+    ASSERT_GT(GetWindowsDirectoryA(path, MAX_PATH), 0u);
+    EXPECT_EQ(std::string(path), t.Win("config\\kesu\\windows"));
+    EXPECT_EQ(GetFileAttributesA(path), FILE_ATTRIBUTE_DIRECTORY);
+    // Without XDG_CONFIG_HOME: the home's ".config".
+    EnvScope noConfig("XDG_CONFIG_HOME", nullptr);
+    EnvScope home("HOME", t.Path("home").c_str());
+    ASSERT_GT(GetWindowsDirectoryA(path, MAX_PATH), 0u);
+    EXPECT_EQ(std::string(path), t.Win("home\\.config\\kesu\\windows"));
+  }
+}
+
 TEST(ShellFolders, MappedUnderTheHome) {
   TempTree t;
   const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
@@ -188,7 +247,8 @@ TEST(ShellFolders, MappedUnderTheHome) {
   struct Case {
     int id;
     std::string rel;
-  } cases[] = {{CSIDL_APPDATA, ".local\\share"},
+  } cases[] = {{CSIDL_PERSONAL, "Documents"},
+               {CSIDL_APPDATA, ".local\\share"},
                {CSIDL_COMMON_APPDATA, ".local\\share\\kesu-common"},
                {CSIDL_PROGRAM_FILESX86, ".local\\opt"},
                {CSIDL_COMMON_DOCUMENTS, "Documents"}};
@@ -202,7 +262,7 @@ TEST(ShellFolders, MappedUnderTheHome) {
   ::setenv("XDG_DATA_HOME", t.Path("data").c_str(), 1);
   ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, path), S_OK);
   EXPECT_EQ(std::string(path), t.Win("data"));
-  EXPECT_EQ(SHGetFolderPathA(nullptr, 5, nullptr, 0, path), E_INVALIDARG);
+  EXPECT_EQ(SHGetFolderPathA(nullptr, 0x0010, nullptr, 0, path), E_INVALIDARG);
   ::setenv("HOME", oldHome.c_str(), 1);
   if (oldData) {
     ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
