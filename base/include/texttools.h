@@ -91,3 +91,11 @@ CString StopWatchReportText(StopWatch start, StopWatch end);
 
 // A message box without owner; returns the button.
 int ShowMessage(CString caption, CString text, int type);
+
+// Shows the text in the short information window, which closes itself after
+// `milliseconds`; returns when it has closed. The window belongs to the
+// dialog framework, which installs it in g_pfnShowTextDialog when it is
+// linked in; without it nothing is shown.
+void ShowTextDialog(CString text, int milliseconds);
+using ShowTextDialogProc = void (*)(LPCSTR text, int milliseconds);
+extern ShowTextDialogProc g_pfnShowTextDialog;

@@ -286,3 +286,9 @@ CString ReportStopWatch(StopWatch start, bool show) {
 int ShowMessage(CString caption, CString text, int type) {
   return MessageBoxA(nullptr, text, caption, static_cast<UINT>(type));
 }
+
+ShowTextDialogProc g_pfnShowTextDialog = nullptr;
+
+void ShowTextDialog(CString text, int milliseconds) {
+  if (g_pfnShowTextDialog != nullptr) g_pfnShowTextDialog(text, milliseconds);
+}

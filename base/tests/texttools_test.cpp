@@ -8,6 +8,7 @@
 
 #include "msgbox.h"
 #include "resstrings.h"
+#include "winhost.h"
 
 namespace {
 
@@ -216,6 +217,28 @@ TEST(TextTools, ShowMessageHasNoOwner) {
   EXPECT_EQ(boxes.Boxes()[0].caption, "Title");
   EXPECT_EQ(boxes.Boxes()[0].text, "Question?");
   EXPECT_EQ(boxes.Boxes()[0].type, MB_YESNO | MB_ICONQUESTION);
+}
+
+// The short information window belongs to the dialog framework, which this
+// program does not link: nothing opens and the call returns; an installed
+// window gets the text and the time.
+TEST(TextTools, ShowTextDialogGoesToTheInstalledWindowOnly) {
+  int opened = 0;
+  KesuScopedModalHook hook([&](HWND) { ++opened; });
+  ASSERT_EQ(g_pfnShowTextDialog, nullptr);
+  ShowTextDialog("Hinweis", 1000);
+  EXPECT_EQ(opened, 0);
+
+  static std::string shownText;
+  static int shownTime;
+  g_pfnShowTextDialog = [](LPCSTR text, int milliseconds) {
+    shownText = text;
+    shownTime = milliseconds;
+  };
+  ShowTextDialog("Hinweis", 750);
+  g_pfnShowTextDialog = nullptr;
+  EXPECT_EQ(shownText, "Hinweis");
+  EXPECT_EQ(shownTime, 750);
 }
 
 }  // namespace
