@@ -58,6 +58,20 @@ class CRegSettings {
   // when the path does not start with it.
   BOOL StripProjectDir(CString& path) const;
 
+  // Appends the files a support request takes along: the RTF template of
+  // the RTF library's setting (when it has one), usermatdoc, the user
+  // profile database (HKEY_CURRENT_USER "Software\ZUX\RarovAde" "userProfil",
+  // default the program root's "userProfil.bxw"). Unless the setting
+  // "bAddInfo" is 0, the user is told that system information is gathered
+  // and, under the wait cursor, the registry keys of the suite are exported
+  // with "regedit.exe /e" into "localMachine.reg" and "currentUser.reg" of
+  // the current folder (a program that cannot be started is reported in the
+  // "Error" box), the Windows folder's "zux.ini" is named, and the list of
+  // the program root's files is written to "version.dat" of the current
+  // folder. The names of the exports are appended whether or not they could
+  // be made; "version.dat" only when it was written.
+  void GetSupportFiles(CStringArray& list);
+
   // The default macro files of the document editor: `fileName` in the
   // program root.
   static CString GetDefaultMacroFile(LPCSTR fileName);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "ExecProg.h"
 #include "LogFile.h"
 #include "ProgramDirs.h"
 #include "Registry.h"
@@ -15,6 +16,8 @@
 #include "VAVIR.h"
 #include "ZODEDUR.h"
 #include "afxfile.h"
+#include "afxwin.h"
+#include "winsystem.h"
 
 namespace {
 
@@ -99,6 +102,39 @@ CString GetRtfSetting(LPCSTR name, LPCSTR initial) {
   command.Format("gets/%s", name);
   ZODEDUR_Command(command, buffer, kRtfSettingBuffer);
   return CString(buffer);
+}
+
+// The buffer of the RTF library's template setting in a support request.
+constexpr int kSupportTemplateBuffer = 260;
+
+// The wait cursor for as long as it lives.
+class WaitCursor {
+ public:
+  WaitCursor() { m_target.BeginWaitCursor(); }
+  ~WaitCursor() { m_target.EndWaitCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  CCmdTarget m_target;
+};
+
+// Writes the lines, each followed by a line end, to a new text file.
+bool WriteLines(LPCSTR path, const CStringArray& lines) {
+  CStdioFile file;
+  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return false;
+  try {
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+      file.WriteString(lines[i]);
+      file.WriteString("\n");
+    }
+    file.Close();
+  } catch (CException* e) {
+    e->Delete();
+    file.Abort();
+    return false;
+  }
+  return true;
 }
 
 void SetRtfSetting(LPCSTR name, const CString& value) {
@@ -375,6 +411,40 @@ BOOL CRegSettings::StripProjectDir(CString& path) const {
   if (path.GetLength() > dir.GetLength() && path[dir.GetLength()] != '\\') return FALSE;
   path = path.Mid(dir.GetLength() + 1);
   return TRUE;
+}
+
+void CRegSettings::GetSupportFiles(CStringArray& list) {
+  char templateName[kSupportTemplateBuffer] = {};
+  ZODEDUR_Command("gets/vorlage", templateName, kSupportTemplateBuffer);
+  templateName[kSupportTemplateBuffer - 1] = '\0';
+  // Without a template there is no file to name.
+  if (templateName[0]) list.Add(templateName);
+  list.Add(usermatdoc);
+  CString profile;
+  GetString("", "userProfil", &profile, GetProgramRoot() + "\\userProfil.bxw", "Software\\ZUX\\RarovAde");
+  list.Add(profile);
+
+  int addInfo = 1;
+  GetInt("", "bAddInfo", &addInfo, 1);
+  if (!addInfo) return;
+
+  AfxMessageBox(TranslateCommon("Es werden zunächst einige Systeminformationen ermittelt.\nDies kann einen Moment dauern."),
+                MB_OK | MB_ICONINFORMATION);
+  WaitCursor wait;
+  // The exports are waited for, so that the files are complete when the
+  // list is used.
+  RunProgramAndWait("regedit.exe /e localMachine.reg HKEY_LOCAL_MACHINE\\SOFTWARE\\ZUX", SW_HIDE);
+  list.Add("localMachine.reg");
+  RunProgramAndWait("regedit.exe /e currentUser.reg HKEY_CURRENT_USER\\SOFTWARE\\ZUX", SW_HIDE);
+  list.Add("currentUser.reg");
+
+  char windows[MAX_PATH] = {};
+  const UINT length = GetWindowsDirectoryA(windows, MAX_PATH);
+  if (length > 0 && length < MAX_PATH) list.Add(CString(windows) + "\\zux.ini");
+
+  CStringArray files;
+  ListFolderFiles(GetProgramRoot(), files);
+  if (WriteLines("version.dat", files)) list.Add("version.dat");
 }
 
 CString CRegSettings::GetDefaultMacroFile(LPCSTR fileName) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "VAVIR.h"
 #include "ZODEDUR.h"
 #include "msgbox.h"
+#include "winsystem.h"
 
 namespace {
 
@@ -556,6 +558,101 @@ TEST_F(SettingsTest, ProjectPathsAreJoinedAndStripped) {
     EXPECT_EQ(c.stripped, settings.StripProjectDir(path)) << c.projectDir << " " << c.path;
     EXPECT_STREQ(c.result, path);
   }
+}
+
+// The current folder for one scope.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::string& folder) { SetCurrentDirectoryA(folder.c_str()); }
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+ private:
+  CCurrentDirKeeper keeper_;
+};
+
+std::vector<std::string> Lines(const CStringArray& list) {
+  std::vector<std::string> lines;
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) lines.push_back(list[i].GetString());
+  return lines;
+}
+
+TEST_F(SettingsTest, SupportFilesWithoutTheRegistryEditor) {
+  tree_.File("root/eins.txt", "12345");
+  tree_.File("root/bin/zwei.dat", "12");
+  tree_.Dir("work");
+  tree_.Dir("nothing");
+  CurrentFolder work(tree_.Win("work"));
+  // No registry editor anywhere the process start looks.
+  systest::ScopedEnv path("PATH", tree_.Path("nothing"));
+  char windows[MAX_PATH] = {};
+  ASSERT_GT(GetWindowsDirectoryA(windows, MAX_PATH), 0u);
+
+  CRegSettings settings;
+  KesuScriptedMessageBoxes boxes;
+  CStringArray list;
+  settings.GetSupportFiles(list);
+
+  // No template is set up, so none is named.
+  EXPECT_EQ((std::vector<std::string>{"user.material.dat", std::string(Root()) + "\\userProfil.bxw",
+                                      "localMachine.reg", "currentUser.reg", std::string(windows) + "\\zux.ini",
+                                      "version.dat"}),
+            Lines(list));
+  // The information first, then each export that cannot start in the
+  // "Error" box.
+  ASSERT_EQ(3u, boxes.Boxes().size());
+  EXPECT_EQ("Es werden zunächst einige Systeminformationen ermittelt.\nDies kann einen Moment dauern.",
+            boxes.Boxes()[0].text);
+  EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), boxes.Boxes()[0].type & MB_ICONMASK);
+  for (size_t i = 1; i < 3; ++i) {
+    EXPECT_EQ("Error", boxes.Boxes()[i].caption);
+    EXPECT_NE(std::string::npos, boxes.Boxes()[i].text.find("cannot find")) << boxes.Boxes()[i].text;
+  }
+  EXPECT_FALSE(tree_.Exists("work/localMachine.reg"));
+
+  // The program root's files, one line each, in text form.
+  const std::string written = tree_.Read("work/version.dat");
+  EXPECT_EQ(0u, written.find(std::string(Root()) + "\r\n")) << written;
+  EXPECT_NE(std::string::npos, written.find(" eins.txt\r\n"));
+  EXPECT_NE(std::string::npos, written.find(std::string(Root()) + "\\bin\r\n"));
+  EXPECT_NE(std::string::npos, written.find(" zwei.dat\r\n"));
+}
+
+TEST_F(SettingsTest, SupportFilesWithTheirSettings) {
+  tree_.Dir("root");
+  tree_.Dir("work");
+  CurrentFolder work(tree_.Win("work"));
+  // A registry editor that writes the named key into the named file.
+  tree_.File("tools/regedit", "#!/bin/sh\n[ \"$1\" = /e ] || exit 1\nprintf '%s\\n' \"$3\" > \"$2\"\n");
+  std::filesystem::permissions(tree_.Path("tools/regedit"), std::filesystem::perms::owner_all);
+  systest::ScopedEnv path("PATH", tree_.Path("tools") + ":/usr/bin:/bin");
+
+  PutText(HKEY_CURRENT_USER, "Software\\ZUX\\RarovAde", "userProfil", "D:\\Profile\\eigen.bxw");
+  PutText(HKEY_CURRENT_USER, "software\\ZUX\\RarovADE", "usermatdoc", "D:\\Material\\eigen.dat");
+  char vorlage[] = "D:\\Vorlagen\\Brief.rtf";
+  ASSERT_TRUE(ZODEDUR_Command("sets/Vorlage", vorlage, 0));
+
+  CRegSettings settings;
+  KesuScriptedMessageBoxes boxes;
+  CStringArray list;
+  settings.GetSupportFiles(list);
+  std::vector<std::string> lines = Lines(list);
+  ASSERT_EQ(7u, lines.size()) << ::testing::PrintToString(lines);
+  EXPECT_EQ((std::vector<std::string>{"D:\\Vorlagen\\Brief.rtf", "D:\\Material\\eigen.dat", "D:\\Profile\\eigen.bxw",
+                                      "localMachine.reg", "currentUser.reg"}),
+            std::vector<std::string>(lines.begin(), lines.begin() + 5));
+  // The exports ran to their end before the list came back.
+  EXPECT_EQ("HKEY_LOCAL_MACHINE\\SOFTWARE\\ZUX\n", tree_.Read("work/localMachine.reg"));
+  EXPECT_EQ("HKEY_CURRENT_USER\\SOFTWARE\\ZUX\n", tree_.Read("work/currentUser.reg"));
+  ASSERT_EQ(1u, boxes.Boxes().size());
+
+  // Without the additional information only the three files.
+  settings.SetInt("", "bAddInfo", 0);
+  boxes.Clear();
+  list.RemoveAll();
+  settings.GetSupportFiles(list);
+  EXPECT_EQ(3, list.GetSize());
+  EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST_F(SettingsTest, ListFolderFilesListsFilesBeforeSubFolders) {
