@@ -58,6 +58,13 @@ class CRegSettings {
   // when the path does not start with it.
   BOOL StripProjectDir(CString& path) const;
 
+  // The folder the user's projects go to: ProjectDir when it is an existing
+  // folder, else the HKEY_LOCAL_MACHINE value "ProjectDir" of
+  // "software\ZUX\RarovADE" when that is one; else the user chooses a
+  // folder in the project-folder picker, and a cancelled picker gives the
+  // user's documents folder. The result becomes ProjectDir.
+  CString GetProjectDir();
+
   // Appends the files a support request takes along: the RTF template of
   // the RTF library's setting (when it has one), usermatdoc, the user
   // profile database (HKEY_CURRENT_USER "Software\ZUX\RarovAde" "userProfil",
@@ -123,6 +130,13 @@ class CRegSettings {
 
 // The settings object of the library, built when the library is loaded.
 extern CRegSettings theRegSettings;
+
+// The project-folder picker that GetProjectDir asks with: shows `title` and
+// puts the chosen folder into `folder`; FALSE when the user cancels. The
+// dialog framework installs it when it is linked in; without it the picker
+// counts as cancelled.
+using ProjectFolderPickerProc = BOOL (*)(LPCSTR title, CString* folder);
+extern ProjectFolderPickerProc g_pfnPickProjectFolder;
 
 // Appends the folder, then one line per file of it: "\t%-18s%9s %s" of the
 // modification time ("%d/%m/%y %H:%M:%S"), the size and the name; then the

@@ -17,6 +17,7 @@
 #include "ZODEDUR.h"
 #include "afxfile.h"
 #include "afxwin.h"
+#include "shlobj.h"
 #include "winsystem.h"
 
 namespace {
@@ -411,6 +412,38 @@ BOOL CRegSettings::StripProjectDir(CString& path) const {
   if (path.GetLength() > dir.GetLength() && path[dir.GetLength()] != '\\') return FALSE;
   path = path.Mid(dir.GetLength() + 1);
   return TRUE;
+}
+
+ProjectFolderPickerProc g_pfnPickProjectFolder = nullptr;
+
+namespace {
+
+bool IsExistingFolder(const CString& path) {
+  if (path.IsEmpty()) return false;
+  const DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+CString CRegSettings::GetProjectDir() {
+  if (!IsExistingFolder(ProjectDir)) {
+    CRegistry reg;
+    if (reg.Connect(HKEY_LOCAL_MACHINE) && reg.OpenKey(kUserKey, KEY_READ)) ReadText(reg, "ProjectDir", ProjectDir);
+  }
+  if (IsExistingFolder(ProjectDir)) return ProjectDir;
+
+  const CString title =
+      TranslateCommon("Wählen Sie bitte das Verzeichnis, unter dem Ihre Projekte abgelegt werden sollen");
+  CString chosen;
+  if (g_pfnPickProjectFolder != nullptr && g_pfnPickProjectFolder(title, &chosen)) {
+    ProjectDir = chosen;
+  } else {
+    char documents[MAX_PATH] = {};
+    if (SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)))
+      ProjectDir = documents;
+  }
+  return ProjectDir;
 }
 
 void CRegSettings::GetSupportFiles(CStringArray& list) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "RegSettings.h"
 #include "TreloManager.h"
 
 namespace {
@@ -181,3 +182,24 @@ CProjectBrowser::~CProjectBrowser() {
     malloc->Release();
   }
 }
+
+namespace {
+
+// The settings object asks for the project folder with this picker once the
+// framework is linked.
+BOOL PickProjectFolder(LPCSTR title, CString* folder) {
+  CProjectBrowser picker(title, "");
+  if (!picker.SelectFolder()) return FALSE;
+  if (folder != nullptr) *folder = picker.GetFolder();
+  return TRUE;
+}
+
+struct InstallProjectFolderPicker {
+  InstallProjectFolderPicker() { g_pfnPickProjectFolder = &PickProjectFolder; }
+} installProjectFolderPicker;
+
+}  // namespace
+
+// Named by gridui's link options, so that every program linking the framework
+// pulls this file in, and with it the installation above.
+extern "C" const char kesu_gridui_project_browser = 0;

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "BrowseForFolder.h"
+#include "RegSettings.h"
 #include "ShortInfoDlg.h"
 #include "commdlg.h"
+#include "kesutest/TempTree.h"
 #include "kesugdi.h"
 #include "msgbox.h"
 #include "texttools.h"
@@ -17,36 +19,13 @@
 
 namespace {
 
-// A temporary folder tree, removed at the end; paths in Windows form.
-class Folders {
+// A temporary folder tree; folders made and named in Windows form.
+class Folders : public kesutest::TempTree {
  public:
-  Folders() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gridui-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data()) ? pattern : "";
-  }
-  ~Folders() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  Folders(const Folders&) = delete;
-  Folders& operator=(const Folders&) = delete;
-
-  // Creates `rel` (and its parents) and returns it in Windows form.
   std::string Make(const std::string& rel) const {
-    std::filesystem::create_directories(root_ + "/" + rel);
+    Dir(rel);
     return Win(rel);
   }
-  std::string Win(const std::string& rel) const {
-    std::string p = "C:" + root_ + "/" + rel;
-    for (char& c : p) {
-      if (c == '/') c = '\\';
-    }
-    return p;
-  }
-  const std::string& Root() const { return root_; }
-
- private:
-  std::string root_;
 };
 
 std::string ItemText(HWND dialog, int id) {
@@ -351,6 +330,46 @@ TEST(ProjectBrowser, EmptyRootAsksNoItemList) {
   KesuScriptedMessageBoxes boxes;
   CProjectBrowser picker("t", "");
   EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// The settings object asks with the project-folder picker once the framework
+// is linked: an answer becomes the project folder, a cancel gives the user's
+// documents folder.
+TEST(ProjectBrowser, SettingsAskForTheProjectFolderWithIt) {
+  Folders folders;
+  kesutest::ScopedEnv registry("KESU_REGISTRY", folders.Path("registry"));
+  kesutest::ScopedEnv root("KESU_ROOT", folders.Path("root"));
+  kesutest::ScopedEnv home("HOME", folders.Path("home"));
+  folders.Dir("root");
+  const std::string documents = folders.Make("home/Documents");
+  const std::string chosen = folders.Make("Projekte");
+  ASSERT_NE(g_pfnPickProjectFolder, nullptr);
+
+  CRegSettings settings;
+  settings.ProjectDir = folders.Win("fehlt").c_str();
+  std::string title;
+  {
+    KesuScopedModalHook hook([&](HWND h) {
+      title = ItemText(h, stc1);
+      KesuAnswerFolderDialog(h, chosen.c_str());
+    });
+    EXPECT_EQ(std::string(settings.GetProjectDir()), chosen);
+  }
+  EXPECT_EQ(title, "Wählen Sie bitte das Verzeichnis, unter dem Ihre Projekte abgelegt werden sollen");
+  // The folder exists now: no more questions.
+  {
+    int asked = 0;
+    KesuScopedModalHook hook([&](HWND) { ++asked; });
+    EXPECT_EQ(std::string(settings.GetProjectDir()), chosen);
+    EXPECT_EQ(asked, 0);
+  }
+
+  settings.ProjectDir = folders.Win("fehlt").c_str();
+  {
+    KesuScopedModalHook hook([&](HWND h) { KesuClick(GetDlgItem(h, IDCANCEL)); });
+    EXPECT_EQ(std::string(settings.GetProjectDir()), documents);
+  }
+  EXPECT_EQ(std::string(settings.ProjectDir), documents);
 }
 
 // The two windows as pictures (KESU_GRIDUI_PICTURES names a folder to keep
