@@ -33,6 +33,36 @@ LRESULT Control::Notify(NMHDR* header, UINT code) const {
   return SendMessageA(parent, WM_NOTIFY, static_cast<WPARAM>(Id()), reinterpret_cast<LPARAM>(header));
 }
 
+void Control::SunkenEdgeInDialog() {
+  HWND parent = GetParent(hwnd);
+  char cls[16] = {};
+  if (parent) GetClassNameA(parent, cls, sizeof(cls));
+  DWORD style = Style();
+  if ((style & WS_BORDER) && std::strcmp(cls, WC_DIALOG) == 0) {
+    SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(style & ~WS_BORDER));
+    SetWindowLongA(hwnd, GWL_EXSTYLE, static_cast<LONG>(ExStyle() | WS_EX_CLIENTEDGE));
+  }
+}
+
+void Control::ContextMenuAt(POINT client) const {
+  ClientToScreen(hwnd, &client);
+  SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(client.x, client.y));
+}
+
+std::optional<int> ScrollRowTarget(WPARAM wParam, int top, int page, int count) {
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP: return top - 1;
+    case SB_LINEDOWN: return top + 1;
+    case SB_PAGEUP: return top - page;
+    case SB_PAGEDOWN: return top + page;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return count;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return static_cast<short>(HIWORD(wParam));
+    default: return std::nullopt;
+  }
+}
+
 LRESULT Control::Default(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETFONT:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,19 @@ class Control {
 
   // The default handling every control shares: the font.
   LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // In dialogs a bordered control gets the sunken client edge of the 3-D
+  // look instead of its border (called at WM_NCCREATE).
+  void SunkenEdgeInDialog();
+  // Asks for the context menu (WM_CONTEXTMENU to the control itself) at a
+  // point in client coordinates.
+  void ContextMenuAt(POINT client) const;
 };
+
+// The first visible row a WM_VSCROLL request asks for (`wParam` of the
+// message), from the current first row, the rows of a page and the count of
+// rows; none for a request that does not move.
+std::optional<int> ScrollRowTarget(WPARAM wParam, int top, int page, int count);
 
 template <class T>
 T* StateOf(HWND hwnd) {

@@ -59,15 +59,8 @@ class Edit : public Control {
   LRESULT Handle(UINT m, WPARAM w, LPARAM l) override {
     switch (m) {
       case WM_NCCREATE: {
-        // In dialogs a bordered edit box gets the sunken edge of the 3-D look.
+        SunkenEdgeInDialog();
         HWND parent = GetParent(hwnd);
-        char cls[16] = {};
-        if (parent) GetClassNameA(parent, cls, sizeof(cls));
-        DWORD style = Style();
-        if ((style & WS_BORDER) && std::strcmp(cls, WC_DIALOG) == 0) {
-          SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(style & ~WS_BORDER));
-          SetWindowLongA(hwnd, GWL_EXSTYLE, static_cast<LONG>(ExStyle() | WS_EX_CLIENTEDGE));
-        }
         inCombo = parent && IsComboBox(parent);
         auto* cs = reinterpret_cast<CREATESTRUCTA*>(l);
         if (cs && cs->lpszName) text = Normalise(cs->lpszName);

@@ -69,14 +69,8 @@ class ListBox : public Control {
         char cls[16] = {};
         GetClassNameA(hwnd, cls, sizeof(cls));
         if (CompareNoCase(cls, WC_COMBOLBOX) == 0 && cs) combo = static_cast<HWND>(cs->lpCreateParams);
-        HWND parent = GetParent(hwnd);
-        char pcls[16] = {};
-        if (parent) GetClassNameA(parent, pcls, sizeof(pcls));
-        DWORD style = Style();
-        if (!combo && (style & WS_BORDER) && std::strcmp(pcls, WC_DIALOG) == 0) {
-          SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(style & ~WS_BORDER));
-          SetWindowLongA(hwnd, GWL_EXSTYLE, static_cast<LONG>(ExStyle() | WS_EX_CLIENTEDGE));
-        }
+        // The drop-down list of a combo box keeps its own edge.
+        if (!combo) SunkenEdgeInDialog();
         return DefWindowProcA(hwnd, m, w, l);
       }
       case WM_CREATE:
@@ -146,21 +140,9 @@ class ListBox : public Control {
       case WM_CHAR:
         TypeAhead(static_cast<unsigned char>(w));
         return 0;
-      case WM_VSCROLL: {
-        int page = PageSize();
-        switch (LOWORD(w)) {
-          case SB_LINEUP: SetTop(top - 1); break;
-          case SB_LINEDOWN: SetTop(top + 1); break;
-          case SB_PAGEUP: SetTop(top - page); break;
-          case SB_PAGEDOWN: SetTop(top + page); break;
-          case SB_TOP: SetTop(0); break;
-          case SB_BOTTOM: SetTop(Count()); break;
-          case SB_THUMBTRACK:
-          case SB_THUMBPOSITION: SetTop(static_cast<short>(HIWORD(w))); break;
-          default: break;
-        }
+      case WM_VSCROLL:
+        if (auto to = ScrollRowTarget(w, top, PageSize(), Count())) SetTop(*to);
         return 0;
-      }
       case WM_MOUSEWHEEL:
         SetTop(top - GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA * 3);
         return 0;

@@ -292,17 +292,9 @@ class ListView : public Control {
 
   LRESULT Handle(UINT m, WPARAM w, LPARAM l) override {
     switch (m) {
-      case WM_NCCREATE: {
-        HWND parent = GetParent(hwnd);
-        char cls[16] = {};
-        if (parent) GetClassNameA(parent, cls, sizeof(cls));
-        DWORD style = Style();
-        if ((style & WS_BORDER) && std::strcmp(cls, WC_DIALOG) == 0) {
-          SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(style & ~WS_BORDER));
-          SetWindowLongA(hwnd, GWL_EXSTYLE, static_cast<LONG>(ExStyle() | WS_EX_CLIENTEDGE));
-        }
+      case WM_NCCREATE:
+        SunkenEdgeInDialog();
         return DefWindowProcA(hwnd, m, w, l);
-      }
       case WM_SIZE:
         UpdateScroll();
         Invalidate();
@@ -357,10 +349,7 @@ class ListView : public Control {
         POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
         int sub = -1;
         int i = HitTest(pt, nullptr, &sub);
-        if (!Activate(NM_RCLICK, i, sub, pt) && !Gone()) {
-          ClientToScreen(hwnd, &pt);
-          SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(pt.x, pt.y));
-        }
+        if (!Activate(NM_RCLICK, i, sub, pt) && !Gone()) ContextMenuAt(pt);
         return 0;
       }
       case WM_KEYDOWN:
@@ -368,21 +357,9 @@ class ListView : public Control {
         return 0;
       case WM_CHAR:
         return 0;
-      case WM_VSCROLL: {
-        int page = PageRows();
-        switch (LOWORD(w)) {
-          case SB_LINEUP: SetTop(top - 1); break;
-          case SB_LINEDOWN: SetTop(top + 1); break;
-          case SB_PAGEUP: SetTop(top - page); break;
-          case SB_PAGEDOWN: SetTop(top + page); break;
-          case SB_TOP: SetTop(0); break;
-          case SB_BOTTOM: SetTop(Count()); break;
-          case SB_THUMBTRACK:
-          case SB_THUMBPOSITION: SetTop(static_cast<short>(HIWORD(w))); break;
-          default: break;
-        }
+      case WM_VSCROLL:
+        if (auto to = ScrollRowTarget(w, top, PageRows(), Count())) SetTop(*to);
         return 0;
-      }
       case WM_HSCROLL: {
         int page = std::max(1, static_cast<int>(Client().right));
         int x = xScroll;

@@ -502,17 +502,9 @@ class Tree : public Control {
 
   LRESULT Handle(UINT m, WPARAM w, LPARAM l) override {
     switch (m) {
-      case WM_NCCREATE: {
-        HWND parent = GetParent(hwnd);
-        char cls[16] = {};
-        if (parent) GetClassNameA(parent, cls, sizeof(cls));
-        DWORD style = Style();
-        if ((style & WS_BORDER) && std::strcmp(cls, WC_DIALOG) == 0) {
-          SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(style & ~WS_BORDER));
-          SetWindowLongA(hwnd, GWL_EXSTYLE, static_cast<LONG>(ExStyle() | WS_EX_CLIENTEDGE));
-        }
+      case WM_NCCREATE:
+        SunkenEdgeInDialog();
         return DefWindowProcA(hwnd, m, w, l);
-      }
       case WM_DESTROY:
         Delete(TVI_ROOT);
         return 0;
@@ -581,10 +573,7 @@ class Tree : public Control {
         if (Gone()) return 0;
         dropHilite = nullptr;
         Invalidate();
-        if (!r) {
-          ClientToScreen(hwnd, &pt);
-          SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(pt.x, pt.y));
-        }
+        if (!r) ContextMenuAt(pt);
         return 0;
       }
       case WM_KEYDOWN:
@@ -592,21 +581,9 @@ class Tree : public Control {
         return 0;
       case WM_CHAR:
         return 0;
-      case WM_VSCROLL: {
-        int page = PageRows();
-        switch (LOWORD(w)) {
-          case SB_LINEUP: SetTop(top - 1); break;
-          case SB_LINEDOWN: SetTop(top + 1); break;
-          case SB_PAGEUP: SetTop(top - page); break;
-          case SB_PAGEDOWN: SetTop(top + page); break;
-          case SB_TOP: SetTop(0); break;
-          case SB_BOTTOM: SetTop(static_cast<int>(Visible().size())); break;
-          case SB_THUMBTRACK:
-          case SB_THUMBPOSITION: SetTop(static_cast<short>(HIWORD(w))); break;
-          default: break;
-        }
+      case WM_VSCROLL:
+        if (auto to = ScrollRowTarget(w, top, PageRows(), static_cast<int>(Visible().size()))) SetTop(*to);
         return 0;
-      }
       case WM_MOUSEWHEEL:
         SetTop(top - GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA * 3);
         return 0;
