@@ -525,52 +525,44 @@ int GetMapMode(HDC hdc) {
   return dc ? dc->st.mapMode : 0;
 }
 
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+namespace {
+
+// Sets the window or viewport origin to (x, y), or with `relative` moves it by
+// (x, y); `old` gets the origin before.
+BOOL MoveOrigin(HDC hdc, POINT DcState::*origin, int x, int y, bool relative, LPPOINT old) {
   auto dc = FindDc(hdc);
   if (!dc) return FALSE;
-  if (old) *old = dc->st.winOrg;
-  dc->st.winOrg = POINT{x, y};
+  POINT& org = dc->st.*origin;
+  if (old) *old = org;
+  if (relative) {
+    org.x += x;
+    org.y += y;
+  } else {
+    org = POINT{x, y};
+  }
   return TRUE;
 }
 
-BOOL GetWindowOrgEx(HDC hdc, LPPOINT org) {
+// Copies one field of the state (an origin, an extent) to the caller.
+template <class T>
+BOOL GetState(HDC hdc, T DcState::*field, T* out) {
   auto dc = FindDc(hdc);
-  if (!dc || !org) return FALSE;
-  *org = dc->st.winOrg;
+  if (!dc || !out) return FALSE;
+  *out = dc->st.*field;
   return TRUE;
 }
 
+}  // namespace
+
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) { return MoveOrigin(hdc, &DcState::winOrg, x, y, false, old); }
+BOOL GetWindowOrgEx(HDC hdc, LPPOINT org) { return GetState(hdc, &DcState::winOrg, org); }
 BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
-  auto dc = FindDc(hdc);
-  if (!dc) return FALSE;
-  if (old) *old = dc->st.winOrg;
-  dc->st.winOrg.x += dx;
-  dc->st.winOrg.y += dy;
-  return TRUE;
+  return MoveOrigin(hdc, &DcState::winOrg, dx, dy, true, old);
 }
-
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
-  auto dc = FindDc(hdc);
-  if (!dc) return FALSE;
-  if (old) *old = dc->st.vpOrg;
-  dc->st.vpOrg = POINT{x, y};
-  return TRUE;
-}
-
-BOOL GetViewportOrgEx(HDC hdc, LPPOINT org) {
-  auto dc = FindDc(hdc);
-  if (!dc || !org) return FALSE;
-  *org = dc->st.vpOrg;
-  return TRUE;
-}
-
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) { return MoveOrigin(hdc, &DcState::vpOrg, x, y, false, old); }
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT org) { return GetState(hdc, &DcState::vpOrg, org); }
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
-  auto dc = FindDc(hdc);
-  if (!dc) return FALSE;
-  if (old) *old = dc->st.vpOrg;
-  dc->st.vpOrg.x += dx;
-  dc->st.vpOrg.y += dy;
-  return TRUE;
+  return MoveOrigin(hdc, &DcState::vpOrg, dx, dy, true, old);
 }
 
 namespace {
@@ -607,19 +599,9 @@ BOOL ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
   return ScaleExtent(hdc, xn, xd, yn, yd, old, false);
 }
 
-BOOL GetWindowExtEx(HDC hdc, LPSIZE ext) {
-  auto dc = FindDc(hdc);
-  if (!dc || !ext) return FALSE;
-  *ext = dc->st.winExt;
-  return TRUE;
-}
+BOOL GetWindowExtEx(HDC hdc, LPSIZE ext) { return GetState(hdc, &DcState::winExt, ext); }
 
-BOOL GetViewportExtEx(HDC hdc, LPSIZE ext) {
-  auto dc = FindDc(hdc);
-  if (!dc || !ext) return FALSE;
-  *ext = dc->st.vpExt;
-  return TRUE;
-}
+BOOL GetViewportExtEx(HDC hdc, LPSIZE ext) { return GetState(hdc, &DcState::vpExt, ext); }
 
 BOOL LPtoDP(HDC hdc, LPPOINT points, int count) {
   auto dc = FindDc(hdc);

@@ -733,6 +733,24 @@ double LayoutTabs(const RealFont& f, const TString& t, size_t from, size_t to, c
   return x;
 }
 
+// The device positions of the caller's tab stops, measured from the tab
+// origin `origin` logical units left of the text; one stop sets the distance
+// of regular tabs instead, and without stops tabs come every eight average
+// characters (`tabLen` gets that distance).
+std::vector<double> TabStops(const RealFont& f, const Dc& dc, int tabPositions, const INT* tabStops, int origin,
+                             double* tabLen) {
+  std::vector<double> stops;
+  const double sx = std::fabs(dc.ScaleX());
+  const double originDev = origin * sx;
+  *tabLen = 8.0 * f.aveWidth;
+  if (tabPositions == 1 && tabStops) {
+    *tabLen = tabStops[0] * sx;
+  } else if (tabPositions > 1 && tabStops) {
+    for (int i = 0; i < tabPositions; ++i) stops.push_back(tabStops[i] * sx - originDev);
+  }
+  return stops;
+}
+
 }  // namespace
 
 LONG TabbedTextOutA(HDC hdc, int x, int y, LPCSTR text, int length, int tabPositions, const INT* tabStops,
@@ -742,15 +760,8 @@ LONG TabbedTextOutA(HDC hdc, int x, int y, LPCSTR text, int length, int tabPosit
   std::lock_guard<std::recursive_mutex> lock(TextMutex());
   auto f = DcFont(*dc);
   TString t = Decode(text ? text : "", TextLen(text, length));
-  std::vector<double> stops;
-  double tabLen = 8.0 * f->aveWidth;
-  double sx = std::fabs(dc->ScaleX());
-  double originDev = (x - tabOrigin) * sx;
-  if (tabPositions == 1 && tabStops) {
-    tabLen = tabStops[0] * sx;
-  } else if (tabPositions > 1 && tabStops) {
-    for (int i = 0; i < tabPositions; ++i) stops.push_back(tabStops[i] * sx - originDev);
-  }
+  double tabLen = 0;
+  std::vector<double> stops = TabStops(*f, *dc, tabPositions, tabStops, x - tabOrigin, &tabLen);
   std::vector<std::pair<double, std::pair<size_t, size_t>>> pieces;
   double w = LayoutTabs(*f, t, 0, t.size(), stops, tabLen, &pieces);
   POINT ref = dc->ToDevice(x, y);
@@ -773,11 +784,8 @@ DWORD GetTabbedTextExtentA(HDC hdc, LPCSTR text, int length, int tabPositions, c
   std::lock_guard<std::recursive_mutex> lock(TextMutex());
   auto f = DcFont(*dc);
   TString t = Decode(text ? text : "", TextLen(text, length));
-  std::vector<double> stops;
-  double tabLen = 8.0 * f->aveWidth, sx = std::fabs(dc->ScaleX());
-  if (tabPositions == 1 && tabStops) tabLen = tabStops[0] * sx;
-  else if (tabPositions > 1 && tabStops)
-    for (int i = 0; i < tabPositions; ++i) stops.push_back(tabStops[i] * sx);
+  double tabLen = 0;
+  std::vector<double> stops = TabStops(*f, *dc, tabPositions, tabStops, 0, &tabLen);
   double w = LayoutTabs(*f, t, 0, t.size(), stops, tabLen, nullptr);
   return static_cast<DWORD>(MAKELONG(ToLogicalX(*dc, std::ceil(w - 1e-6)), ToLogicalY(*dc, f->Height())));
 }
