@@ -80,6 +80,15 @@ void ForEach(const CStringList& list, F f) {
   for (POSITION pos = list.GetHeadPosition(); pos;) f(list.GetNext(pos));
 }
 
+// Reads the status of `path` and hands it to `take`; FALSE when there is none.
+template <class F>
+BOOL WithStatus(LPCSTR path, F&& take) {
+  CFileStatus status;
+  if (!CFileSystem::GetStatus(path, status)) return FALSE;
+  take(status);
+  return TRUE;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -155,38 +164,23 @@ BOOL CFileSystem::GetStatus(LPCSTR path, CFileStatus& status) {
 }
 
 BOOL CFileSystem::GetCreationTime(LPCSTR path, CTime& time) {
-  CFileStatus status;
-  if (!GetStatus(path, status)) return FALSE;
-  time = status.m_ctime;
-  return TRUE;
+  return WithStatus(path, [&](const CFileStatus& status) { time = status.m_ctime; });
 }
 
 BOOL CFileSystem::GetModifyTime(LPCSTR path, CTime& time) {
-  CFileStatus status;
-  if (!GetStatus(path, status)) return FALSE;
-  time = status.m_mtime;
-  return TRUE;
+  return WithStatus(path, [&](const CFileStatus& status) { time = status.m_mtime; });
 }
 
 BOOL CFileSystem::GetAccessTime(LPCSTR path, CTime& time) {
-  CFileStatus status;
-  if (!GetStatus(path, status)) return FALSE;
-  time = status.m_atime;
-  return TRUE;
+  return WithStatus(path, [&](const CFileStatus& status) { time = status.m_atime; });
 }
 
 BOOL CFileSystem::GetFileSize(LPCSTR path, LONGLONG& size) {
-  CFileStatus status;
-  if (!GetStatus(path, status)) return FALSE;
-  size = static_cast<LONGLONG>(status.m_size);
-  return TRUE;
+  return WithStatus(path, [&](const CFileStatus& status) { size = static_cast<LONGLONG>(status.m_size); });
 }
 
 BOOL CFileSystem::GetAttributes(LPCSTR path, BYTE& attributes) {
-  CFileStatus status;
-  if (!GetStatus(path, status)) return FALSE;
-  attributes = status.m_attribute;
-  return TRUE;
+  return WithStatus(path, [&](const CFileStatus& status) { attributes = status.m_attribute; });
 }
 
 BOOL CFileSystem::SetModifyTime(LPCSTR path, const CTime& time) {
