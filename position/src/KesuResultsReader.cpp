@@ -118,6 +118,14 @@ void ReadGeometry(CKesuResults& r, int geometry) {
   r.list.AddItem(kKesuCodeGeometry, "Geometrie", rows, kIconValues, true, "");
 }
 
+// The result tree item of gabion `n` (numbered after the translated
+// `folder`), when it has rows.
+void AddGabionItem(CKesuResults& r, LPCSTR folder, int code, int n, const Rows& rows) {
+  if (rows.GetSize() == 0) return;
+  const CString path = TranslateKesu(folder) + IntToString(n, 10);
+  r.list.AddItem(code + n, path.GetString(), rows, kIconGabion, false, "");
+}
+
 void ReadGabionSliding(CKesuResults& r, int sliding) {
   for (int n = 1, joint; (joint = NumberedChild(sliding, "gabione", n)) != 0; ++n) {
     CKesuResults::CGabionSliding record;
@@ -131,10 +139,7 @@ void ReadGabionSliding(CKesuResults& r, int sliding) {
     AddDoubleRow(rows, "Einwirkung", record.einwirkung, " kN");
     AddDoubleRow(rows, "Widerstand", record.widerstand, " kN");
     AddDoubleRow(rows, "Ausnutzungsgrad", record.ausnutzung, "");
-    if (rows.GetSize() > 0) {
-      const CString path = TranslateKesu("Bodenmechanik\\Gleiten\\Gabione ") + IntToString(n, 10);
-      r.list.AddItem(kKesuCodeGabionSliding + n, path.GetString(), rows, kIconGabion, false, "");
-    }
+    AddGabionItem(r, "Bodenmechanik\\Gleiten\\Gabione ", kKesuCodeGabionSliding, n, rows);
   }
 }
 
@@ -163,10 +168,7 @@ void ReadGabionTilting(CKesuResults& r, int tilting) {
     AddDoubleRow(rows, "Moment_q", record.mqk, " kNm");
     AddDoubleRow(rows, "Ausmitte_q", record.eqk, " m");
     AddDoubleRow(rows, "Ausnutzungsgrad_q", record.ausnutzung_q, "");
-    if (rows.GetSize() > 0) {
-      const CString path = TranslateKesu("Bodenmechanik\\Kippen\\Gabione ") + IntToString(n, 10);
-      r.list.AddItem(kKesuCodeGabionTilting + n, path.GetString(), rows, kIconGabion, false, "");
-    }
+    AddGabionItem(r, "Bodenmechanik\\Kippen\\Gabione ", kKesuCodeGabionTilting, n, rows);
   }
 }
 
