@@ -104,41 +104,19 @@ int CSBGerade::IntersectParam(const CSBGerade& other, double& t) const {
   const CSBVektor& Q = other.start;
   const CSBVektor& E = other.direction;
   // s is eliminated from two of the three coordinate equations
-  // P + t D = Q + s E, with the first usable coordinate of E as the divisor.
-  if (std::fabs(E.x) > SB_TOLERANCE) {
-    const double b = D.x / E.x * E.y - D.y;
-    if (std::fabs(b) > SB_TOLERANCE) {
-      t = ((P.y - Q.y) - (P.x - Q.x) / E.x * E.y) / b;
-      return 1;
-    }
-    const double b2 = D.x / E.x * E.z - D.z;
-    if (std::fabs(b2) > SB_TOLERANCE) {
-      t = ((P.z - Q.z) - (P.x - Q.x) / E.x * E.z) / b2;
-      return 1;
-    }
-  }
-  if (std::fabs(E.y) > SB_TOLERANCE) {
-    const double b = D.y / E.y * E.x - D.x;
-    if (std::fabs(b) > SB_TOLERANCE) {
-      t = ((P.x - Q.x) - (P.y - Q.y) / E.y * E.x) / b;
-      return 1;
-    }
-    const double b2 = D.y / E.y * E.z - D.z;
-    if (std::fabs(b2) > SB_TOLERANCE) {
-      t = ((P.z - Q.z) - (P.y - Q.y) / E.y * E.z) / b2;
-      return 1;
-    }
-  }
-  if (std::fabs(E.z) > SB_TOLERANCE) {
-    const double b = D.z / E.z * E.x - D.x;
-    if (std::fabs(b) > SB_TOLERANCE) {
-      t = ((P.x - Q.x) - (P.z - Q.z) / E.z * E.x) / b;
-      return 1;
-    }
-    const double b2 = D.z / E.z * E.y - D.y;
-    if (std::fabs(b2) > SB_TOLERANCE) {
-      t = ((P.y - Q.y) - (P.z - Q.z) / E.z * E.y) / b2;
-      return 1;
+  // P + t D = Q + s E: each usable coordinate of E in turn is the divisor,
+  // paired with the first other coordinate that leaves a usable divisor for t.
+  const auto c = [](const CSBVektor& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
+  static constexpr int kOthers[3][2] = {{1, 2}, {0, 2}, {0, 1}};
+  for (int a = 0; a < 3; ++a) {
+    if (std::fabs(c(E, a)) > SB_TOLERANCE) {
+      for (int o : kOthers[a]) {
+        const double b = c(D, a) / c(E, a) * c(E, o) - c(D, o);
+        if (std::fabs(b) > SB_TOLERANCE) {
+          t = ((c(P, o) - c(Q, o)) - (c(P, a) - c(Q, a)) / c(E, a) * c(E, o)) / b;
+          return 1;
+        }
+      }
     }
   }
   return 0;
