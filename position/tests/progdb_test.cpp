@@ -161,7 +161,8 @@ TEST_F(ProgDBTest, IncompleteFilesAndMissingModulesAreSkipped) {
   cases[6].pi.progType = PROGTYPE_PLUGIN;
   cases[6].pi.plugInExe = "NoSuchProgram.exe";
   for (size_t i = 0; i < cases.size(); ++i) {
-    cases[i].pi.variant = "V" + std::to_string(i);
+    cases[i].pi.variant = "V";
+    cases[i].pi.variant += std::to_string(i);
     Write(cases[i].file, cases[i].pi);
   }
   tree_.File("pi/broken.pi", "<root shortProgName=\"KESU\" shortModuleName=\"B\"");

@@ -228,7 +228,10 @@ std::string FormatValue(const Value& v) {
   std::vector<std::string> strings;
   if (v.type == REG_MULTI_SZ && SplitMulti(v.data, &strings)) {
     out += "multi_sz:";
-    for (size_t i = 0; i < strings.size(); ++i) out += (i ? "," : "") + Quote(strings[i]);
+    for (size_t i = 0; i < strings.size(); ++i) {
+      if (i) out += ",";
+      out += Quote(strings[i]);
+    }
     return out;
   }
   if (v.type == REG_DWORD && v.data.size() == 4) {
