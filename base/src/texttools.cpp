@@ -192,39 +192,31 @@ bool IsClassName(CObject* object, CString name) {
   return rc != nullptr && rc->m_lpszClassName != nullptr && name == rc->m_lpszClassName;
 }
 
-CString GetDateString(bool padded) {
+namespace {
+// Three fields of the current system time in `format`.
+CString FormatSystemTime(LPCSTR format, WORD SYSTEMTIME::*first, WORD SYSTEMTIME::*second,
+                         WORD SYSTEMTIME::*third) {
   SYSTEMTIME st;
   GetSystemTime(&st);
   CString text;
-  if (padded) {
-    text.Format("%02d.%02d.%04d", st.wDay, st.wMonth, st.wYear);
-  } else {
-    text.Format("%d.%d.%d", st.wDay, st.wMonth, st.wYear);
-  }
+  text.Format(format, st.*first, st.*second, st.*third);
   return text;
+}
+}  // namespace
+
+CString GetDateString(bool padded) {
+  return FormatSystemTime(padded ? "%02d.%02d.%04d" : "%d.%d.%d", &SYSTEMTIME::wDay, &SYSTEMTIME::wMonth,
+                          &SYSTEMTIME::wYear);
 }
 
 CString GetDateStringYMD(bool padded) {
-  SYSTEMTIME st;
-  GetSystemTime(&st);
-  CString text;
-  if (padded) {
-    text.Format("%04d.%02d.%02d", st.wYear, st.wMonth, st.wDay);
-  } else {
-    text.Format("%d.%d.%d", st.wYear, st.wMonth, st.wDay);
-  }
-  return text;
+  return FormatSystemTime(padded ? "%04d.%02d.%02d" : "%d.%d.%d", &SYSTEMTIME::wYear, &SYSTEMTIME::wMonth,
+                          &SYSTEMTIME::wDay);
 }
 
 CString GetTimeString(bool padded, bool dots) {
-  SYSTEMTIME st;
-  GetSystemTime(&st);
-  CString text;
-  if (padded) {
-    text.Format("%02d:%02d:%02d", st.wHour, st.wMinute, st.wSecond);
-  } else {
-    text.Format("%d:%d:%d", st.wHour, st.wMinute, st.wSecond);
-  }
+  CString text = FormatSystemTime(padded ? "%02d:%02d:%02d" : "%d:%d:%d", &SYSTEMTIME::wHour, &SYSTEMTIME::wMinute,
+                                  &SYSTEMTIME::wSecond);
   if (dots) text.Replace(':', '.');
   return text;
 }
