@@ -90,6 +90,19 @@ class Tree : public Control {
     return d;
   }
 
+  // Sets one of the colours from a message's LPARAM and repaints; returns
+  // the colour before.
+  COLORREF SetColor(COLORREF& color, LPARAM l) {
+    COLORREF old = color;
+    color = static_cast<COLORREF>(l);
+    Invalidate();
+    return old;
+  }
+  // The background and text colours answer -1 while they are not set.
+  static LRESULT ColorAnswer(COLORREF color) {
+    return static_cast<LRESULT>(color == CLR_NONE ? static_cast<COLORREF>(-1) : color);
+  }
+
   int ItemHeight() {
     if (itemHeight > 0) return itemHeight;
     MeasureScope m(*this);
@@ -711,28 +724,16 @@ class Tree : public Control {
       }
       case TVM_GETITEMHEIGHT:
         return ItemHeight();
-      case TVM_SETBKCOLOR: {
-        COLORREF old = bk;
-        bk = static_cast<COLORREF>(l);
-        Invalidate();
-        return static_cast<LRESULT>(old == CLR_NONE ? static_cast<COLORREF>(-1) : old);
-      }
+      case TVM_SETBKCOLOR:
+        return ColorAnswer(SetColor(bk, l));
       case TVM_GETBKCOLOR:
-        return static_cast<LRESULT>(bk == CLR_NONE ? static_cast<COLORREF>(-1) : bk);
-      case TVM_SETTEXTCOLOR: {
-        COLORREF old = textColor;
-        textColor = static_cast<COLORREF>(l);
-        Invalidate();
-        return static_cast<LRESULT>(old == CLR_NONE ? static_cast<COLORREF>(-1) : old);
-      }
+        return ColorAnswer(bk);
+      case TVM_SETTEXTCOLOR:
+        return ColorAnswer(SetColor(textColor, l));
       case TVM_GETTEXTCOLOR:
-        return static_cast<LRESULT>(textColor == CLR_NONE ? static_cast<COLORREF>(-1) : textColor);
-      case TVM_SETLINECOLOR: {
-        COLORREF old = lineColor;
-        lineColor = static_cast<COLORREF>(l);
-        Invalidate();
-        return static_cast<LRESULT>(old);
-      }
+        return ColorAnswer(textColor);
+      case TVM_SETLINECOLOR:
+        return static_cast<LRESULT>(SetColor(lineColor, l));
       case TVM_GETLINECOLOR:
         return static_cast<LRESULT>(lineColor);
       case TVM_GETEDITCONTROL:
