@@ -111,4 +111,8 @@ class CSBKreisbogen : public CSBFlaeche {
  private:
   template <class Lines>
   int AppendChords(Lines& lines, int segments) const;
+  template <class Stream>
+  int ReadFrom(Stream* file);
+  template <class Stream>
+  int WriteTo(Stream* file) const;
 };

@@ -83,7 +83,8 @@ CSBKreisbogen& CSBKreisbogen::operator=(const CSBKreisbogen& other) {
   return *this;
 }
 
-int CSBKreisbogen::Read(FILE* file) {
+template <class Stream>
+int CSBKreisbogen::ReadFrom(Stream* file) {
   CSBVektor o, u, v;
   double f[3];
   if (!o.Read(file) || !u.Read(file) || !v.Read(file) || !SBReadFields(file, f, 3)) return 0;
@@ -94,26 +95,17 @@ int CSBKreisbogen::Read(FILE* file) {
   return 1;
 }
 
-int CSBKreisbogen::Read(CFile* file) {
-  CSBVektor o, u, v;
-  double f[3];
-  if (!o.Read(file) || !u.Read(file) || !v.Read(file) || !SBReadFields(file, f, 3)) return 0;
-  CSBEbene::Set(o, u, v);
-  radius = f[0];
-  startAngle = f[1];
-  sweepAngle = f[2];
-  return 1;
-}
+int CSBKreisbogen::Read(FILE* file) { return ReadFrom(file); }
+int CSBKreisbogen::Read(CFile* file) { return ReadFrom(file); }
 
-int CSBKreisbogen::Write(FILE* file) const {
+template <class Stream>
+int CSBKreisbogen::WriteTo(Stream* file) const {
   const double f[3] = {radius, startAngle, sweepAngle};
   return CSBEbene::Write(file) && SBWriteFields(file, f, 3) ? 1 : 0;
 }
 
-int CSBKreisbogen::Write(CFile* file) const {
-  const double f[3] = {radius, startAngle, sweepAngle};
-  return CSBEbene::Write(file) && SBWriteFields(file, f, 3) ? 1 : 0;
-}
+int CSBKreisbogen::Write(FILE* file) const { return WriteTo(file); }
+int CSBKreisbogen::Write(CFile* file) const { return WriteTo(file); }
 
 void CSBKreisbogen::Set(const CSBKreisbogen& other) {
   if (this == &other) return;
