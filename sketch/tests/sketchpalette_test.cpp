@@ -8,6 +8,7 @@
 #include <string>
 
 #include "RegSettings.h"
+#include "kesutest/TempTree.h"
 
 namespace {
 
@@ -15,24 +16,8 @@ namespace {
 // by other tests.
 class SketchPaletteTest : public ::testing::Test {
  protected:
-  SketchPaletteTest() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kesusketch-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) != nullptr) dir_ = tmpl;
-    if (const char* old = std::getenv("KESU_REGISTRY")) previous_ = old;
-    ::setenv("KESU_REGISTRY", dir_.c_str(), 1);
-  }
-  ~SketchPaletteTest() override {
-    if (previous_) {
-      ::setenv("KESU_REGISTRY", previous_->c_str(), 1);
-    } else {
-      ::unsetenv("KESU_REGISTRY");
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-
-  std::string dir_;
-  std::optional<std::string> previous_;
+  kesutest::TempTree tree_;
+  kesutest::ScopedEnv registry_{"KESU_REGISTRY", tree_.Root()};
 };
 
 // Before any palette is read, the drawing colours hold the module's start

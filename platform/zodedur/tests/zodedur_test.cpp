@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "kesutest/TempTree.h"
 #include "winlib.h"
 #include "winreg.h"
 
@@ -15,23 +16,6 @@ namespace {
 // Every test keeps its settings in a registry store of its own.
 class ZodedurTest : public ::testing::Test {
  protected:
-  ZodedurTest() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zodedur-XXXXXX").string();
-    const char* made = ::mkdtemp(tmpl.data());
-    root_ = made ? made : "";
-    if (const char* old = std::getenv("KESU_REGISTRY")) saved_ = old, hadSaved_ = true;
-    ::setenv("KESU_REGISTRY", root_.c_str(), 1);
-  }
-  ~ZodedurTest() override {
-    if (hadSaved_) {
-      ::setenv("KESU_REGISTRY", saved_.c_str(), 1);
-    } else {
-      ::unsetenv("KESU_REGISTRY");
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-
   // The stored text of a setting, "<missing>" when there is none.
   static std::string Stored(const char* name) {
     HKEY key = nullptr;
@@ -52,9 +36,8 @@ class ZodedurTest : public ::testing::Test {
     return ZODEDUR_Command(command, copy.data(), 0);
   }
 
-  std::string root_;
-  std::string saved_;
-  bool hadSaved_ = false;
+  kesutest::TempTree tree_;
+  kesutest::ScopedEnv registry_{"KESU_REGISTRY", tree_.Root()};
 };
 
 TEST_F(ZodedurTest, TheCommandIsOrdinal23OfTheLibrary) {
