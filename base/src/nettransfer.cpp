@@ -19,6 +19,10 @@ namespace {
 // Time-out of each network step (connecting, waiting for data, sending).
 constexpr long kTimeoutMs = 20000;
 
+// The names the sessions give themselves.
+constexpr const char kDownloadAgent[] = "InternetSession";
+constexpr const char kUploadAgent[] = "FTP-Session";
+
 enum class Service { None, Http, Https, Ftp, File, Other };
 
 // A url split into its parts. The object is the path (with any query) from
@@ -142,12 +146,14 @@ void InitCurl() {
 // One easy handle with the settings every transfer shares.
 class Session {
  public:
-  explicit Session(const char* protocols) {
+  // `agent` is the name the session gives itself to an HTTP server.
+  Session(const char* protocols, const char* agent) {
     InitCurl();
     handle_ = curl_easy_init();
     if (!handle_) return;
     curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(handle_, CURLOPT_USERAGENT, agent);
     curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT_MS, kTimeoutMs);
     curl_easy_setopt(handle_, CURLOPT_SERVER_RESPONSE_TIMEOUT, kTimeoutMs / 1000);
     // No byte for the time-out: the transfer has stalled.
@@ -268,7 +274,7 @@ bool Download(Session& session, const std::string& curlUrl, const CString& local
 bool FtpGet(CString url, CString localPath, CString user, CString password, bool ascii) {
   Url parsed;
   if (!PrepareDownload(&url, &localPath, Service::Ftp, &parsed)) return false;
-  Session session("ftp");
+  Session session("ftp", kDownloadAgent);
   if (!session.get()) return false;
   session.SetLogin(user, password);
   curl_easy_setopt(session.get(), CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
@@ -352,7 +358,7 @@ bool HttpDownload(CString url, CString localPath) {
   return Guarded([&] {
     Url parsed;
     if (!PrepareDownload(&url, &localPath, Service::Http, &parsed)) return false;
-    Session session("http");
+    Session session("http", kDownloadAgent);
     if (!session.get()) return false;
     CURL* h = session.get();
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
@@ -384,7 +390,7 @@ bool FtpUpload(CString localPath, CString url, CString user, CString password, b
     long size = std::ftell(file);
     if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) return false;
 
-    Session session("ftp");
+    Session session("ftp", kUploadAgent);
     if (!session.get()) return false;
     CURL* h = session.get();
     session.SetLogin(user, password);

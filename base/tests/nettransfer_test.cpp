@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 
 // An HTTP server on the loopback address serving a folder, with two extra
 // answers: "/truncated" promises more bytes than it sends, "/moved"
-// redirects to "/hello.txt". It prints its port and serves until killed.
+// redirects to "/hello.txt", and "/agent" answers with the request's agent
+// name. It prints its port and serves until killed.
 const char kHttpServer[] = R"(
 import functools, http.server, sys
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -39,6 +40,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(b'only a part')
             self.close_connection = True
+            return
+        if self.path == '/agent':
+            body = self.headers.get('User-Agent', '').encode()
+            self.send_response(200)
+            self.send_header('Content-Length', str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
             return
         if self.path == '/moved':
             self.send_response(302)
@@ -264,6 +272,10 @@ TEST_F(TransferTest, HttpDownloads) {
 
   // A local folder that can't be made (a file is in the way).
   EXPECT_FALSE(HttpDownload((base + "/hello.txt").c_str(), WinLocal("keep.txt\\x.txt")));
+
+  // The session names itself to the server.
+  EXPECT_TRUE(HttpDownload((base + "/agent").c_str(), WinLocal("agent.txt")));
+  EXPECT_EQ(ReadFile(Local("agent.txt")), "InternetSession");
 }
 
 TEST_F(TransferTest, FtpDownloadsAndUploads) {
