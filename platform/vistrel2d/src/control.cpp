@@ -20,7 +20,6 @@ namespace {
 
 constexpr DISPID kDragMove = 2, kItemClick = 3, kMenuCommand = 7;
 constexpr double kHitTolerance = 4;  // pixels
-constexpr int kGridCell = 32;        // pixels
 constexpr int kDragThreshold = 2;    // pixels
 constexpr long kMaxCount = 1000000;
 
@@ -126,8 +125,15 @@ class Control2D {
 
   // The hit-test grid over the client area, by item index.
   unsigned long gridVersion_ = 0;
-  int gridW_ = 0, gridH_ = 0;
-  std::vector<std::vector<int>> grid_;
+  int gridW_ = 0, gridH_ = 0, gridCell_ = 32;
+  // Each cell keeps its items' pixel boxes (with the tolerance) beside
+  // their indices, so that a query reads one cell's memory only.
+  struct Candidate {
+    double x1, y1, x2, y2;
+    int index;
+  };
+  std::vector<std::vector<Candidate>> grid_;
+  mutable std::vector<DPoint> scratch_;
 
   // The mouse: a press on an item in edit mode drags it, one on the
   // background in view mode pans.
@@ -403,8 +409,11 @@ void Control2D::Paint(Painter& p, const Mapping& m, int w, int h, bool withDrag)
           break;
         }
         case Shape::Text: {
-          std::vector<double> adv = TextAdvances(s.height, s.text);
-          for (double& a : adv) a *= m.scale;
+          std::vector<double> adv;
+          if (p.WantsAdvances()) {
+            adv = TextAdvances(s.height, s.text);
+            for (double& a : adv) a *= m.scale;
+          }
           p.Text(map(s.points[0]), s.angle, s.height * m.scale, false, s.text, adv, colour);
           break;
         }
@@ -482,10 +491,11 @@ bool Control2D::HitShape(const Shape& s, const Mapping& m, DPoint p, bool filled
   switch (s.type) {
     case Shape::Poly:
     case Shape::Rectangle: {
-      std::vector<DPoint> pts;
+      std::vector<DPoint>& pts = scratch_;  // reused: queries come often
+      pts.clear();
       if (s.type == Shape::Rectangle) {
         DPoint a = m.Map(s.points[0]), b = m.Map(s.points[1]);
-        pts = {a, {b.x, a.y}, b, {a.x, b.y}};
+        pts.insert(pts.end(), {a, {b.x, a.y}, b, {a.x, b.y}});
       } else {
         for (Point q : s.points) pts.push_back(m.Map(q));
       }
@@ -509,10 +519,9 @@ bool Control2D::HitShape(const Shape& s, const Mapping& m, DPoint p, bool filled
       return rel <= s.sweep || d <= kHitTolerance;
     }
     case Shape::Text: {
-      Point corners[4];
-      TextCorners(s, corners);
-      std::vector<DPoint> pts;
-      for (Point q : corners) pts.push_back(m.Map(q));
+      std::vector<DPoint>& pts = scratch_;
+      pts.clear();
+      for (Point q : s.cell) pts.push_back(m.Map(q));
       return Inside(p, pts);
     }
   }
@@ -520,20 +529,30 @@ bool Control2D::HitShape(const Shape& s, const Mapping& m, DPoint p, bool filled
 }
 
 void Control2D::RebuildGrid(const Mapping& m, int w, int h) {
-  gridW_ = std::max(1, (w + kGridCell - 1) / kGridCell);
-  gridH_ = std::max(1, (h + kGridCell - 1) / kGridCell);
+  // Cells of about the size one item would get if they shared the area
+  // evenly, so that a query meets a handful of candidates however many
+  // items there are.
+  size_t pickable = 0;
+  for (const DrawnItem& d : items_) pickable += d.item.id != 0 && d.item.pen.flag && d.hasBox;
+  double even = std::sqrt(static_cast<double>(std::max(w, 1)) * std::max(h, 1) / static_cast<double>(std::max<size_t>(pickable, 1)));
+  gridCell_ = static_cast<int>(std::clamp(even, 8.0, 64.0));
+  gridW_ = std::max(1, (w + gridCell_ - 1) / gridCell_);
+  gridH_ = std::max(1, (h + gridCell_ - 1) / gridCell_);
   grid_.assign(static_cast<size_t>(gridW_) * static_cast<size_t>(gridH_), {});
   for (size_t i = 0; i < items_.size(); ++i) {
     const DrawnItem& d = items_[i];
     if (d.item.id == 0 || !d.item.pen.flag || !d.hasBox) continue;
     DPoint a = m.Map({d.box.x1, d.box.y2}), b = m.Map({d.box.x2, d.box.y1});
-    double x1 = (a.x - kHitTolerance) / kGridCell, x2 = (b.x + kHitTolerance) / kGridCell;
-    double y1 = (a.y - kHitTolerance) / kGridCell, y2 = (b.y + kHitTolerance) / kGridCell;
+    Candidate box{a.x - kHitTolerance, a.y - kHitTolerance, b.x + kHitTolerance, b.y + kHitTolerance,
+                  static_cast<int>(i)};
+    double x1 = box.x1 / gridCell_, x2 = box.x2 / gridCell_, y1 = box.y1 / gridCell_, y2 = box.y2 / gridCell_;
     if (!(x2 >= 0 && y2 >= 0 && x1 < gridW_ && y1 < gridH_)) continue;
     int cx1 = static_cast<int>(std::max(0.0, x1)), cx2 = static_cast<int>(std::min<double>(gridW_ - 1, x2));
     int cy1 = static_cast<int>(std::max(0.0, y1)), cy2 = static_cast<int>(std::min<double>(gridH_ - 1, y2));
     for (int y = cy1; y <= cy2; ++y) {
-      for (int x = cx1; x <= cx2; ++x) grid_[static_cast<size_t>(y) * static_cast<size_t>(gridW_) + static_cast<size_t>(x)].push_back(static_cast<int>(i));
+      for (int x = cx1; x <= cx2; ++x) {
+        grid_[static_cast<size_t>(y) * static_cast<size_t>(gridW_) + static_cast<size_t>(x)].push_back(box);
+      }
     }
   }
   gridVersion_ = version_;
@@ -545,10 +564,11 @@ int Control2D::HitTest(double px, double py) {
   if (px < 0 || py < 0 || px >= w || py >= h) return 0;
   Mapping m = MapFor(Shown(), w, h);
   if (gridVersion_ != version_) RebuildGrid(m, w, h);
-  int cx = std::min(gridW_ - 1, static_cast<int>(px) / kGridCell), cy = std::min(gridH_ - 1, static_cast<int>(py) / kGridCell);
-  const std::vector<int>& cell = grid_[static_cast<size_t>(cy) * static_cast<size_t>(gridW_) + static_cast<size_t>(cx)];
+  int cx = std::min(gridW_ - 1, static_cast<int>(px) / gridCell_), cy = std::min(gridH_ - 1, static_cast<int>(py) / gridCell_);
+  const auto& cell = grid_[static_cast<size_t>(cy) * static_cast<size_t>(gridW_) + static_cast<size_t>(cx)];
   for (auto it = cell.rbegin(); it != cell.rend(); ++it) {
-    const DrawnItem& d = items_[static_cast<size_t>(*it)];
+    if (px < it->x1 || px > it->x2 || py < it->y1 || py > it->y2) continue;
+    const DrawnItem& d = items_[static_cast<size_t>(it->index)];
     bool filled = EffectiveFillKind(d.item.pen.fillKind) != 3;
     for (const Shape& s : d.shapes) {
       bool shapeFilled = s.fill == FillRule::FromPen ? filled : s.fill != FillRule::None;

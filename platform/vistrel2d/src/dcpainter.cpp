@@ -19,8 +19,10 @@ DCPainter::DCPainter(HDC dc) : dc_(dc) {
   ::SetBkMode(dc_, TRANSPARENT);
   ::SetTextAlign(dc_, TA_BOTTOM | TA_LEFT);
   ::SetArcDirection(dc_, AD_COUNTERCLOCKWISE);
-  oldPen_ = ::SelectObject(dc_, ::GetStockObject(NULL_PEN));
-  oldBrush_ = ::SelectObject(dc_, ::GetStockObject(NULL_BRUSH));
+  pen_ = ::GetStockObject(NULL_PEN);
+  brush_ = ::GetStockObject(NULL_BRUSH);
+  oldPen_ = ::SelectObject(dc_, pen_);
+  oldBrush_ = ::SelectObject(dc_, brush_);
 }
 
 DCPainter::~DCPainter() {
@@ -33,23 +35,25 @@ DCPainter::~DCPainter() {
 }
 
 void DCPainter::Select(const Stroke& stroke, const Fill& fill) {
-  if (stroke.kind == 4) {
-    ::SelectObject(dc_, ::GetStockObject(NULL_PEN));
-  } else {
-    HPEN& pen = pens_[{stroke.colour, stroke.kind}];
-    if (!pen) {
+  HGDIOBJ pen = ::GetStockObject(NULL_PEN);
+  if (stroke.kind != 4) {
+    HPEN& made = pens_[{stroke.colour, stroke.kind}];
+    if (!made) {
       static const int styles[4] = {PS_SOLID, PS_SOLID, PS_DASH, PS_DOT};
-      pen = ::CreatePen(styles[stroke.kind], stroke.kind == 1 ? 3 : 1, stroke.colour);
+      made = ::CreatePen(styles[stroke.kind], stroke.kind == 1 ? 3 : 1, stroke.colour);
     }
-    ::SelectObject(dc_, pen);
+    pen = made;
   }
-  if (fill.kind == 3) {
-    ::SelectObject(dc_, ::GetStockObject(NULL_BRUSH));
-  } else {
-    HBRUSH& brush = brushes_[{fill.colour, fill.kind}];
-    if (!brush) brush = fill.kind == 1 ? ::CreateHatchBrush(HS_BDIAGONAL, fill.colour) : ::CreateSolidBrush(fill.colour);
-    ::SelectObject(dc_, brush);
+  HGDIOBJ brush = ::GetStockObject(NULL_BRUSH);
+  if (fill.kind != 3) {
+    HBRUSH& made = brushes_[{fill.colour, fill.kind}];
+    if (!made) made = fill.kind == 1 ? ::CreateHatchBrush(HS_BDIAGONAL, fill.colour) : ::CreateSolidBrush(fill.colour);
+    brush = made;
   }
+  // Most neighbours share their pen: selecting costs a lookup in the
+  // drawing library, so only changes are selected.
+  if (pen != pen_) ::SelectObject(dc_, pen_ = pen);
+  if (brush != brush_) ::SelectObject(dc_, brush_ = brush);
 }
 
 void DCPainter::Polyline(const std::vector<DPoint>& points, bool closed, const Stroke& stroke, const Fill& fill) {
@@ -102,9 +106,11 @@ void DCPainter::Text(DPoint anchor, double angle, double fontHeight, bool bold, 
     font = ::CreateFontA(h, 0, escapement, escapement, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0,
                          0, 0, "Arial");
   }
-  HGDIOBJ old = ::SelectObject(dc_, font);
-  if (!oldFont_) oldFont_ = old;
-  ::SetTextColor(dc_, colour);
+  if (font != font_) {
+    HGDIOBJ old = ::SelectObject(dc_, font_ = font);
+    if (!oldFont_) oldFont_ = old;
+  }
+  if (colour != textColour_) ::SetTextColor(dc_, textColour_ = colour);
   ::TextOutA(dc_, P(anchor.x), P(anchor.y), text.c_str(), static_cast<int>(text.size()));
 }
 

@@ -44,6 +44,8 @@ class Painter {
   // (positive: cell, negative: em) in pixels; `advances` in pixels.
   virtual void Text(DPoint anchor, double angle, double fontHeight, bool bold, const std::string& text,
                     const std::vector<double>& advances, COLORREF colour) = 0;
+  // Whether Text needs the advances (measuring them costs time).
+  virtual bool WantsAdvances() const { return false; }
 };
 
 // Onto a device context (the window's paint), pixels as ints.
@@ -62,6 +64,8 @@ class DCPainter : public Painter {
   void Select(const Stroke& stroke, const Fill& fill);
   HDC dc_;
   HGDIOBJ oldPen_ = nullptr, oldBrush_ = nullptr, oldFont_ = nullptr;
+  HGDIOBJ pen_ = nullptr, brush_ = nullptr, font_ = nullptr;
+  COLORREF textColour_ = CLR_INVALID;
   std::map<std::pair<COLORREF, int>, HPEN> pens_;
   std::map<std::pair<COLORREF, int>, HBRUSH> brushes_;
   std::map<std::tuple<int, int, bool>, HFONT> fonts_;
@@ -78,6 +82,7 @@ class EmfPainter : public Painter {
   void Arc(DPoint centre, double radius, DPoint from, DPoint to, const Stroke& stroke) override;
   void Text(DPoint anchor, double angle, double fontHeight, bool bold, const std::string& text,
             const std::vector<double>& advances, COLORREF colour) override;
+  bool WantsAdvances() const override { return true; }
   std::vector<uint8_t> Finish();
 
  private:

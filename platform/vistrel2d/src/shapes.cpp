@@ -43,6 +43,7 @@ Shape TextShape(Point anchor, double angle, double height, const std::string& te
   s.height = height;
   s.text = text;
   s.width = TextWidthAt(height, text);
+  TextCorners(s, s.cell);
   return s;
 }
 
@@ -232,6 +233,7 @@ void BuildShapes(DrawnItem& d) {
       if (a[5] > 0) {
         Shape s = TextShape({}, a[4], a[5], text);
         s.points = {CentredAnchor(centre, a[4], s.width, a[5])};
+        TextCorners(s, s.cell);
         d.shapes.push_back(s);
       }
       d.extra.push_back(centre);
@@ -293,9 +295,7 @@ void BuildShapes(DrawnItem& d) {
         break;
       }
       case Shape::Text: {
-        Point c[4];
-        TextCorners(s, c);
-        for (Point p : c) grow(p);
+        for (Point p : s.cell) grow(p);
         break;
       }
     }

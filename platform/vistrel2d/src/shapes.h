@@ -32,6 +32,7 @@ struct Shape {
   // Text: lower-left corner of the cell, angle, cell height, width.
   std::string text;
   double angle = 0, height = 0, width = 0;
+  Point cell[4];  // the cell's corners (TextCorners)
 };
 
 // An item of the display list with its shapes and cached bounding box.
