@@ -63,6 +63,12 @@ bool Inside(DPoint p, const std::vector<DPoint>& poly) {
   return in;
 }
 
+// A view the mapping can work with: finite and of some size.
+bool Usable(const Rect& r) {
+  return std::isfinite(r.x1) && std::isfinite(r.y1) && std::isfinite(r.x2) && std::isfinite(r.y2) && r.x2 - r.x1 > 0 &&
+         r.y2 - r.y1 > 0 && std::isfinite(r.x2 - r.x1) && std::isfinite(r.y2 - r.y1);
+}
+
 bool IsClosedKind(Kind k) { return k == Kind::Polygon || k == Kind::Rectangle || k == Kind::Circle || k == Kind::Arc; }
 
 }  // namespace
@@ -536,6 +542,8 @@ void Control2D::RebuildGrid(const Mapping& m, int w, int h) {
   for (const DrawnItem& d : items_) pickable += d.item.id != 0 && d.item.pen.flag && d.hasBox;
   double even = std::sqrt(static_cast<double>(std::max(w, 1)) * std::max(h, 1) / static_cast<double>(std::max<size_t>(pickable, 1)));
   gridCell_ = static_cast<int>(std::clamp(even, 8.0, 64.0));
+  // A huge client area gets bigger cells, not millions of them.
+  gridCell_ = std::max(gridCell_, (std::max(w, h) + 255) / 256);
   gridW_ = std::max(1, (w + gridCell_ - 1) / gridCell_);
   gridH_ = std::max(1, (h + gridCell_ - 1) / gridCell_);
   grid_.assign(static_cast<size_t>(gridW_) * static_cast<size_t>(gridH_), {});
@@ -611,7 +619,9 @@ void Control2D::OnMouseMove(LPARAM lParam) {
   if (press_ == Press::Drag) {
     dragDelta_ = {dx, dy};
   } else {
-    zoom_ = {panStart_.x1 - dx, panStart_.y1 - dy, panStart_.x2 - dx, panStart_.y2 - dy};
+    Rect moved{panStart_.x1 - dx, panStart_.y1 - dy, panStart_.x2 - dx, panStart_.y2 - dy};
+    if (!Usable(moved)) return;
+    zoom_ = moved;
     hasZoom_ = true;
   }
   Changed();
@@ -698,8 +708,10 @@ bool Control2D::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
       Point at = m.Unmap(pt.x, pt.y);
       double factor = std::pow(1.25, -delta / 120.0);
       Rect v = Visible();
-      zoom_ = {at.x + (v.x1 - at.x) * factor, at.y + (v.y1 - at.y) * factor, at.x + (v.x2 - at.x) * factor,
-               at.y + (v.y2 - at.y) * factor};
+      Rect zoomed{at.x + (v.x1 - at.x) * factor, at.y + (v.y1 - at.y) * factor, at.x + (v.x2 - at.x) * factor,
+                  at.y + (v.y2 - at.y) * factor};
+      if (!Usable(zoomed)) return true;  // as far as numbers go
+      zoom_ = zoomed;
       hasZoom_ = true;
       Changed();
       ::InvalidateRect(hwnd_, nullptr, TRUE);

@@ -99,7 +99,9 @@ void DCPainter::Arc(DPoint centre, double radius, DPoint from, DPoint to, const 
 void DCPainter::Text(DPoint anchor, double angle, double fontHeight, bool bold, const std::string& text,
                      const std::vector<double>&, COLORREF colour) {
   int h = P(fontHeight);
-  if (h == 0 || text.empty()) return;
+  // Letters taller than any screen show nothing readable and cost the
+  // renderer dearly.
+  if (h == 0 || std::abs(h) > 4096 || text.empty()) return;
   int escapement = P(std::fmod(angle, 360.0) * 10);
   HFONT& font = fonts_[{h, escapement, bold}];
   if (!font) {
