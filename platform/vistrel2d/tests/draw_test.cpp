@@ -233,6 +233,33 @@ TEST_F(Draw2DTest, TextWidthsAreLinearAndIndependentOfTheView) {
   EXPECT_LT(sketch_.GetTextWidth(1, "i"), sketch_.GetTextWidth(1, "W"));
 }
 
+TEST_F(Draw2DTest, TextCellsSitWhereTheSketchLayoutsPutThem) {
+  const double w = sketch_.GetTextWidth(0.4, "Bewehrung");
+  struct Case {
+    const char* what;
+    double x, y, angle, h;
+    vistrel2d::Rect cell;
+  };
+  const Case cases[] = {
+      // An upright label drawn from 50 - w ends at 50.
+      {"ends at 50", 50 - w, 3, 0, 0.4, {50 - w, 3, 50, 3.4}},
+      // Texts below a line at y - (h + o) keep the gap o under the line.
+      {"a gap below", 0, 10 - (0.4 + 0.1), 0, 0.4, {0, 9.5, w, 9.9}},
+      // Turned by 90 degrees the cell grows up and to the left.
+      {"upright", 2, 0, 90, 0.4, {1.6, 0, 2, w}},
+      // A centred cell: x - w/2, y - h/2.
+      {"centred", 5 - w / 2, 5 - 0.2, 0, 0.4, {5 - w / 2, 4.8, 5 + w / 2, 5.2}},
+  };
+  for (const Case& c : cases) {
+    sketch_.Clear();
+    sketch_.DrawText(c.x, c.y, c.angle, c.h, "Bewehrung");
+    ExpectRect(Extents(sketch_), c.cell, c.what, 1e-9);
+  }
+  sketch_.Clear();
+  sketch_.DrawTextInRect(0, 0, 10, 2, 0, 0.4, "Bewehrung");
+  ExpectRect(Extents(sketch_), {5 - w / 2, 0.8, 5 + w / 2, 1.2}, "in a rectangle");
+}
+
 TEST_F(Draw2DTest, TextInkStaysInsideItsCellAtEveryAngle) {
   for (double angle : {0.0, 90.0, 180.0, 30.0}) {
     SCOPED_TRACE(angle);
