@@ -173,9 +173,11 @@ class ContextMenu {
 // ---------------------------------------------------------------------------
 // Window class and per-window state
 
-// Registers the control's window class with `proc` and its class identifier
-// ("{...}"), so that dialog templates and CWnd::CreateControl make it.
-void RegisterControl(const char* windowClass, const char* clsid, WNDPROC proc);
+// Registers the control's window class with `proc` and `classStyle` (CS_
+// flags, e.g. CS_DBLCLKS for a control that wants double clicks) and its
+// class identifier ("{...}"), so that dialog templates and
+// CWnd::CreateControl make it. A class registered already is kept as it is.
+void RegisterControl(const char* windowClass, const char* clsid, WNDPROC proc, UINT classStyle = 0);
 
 // The state objects of a control class's windows, by window handle: made
 // at WM_NCCREATE, dropped after WM_NCDESTROY. The window procedure holds the

@@ -274,10 +274,11 @@ long ContextMenu::Track(HWND owner, POINT screen) const {
 // ---------------------------------------------------------------------------
 // Window class
 
-void RegisterControl(const char* windowClass, const char* clsid, WNDPROC proc) {
+void RegisterControl(const char* windowClass, const char* clsid, WNDPROC proc, UINT classStyle) {
   WNDCLASSA wc{};
   if (!::GetClassInfoA(nullptr, windowClass, &wc)) {
     wc = WNDCLASSA{};
+    wc.style = classStyle;
     wc.lpfnWndProc = proc;
     wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
     wc.lpszClassName = windowClass;
