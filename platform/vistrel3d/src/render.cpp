@@ -184,6 +184,9 @@ Frame Render(const Scene& scene, const View& view, const RenderSettings& setting
   if (settings.grid) {
     Vec3 lo, hi;
     if (scene.Bounds(&lo, &hi)) {
+      // The ground reaches a little beyond the scene on every side.
+      const double margin = 0.1 * std::max({hi.x - lo.x, hi.z - lo.z, Length(hi - lo)});
+      lo.x -= margin, lo.z -= margin, hi.x += margin, hi.z += margin;
       const uint32_t grey = FramePixel(0xC0C0C0);
       for (int i = 0; i <= 10; ++i) {
         const double x = lo.x + (hi.x - lo.x) * i / 10.0, z = lo.z + (hi.z - lo.z) * i / 10.0;
@@ -210,13 +213,15 @@ Frame Render(const Scene& scene, const View& view, const RenderSettings& setting
   for (const RenderText& t : scene.texts) {
     if (t.text.empty()) continue;
     const Vec3 at = proj.Project(t.at);
+    if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
     FrameText ft;
     ft.x = at.x;
     ft.y = at.y;
     ft.text = t.text;
     ft.colour = t.colour;
     ft.font = t.font;
-    const double px = t.height > 0 ? t.height * proj.Scale() : (t.fontSize > 0 ? t.fontSize : 12) * 96.0 / 72.0;
+    double px = t.height > 0 ? t.height * proj.Scale() : (t.fontSize > 0 ? t.fontSize : 12) * 96.0 / 72.0;
+    if (!std::isfinite(px)) px = 1000;
     ft.pixelHeight = static_cast<int>(std::clamp(std::lround(px), 1L, 1000L));
     if (t.dimension) {
       // The text goes to the dimension's side of the line as the picture shows it.

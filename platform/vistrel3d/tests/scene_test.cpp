@@ -218,3 +218,43 @@ TEST_F(Control3DTest, ModelCoordinatesAreTakenInTheCoordinateSystem) {
 
 }  // namespace
 }  // namespace v3test
+
+namespace v3test {
+namespace {
+
+TEST_F(Control3DTest, DisplayFlagsSwitchTheGroundGridTheShadingAndTheEdges) {
+  sketch.SetBackgroundColor(0xFFFFFF);
+  sketch.Style(0x0000FF, TRUE);  // red, reflective
+  sketch.Face({0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0});
+  sketch.Refresh();
+  sketch.View({0, 0, 0, 0.5f, 0, 0});  // straight onto the face, with room around it
+  const Vec3 corner = Screen(Shown(), Hwnd(), {0, 0, 0});
+  const Vec3 edge = Screen(Shown(), Hwnd(), {1, 0, 0});  // the middle of the lower edge
+  struct Case {
+    BOOL grid, shading, edges;
+    bool lit, outlined, gridShown;
+  };
+  const Case cases[] = {
+      {0, 1, 1, true, true, false},
+      {0, 0, 1, false, true, false},
+      {0, 1, 0, true, false, false},
+      {1, 1, 1, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.grid << c.shading << c.edges);
+    sketch.SetDisplayFlags(c.grid, c.shading, c.edges);
+    const Picture pic = Grab(Hwnd());
+    const uint32_t inside = pic.At(200, 150);
+    EXPECT_EQ(inside == Rgb(255, 0, 0), !c.lit) << std::hex << inside;
+    EXPECT_EQ((inside & 0xFFFF) == 0, true) << "a shade of red";
+    const uint32_t onEdge = pic.At(static_cast<int>(edge.x), static_cast<int>(edge.y));
+    EXPECT_EQ(onEdge != inside, c.outlined) << std::hex << onEdge;
+    // The grid lies in the ground plane under the scene, seen edge-on here:
+    // a grey line along the face's lower edge, beyond its corners.
+    const uint32_t beside = pic.At(static_cast<int>(corner.x) - 3, static_cast<int>(corner.y));
+    EXPECT_EQ(beside == Rgb(0xC0, 0xC0, 0xC0), c.gridShown) << std::hex << beside;
+  }
+}
+
+}  // namespace
+}  // namespace v3test
