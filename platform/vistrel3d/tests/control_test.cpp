@@ -187,7 +187,13 @@ TEST_F(Control3DTest, TheViewRoundTripsPixelForPixelAndTheMenuReportsItsCommands
   KesuKeyDown(VK_SHIFT);
   KesuDrag(Hwnd(), {200, 150}, {230, 160});  // and move
   KesuKeyUp(VK_SHIFT);
-  KesuWheel(Hwnd(), 200, 150, 240);
+  KesuWheel(Hwnd(), 200, 150, 240);  // two notches closer
+  const vistrel3d::View moved = Vistrel3DView(Hwnd());
+  EXPECT_EQ(moved.yaw, 20.0f);
+  EXPECT_EQ(moved.pitch, 25.0f);
+  EXPECT_FLOAT_EQ(moved.panX, 30.0f / 400);
+  EXPECT_FLOAT_EQ(moved.panY, 10.0f / 300);
+  EXPECT_FLOAT_EQ(moved.zoom, 1.21f);
   EXPECT_NE(Grab(Hwnd()), turned);
 
   // Invalid arrays leave the view as it is.
