@@ -34,8 +34,9 @@ vistrel3d::Scene Surface(int rows, int columns) {
 void Render(benchmark::State& state, const vistrel3d::Scene& scene) {
   const vistrel3d::View view;
   const vistrel3d::RenderSettings settings;
+  vistrel3d::Frame f;  // the control keeps its buffers from frame to frame
   for (auto _ : state) {
-    vistrel3d::Frame f = vistrel3d::Render(scene, view, settings, 800, 600);
+    vistrel3d::Render(scene, view, settings, 800, 600, f);
     benchmark::DoNotOptimize(f.pixels.data());
   }
   state.counters["faces"] = static_cast<double>(scene.items.size());

@@ -315,7 +315,7 @@ Control3D::Key Control3D::KeyFor(int width, int height) const {
 const Frame& Control3D::Picture(int width, int height) {
   const Key key = KeyFor(width, height);
   if (framed_ && key == frameKey_) return frame_;
-  frame_ = Render(model_.Shown(), view_, settings_, width, height);
+  Render(model_.Shown(), view_, settings_, width, height, frame_);
   frameKey_ = key;
   framed_ = true;
   if (frame_.empty()) {

@@ -167,9 +167,12 @@ class Rasteriser {
 
 }  // namespace
 
-Frame Render(const Scene& scene, const View& view, const RenderSettings& settings, int width, int height) {
-  Frame f;
-  if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxFramePixels) return f;
+void Render(const Scene& scene, const View& view, const RenderSettings& settings, int width, int height, Frame& f) {
+  f.texts.clear();
+  if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxFramePixels) {
+    f = Frame{};
+    return;
+  }
   f.width = width;
   f.height = height;
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
@@ -249,7 +252,6 @@ Frame Render(const Scene& scene, const View& view, const RenderSettings& setting
       f.texts.push_back(std::move(ft));
     }
   }
-  return f;
 }
 
 }  // namespace vistrel3d

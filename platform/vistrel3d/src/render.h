@@ -60,9 +60,9 @@ struct Frame {
   bool empty() const { return width <= 0 || height <= 0; }
 };
 
-// Renders the scene; an empty frame for a size of zero or beyond
-// kMaxFramePixels.
-Frame Render(const Scene& scene, const View& view, const RenderSettings& settings, int width, int height);
+// Renders the scene into `f`, whose buffers are reused from frame to frame;
+// an empty frame for a size of zero or beyond kMaxFramePixels.
+void Render(const Scene& scene, const View& view, const RenderSettings& settings, int width, int height, Frame& f);
 
 // 0x00BBGGRR to the frame's 0x00RRGGBB, scaled by `light` (0..1).
 uint32_t FramePixel(long colour, double light = 1.0);
