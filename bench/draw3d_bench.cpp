@@ -6,9 +6,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 
+#include "RatioReporter.h"
 #include "model.h"
 #include "render.h"
 
@@ -55,17 +55,6 @@ void BM_Render10000Faces(benchmark::State& state) {
 BENCHMARK(BM_Render1000Faces)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Render10000Faces)->Unit(benchmark::kMillisecond);
 
-// Remembers each benchmark's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
@@ -74,9 +63,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  auto small = reporter.times.find("BM_Render1000Faces");
-  auto large = reporter.times.find("BM_Render10000Faces");
-  if (small != reporter.times.end() && large != reporter.times.end() && small->second > 0)
-    std::printf("rendering ratio (10^4 faces / 10^3 faces): %.2f (goal: at most 12)\n", large->second / small->second);
+  const double ratio = reporter.Ratio("BM_Render10000Faces", "BM_Render1000Faces");
+  if (ratio >= 0) std::printf("rendering ratio (10^4 faces / 10^3 faces): %.2f (goal: at most 12)\n", ratio);
   return 0;
 }

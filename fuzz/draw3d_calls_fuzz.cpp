@@ -12,23 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "FuzzFolder.h"
 #include "afxwin.h"
 #include "vistrel3d.h"
 
 namespace {
-
-char g_folder[] = "/tmp/draw3dfuzzXXXXXX";
-
-void RemoveFolder() { std::filesystem::remove_all(g_folder); }
-
-const std::string& Folder() {
-  static const std::string folder = [] {
-    if (!::mkdtemp(g_folder)) std::abort();
-    std::atexit(RemoveFolder);
-    return std::string(g_folder);
-  }();
-  return folder;
-}
 
 class Bytes {
  public:
@@ -189,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   s.Call(1, VT_EMPTY, nullptr, VTS_NONE);
   (void)Vistrel3DPickAt(s.GetSafeHwnd(), 48, 36);
-  const std::string path = Folder() + "/fuzz3D.bmp";
+  const std::string path = FuzzFolder() + "/fuzz3D.bmp";
   s.Call(33, VT_EMPTY, nullptr, VTS_BSTR, path.c_str());
   std::filesystem::remove(path);
   s.DestroyWindow();
