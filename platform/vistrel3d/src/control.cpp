@@ -65,7 +65,7 @@ class Control3D {
   void ShowMenu(POINT client);
 
   struct Key {
-    unsigned version = 0;
+    unsigned scene = 0, settings = 0;
     View view;
     int width = 0, height = 0;
     long background = 0;
@@ -302,7 +302,8 @@ void Control3D::AddMethods() {
 
 Control3D::Key Control3D::KeyFor(int width, int height) const {
   Key k;
-  k.version = model_.Version() * 65536u + settingsVersion_;
+  k.scene = model_.Version();
+  k.settings = settingsVersion_;
   k.view = view_;
   k.width = width;
   k.height = height;
