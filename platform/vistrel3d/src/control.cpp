@@ -164,12 +164,9 @@ void Control3D::AddMethods() {
     if (Point(c, 0, &from) && Point(c, 1, &to) && Finite(c, {4})) Apply(c, model_.Sweep(from, to, c.Long(2), c.Long(3)));
   });
   add(7, "MoveControl", VTS_I2 VTS_I2 VTS_I2 VTS_I2, VT_EMPTY, [this](Call& c) {
-    if (c.Long(2) < 0 || c.Long(3) < 0) {
-      Refuse(c, "negative size");
-      return;
-    }
-    ::MoveWindow(hwnd_, static_cast<int>(c.Long(0)), static_cast<int>(c.Long(1)), static_cast<int>(c.Long(2)),
-                 static_cast<int>(c.Long(3)), TRUE);
+    // A page shrunk below its margins asks for a negative size: nothing shows.
+    ::MoveWindow(hwnd_, static_cast<int>(c.Long(0)), static_cast<int>(c.Long(1)),
+                 std::max(0, static_cast<int>(c.Long(2))), std::max(0, static_cast<int>(c.Long(3))), TRUE);
   });
   add(11, "SetCoordinateSystem", VTS_PR4 VTS_PR4 VTS_PR4 VTS_PR4 VTS_BOOL, VT_EMPTY, [this](Call& c) {
     Vec3 o, x, y, z;

@@ -272,8 +272,9 @@ TEST_F(Control3DTest, SaveBitmapWritesTheViewAsA24BitBmpAndRaisesNamingAPathItCa
   }
   EXPECT_NE(message.find("missing\\folder\\pos3D.bmp"), std::string::npos) << message;
 
-  // An empty client paints nothing, has nothing to pick and exports at 800 x 600.
-  sketch.MoveControl(0, 0, 0, 0);
+  // An empty client (a negative size counts as none) paints nothing, has
+  // nothing to pick and exports at 800 x 600.
+  sketch.MoveControl(0, 0, -20, 0);
   UpdateWindow(Hwnd());
   EXPECT_EQ(Vistrel3DPickAt(Hwnd(), 0, 0).item, 0);
   sketch.SaveBitmap(dir.Win("empty3D.bmp").c_str());
