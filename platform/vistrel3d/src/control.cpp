@@ -46,6 +46,9 @@ class Control3D {
 
  private:
   void AddMethods();
+  // Reads `count` numbers of the array argument i; false (refused) for a
+  // null array or a value that is not a number.
+  bool Numbers(vistrel::Call& call, size_t i, size_t count, std::vector<double>* out);
   // Reads n points (3n floats) of argument i; false (refused) for a null
   // array, a count out of range or a value that is not a number.
   bool Points(vistrel::Call& call, size_t i, long n, std::vector<Vec3>* out);
@@ -88,25 +91,30 @@ class Control3D {
 
 Control3D::Control3D(HWND h) : hwnd_(h) { AddMethods(); }
 
+bool Control3D::Numbers(vistrel::Call& call, size_t i, size_t count, std::vector<double>* out) {
+  if (count > 0 && !call.Ref<void>(i)) {
+    Refuse(call, "no array");
+    return false;
+  }
+  *out = call.ReadArray(i, count);
+  for (double v : *out) {
+    if (!std::isfinite(v)) {
+      Refuse(call, "a value is not a number");
+      return false;
+    }
+  }
+  return true;
+}
+
 bool Control3D::Points(vistrel::Call& call, size_t i, long n, std::vector<Vec3>* out) {
   if (n < 0 || n > kMaxCount) {
     Refuse(call, "count out of range");
     return false;
   }
-  if (n > 0 && !call.Ref<void>(i)) {
-    Refuse(call, "no array");
-    return false;
-  }
-  const std::vector<double> v = call.ReadArray(i, static_cast<size_t>(n) * 3);
+  std::vector<double> v;
+  if (!Numbers(call, i, static_cast<size_t>(n) * 3, &v)) return false;
   out->clear();
-  for (size_t k = 0; k + 2 < v.size(); k += 3) {
-    Vec3 p{v[k], v[k + 1], v[k + 2]};
-    if (!IsFinite(p)) {
-      Refuse(call, "a coordinate is not a number");
-      return false;
-    }
-    out->push_back(p);
-  }
+  for (size_t k = 0; k + 2 < v.size(); k += 3) out->push_back({v[k], v[k + 1], v[k + 2]});
   return true;
 }
 
@@ -142,20 +150,13 @@ void Control3D::AddMethods() {
   add(5, "AddContour", VTS_I4 VTS_PR4, VT_I4, [this](Call& c) {
     c.SetResult(KesuVariant::Long(0));
     const long n = c.Long(0);
-    if (n < 1 || n > kMaxCount || !c.Ref<void>(1)) {
-      Refuse(c, n < 1 || n > kMaxCount ? "count out of range" : "no array");
+    if (n < 1 || n > kMaxCount) {
+      Refuse(c, "count out of range");
       return;
     }
-    const std::vector<double> v = c.ReadArray(1, static_cast<size_t>(n) * 2);
-    std::vector<float> xy;
-    for (double d : v) {
-      if (!std::isfinite(d)) {
-        Refuse(c, "a coordinate is not a number");
-        return;
-      }
-      xy.push_back(static_cast<float>(d));
-    }
-    const long id = model_.AddContour(xy);
+    std::vector<double> v;
+    if (!Numbers(c, 1, static_cast<size_t>(n) * 2, &v)) return;
+    const long id = model_.AddContour(std::vector<float>(v.begin(), v.end()));
     if (!id) Refuse(c, "no contour id left");
     c.SetResult(KesuVariant::Long(id));
   });
@@ -194,20 +195,10 @@ void Control3D::AddMethods() {
     std::vector<Vec3> p;
     Vec3 d;
     if (!Points(c, 1, c.Long(0), &p) || !Point(c, 2, &d) || !Finite(c, {3})) return;
-    if (!p.empty() && !c.Ref<void>(4)) {
-      Refuse(c, "no array");
-      return;
-    }
-    const std::vector<double> v = c.ReadArray(4, p.size());
-    std::vector<float> values;
-    for (double x : v) {
-      if (!std::isfinite(x)) {
-        Refuse(c, "a value is not a number");
-        return;
-      }
-      values.push_back(static_cast<float>(x));
-    }
-    Apply(c, model_.PolylineLoad(p, d, static_cast<float>(c.Double(3)), values, c.Text(5)));
+    std::vector<double> v;
+    if (!Numbers(c, 4, p.size(), &v)) return;
+    Apply(c, model_.PolylineLoad(p, d, static_cast<float>(c.Double(3)), std::vector<float>(v.begin(), v.end()),
+                                 c.Text(5)));
   });
   add(16, "SetStyle", VTS_I4 VTS_BOOL VTS_BSTR VTS_I2 VTS_R4, VT_EMPTY, [this](Call& c) {
     if (!Finite(c, {4})) return;
