@@ -20,7 +20,10 @@ class CTitleTip : public CWnd {
             const LOGFONT* lpLogFont = nullptr, COLORREF crTextClr = CLR_DEFAULT, COLORREF crBackClr = CLR_DEFAULT);
   void Hide();
 
-  void SetParentWnd(CWnd* pParentWnd) { m_pParentWnd = pParentWnd; }
+  void SetParentWnd(CWnd* pParentWnd) {
+    m_pParentWnd = pParentWnd;
+    m_hParent = pParentWnd ? pParentWnd->m_hWnd : nullptr;
+  }
   CWnd* GetParentWnd() const { return m_pParentWnd; }
   const CRect& GetHoverRect() const { return m_rectHover; }
 

@@ -133,12 +133,14 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     }
     InvertDragLine(columns, point);
     if (!GetCellOrigin(cell, &start)) return;
+    // Where hiding is allowed the divider may reach the left (top) edge.
+    const int inset = (columns ? m_bAllowColHide : m_bAllowRowHide) ? 0 : 1;
     CRect clip = rect;
     if (columns) {
-      clip.left = start.x + 1;
+      clip.left = start.x + inset;
       clip.right = clip.left + rect.Width() - GetFixedColumnWidth();
     } else {
-      clip.top = start.y + 1;
+      clip.top = start.y + inset;
       clip.bottom = clip.top + rect.Height() - GetFixedRowHeight();
     }
     ClientToScreen(&clip);
@@ -330,6 +332,14 @@ void CGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
     CWnd::OnLButtonDblClk(nFlags, point);
     return;
   }
+  // The release before a double click ended the hover over a divider; the
+  // mouse has not moved since.
+  if (m_MouseMode == MOUSE_NOTHING) {
+    if (m_bAllowColumnResize && MouseOverColumnResizeArea(point))
+      m_MouseMode = MOUSE_OVER_COL_DIVIDE;
+    else if (m_bAllowRowResize && MouseOverRowResizeArea(point))
+      m_MouseMode = MOUSE_OVER_ROW_DIVIDE;
+  }
   if (m_MouseMode == MOUSE_OVER_COL_DIVIDE || m_MouseMode == MOUSE_OVER_ROW_DIVIDE) {
     const bool columns = m_MouseMode == MOUSE_OVER_COL_DIVIDE;
     CPoint start;
@@ -363,6 +373,7 @@ void CGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
     if ((pCell = GetCell(cell.row, cell.col)) != nullptr) pCell->OnDblClick(relative);
     SendMessageToParent(cell.row, cell.col, NM_DBLCLK);
   }
+  if (m_MouseMode == MOUSE_OVER_COL_DIVIDE || m_MouseMode == MOUSE_OVER_ROW_DIVIDE) m_MouseMode = MOUSE_NOTHING;
   CWnd::OnLButtonDblClk(nFlags, point);
 }
 

@@ -100,7 +100,8 @@ void CInPlaceEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     EndWithKey(nChar);
     return;
   }
-  CEdit::OnChar(nChar, nRepCnt, nFlags);
+  // The edit control takes the character (also when it came as WM_IME_CHAR).
+  DefWindowProc(WM_CHAR, nChar, MAKELPARAM(nRepCnt, nFlags));
 
   // Widen to the text plus two blanks, never past the grid's client area.
   CString str;
