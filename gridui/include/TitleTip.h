@@ -29,7 +29,10 @@ class CTitleTip : public CWnd {
 
  protected:
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
+  // Draws the shown text (at Show and again whenever the tip is repainted).
+  void DrawTitle(CDC* pDC);
 
   CWnd* m_pParentWnd;
   CRect m_rectTitle;
@@ -40,4 +43,10 @@ class CTitleTip : public CWnd {
   // The parent's window handle: a tip event after its grid is gone does
   // nothing.
   HWND m_hParent;
+  // What the tip shows.
+  CString m_strTitle;
+  LOGFONT m_lf{};
+  bool m_bOwnFont = false;
+  COLORREF m_crText = CLR_DEFAULT;
+  COLORREF m_crBack = CLR_DEFAULT;
 };

@@ -198,8 +198,15 @@ UINT CGridCtrl::OnGetDlgCode() {
 }
 
 void CGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (!IsCtrlPressed() && m_MouseMode == MOUSE_NOTHING && nChar != VK_ESCAPE && !(m_bHandleTabKey && nChar == VK_TAB))
+  if (!IsCtrlPressed() && m_MouseMode == MOUSE_NOTHING && nChar != VK_ESCAPE && !(m_bHandleTabKey && nChar == VK_TAB)) {
+    const bool editorOpen = ::GetDlgItem(m_hWnd, IDC_INPLACE_CONTROL) != nullptr;
     OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint(-1, -1), nChar);
+    // The characters ! " # $ % & ' ( share their codes with the page, Home,
+    // End and arrow keys, for which a new editor only selects its text: the
+    // typed character must still replace it.
+    HWND hEditor = ::GetDlgItem(m_hWnd, IDC_INPLACE_CONTROL);
+    if (!editorOpen && hEditor && nChar >= 0x21 && nChar <= 0x28) ::PostMessageA(hEditor, WM_CHAR, nChar, 0);
+  }
   CWnd::OnChar(nChar, nRepCnt, nFlags);
 }
 

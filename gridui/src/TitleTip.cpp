@@ -5,6 +5,7 @@
 
 BEGIN_MESSAGE_MAP(CTitleTip, CWnd)
   ON_WM_MOUSEMOVE()
+  ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 namespace {
@@ -98,21 +99,43 @@ void CTitleTip::Show(CRect rectTitle, LPCSTR lpszTitleText, int xoffset, LPRECT 
   rectDisplay.left += xoffset;
   rectDisplay.right = rectDisplay.left + size.cx + xoffset;
 
+  dc.SelectObject(pOldFont);
+
   // Only a text that does not fit shows a tip.
   if (rectDisplay.right > rectTitle.right - xoffset) {
+    m_strTitle = strTitle;
+    m_bOwnFont = lpLogFont != nullptr;
+    if (lpLogFont) m_lf = *lpLogFont;
+    m_crText = crTextClr;
+    m_crBack = crBackClr;
     SetWindowPos(&wndTop, rectDisplay.left, rectDisplay.top, rectDisplay.Width(), rectDisplay.Height(),
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    if (crBackClr != CLR_DEFAULT) {
-      CRect client;
-      GetClientRect(&client);
-      dc.FillSolidRect(&client, crBackClr);
-    }
-    if (crTextClr != CLR_DEFAULT) dc.SetTextColor(crTextClr);
-    dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(0, 0, strTitle);
+    DrawTitle(&dc);
     SetCapture();
   }
-  dc.SelectObject(pOldFont);
+}
+
+void CTitleTip::DrawTitle(CDC* pDC) {
+  CFont font;
+  CFont* pOldFont = nullptr;
+  if (m_bOwnFont && font.CreateFontIndirect(&m_lf))
+    pOldFont = pDC->SelectObject(&font);
+  else if (m_pParentWnd && ::IsWindow(m_hParent))
+    pOldFont = pDC->SelectObject(m_pParentWnd->GetFont());
+  if (m_crBack != CLR_DEFAULT) {
+    CRect client;
+    GetClientRect(&client);
+    pDC->FillSolidRect(&client, m_crBack);
+  }
+  if (m_crText != CLR_DEFAULT) pDC->SetTextColor(m_crText);
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->TextOut(0, 0, m_strTitle);
+  if (pOldFont) pDC->SelectObject(pOldFont);
+}
+
+void CTitleTip::OnPaint() {
+  CPaintDC dc(this);
+  DrawTitle(&dc);
 }
 
 void CTitleTip::Hide() {

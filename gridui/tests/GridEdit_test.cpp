@@ -235,6 +235,7 @@ TEST_F(GridTest, TypingReplacesAndF2OrAClickKeepTheText) {
       {"F2 keeps it with the caret at the end", [](UserGrid&) { KesuKeyPress(VK_F2); }, "X", "1,1", "1,1X"},
       {"a click on the focus cell keeps it", [](UserGrid& g) { g.Click(1, 1); }, "Y", "1,1", "1,1Y"},
       {"UTF-8 arrives whole", [](UserGrid&) {}, "äb", "", "äb"},
+      {"a character sharing a key's code is kept", [](UserGrid&) {}, "(2+3)", "", "(2+3)"},
       {"Backspace deletes a whole character", [](UserGrid& g) { g.grid.SetItemText(1, 1, "Maß"); KesuKeyPress(VK_F2); },
        "\b", "Maß", "Ma"},
   };
@@ -369,12 +370,13 @@ TEST_F(GridTest, TheEditorWidensWithItsTextUpToTheGridsEdge) {
   EXPECT_LE(after.right, grid.right);
   // The picture: the widened editor beside a block selected with Shift and the arrows.
   KesuKeyPress(VK_ESCAPE);
-  g.Click(2, 1);
+  g.Click(1, 1);
   KesuKeyPress(VK_DOWN, KESU_SHIFT);
   KesuKeyPress(VK_RIGHT, KESU_SHIFT);
-  g.Click(1, 3);
-  g.Click(1, 3);
-  KesuTypeText("ein längerer Text");
+  KesuKeyPress(VK_RIGHT, KESU_SHIFT);
+  EXPECT_EQ(6, g.grid.GetSelectedCount());
+  KesuKeyPress(VK_F2);
+  KesuTypeText(" mit mehr Text");
   ASSERT_TRUE(KesuRenderWindowToPng(g.grid.m_hWnd, gridtest::PicturePath("grid_editor.png").c_str()));
   KesuKeyPress(VK_ESCAPE);
 }
@@ -450,7 +452,11 @@ TEST_F(GridTest, PictureOfADividerBeingDragged) {
   KesuMouseDown(from);
   POINT to = {from.x + 40, from.y + 60};
   KesuMouseMove(to);
-  ASSERT_TRUE(KesuRenderWindowToPng(g.grid.m_hWnd, gridtest::PicturePath("grid_divider_drag.png").c_str()));
+  // The band is drawn over what was painted: the picture takes the window's
+  // pixels as they are, without painting it again.
+  HDC hdc = ::GetDC(g.grid.m_hWnd);
+  ASSERT_TRUE(KesuSaveDCPng(hdc, gridtest::PicturePath("grid_divider_drag.png").c_str()));
+  ::ReleaseDC(g.grid.m_hWnd, hdc);
   KesuMouseUp(to);
   EXPECT_EQ(89, g.grid.GetColumnWidth(2));
 }
