@@ -520,3 +520,80 @@ TEST_F(GridTest, AnEditEndingAfterItsGridIsGoneDoesNothing) {
   KesuPumpMessages();
   SUCCEED();
 }
+
+// ---- selection auto-scroll ----------------------------------------------------------------
+
+TEST_F(GridTest, ASelectionDraggedPastTheBottomScrollsAndExtends) {
+  UserGrid g(60, 4, 300, 200);
+  POINT from = g.At(2, 1);
+  ::ClientToScreen(g.grid.m_hWnd, &from);
+  KesuMouseMove(from);
+  KesuMouseDown(from);
+  POINT below = {from.x, from.y + 400};
+  KesuMouseMove(below);
+  const int selectedBefore = g.grid.GetSelectedCount();
+  for (int i = 0; i < 10; ++i) {
+    KesuAdvanceClock(30);
+    KesuPumpMessages();
+  }
+  KesuMouseUp(below);
+  EXPECT_GT(g.grid.GetTopleftNonFixedCell().row, 1);
+  EXPECT_GT(g.grid.GetSelectedCount(), selectedBefore);
+  EXPECT_GT(g.grid.GetFocusCell().row, 9);
+  // The release stopped the timer: time passing changes nothing more.
+  const CCellID focus = g.grid.GetFocusCell();
+  KesuAdvanceClock(300);
+  KesuPumpMessages();
+  EXPECT_EQ(focus, g.grid.GetFocusCell());
+}
+
+// ---- random user input --------------------------------------------------------------------
+
+TEST_F(GridTest, RandomUserInputLosesNothing) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+
+  // The texts as the owner accepted them (it outlives the grid, which may
+  // still end an edit as it goes).
+  std::map<std::pair<int, int>, std::string> mirror;
+  UserGrid g(12, 7, 330, 200);
+  g.Hidden();
+  g.grid.SetCallTabHook(false);
+  g.grid.SetItemState(5, 5, g.grid.GetItemState(5, 5) | GVIS_READONLY);
+  for (int row = 0; row < 12; ++row)
+    for (int col = 0; col < 7; ++col) mirror[{row, col}] = g.Text(row, col);
+  g.owner.answer = [&](NMHDR* hdr) -> LRESULT {
+    const int code = static_cast<int>(hdr->code);
+    auto* nm = reinterpret_cast<NM_GRIDVIEW*>(hdr);
+    if (code == GVN_BEGINLABELEDIT) return (nm->iRow + nm->iColumn) % 5 == 0 ? -1 : 0;
+    if (code == GVN_ENDLABELEDIT) {
+      const std::string text = g.Text(nm->iRow, nm->iColumn);
+      if (text.find('!') != std::string::npos) return -1;  // rejected
+      mirror[{nm->iRow, nm->iColumn}] = text;
+    }
+    return 0;
+  };
+  const UINT keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_TAB, VK_NEXT, VK_PRIOR, VK_HOME, VK_END, VK_F2, VK_RETURN, VK_ESCAPE};
+  const char* texts[] = {"a", "12,5", "x!", "äö", "(", " "};
+  for (int step = 0; step < 180; ++step) {
+    const int kind = pick(0, 9);
+    const CPoint p(pick(-5, 335), pick(-5, 205));
+    switch (kind) {
+      case 0: KesuClick(g.grid.m_hWnd, std::max(0, p.x), std::max(0, p.y), pick(0, 3) == 0 ? KESU_SHIFT : 0); break;
+      case 1: KesuDoubleClick(g.grid.m_hWnd, std::max(0, p.x), std::max(0, p.y)); break;
+      case 2: KesuRightClick(g.grid.m_hWnd, std::max(0, p.x), std::max(0, p.y)); break;
+      case 3: KesuDrag(g.grid.m_hWnd, POINT{pick(0, 330), pick(0, 20)}, POINT{pick(0, 330), pick(0, 200)}); break;
+      case 4: KesuWheel(g.grid.m_hWnd, 100, 100, pick(0, 1) ? 120 : -120); break;
+      case 5: case 6: KesuKeyPress(keys[pick(0, 11)], static_cast<UINT>(pick(0, 3) == 0 ? KESU_SHIFT : pick(0, 5) == 0 ? KESU_CONTROL : 0)); break;
+      default: KesuTypeText(texts[pick(0, 5)]); break;
+    }
+    const std::string fault = gridtest::CheckInvariants(g.grid);
+    ASSERT_EQ("", fault) << "after step " << step << " (kind " << kind << ")";
+    for (int row = 0; row < 12; ++row)
+      for (int col = 0; col < 7; ++col)
+        ASSERT_EQ(mirror[std::make_pair(row, col)], g.Text(row, col)) << "cell " << row << "," << col << " after step " << step;
+  }
+  EXPECT_EQ("5,5", g.Text(5, 5));
+}
