@@ -35,7 +35,7 @@ class CGridCell : public CGridCellBase {
   LOGFONT* GetFont() const override;
   CFont* GetFontObject() const override;
   CGridCtrl* GetGrid() const override { return m_pGrid; }
-  CWnd* GetEditWnd() const override { return m_pEditWnd; }
+  CWnd* GetEditWnd() const override;
   UINT GetMargin() const override;
 
   BOOL IsDefaultFont() const override { return m_plfFont == nullptr; }
@@ -64,6 +64,8 @@ class CGridCell : public CGridCellBase {
   BOOL m_bEditing;
   CGridCtrl* m_pGrid;
   CWnd* m_pEditWnd;
+  // The editor's window: an editor that is gone is never touched.
+  HWND m_hEditWnd = nullptr;
 };
 
 class CGridDefaultCell : public CGridCell {

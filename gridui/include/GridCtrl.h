@@ -13,6 +13,9 @@
 #include "CellRange.h"
 #include "GridCell.h"
 #include "GridCellBase.h"
+#include "GridDropTarget.h"
+#include "InPlaceEdit.h"
+#include "TitleTip.h"
 #include "afxcmn.h"
 #include "afxgdi.h"
 #include "afxole.h"
@@ -42,6 +45,14 @@
 #define GVN_BEGINDRAG (-109)
 #define GVN_ODCACHEHINT (-113)
 #define GVN_GETDISPINFO (-150)
+
+// The Edit commands.
+#ifndef ID_EDIT_COPY
+#define ID_EDIT_CUT 0xE123
+#define ID_EDIT_COPY 0xE122
+#define ID_EDIT_PASTE 0xE125
+#define ID_EDIT_SELECT_ALL 0xE12A
+#endif
 
 // Scroll-bar state bits of m_nBarState and the bars of EnableScrollBars.
 #define GVSB_HORZ 1
@@ -282,15 +293,47 @@ class CGridCtrl : public CWnd {
   void SetRowsPerWheelNotch(int nRows) { m_nRowsPerWheelNotch = nRows; }
   UINT GetMouseScrollLines();
 
-  // ---- focus and selection (the parts the structure operations need) ------------
+  // ---- focus, selection and keyboard navigation ----------------------------------
   CCellID GetFocusCell() const { return m_idCurrentCell; }
   CCellID SetFocusCell(int nRow, int nCol);
   CCellID SetFocusCell(CCellID cell);
+  void SetSelectedRange(const CCellRange& Range, BOOL bForceRepaint = FALSE, BOOL bSelectCells = TRUE);
+  void SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMaxCol, BOOL bForceRepaint = FALSE,
+                        BOOL bSelectCells = TRUE);
+  // Clears the selection and the focus.
   void ResetSelectedRange();
+  void SelectAllCells();
+  void SelectCells(CCellID currentCell, BOOL bForceRedraw = FALSE, BOOL bSelectCells = TRUE);
+  void SelectRows(CCellID currentCell, BOOL bForceRedraw = FALSE, BOOL bSelectCells = TRUE);
+  void SelectColumns(CCellID currentCell, BOOL bForceRedraw = FALSE, BOOL bSelectCells = TRUE);
+  void OnSelecting(const CCellID& currentCell);
+  CCellID GetNextItem(CCellID& cell, int nFlags) const;
+  BOOL GetNextFocusableCell(const CCellID& from, int dRow, int dCol, CCellID& result, BOOL bFocusableOnly);
+  CCellID GetSelectionStartCell() const { return m_SelectionStartCell; }
+  void SetSelectionStartCell(const CCellID& cell) { m_SelectionStartCell = cell; }
+  int GetMouseMode() const { return m_MouseMode; }
+  // The Edit commands' states.
+  afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditCut(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
   int GetSelectedCount() const { return static_cast<int>(m_SelectedCellMap.size()); }
   CCellRange GetSelectedCellRange() const;
   // The selected cells, keyed by the full (row, column) pair.
   const std::map<std::pair<int, int>, CCellID>& GetSelectedCellMap() const { return m_SelectedCellMap; }
+
+  // ---- mouse and editing -----------------------------------------------------------
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  BOOL MouseOverRowResizeArea(CPoint point);
+  BOOL MouseOverColumnResizeArea(CPoint point);
+  void ValidateAndModifyCellContents(int nRow, int nCol, LPCSTR strText);
+  BOOL IsItemEditing(int nRow, int nCol);
+  // Fit a column's width (a row's height) to its cells; TRUE when it changed.
+  BOOL AutoSizeColumn(int nCol, UINT nAutoSizeStyle = GVS_DEFAULT, BOOL bResetScroll = TRUE);
+  BOOL AutoSizeRow(int nRow, BOOL bResetScroll = TRUE);
+  CTitleTip& GetTitleTip() { return m_TitleTip; }
+  // The id of the selection timer.
+  static constexpr UINT_PTR kSelectionTimerId = 513;
 
   // ---- drawing and geometry ------------------------------------------------------
   BOOL RedrawCell(int nRow, int nCol, CDC* pDC = nullptr);
@@ -392,6 +435,25 @@ class CGridCtrl : public CWnd {
   CGridCellBase* GetVirtualCell(int nRow, int nCol) const;
   void ResetVirtualOrder();
 
+  // Clears the selection (not the focus): what structural changes do.
+  void ClearSelection();
+  void RedrawOrInvalidate(int nRow, int nCol, CDC* pDC);
+
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  afx_msg void OnCaptureChanged(CWnd* pWnd);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult);
+  // The drag line of a divider being dragged.
+  void InvertDragLine(bool vertical, CPoint point);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg LRESULT OnImeChar(WPARAM wCharCode, LPARAM lParam);
+  afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg UINT OnGetDlgCode();
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -480,7 +542,9 @@ class CGridCtrl : public CWnd {
   // let two cells share a key beyond 65,535 rows or columns.
   std::map<std::pair<int, int>, CCellID> m_SelectedCellMap, m_PrevSelectedCellMap;
 
+  CTitleTip m_TitleTip;
   CCellID m_LastDragOverCell;
+  CGridDropTarget m_DropTarget;
 
   CSize m_CharSize;
   int m_nPageHeight;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GridCtrl.h"
+#include "InPlaceEdit.h"
 
 IMPLEMENT_DYNAMIC(CGridCellBase, CObject)
 IMPLEMENT_DYNCREATE(CGridCell, CGridCellBase)
@@ -354,6 +355,7 @@ void CGridCell::Reset() {
   m_bEditing = FALSE;
   m_pGrid = nullptr;
   m_pEditWnd = nullptr;
+  m_hEditWnd = nullptr;
   m_plfFont.reset();
 }
 
@@ -390,13 +392,44 @@ CFont* CGridCell::GetFontObject() const {
   return pDefault && pDefault != this ? pDefault->GetFontObject() : nullptr;
 }
 
-BOOL CGridCell::Edit(int, int, CRect, CPoint, UINT, UINT) { return FALSE; }
+CWnd* CGridCell::GetEditWnd() const {
+  if (!m_pEditWnd || !::IsWindow(m_hEditWnd) || CWnd::FromHandlePermanent(m_hEditWnd) != m_pEditWnd) return nullptr;
+  return m_pEditWnd;
+}
 
-void CGridCell::EndEdit() {}
+BOOL CGridCell::Edit(int nRow, int nCol, CRect rect, CPoint /*point*/, UINT nID, UINT nChar) {
+  if (m_bEditing) {
+    // An open editor takes the character.
+    if (CWnd* pEdit = GetEditWnd()) pEdit->SendMessage(WM_CHAR, nChar, 0);
+    return TRUE;
+  }
+  if (!m_pGrid || !::IsWindow(m_pGrid->m_hWnd)) return FALSE;
+  DWORD dwStyle = ES_LEFT;
+  const DWORD format = GetFormat();
+  if (format & DT_RIGHT)
+    dwStyle = ES_RIGHT;
+  else if (format & DT_CENTER)
+    dwStyle = ES_CENTER;
+  m_bEditing = TRUE;
+  auto* pEdit = new CInPlaceEdit(m_pGrid, rect, dwStyle, nID, nRow, nCol, GetText(), nChar);
+  if (!::IsWindow(pEdit->m_hWnd)) {
+    delete pEdit;
+    m_bEditing = FALSE;
+    return FALSE;
+  }
+  m_pEditWnd = pEdit;
+  m_hEditWnd = pEdit->m_hWnd;
+  return TRUE;
+}
+
+void CGridCell::EndEdit() {
+  if (auto* pEdit = dynamic_cast<CInPlaceEdit*>(GetEditWnd())) pEdit->EndEdit();
+}
 
 void CGridCell::OnEndEdit() {
   m_bEditing = FALSE;
   m_pEditWnd = nullptr;
+  m_hEditWnd = nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -20,6 +20,27 @@ BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
   ON_WM_MOUSEWHEEL()
   ON_WM_SYSCOLORCHANGE()
   ON_WM_RBUTTONUP()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_MOUSEMOVE()
+  ON_WM_SETCURSOR()
+  ON_WM_CAPTURECHANGED()
+  ON_WM_TIMER()
+  ON_NOTIFY(static_cast<UINT>(GVN_ENDLABELEDIT), IDC_INPLACE_CONTROL, &CGridCtrl::OnEndInPlaceEdit)
+  ON_WM_KEYDOWN()
+  ON_WM_CHAR()
+  ON_MESSAGE(WM_IME_CHAR, &CGridCtrl::OnImeChar)
+  ON_WM_SYSKEYDOWN()
+  ON_WM_GETDLGCODE()
+  ON_COMMAND(ID_EDIT_COPY, &CGridCtrl::OnEditCopy)
+  ON_COMMAND(ID_EDIT_CUT, &CGridCtrl::OnEditCut)
+  ON_COMMAND(ID_EDIT_PASTE, &CGridCtrl::OnEditPaste)
+  ON_COMMAND(ID_EDIT_SELECT_ALL, &CGridCtrl::OnEditSelectAll)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CGridCtrl::OnUpdateEditCopy)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, &CGridCtrl::OnUpdateEditCut)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CGridCtrl::OnUpdateEditPaste)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, &CGridCtrl::OnUpdateEditSelectAll)
   ON_MESSAGE(WM_SETFONT, &CGridCtrl::OnSetFont)
   ON_MESSAGE(WM_GETFONT, &CGridCtrl::OnGetFont)
 END_MESSAGE_MAP()
@@ -123,6 +144,7 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
 
 CGridCtrl::~CGridCtrl() {
   DeleteAllItems();
+  if (m_bTitleTips && ::IsWindow(m_TitleTip.m_hWnd)) m_TitleTip.DestroyWindow();
   if (::IsWindow(m_hWnd)) DestroyWindow();
   // Copied cells stay on the clipboard after the grid is gone.
   if (COleDataSource::GetClipboardOwner()) ::OleFlushClipboard();
@@ -158,6 +180,7 @@ BOOL CGridCtrl::Create(const RECT& rect, CWnd* pParentWnd, UINT nID, DWORD dwSty
     return FALSE;
   }
   SizesChanged();
+  m_TitleTip.SetParentWnd(this);
   ResetScrollBars();
   return TRUE;
 }
@@ -168,12 +191,12 @@ void CGridCtrl::PreSubclassWindow() {
 }
 
 void CGridCtrl::Initialise() {
-  // The title tip takes the grid as its parent here (it arrives with the
-  // in-place editing); the guard keeps a nested subclassing from running it
-  // twice.
+  // The title tip takes the grid as its parent; the guard keeps a nested
+  // subclassing from running this twice.
   static BOOL bInProcedure = FALSE;
   if (bInProcedure) return;
   bInProcedure = TRUE;
+  m_TitleTip.SetParentWnd(this);
   ResetScrollBars();
   bInProcedure = FALSE;
 }
@@ -360,7 +383,7 @@ CCellID CGridCtrl::SetFocusCell(CCellID cell) {
   return idPrev;
 }
 
-void CGridCtrl::ResetSelectedRange() {
+void CGridCtrl::ClearSelection() {
   m_PrevSelectedCellMap.clear();
   const auto selected = m_SelectedCellMap;
   for (const auto& entry : selected) {
@@ -375,7 +398,6 @@ void CGridCtrl::ResetSelectedRange() {
 }
 
 CCellRange CGridCtrl::GetSelectedCellRange() const {
-  if (m_SelectedCellMap.empty()) return CCellRange(-1, -1, -1, -1);
   CCellRange range(m_nRows, m_nCols, -1, -1);
   for (const auto& entry : m_SelectedCellMap) {
     const CCellID& cell = entry.second;
@@ -422,7 +444,11 @@ BOOL CGridCtrl::OnDrop(COleDataObject*, DROPEFFECT, CPoint) { return FALSE; }
 void CGridCtrl::OnEditCut() {}
 void CGridCtrl::OnEditCopy() {}
 void CGridCtrl::OnEditPaste() {}
-void CGridCtrl::OnEditSelectAll() {}
+void CGridCtrl::OnEditSelectAll() {
+  SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, GVN_SELCHANGING);
+  SelectAllCells();
+  SendMessageToParent(m_idCurrentCell.row, m_idCurrentCell.col, GVN_SELCHANGED);
+}
 void CGridCtrl::OnBeginPrinting(CDC*, CPrintInfo*) {}
 void CGridCtrl::OnPrint(CDC*, CPrintInfo*) {}
 void CGridCtrl::OnEndPrinting(CDC*, CPrintInfo*) {}
@@ -432,17 +458,10 @@ void CGridCtrl::PrintHeader(CDC*, CPrintInfo*) {}
 void CGridCtrl::PrintFooter(CDC*, CPrintInfo*) {}
 void CGridCtrl::PrintFixedColumnCells(CDC*, CPrintInfo*) {}
 CImageList* CGridCtrl::CreateDragImage(CPoint*) { return nullptr; }
-void CGridCtrl::OnFixedColumnClick(CCellID&) {}
-void CGridCtrl::OnFixedRowClick(CCellID&) {}
 void CGridCtrl::OnCheckClicked(int, int) {}
 void CGridCtrl::OnComboSelChanged(int, int, int) {}
 void CGridCtrl::OnButtonClicked(int, int) {}
 void CGridCtrl::OnCellSelecting(int, int) {}
 void CGridCtrl::OnKeyMoved(int, int, UINT) {}
 CString CGridCtrl::GetCellTipText(int, int) { return CString(""); }
-void CGridCtrl::OnEditCell(int, int, CPoint, UINT) {}
-void CGridCtrl::OnEndEditCell(int, int, CString) {}
-BOOL CGridCtrl::ValidateEdit(int, int, LPCSTR) { return TRUE; }
-void CGridCtrl::EndEditing() {}
 bool CGridCtrl::OnTabKey(int, int, BOOL) { return TRUE; }
-void CGridCtrl::OnRButtonUp(UINT nFlags, CPoint point) { CWnd::OnRButtonUp(nFlags, point); }

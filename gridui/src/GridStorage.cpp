@@ -550,7 +550,7 @@ void CGridCtrl::FixedStateChanged(bool rows, int oldCount, int newCount) {
 BOOL CGridCtrl::SetFixedRowCount(int nFixedRows) {
   if (nFixedRows < 0) return FALSE;
   if (m_nFixedRows == nFixedRows) return TRUE;
-  ResetSelectedRange();
+  ClearSelection();
   SizesChanged();
   if (nFixedRows > m_nRows && !SetRowCount(nFixedRows)) return FALSE;
   if (m_idCurrentCell.row < nFixedRows) SetFocusCell(-1, -1);
@@ -565,7 +565,7 @@ BOOL CGridCtrl::SetFixedRowCount(int nFixedRows) {
 BOOL CGridCtrl::SetFixedColumnCount(int nFixedCols) {
   if (nFixedCols < 0) return FALSE;
   if (m_nFixedCols == nFixedCols) return TRUE;
-  ResetSelectedRange();
+  ClearSelection();
   SizesChanged();
   if (nFixedCols > m_nCols && !SetColumnCount(nFixedCols)) return FALSE;
   if (m_idCurrentCell.col < nFixedCols) SetFocusCell(-1, -1);
@@ -584,7 +584,7 @@ int CGridCtrl::InsertRow(LPCSTR strHeading, int nRow) {
   if (nRow >= 0 && (nRow < m_nFixedRows || nRow >= m_nRows)) return -1;
   if (nRow < -1) return -1;
   SizesChanged();
-  ResetSelectedRange();
+  ClearSelection();
   if (m_nCols < 1 && !SetColumnCount(1)) return -1;
 
   const UINT height = static_cast<UINT>(m_cellDefault.GetHeight());
@@ -631,7 +631,7 @@ int CGridCtrl::InsertColumn(LPCSTR strHeading, UINT nFormat, int nColumn) {
   if (nColumn >= 0 && (nColumn < m_nFixedCols || nColumn > m_nCols)) return -1;
   if (nColumn < -1) return -1;
   SizesChanged();
-  ResetSelectedRange();
+  ClearSelection();
   if (m_nRows < 1 && !SetRowCount(1)) return -1;
 
   const UINT width = static_cast<UINT>(m_cellFixedColDef.GetWidth());
@@ -674,7 +674,7 @@ int CGridCtrl::InsertColumn(LPCSTR strHeading, UINT nFormat, int nColumn) {
 
 BOOL CGridCtrl::DeleteRow(int nRow) {
   if (nRow < 0 || nRow >= m_nRows) return FALSE;
-  ResetSelectedRange();
+  ClearSelection();
   if (!m_bVirtualMode) {
     if (!m_RowData[static_cast<size_t>(nRow)]) return FALSE;
     for (int col = 0; col < m_nCols; ++col) DestroyCell(nRow, col);
@@ -699,7 +699,7 @@ BOOL CGridCtrl::DeleteRow(int nRow) {
 
 BOOL CGridCtrl::DeleteColumn(int nColumn) {
   if (nColumn < 0 || nColumn >= m_nCols) return FALSE;
-  ResetSelectedRange();
+  ClearSelection();
   if (!m_bVirtualMode) {
     for (auto& row : m_RowData)
       if (!row) return FALSE;
@@ -724,13 +724,13 @@ BOOL CGridCtrl::DeleteColumn(int nColumn) {
 }
 
 BOOL CGridCtrl::DeleteNonFixedRows() {
-  ResetSelectedRange();
+  ClearSelection();
   for (int row = m_nRows - 1; row >= m_nFixedRows; --row) DeleteRow(row);
   return TRUE;
 }
 
 BOOL CGridCtrl::DeleteAllItems() {
-  ResetSelectedRange();
+  ClearSelection();
   m_arColWidths.clear();
   m_arRowHeights.clear();
   if (!m_bVirtualMode) {

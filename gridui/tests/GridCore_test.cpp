@@ -677,48 +677,6 @@ TEST_F(GridTest, TheWindowFontGoesToEveryDefaultCell) {
 
 // ---- random structural sequences ---------------------------------------------------------
 
-namespace {
-
-// The grid's invariants; an empty text when they hold.
-std::string CheckInvariants(CGridCtrl& grid) {
-  std::ostringstream fault;
-  const int rows = grid.GetRowCount(), cols = grid.GetColumnCount();
-  if (static_cast<int>(grid.m_arRowHeights.size()) != rows) fault << "row heights " << grid.m_arRowHeights.size() << "; ";
-  if (static_cast<int>(grid.m_arColWidths.size()) != cols) fault << "column widths " << grid.m_arColWidths.size() << "; ";
-  if (grid.GetFixedRowCount() > rows || grid.GetFixedColumnCount() > cols) fault << "fixed counts; ";
-  int selected = 0;
-  if (!grid.GetVirtualMode()) {
-    if (static_cast<int>(grid.m_RowData.size()) != rows) fault << "row arrays; ";
-    for (int row = 0; row < rows && fault.str().empty(); ++row) {
-      if (static_cast<int>(grid.m_RowData[static_cast<size_t>(row)]->size()) != cols) fault << "cells in row " << row << "; ";
-      for (int col = 0; col < cols && fault.str().empty(); ++col) {
-        auto* cell = dynamic_cast<CGridCell*>(grid.GetCell(row, col));
-        if (!cell || cell->GetGrid() != &grid || cell->GetRow() != row || cell->GetCol() != col) {
-          fault << "cell " << row << "," << col << " misplaced; ";
-          break;
-        }
-        const DWORD state = cell->GetState();
-        const bool fixedRow = row < grid.GetFixedRowCount(), fixedCol = col < grid.GetFixedColumnCount();
-        if (((state & GVIS_FIXEDROW) != 0) != fixedRow || ((state & GVIS_FIXEDCOL) != 0) != fixedCol ||
-            ((state & GVIS_FIXED) != 0) != (fixedRow || fixedCol))
-          fault << "fixed bits of " << row << "," << col << "; ";
-        if (state & GVIS_SELECTED) {
-          ++selected;
-          if (!grid.GetSelectedCellMap().count({row, col})) fault << "selected " << row << "," << col << " not in map; ";
-        }
-      }
-    }
-    if (selected != grid.GetSelectedCount()) fault << "map holds " << grid.GetSelectedCount() << " for " << selected << "; ";
-  }
-  const CCellID focus = grid.GetFocusCell();
-  if (!(focus == CCellID(-1, -1)) &&
-      (!grid.IsValid(focus) || focus.row < grid.GetFixedRowCount() || focus.col < grid.GetFixedColumnCount()))
-    fault << "focus " << focus.row << "," << focus.col << "; ";
-  return fault.str();
-}
-
-}  // namespace
-
 TEST_F(GridTest, RandomStructuralSequencesKeepTheInvariants) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
@@ -752,7 +710,7 @@ TEST_F(GridTest, RandomStructuralSequencesKeepTheInvariants) {
       case 14: if (pick(0, 20) == 0) { grid.SetVirtualMode(!grid.GetVirtualMode()); what = "SetVirtualMode"; } break;
       case 15: grid.SendMessage(WM_VSCROLL, static_cast<WPARAM>(pick(0, 7)), 0); grid.UpdateWindow(); what = "scroll"; break;
     }
-    const std::string fault = CheckInvariants(grid);
+    const std::string fault = gridtest::CheckInvariants(grid);
     ASSERT_EQ("", fault) << "after step " << step << " (" << what << ")";
   }
 }
