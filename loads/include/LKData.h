@@ -7,12 +7,17 @@
 #include "afxcoll.h"
 #include "afxtempl.h"
 
-// What the load-combination data needs of the position that owns it: the
-// position document, which receives the protocols.
+class CLKData;
+
+// What the load-combination data and the load transfers need of the
+// position that owns them: the position document, which receives the
+// protocols, and the position's own load-combination data.
 class CLKDataOwner {
  public:
   // The position's document; 0 when there is none.
   virtual int GetLKDocument() const = 0;
+  // The position's load-combination data; null when there is none.
+  virtual CLKData* GetLKData() { return nullptr; }
 
  protected:
   ~CLKDataOwner() = default;

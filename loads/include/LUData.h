@@ -1,31 +1,128 @@
 // The load transfers of a position: support reactions taken over from other
-// positions.
+// positions, as records with their document form "lastUebernahme".
 #pragma once
 
-class CBaseData;
+#include "Double.h"
+#include "LKData.h"
+#include "Load.h"
+#include "afx.h"
+#include "afxtempl.h"
 
+// One transfer: which position and support it reads, how the source's
+// actions map onto this position's actions, and the loads it made.
+class CLUDataObj {
+ public:
+  // One support-reaction definition read from the source.
+  struct LastDef {
+    int iRichtg = 0;
+    int iRichtgM = -1;
+    int iEinw = 0;
+    CLoad::LCList lcGen;
+    int iLastTyp = 0;
+    CString desc;
+    CString EinwDesc;
+    CDouble val, xa, xl, ey, ez;
+    CDouble Amax, Amin, Ag, AmaxG, AminG;
+    CDouble Mmax, Mmin, Mg, MmaxG, MminG;
+
+    // Every field to its reset value.
+    void Reset() { *this = LastDef(); }
+    // The values to 0; direction, numbers and texts stay.
+    void ClearValues();
+    // One of the ten force and moment values exceeds 0.001 in magnitude.
+    BOOL HasValues() const;
+  };
+
+  CLUDataObj();
+  CLUDataObj(const CLUDataObj& other);
+  // Copies what a read transfer needs when it is appended to the list (the
+  // source's loads and maps replace the target's; its alternative groups and
+  // envelopes are appended), not the support reactions read, the working
+  // record or the log state.
+  CLUDataObj& operator=(const CLUDataObj& other);
+  ~CLUDataObj() = default;
+
+  // The defaults; the support reactions, the loads and the alternative groups
+  // given stay.
+  void Reset();
+  // Reads the first "lu" of `parent` (bFirst) or the one after the element
+  // read last; FALSE when there is none.
+  BOOL ReadXml(int parent, BOOL bFirst);
+  // Adds a "lu" element to `parent`.
+  void WriteXml(int parent);
+  // The "load" children of the "lu" element read last.
+  void ReadLoads();
+  // The action of this position that takes the maximum (0) or minimum (1)
+  // values of a source action; -1 for none.
+  int LookupActionMap(int source, int which) const;
+  // The loads by action number (stable).
+  void SortLoads();
+  // Whether the transfer gives line loads: only for member destinations,
+  // which this module's positions never are.
+  BOOL IsLineLoadTransfer() const { return FALSE; }
+
+  // Stored.
+  int version = 1;
+  CString position;
+  CString auflager;
+  CString progModul;
+  int einwModus = 0;
+  int einwKatModus = 1;
+  int richtung = 0;
+  CDouble xa;
+  CDouble xl;
+  double e = 1.0;
+  double Faktor = 1.0;
+  BOOL eModByUser = FALSE;
+  BOOL einzelLast = 0;
+  BOOL streckenLast = 0;
+  BOOL aktiv = TRUE;
+  int einwMod = 0;
+  CArray<int, int> EinwSrc2DestMax;
+  CArray<int, int> EinwSrc2DestMin;
+  CArray<CLoad, const CLoad&> m_load;
+
+  // Working fields of the transfer run.
+  CString ProgModulDest;
+  bool m_bEinwIsOK = false;
+  bool m_iEinwModusHHHH = false;
+  int m_iIndex = 0;
+  int m_iSourceFamily = 0;
+  CLKData m_lkSource;
+  CArray<LastDef, const LastDef&> m_lastDefs;
+  LastDef m_curDef;
+  CLKDataOwner* m_pOwner = nullptr;
+  int m_luElement = 0;
+  CStringArray m_richtungTexts;
+  int m_ownDoc = 0;
+  int m_srcDoc = 0;
+  CString m_lastPosition;
+  int m_logCounter = 0;
+  CArray<CDouble, const CDouble&> m_altEnvelope[12];
+  CArray<bool, bool> m_altSingle;
+  CArray<int, int> m_altGroupsSet;
+};
+
+// The position's list of transfers.
 class CLUData {
  public:
   CLUData();
-  ~CLUData();
   CLUData(const CLUData&) = delete;
   CLUData& operator=(const CLUData&) = delete;
 
+  // Empties the list and forgets the owner.
+  void Reset();
   // Reads the transfers from the child "lastUebernahme" of the position's
   // input element.
   void ReadXml(int input);
-  // Replaces the child "lastUebernahme" of the position's input element by
-  // the one read last, as it was; an empty one when none was read.
+  // Replaces the child "lastUebernahme" of the position's input element
+  // (an empty one for an empty list, so that no old transfer runs again),
+  // then writes the owner's load-combination data once more.
   void WriteXml(int input);
   // Recalculates every active transfer from its source position.
   void RecalcAll();
 
-  // The owning position data; NULL until the position has been loaded.
-  CBaseData* m_pOwner;
-
- private:
-  // The transfers cannot be held as records yet, so the "lastUebernahme"
-  // element read last is kept as it was, in a document of its own, and
-  // written back unchanged; 0 = none was read.
-  int m_hKeptDoc;
+  CArray<CLUDataObj, const CLUDataObj&> list;
+  // The owning position; NULL until the position has been loaded.
+  CLKDataOwner* m_pOwner;
 };

@@ -1,38 +1,263 @@
 #include "LUData.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "VAVIR.h"
 
-CLUData::CLUData() : m_pOwner(nullptr), m_hKeptDoc(0) {}
+namespace {
 
-CLUData::~CLUData() {
-  if (m_hKeptDoc != 0) VAVIR_CloseDoc(m_hKeptDoc);
+// Reads a map child: "dataLength", then "data" with that many little-endian
+// 32-bit entries. A "data" without a positive count before it leaves the map
+// empty, and never more entries are taken than the bytes hold.
+void ReadMap(int lu, const char* name, CArray<int, int>& map) {
+  map.RemoveAll();
+  const int child = VAVIR_FindFirstChild(lu, name);
+  int count = 0;
+  for (int attr = VAVIR_GetFirstAttrHandle(child); attr; attr = VAVIR_GetNextAttrHandle(attr)) {
+    const CString attrName = VAVIR_GetAttrNameByHandle(attr);
+    if (attrName == "dataLength") {
+      count = VAVIR_GetIntByHandle(attr);
+    } else if (attrName == "data") {
+      if (count <= 0) continue;
+      const int bytes = VAVIR_GetBinDataLength(child, "data");
+      const int entries = std::min(count, std::max(bytes, 0) / 4);
+      std::vector<unsigned char> data(static_cast<size_t>(entries) * 4);
+      if (entries > 0) VAVIR_GetBinData(child, "data", data.data(), entries * 4);
+      map.SetSize(entries);
+      for (int i = 0; i < entries; ++i) {
+        const unsigned char* p = data.data() + static_cast<size_t>(i) * 4;
+        const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+        map[i] = static_cast<int>(v);
+      }
+    }
+  }
+}
+
+void WriteMap(int lu, const char* name, const CArray<int, int>& map) {
+  if (map.GetSize() == 0) return;
+  if (const int old = VAVIR_FindFirstChild(lu, name)) VAVIR_DeleteElement(old);
+  const int child = VAVIR_AddChildElement(lu, name);
+  std::vector<unsigned char> data(static_cast<size_t>(map.GetSize()) * 4);
+  for (INT_PTR i = 0; i < map.GetSize(); ++i) {
+    const std::uint32_t v = static_cast<std::uint32_t>(map[i]);
+    for (int b = 0; b < 4; ++b) data[static_cast<size_t>(i) * 4 + b] = static_cast<unsigned char>(v >> (8 * b));
+  }
+  VAVIR_SetInt(child, "dataLength", static_cast<int>(map.GetSize()));
+  VAVIR_SetBinData(child, "data", static_cast<int>(data.size()), data.data(), 1);
+}
+
+template <class T, class A>
+void AppendAll(CArray<T, A>& to, const CArray<T, A>& from) {
+  for (INT_PTR i = 0; i < from.GetSize(); ++i) to.Add(from[i]);
+}
+
+}  // namespace
+
+// ---- LastDef --------------------------------------------------------------------
+
+void CLUDataObj::LastDef::ClearValues() {
+  for (CDouble* d : {&val, &ey, &ez, &Amax, &Amin, &Ag, &AmaxG, &AminG, &Mmax, &Mmin, &Mg, &MmaxG, &MminG})
+    *d = 0.0;
+}
+
+BOOL CLUDataObj::LastDef::HasValues() const {
+  for (const CDouble* d : {&Amax, &Amin, &Ag, &AmaxG, &AminG, &Mmax, &Mmin, &Mg, &MmaxG, &MminG}) {
+    if (std::fabs(d->GetValue()) > 0.001) return TRUE;
+  }
+  return FALSE;
+}
+
+// ---- CLUDataObj -----------------------------------------------------------------
+
+CLUDataObj::CLUDataObj() = default;
+
+CLUDataObj::CLUDataObj(const CLUDataObj& other) { *this = other; }
+
+CLUDataObj& CLUDataObj::operator=(const CLUDataObj& other) {
+  if (this == &other) return *this;
+  version = other.version;
+  position = other.position;
+  auflager = other.auflager;
+  progModul = other.progModul;
+  einwModus = other.einwModus;
+  einwKatModus = other.einwKatModus;
+  richtung = other.richtung;
+  xa = other.xa;
+  xl = other.xl;
+  e = other.e;
+  Faktor = other.Faktor;
+  eModByUser = other.eModByUser;
+  einzelLast = other.einzelLast;
+  streckenLast = other.streckenLast;
+  aktiv = other.aktiv;
+  einwMod = other.einwMod;
+  ProgModulDest = other.ProgModulDest;
+  m_iIndex = other.m_iIndex;
+  m_lkSource = other.m_lkSource;
+  m_pOwner = other.m_pOwner;
+  m_ownDoc = other.m_ownDoc;
+  m_srcDoc = other.m_srcDoc;
+  m_load.Copy(other.m_load);
+  EinwSrc2DestMax.Copy(other.EinwSrc2DestMax);
+  EinwSrc2DestMin.Copy(other.EinwSrc2DestMin);
+  AppendAll(m_altGroupsSet, other.m_altGroupsSet);
+  AppendAll(m_altSingle, other.m_altSingle);
+  for (int k = 0; k < 12; ++k) AppendAll(m_altEnvelope[k], other.m_altEnvelope[k]);
+  m_luElement = other.m_luElement;
+  return *this;
+}
+
+void CLUDataObj::Reset() {
+  version = 1;
+  position.Empty();
+  auflager.Empty();
+  progModul.Empty();
+  einwModus = 0;
+  einwKatModus = 1;
+  richtung = 0;
+  xa = 0.0;
+  xl = 0.0;
+  e = 1.0;
+  Faktor = 1.0;
+  eModByUser = FALSE;
+  einzelLast = 0;
+  streckenLast = 0;
+  aktiv = TRUE;
+  einwMod = 0;
+  m_iIndex = 0;
+  m_pOwner = nullptr;
+  m_logCounter = 0;
+  m_lastPosition.Empty();
+  m_bEinwIsOK = false;
+  EinwSrc2DestMax.RemoveAll();
+  EinwSrc2DestMin.RemoveAll();
+  for (auto& envelope : m_altEnvelope) envelope.RemoveAll();
+  m_altSingle.RemoveAll();
+}
+
+BOOL CLUDataObj::ReadXml(int parent, BOOL bFirst) {
+  const int lu = bFirst ? VAVIR_FindFirstChild(parent, "lu") : VAVIR_FindNextChild(m_luElement, "lu");
+  if (!lu) return FALSE;
+  m_luElement = lu;
+  version = VAVIR_GetInt(lu, "version");
+  position = VAVIR_GetString(lu, "position");
+  auflager = VAVIR_GetString(lu, "auflager");
+  progModul = VAVIR_GetString(lu, "progModul");
+  einwModus = VAVIR_GetInt(lu, "einwModus");
+  einwKatModus = VAVIR_GetInt(lu, "einwKatModus");
+  richtung = VAVIR_GetInt(lu, "richtung");
+  xa.ReadElement(lu, "xa");
+  xl.ReadElement(lu, "xl");
+  e = VAVIR_GetDouble(lu, "e");
+  if (!(e >= 0.001)) e = 1.0;
+  Faktor = VAVIR_GetDouble(lu, "Faktor");
+  if (!(std::fabs(Faktor) >= 0.001)) Faktor = 1.0;
+  eModByUser = VAVIR_GetDouble(lu, "eModByUser") != 0.0;
+  einzelLast = VAVIR_GetInt(lu, "einzelLast");
+  streckenLast = VAVIR_GetInt(lu, "streckenLast");
+  aktiv = VAVIR_GetInt(lu, "aktiv") != 0;
+  einwMod = VAVIR_GetInt(lu, "einwMod");
+  ReadMap(lu, "EinwSrc2DestMax", EinwSrc2DestMax);
+  ReadMap(lu, "EinwSrc2DestMin", EinwSrc2DestMin);
+  ReadLoads();
+  return TRUE;
+}
+
+void CLUDataObj::ReadLoads() {
+  if (!m_luElement) return;
+  m_load.RemoveAll();
+  for (int child = VAVIR_FindFirstChild(m_luElement, "load"); child; child = VAVIR_FindNextChild(child, "load")) {
+    CLoad load;
+    load.ReadXml(child);
+    m_load.Add(load);
+  }
+}
+
+void CLUDataObj::WriteXml(int parent) {
+  const int lu = VAVIR_AddChildElement(parent, "lu");
+  VAVIR_SetInt(lu, "version", version);
+  VAVIR_SetString(lu, "position", position);
+  VAVIR_SetString(lu, "auflager", auflager);
+  VAVIR_SetString(lu, "progModul", progModul);
+  VAVIR_SetInt(lu, "einwModus", einwModus);
+  VAVIR_SetInt(lu, "einwKatModus", einwKatModus);
+  VAVIR_SetInt(lu, "richtung", richtung);
+  xa.WriteElement(lu, "xa");
+  xl.WriteElement(lu, "xl");
+  VAVIR_SetDouble(lu, "e", e);
+  VAVIR_SetDouble(lu, "Faktor", Faktor);
+  VAVIR_SetInt(lu, "eModByUser", eModByUser ? 1 : 0);
+  VAVIR_SetInt(lu, "einzelLast", einzelLast);
+  VAVIR_SetInt(lu, "streckenLast", streckenLast);
+  VAVIR_SetInt(lu, "aktiv", aktiv ? 1 : 0);
+  VAVIR_SetInt(lu, "einwMod", einwMod);
+  WriteMap(lu, "EinwSrc2DestMax", EinwSrc2DestMax);
+  WriteMap(lu, "EinwSrc2DestMin", EinwSrc2DestMin);
+  if (!aktiv) return;
+  for (INT_PTR i = 0; i < m_load.GetSize(); ++i) {
+    CLoad& load = m_load[i];
+    if (IsLineLoadTransfer()) {
+      load.ltype = 13;
+    } else {
+      load.ltype = 10;
+      load.length = 0.0;
+    }
+    load.WriteXml(VAVIR_AddChildElement(lu, "load"));
+  }
+}
+
+int CLUDataObj::LookupActionMap(int source, int which) const {
+  const CArray<int, int>* map = which == 0 ? &EinwSrc2DestMax : which == 1 ? &EinwSrc2DestMin : nullptr;
+  if (!map || source < 1 || source >= map->GetSize()) return -1;
+  return (*map)[source];
+}
+
+void CLUDataObj::SortLoads() {
+  std::vector<CLoad> loads;
+  for (INT_PTR i = 0; i < m_load.GetSize(); ++i) loads.push_back(m_load[i]);
+  std::stable_sort(loads.begin(), loads.end(), [](const CLoad& a, const CLoad& b) { return a.lc < b.lc; });
+  m_load.RemoveAll();
+  for (const CLoad& load : loads) m_load.Add(load);
+}
+
+// ---- CLUData -----------------------------------------------------------------------
+
+CLUData::CLUData() : m_pOwner(nullptr) {}
+
+void CLUData::Reset() {
+  list.RemoveAll();
+  m_pOwner = nullptr;
 }
 
 void CLUData::ReadXml(int input) {
   if (input == 0) return;
-  // Every read starts from an empty list.
-  if (m_hKeptDoc != 0) VAVIR_CloseDoc(m_hKeptDoc);
-  m_hKeptDoc = 0;
+  list.RemoveAll();
   const int element = VAVIR_FindFirstChild(input, "lastUebernahme");
-  if (element == 0) return;
-  // The transfers cannot be held as records yet: the element is kept whole,
-  // so that saving the position writes back what it held.
-  m_hKeptDoc = VAVIR_CreateDoc("");
-  VAVIR_CloneElementTree(element, VAVIR_GetRootElement(m_hKeptDoc));
+  if (!element) return;
+  CLUDataObj reader;
+  for (BOOL first = TRUE; reader.ReadXml(element, first); first = FALSE) {
+    CLUDataObj transfer;
+    transfer = reader;
+    list.Add(transfer);
+  }
 }
 
 void CLUData::WriteXml(int input) {
   if (input == 0) return;
   VAVIR_DeleteAllElements(input, "lastUebernahme");
-  const int kept =
-      m_hKeptDoc != 0 ? VAVIR_FindFirstChild(VAVIR_GetRootElement(m_hKeptDoc), "lastUebernahme") : 0;
-  if (kept != 0) {
-    VAVIR_CloneElementTree(kept, input);
-  } else {
-    VAVIR_AddChildElement(input, "lastUebernahme");
-  }
+  const int element = VAVIR_AddChildElement(input, "lastUebernahme");
+  if (list.GetSize() == 0) return;
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) list[i].WriteXml(element);
+  // The transfers may have added actions.
+  if (m_pOwner && m_pOwner->GetLKData()) m_pOwner->GetLKData()->WriteXml(input);
 }
 
 void CLUData::RecalcAll() {
-  // Kept transfers are not recalculated: their loads stay as they were read.
+  // The transfer run that re-reads the sources is not built yet: the loads
+  // stay as they were read.
 }

@@ -5,33 +5,16 @@
 #include <array>
 #include <cstdint>
 
+#include "KALVO.h"
+#include "LoadsTestDoc.h"
 #include "VAVIR.h"
+#include "msgbox.h"
 
 namespace {
 
-class Doc {
- public:
-  Doc() : doc_(VAVIR_CreateDoc("")) {}
-  ~Doc() { Close(); }
-  Doc(const Doc&) = delete;
-  Doc& operator=(const Doc&) = delete;
-  int Root() const { return VAVIR_GetRootElement(doc_); }
-  void Close() {
-    if (doc_ != 0) VAVIR_CloseDoc(doc_);
-    doc_ = 0;
-  }
-
- private:
-  int doc_;
-};
-
-using Print = std::array<unsigned char, 16>;
-
-Print FingerPrint(int element) {
-  Print print{};
-  EXPECT_TRUE(VAVIR_GetFingerPrint(element, print.data()));
-  return print;
-}
+using loadstest::Doc;
+using loadstest::FingerPrint;
+using loadstest::Print;
 
 int Count(int parent, const char* name) {
   int count = 0;
@@ -39,8 +22,14 @@ int Count(int parent, const char* name) {
   return count;
 }
 
+void SetMap(int lu, const char* name, const std::int32_t* entries, int count, int bytes) {
+  const int map = VAVIR_AddChildElement(lu, name);
+  VAVIR_SetInt(map, "dataLength", count);
+  VAVIR_SetBinData(map, "data", bytes, entries, 1);
+}
+
 // Two transfers as a position stores them: attributes of every type, an
-// action map with binary data and a transferred load.
+// action map with binary data and a transferred load with a formula.
 int AddTransfers(int input) {
   const int element = VAVIR_AddChildElement(input, "lastUebernahme");
   const int lu = VAVIR_AddChildElement(element, "lu");
@@ -48,43 +37,82 @@ int AddTransfers(int input) {
   VAVIR_SetString(lu, "position", "Decke über EG");
   VAVIR_SetString(lu, "auflager", "Auflager A");
   VAVIR_SetString(lu, "progModul", "dlt1");
-  VAVIR_SetString(lu, "xa", "l/2");
+  CDouble half("l/2");
+  half.WriteElement(lu, "xa");
   VAVIR_SetDouble(lu, "e", 1.25);
   VAVIR_SetDouble(lu, "Faktor", -2.0);
   VAVIR_SetInt(lu, "aktiv", 1);
-  const int map = VAVIR_AddChildElement(lu, "EinwSrc2DestMax");
   const std::int32_t entries[3] = {-1, 2, 1};
-  VAVIR_SetInt(map, "dataLength", 3);
-  VAVIR_SetBinData(map, "data", sizeof entries, entries, 1);
+  SetMap(lu, "EinwSrc2DestMax", entries, 3, sizeof entries);
   const int load = VAVIR_AddChildElement(lu, "load");
-  VAVIR_SetInt(load, "ltype", 10);
+  VAVIR_SetInt(load, "lc", 2);
+  VAVIR_SetString(load, "LCGen", "1, 2,5");
+  VAVIR_SetInt(load, "ltype", 8);
+  VAVIR_SetDouble(load, "length", 3.0);
   VAVIR_SetDouble(load, "val2", 35.5);
+  CDouble moment("2*3");
+  moment.WriteElement(load, "val4");
   const int inactive = VAVIR_AddChildElement(element, "lu");
   VAVIR_SetString(inactive, "position", "Pos 7");
   VAVIR_SetInt(inactive, "aktiv", 0);
+  VAVIR_AddChildElement(inactive, "load");
   return element;
 }
 
-TEST(LUDataTest, TransfersReadGoBackUnchangedWhereverTheyAreWritten) {
+TEST(LUDataTest, TransfersReadAndWrittenKeepTheirRecords) {
+  const int open = KALVO_GetNumOfOpenSessions();
   Doc source;
-  const Print stored = FingerPrint(AddTransfers(source.Root()));
-  CLUData transfers;
-  transfers.ReadXml(source.Root());
-  source.Close();  // what was read does not depend on the document
-
+  AddTransfers(source.Root());
   Doc fresh;
-  transfers.WriteXml(fresh.Root());
+  Doc again;
+  {
+    CLUData transfers;
+    transfers.ReadXml(source.Root());
+    ASSERT_EQ(2, transfers.list.GetSize());
+    const CLUDataObj& first = transfers.list[0];
+    EXPECT_EQ("Decke über EG", first.position);
+    EXPECT_EQ("l/2", first.xa.m_strFormula);
+    EXPECT_EQ(-2.0, first.Faktor);
+    EXPECT_EQ(2, first.LookupActionMap(1, 0));
+    EXPECT_EQ(1, first.LookupActionMap(2, 0));
+    EXPECT_EQ(-1, first.LookupActionMap(0, 0));
+    EXPECT_EQ(-1, first.LookupActionMap(3, 0));
+    EXPECT_EQ(-1, first.LookupActionMap(1, 1));
+    EXPECT_EQ(-1, first.LookupActionMap(1, 2));
+    ASSERT_EQ(1, first.m_load.GetSize());
+    EXPECT_EQ(3, first.m_load[0].LCGen.list.GetSize());
+    EXPECT_EQ(1, transfers.list[1].m_load.GetSize()) << "read, though the transfer is inactive";
+    // One library session per transfer, whatever the copies of growing.
+    EXPECT_EQ(open + 2, KALVO_GetNumOfOpenSessions());
+    source.Root();
+    transfers.WriteXml(fresh.Root());
+    CLUData back;
+    back.ReadXml(fresh.Root());
+    back.WriteXml(again.Root());
+  }
+  EXPECT_EQ(open, KALVO_GetNumOfOpenSessions());
+  const int written = VAVIR_FindFirstChild(fresh.Root(), "lastUebernahme");
   ASSERT_EQ(1, Count(fresh.Root(), "lastUebernahme"));
-  EXPECT_EQ(stored, FingerPrint(VAVIR_FindFirstChild(fresh.Root(), "lastUebernahme")));
-
-  // Written again over the document's own elements, it replaces them all.
-  Doc crowded;
-  VAVIR_AddChildElement(crowded.Root(), "lastUebernahme");
-  VAVIR_AddChildElement(VAVIR_AddChildElement(crowded.Root(), "lastUebernahme"), "lu");
-  transfers.WriteXml(crowded.Root());
-  transfers.WriteXml(crowded.Root());
-  ASSERT_EQ(1, Count(crowded.Root(), "lastUebernahme"));
-  EXPECT_EQ(stored, FingerPrint(VAVIR_FindFirstChild(crowded.Root(), "lastUebernahme")));
+  EXPECT_EQ(FingerPrint(written), FingerPrint(VAVIR_FindFirstChild(again.Root(), "lastUebernahme")));
+  // Every written load is a point load with moment (this position is no
+  // member); the inactive transfer writes its element without loads.
+  const int lu = VAVIR_FindFirstChild(written, "lu");
+  const int load = VAVIR_FindFirstChild(lu, "load");
+  EXPECT_EQ(10, VAVIR_GetInt(load, "ltype"));
+  EXPECT_EQ(0.0, VAVIR_GetDouble(load, "length"));
+  EXPECT_STREQ("1, 2,5", VAVIR_GetString(load, "LCGen"));
+  EXPECT_STREQ("2*3", VAVIR_GetString(VAVIR_FindFirstChild(load, "val4"), "exp"));
+  const int inactive = VAVIR_FindNextChild(lu, "lu");
+  EXPECT_EQ(0, Count(inactive, "load"));
+  EXPECT_EQ(0, Count(inactive, "EinwSrc2DestMax")) << "empty maps are not written";
+  std::string names;
+  for (int a = VAVIR_GetFirstAttrHandle(lu); a; a = VAVIR_GetNextAttrHandle(a)) {
+    if (std::string(VAVIR_GetAttrNameByHandle(a)) != "_t") names += std::string(VAVIR_GetAttrNameByHandle(a)) + " ";
+  }
+  EXPECT_EQ(
+      "version position auflager progModul einwModus einwKatModus richtung xa xl e Faktor eModByUser einzelLast "
+      "streckenLast aktiv einwMod ",
+      names);
 }
 
 TEST(LUDataTest, APositionReadWithoutTransfersWritesAnEmptyElement) {
@@ -111,15 +139,18 @@ TEST(LUDataTest, APositionReadWithoutTransfersWritesAnEmptyElement) {
     c.read(transfers, withTransfers.Root(), without.Root());
     Doc target;
     AddTransfers(target.Root());
+    // An old element would run its transfers again on the next load.
     transfers.WriteXml(target.Root());
     ASSERT_EQ(1, Count(target.Root(), "lastUebernahme"));
     EXPECT_EQ(0, VAVIR_GetFirstChild(VAVIR_FindFirstChild(target.Root(), "lastUebernahme")));
   }
 }
 
-TEST(LUDataTest, TheElementIsKeptWholeWithWhatLiesBesideTheTransfers) {
+// What "lastUebernahme" holds besides its "lu" elements is not a transfer
+// and is not kept; the transfers are.
+TEST(LUDataTest, OnlyTheTransfersOfTheElementAreKept) {
   Doc source;
-  const int element = VAVIR_AddChildElement(source.Root(), "lastUebernahme");
+  const int element = AddTransfers(source.Root());
   VAVIR_SetInt(element, "version", 3);
   VAVIR_SetString(VAVIR_AddChildElement(element, "notiz"), "text", "aus Pos 4");
   CLUData transfers;
@@ -127,8 +158,132 @@ TEST(LUDataTest, TheElementIsKeptWholeWithWhatLiesBesideTheTransfers) {
   Doc fresh;
   transfers.WriteXml(fresh.Root());
   const int written = VAVIR_FindFirstChild(fresh.Root(), "lastUebernahme");
-  ASSERT_NE(0, written);
-  EXPECT_EQ(FingerPrint(element), FingerPrint(written));
+  EXPECT_EQ(2, Count(written, "lu"));
+  EXPECT_EQ(0, Count(written, "notiz"));
+}
+
+TEST(LUDataTest, ReadCorrectionsOfTheTransferAttributes) {
+  struct Case {
+    const char* attribute;
+    double stored;
+    double e, faktor;
+    BOOL eModByUser;
+  };
+  const Case cases[] = {
+      {"e", 0.0, 1.0, 1.0, FALSE},       {"e", 0.0005, 1.0, 1.0, FALSE},  {"e", 2.5, 2.5, 1.0, FALSE},
+      {"Faktor", -0.0005, 1.0, 1.0, FALSE}, {"Faktor", -2.0, 1.0, -2.0, FALSE}, {"Faktor", 0.0, 1.0, 1.0, FALSE},
+      {"eModByUser", 1.0, 1.0, 1.0, TRUE}, {"eModByUser", 0.5, 1.0, 1.0, TRUE}, {"eModByUser", 0.0, 1.0, 1.0, FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.attribute) + "=" + std::to_string(c.stored));
+    Doc doc;
+    const int lu = VAVIR_AddChildElement(VAVIR_AddChildElement(doc.Root(), "lastUebernahme"), "lu");
+    VAVIR_SetDouble(lu, c.attribute, c.stored);
+    CLUDataObj transfer;
+    ASSERT_TRUE(transfer.ReadXml(VAVIR_GetFirstChild(doc.Root()), TRUE));
+    EXPECT_EQ(c.e, transfer.e);
+    EXPECT_EQ(c.faktor, transfer.Faktor);
+    EXPECT_EQ(c.eModByUser, transfer.eModByUser);
+    EXPECT_FALSE(transfer.ReadXml(VAVIR_GetFirstChild(doc.Root()), FALSE));
+  }
+}
+
+// A map's "data" is taken only after a positive count, and never past its
+// bytes.
+TEST(LUDataTest, ActionMapsTakeNoMoreThanTheirBytes) {
+  const std::int32_t entries[3] = {4, -1, 7};
+  struct Case {
+    const char* what;
+    int count;
+    int bytes;
+    bool dataFirst;
+    int expected;
+  };
+  const Case cases[] = {
+      {"as written", 3, 12, false, 3},        {"count above the bytes", 10, 12, false, 3},
+      {"count below the bytes", 2, 12, false, 2}, {"a broken last entry", 3, 10, false, 2},
+      {"no count", 0, 12, false, 0},           {"negative count", -5, 12, false, 0},
+      {"data before the count", 3, 12, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Doc doc;
+    const int lu = VAVIR_AddChildElement(VAVIR_AddChildElement(doc.Root(), "lastUebernahme"), "lu");
+    const int map = VAVIR_AddChildElement(lu, "EinwSrc2DestMin");
+    if (c.dataFirst) VAVIR_SetBinData(map, "data", c.bytes, entries, 1);
+    if (c.count) VAVIR_SetInt(map, "dataLength", c.count);
+    if (!c.dataFirst) VAVIR_SetBinData(map, "data", c.bytes, entries, 1);
+    CLUDataObj transfer;
+    ASSERT_TRUE(transfer.ReadXml(VAVIR_GetFirstChild(doc.Root()), TRUE));
+    ASSERT_EQ(c.expected, transfer.EinwSrc2DestMin.GetSize());
+    for (int i = 0; i < c.expected; ++i) EXPECT_EQ(entries[i], transfer.EinwSrc2DestMin[i]);
+    EXPECT_EQ(0, transfer.EinwSrc2DestMax.GetSize());
+  }
+}
+
+TEST(LUDataTest, LoadCaseListsParseAndFormat) {
+  struct Case {
+    const char* text;
+    std::vector<int> list;
+    const char* formatted;
+  };
+  const Case cases[] = {
+      {"1, 2,5", {1, 2, 5}, "1,2,5"}, {"3", {3}, "3"},      {"", {}, ""},           {"  7 ,  8  ", {7, 8}, "7,8"},
+      {"a,2", {0, 2}, "0,2"},         {"4,", {4}, "4"},     {"-3,12x", {-3, 12}, "-3,12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CLoad::LCList l;
+    l.text = c.text;
+    l.ParseList();
+    std::vector<int> got;
+    for (INT_PTR i = 0; i < l.list.GetSize(); ++i) got.push_back(l.list[i]);
+    EXPECT_EQ(c.list, got);
+    l.FormatList();
+    EXPECT_EQ(c.formatted, l.text);
+  }
+}
+
+TEST(LUDataTest, LoadRecordRangesSplitsAndNames) {
+  CLoad load;
+  EXPECT_EQ(0, load.lc);
+  EXPECT_EQ(0.0, load.MaxAbsValue());
+  CArray<double, double> nodes;
+  nodes.Add(0.0);
+  nodes.Add(4.0);
+  load.node = 1;
+  load.offset = 1.0;
+  load.length = 2.0;
+  load.ltype = 1;  // trapezoid from 10 to 20
+  load.val[0] = 10.0;
+  load.val[1] = 20.0;
+  load.val[5] = -30.0;
+  EXPECT_EQ(30.0, load.MaxAbsValue());
+  double start = -1;
+  double end = -1;
+  ASSERT_TRUE(load.GetRange(nodes, start, end));
+  EXPECT_EQ(5.0, start);
+  EXPECT_EQ(7.0, end);
+  CLoad part;
+  load.Split(part, nodes, 5.5, 6.0);
+  EXPECT_EQ(0, part.node);
+  EXPECT_EQ(5.5, part.offset.GetValue());
+  EXPECT_EQ(0.5, part.length.GetValue());
+  EXPECT_EQ(12.5, part.val[0].GetValue());
+  EXPECT_EQ(15.0, part.val[1].GetValue());
+  // A node outside the member is refused.
+  load.node = 2;
+  EXPECT_FALSE(load.GetRange(nodes, start, end));
+  // A point load cannot be split.
+  KesuScriptedMessageBoxes boxes;
+  load.ltype = 8;
+  load.Split(part, nodes, 0.0, 1.0);
+  EXPECT_EQ(2, part.node);
+  ASSERT_EQ(1u, boxes.Boxes().size());
+  EXPECT_EQ("Cload::Split() Eigengewicht kann nicht aufgeteilt werden!", boxes.Boxes()[0].text);
+  EXPECT_EQ("Einzellast/Moment", CLoad::GetLoadTypeName(10));
+  EXPECT_EQ("Z-Richtung", CLoad::GetDirectionName(2));
+  EXPECT_EQ("", CLoad::GetLoadTypeName(14));
 }
 
 }  // namespace

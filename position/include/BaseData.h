@@ -100,6 +100,7 @@ class CBaseData : public CLKDataOwner {
   virtual ~CBaseData();
   // The load-combination data stores its protocols in this document.
   int GetLKDocument() const override { return m_hDoc; }
+  CLKData* GetLKData() override { return &m_LKData; }
   CBaseData(const CBaseData&) = delete;
   CBaseData& operator=(const CBaseData&) = delete;
 
