@@ -31,6 +31,10 @@ class CLUDataObj {
     void ClearValues();
     // One of the ten force and moment values exceeds 0.001 in magnitude.
     BOOL HasValues() const;
+    // The forces (or moments) times -1, maximum and minimum exchanged where
+    // the maximum is now the smaller.
+    void ReverseForces();
+    void ReverseMoments();
   };
 
   CLUDataObj();
@@ -57,9 +61,25 @@ class CLUDataObj {
   int LookupActionMap(int source, int which) const;
   // The loads by action number (stable).
   void SortLoads();
-  // Whether the transfer gives line loads: only for member destinations,
-  // which this module's positions never are.
-  BOOL IsLineLoadTransfer() const { return FALSE; }
+  // ---- Rules for member destinations ----
+  // The spacing for the run: `e` when the user gave it, else 1.0, or for a
+  // roof source and beam kind 1 variants 4 to 8 the source's own (0.0 when
+  // it has none).
+  double GetSpacing() const;
+  // Whether the transfer gives line loads (an empty destination code, or the
+  // member pairs that take line loads).
+  BOOL IsLineLoadTransfer() const;
+  // The direction choices offered for `richtung` and the record's
+  // directions, by source and destination kind.
+  void ApplyDirectionRules(LastDef& def);
+  // The record's load type, with the forces scaled by the spacing where a
+  // member pair asks for it.
+  void ApplyLoadTypeRules(LastDef& def);
+  // The record's position, length, directions and load type.
+  void ApplyRules(LastDef& def);
+  void GetDirectionChoices(CStringArray& texts);
+  // The five force values times `factor`, unless |factor| <= 0.001.
+  static void ScaleForces(LastDef& def, double factor);
 
   // Stored.
   int version = 1;

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "ModuleCodes.h"
+#include "TreloManager.h"
 #include "VAVIR.h"
 
 namespace {
@@ -252,7 +255,13 @@ void CLUData::WriteXml(int input) {
   VAVIR_DeleteAllElements(input, "lastUebernahme");
   const int element = VAVIR_AddChildElement(input, "lastUebernahme");
   if (list.GetSize() == 0) return;
-  for (INT_PTR i = 0; i < list.GetSize(); ++i) list[i].WriteXml(element);
+  const CString ownCode = m_pOwner ? modulecodes::ModuleCodeOf(VAVIR_GetRootElement(m_pOwner->GetLKDocument())) : CString();
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+    // The destination decides the load type written; without a run it is
+    // this position's own module.
+    if (list[i].ProgModulDest.IsEmpty()) list[i].ProgModulDest = ownCode;
+    list[i].WriteXml(element);
+  }
   // The transfers may have added actions.
   if (m_pOwner && m_pOwner->GetLKData()) m_pOwner->GetLKData()->WriteXml(input);
 }
@@ -260,4 +269,188 @@ void CLUData::WriteXml(int input) {
 void CLUData::RecalcAll() {
   // The transfer run that re-reads the sources is not built yet: the loads
   // stay as they were read.
+}
+
+// ---- Rules for member destinations ---------------------------------------------------
+
+namespace {
+
+void Reverse(CDouble& max, CDouble& min, CDouble& maxG, CDouble& minG, CDouble& g) {
+  for (CDouble* d : {&max, &min, &maxG, &minG, &g}) *d = -d->GetValue();
+  if (max.GetValue() < min.GetValue()) std::swap(max, min);
+  if (maxG.GetValue() < minG.GetValue()) std::swap(maxG, minG);
+}
+
+using modulecodes::KindOf;
+
+bool IsColumnOrWall(MemberKind k) { return k == MemberKind::Column || k == MemberKind::Wall; }
+
+// One row of the direction rules: the texts offered for `richtung` and the
+// force and moment codes per record direction d and choice r (0 = unset).
+struct DirectionRow {
+  bool (*source)(MemberKind);
+  bool (*destination)(MemberKind);
+  std::vector<const char*> texts;
+  int force[3][4];
+  int moment[3][4];
+};
+
+const char* const kAhColumn[] = {"Ah wirkt in x-Richtg der Stütze", "Ah wirkt in y-Richtg der Stütze",
+                                 "Ah wirkt in negativer x-Richtg der Stütze", "Ah wirkt in negativer y-Richtg der Stütze"};
+const char* const kAxColumn[] = {"Ax wirkt in x-Richtg der Stütze", "Ax wirkt in y-Richtg der Stütze",
+                                 "Ax wirkt in negativer x-Richtg der Stütze", "Ax wirkt in negativer y-Richtg der Stütze"};
+const char* const kAxBeam[] = {"Ax wirkt in x-Richtg des Trägers", "Ax wirkt in y-Richtg des Trägers",
+                               "Ax wirkt in negativer x-Richtg des Trägers", "Ax wirkt in negativer y-Richtg des Trägers"};
+
+const std::vector<DirectionRow>& DirectionRows() {
+  static const auto* rows = new std::vector<DirectionRow>{
+      {[](MemberKind k) { return k == MemberKind::Roof; }, IsColumnOrWall,
+       {kAhColumn[0], kAhColumn[1], kAhColumn[2], kAhColumn[3]},
+       {{10, 11, -10, -11}, {0, 0, 0, 0}, {12, 12, 12, 12}},
+       {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+      {[](MemberKind k) { return k == MemberKind::Roof; }, [](MemberKind k) { return k == MemberKind::Beam; },
+       {"Ah wirkt in y-Richtg des Trägers", "Ah wirkt in negativer y-Richtg des Trägers"},
+       {{11, -11, 0, 0}, {0, 0, 0, 0}, {12, 12, 12, 12}},
+       {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+      {[](MemberKind k) { return k == MemberKind::Beam; }, IsColumnOrWall,
+       {kAxColumn[0], kAxColumn[1], kAxColumn[2], kAxColumn[3]},
+       {{10, 11, -10, -11}, {11, 10, -11, -10}, {12, 12, 12, 12}},
+       {{10, 11, -10, -11}, {11, 10, -11, -10}, {12, 12, 12, 12}}},
+      {[](MemberKind k) { return k == MemberKind::Beam; }, [](MemberKind k) { return k == MemberKind::Beam; },
+       {kAxBeam[0], kAxBeam[1], kAxBeam[2], kAxBeam[3]},
+       {{10, -11, -10, 11}, {11, 10, -11, -10}, {12, 12, 12, 12}},
+       {{10, -11, -10, 11}, {11, 10, -11, -10}, {12, 12, 12, 12}}},
+      {[](MemberKind k) { return k == MemberKind::Beam; }, [](MemberKind k) { return k == MemberKind::Roof; },
+       {"Ay wirkt in hor. Richtg des Dachs", "Ay wirkt in negativer hor. Richtg des Dachs"},
+       {{0, 0, 0, 0}, {11, -11, 0, 0}, {12, 12, 12, 12}},
+       {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+      {IsColumnOrWall, [](MemberKind k) { return k == MemberKind::Beam; },
+       {kAxBeam[0], kAxBeam[1], kAxBeam[2], kAxBeam[3]},
+       {{10, -11, -10, 11}, {11, 10, -11, -10}, {12, 12, 12, 12}},
+       {{11, 10, -11, -10}, {10, -11, -10, 11}, {12, 12, 12, 12}}},
+      {IsColumnOrWall, [](MemberKind k) { return k == MemberKind::Roof; },
+       {"Ax wirkt in hor. Richtg des Dachs", "Ay wirkt in hor. Richtg des Dachs",
+        "Ax wirkt in negativer hor. Richtg des Dachs", "Ay wirkt in negativer hor. Richtg des Dachs"},
+       {{11, 11, -11, -11}, {11, 11, -11, -11}, {10, 10, 10, 10}},
+       {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+      {IsColumnOrWall, IsColumnOrWall,
+       {kAxColumn[0], kAxColumn[1], kAxColumn[2], kAxColumn[3]},
+       {{10, 11, -10, -11}, {11, -10, -11, -10}, {12, 12, 12, 12}},
+       {{11, 10, -11, -10}, {10, 11, -10, -11}, {12, 12, 12, 12}}},
+  };
+  return *rows;
+}
+
+}  // namespace
+
+void CLUDataObj::LastDef::ReverseForces() { Reverse(Amax, Amin, AmaxG, AminG, Ag); }
+void CLUDataObj::LastDef::ReverseMoments() { Reverse(Mmax, Mmin, MmaxG, MminG, Mg); }
+
+double CLUDataObj::GetSpacing() const {
+  if (eModByUser) return e;
+  if (KindOf(progModul) != MemberKind::Roof && !modulecodes::IsBeamKind1Variant(progModul, 4, 8)) return 1.0;
+  // The spacing of the source's system, where the member modules keep it.
+  const int input = VAVIR_FindFirstChild(VAVIR_GetRootElement(m_srcDoc), "input");
+  return VAVIR_GetDouble(VAVIR_FindFirstChild(input, "system"), "e");
+}
+
+BOOL CLUDataObj::IsLineLoadTransfer() const {
+  if (ProgModulDest.IsEmpty()) return TRUE;
+  const MemberKind src = KindOf(progModul);
+  const MemberKind dst = KindOf(ProgModulDest);
+  if (src == MemberKind::Roof && (dst == MemberKind::Beam || dst == MemberKind::Wall) && !einzelLast) return TRUE;
+  if (src == MemberKind::Beam && dst == MemberKind::Beam && streckenLast) return TRUE;
+  if (src == MemberKind::Wall && dst == MemberKind::Roof) return TRUE;
+  if (src == MemberKind::Wall && dst == MemberKind::Beam && (richtung == 0 || richtung == 2)) return TRUE;
+  return FALSE;
+}
+
+void CLUDataObj::ApplyDirectionRules(LastDef& def) {
+  m_richtungTexts.RemoveAll();
+  const MemberKind src = KindOf(progModul);
+  const MemberKind dst = KindOf(ProgModulDest);
+  const int d = def.iRichtg;
+  const int r = richtung;
+  int force = 0;
+  int moment = 0;
+  for (const DirectionRow& row : DirectionRows()) {
+    if (!row.source(src) || !row.destination(dst)) continue;
+    for (const char* text : row.texts)
+      m_richtungTexts.Add(CString(TRELO_Translate("ZUX Eingabe", "tragon_i_common", "LUDlg", text)));
+    if (d >= 0 && d < 3 && r >= 0 && r < 4) {
+      force = row.force[d][r];
+      moment = row.moment[d][r];
+    }
+  }
+  switch (force) {
+    case 10: case 11: case 12: def.iRichtg = force - 10; break;
+    case -10: case -11:
+      def.iRichtg = -force - 10;
+      def.ReverseForces();
+      break;
+    default: break;
+  }
+  switch (moment) {
+    case 10: case 11: case 12: def.iRichtgM = moment - 10; break;
+    case -10:
+      def.iRichtgM = 0;
+      if (def.iRichtg == 0) def.ReverseMoments();
+      break;
+    case -11:
+      def.iRichtgM = 1;
+      if (def.iRichtg == 1) def.ReverseMoments();
+      break;
+    default: break;
+  }
+}
+
+void CLUDataObj::ScaleForces(LastDef& def, double factor) {
+  if (std::fabs(factor) <= 0.001) return;
+  for (CDouble* v : {&def.Amax, &def.Amin, &def.Ag, &def.AmaxG, &def.AminG}) *v = v->GetValue() * factor;
+}
+
+void CLUDataObj::ApplyLoadTypeRules(LastDef& def) {
+  const MemberKind src = KindOf(progModul);
+  const MemberKind dst = KindOf(ProgModulDest);
+  const bool beamOrWall = dst == MemberKind::Beam || dst == MemberKind::Wall;
+  def.iLastTyp = 10;
+  if (src == MemberKind::Roof && beamOrWall) def.iLastTyp = einzelLast ? 10 : 13;
+  if (src == MemberKind::Roof && ((beamOrWall && einzelLast) || dst == MemberKind::Column)) {
+    ScaleForces(def, e);
+    def.iLastTyp = 10;
+  }
+  if (src == MemberKind::Beam && (IsColumnOrWall(dst) || dst == MemberKind::Roof)) def.iLastTyp = 10;
+  if (src == MemberKind::Column && dst == MemberKind::Beam) def.iLastTyp = 10;
+  if (src == MemberKind::Wall && dst == MemberKind::Beam) def.iLastTyp = richtung == 0 || richtung == 2 ? 13 : 10;
+  if (src == MemberKind::Column && dst == MemberKind::Roof) def.iLastTyp = 10;
+  if (src == MemberKind::Wall && dst == MemberKind::Roof) def.iLastTyp = 13;
+  if (IsColumnOrWall(src) && IsColumnOrWall(dst)) def.iLastTyp = 10;
+  if (src == MemberKind::Beam && dst == MemberKind::Beam) {
+    if (modulecodes::IsBeamKind1Variant(progModul, 4, 7)) {
+      def.iLastTyp = 13;
+      if (einzelLast) {
+        ScaleForces(def, e);
+        def.iLastTyp = 10;
+      }
+    } else {
+      def.iLastTyp = 10;
+      if (streckenLast) {
+        if (e > 1e-4) ScaleForces(def, 1.0 / e);
+        def.iLastTyp = 13;
+      }
+    }
+  }
+}
+
+void CLUDataObj::ApplyRules(LastDef& def) {
+  def.xa = xa;
+  def.xl = xl;
+  ApplyDirectionRules(def);
+  ApplyLoadTypeRules(def);
+}
+
+void CLUDataObj::GetDirectionChoices(CStringArray& texts) {
+  LastDef fresh;
+  ApplyDirectionRules(fresh);
+  texts.Copy(m_richtungTexts);
 }

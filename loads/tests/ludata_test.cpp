@@ -7,6 +7,7 @@
 
 #include "KALVO.h"
 #include "LoadsTestDoc.h"
+#include "ModuleCodes.h"
 #include "VAVIR.h"
 #include "msgbox.h"
 
@@ -59,6 +60,20 @@ int AddTransfers(int input) {
   return element;
 }
 
+// A position of this module, as the owner of the transfers.
+class ThisPosition : public CLKDataOwner {
+ public:
+  ThisPosition() : doc_(VAVIR_CreateDoc("")) {
+    VAVIR_SetString(VAVIR_GetRootElement(doc_), "progname", "KESU ");
+    VAVIR_SetString(VAVIR_GetRootElement(doc_), "modulename", "G1");
+  }
+  ~ThisPosition() { VAVIR_CloseDoc(doc_); }
+  int GetLKDocument() const override { return doc_; }
+
+ private:
+  int doc_;
+};
+
 TEST(LUDataTest, TransfersReadAndWrittenKeepTheirRecords) {
   const int open = KALVO_GetNumOfOpenSessions();
   Doc source;
@@ -84,9 +99,13 @@ TEST(LUDataTest, TransfersReadAndWrittenKeepTheirRecords) {
     EXPECT_EQ(1, transfers.list[1].m_load.GetSize()) << "read, though the transfer is inactive";
     // One library session per transfer, whatever the copies of growing.
     EXPECT_EQ(open + 2, KALVO_GetNumOfOpenSessions());
-    source.Root();
+    // Written for this module's position, which is no member.
+    ThisPosition owner;
+    transfers.m_pOwner = &owner;
     transfers.WriteXml(fresh.Root());
+    EXPECT_EQ(CString(modulecodes::kThisModule) + "1", transfers.list[0].ProgModulDest);
     CLUData back;
+    back.m_pOwner = &owner;
     back.ReadXml(fresh.Root());
     back.WriteXml(again.Root());
   }
@@ -284,6 +303,144 @@ TEST(LUDataTest, LoadRecordRangesSplitsAndNames) {
   EXPECT_EQ("Einzellast/Moment", CLoad::GetLoadTypeName(10));
   EXPECT_EQ("Z-Richtung", CLoad::GetDirectionName(2));
   EXPECT_EQ("", CLoad::GetLoadTypeName(14));
+}
+
+// The rules for member destinations, with destination codes set directly
+// (this module's own positions are never members).
+CLUDataObj::LastDef Record(int direction, double max, double min) {
+  CLUDataObj::LastDef def;
+  def.iRichtg = direction;
+  def.Amax = max;
+  def.Amin = min;
+  def.Mmax = max;
+  def.Mmin = min;
+  return def;
+}
+
+CString Code(const char* kind, const char* rest = "") { return CString(kind) + rest; }
+
+TEST(LUDataTest, DirectionRulesOfMemberDestinations) {
+  using namespace modulecodes;
+  struct Case {
+    CString source, destination;
+    int d, r;
+    int texts;
+    int force, moment;    // directions after the rules
+    double max, min;      // forces after the rules (from 5 and -2)
+    double mmax, mmin;    // moments after the rules (from 5 and -2)
+  };
+  const Case cases[] = {
+      // This module as destination: nothing changes, no choices.
+      {Code(kRoof, "1"), Code(kThisModule, "1"), 0, 2, 0, 0, -1, 5, -2, 5, -2},
+      {Code(kRoof, "1"), Code(kColumn, "11"), 0, 0, 4, 0, -1, 5, -2, 5, -2},
+      {Code(kRoof, "1"), Code(kColumn, "11"), 0, 2, 4, 0, -1, 2, -5, 5, -2},
+      {Code(kRoof, "1"), Code(kWall, "1"), 0, 3, 4, 1, -1, 2, -5, 5, -2},
+      {Code(kRoof, "1"), Code(kColumn, "11"), 1, 0, 4, 1, -1, 5, -2, 5, -2},
+      {Code(kRoof, "1"), Code(kColumn, "11"), 2, 1, 4, 2, -1, 5, -2, 5, -2},
+      {Code(kRoof, "1"), Code(kBeam, "21"), 0, 1, 2, 1, -1, 2, -5, 5, -2},
+      {Code(kRoof, "1"), Code(kBeam, "21"), 0, 2, 2, 0, -1, 5, -2, 5, -2},
+      {Code(kBeam, "21"), Code(kColumn, "11"), 1, 2, 4, 1, 1, 2, -5, 2, -5},
+      {Code(kBeam, "21"), Code(kBeam, "21"), 0, 1, 4, 1, 1, 2, -5, 2, -5},
+      {Code(kBeam, "21"), Code(kBeam, "21"), 2, 3, 4, 2, 2, 5, -2, 5, -2},
+      {Code(kBeam, "21"), Code(kRoof, "1"), 1, 1, 2, 1, -1, 2, -5, 5, -2},
+      {Code(kWall, "1"), Code(kBeam, "21"), 0, 1, 4, 1, 0, 2, -5, 5, -2},
+      // Moments reversed only where their direction is that of the forces.
+      {Code(kColumn, "11"), Code(kBeam, "21"), 0, 3, 4, 1, 0, 5, -2, 5, -2},
+      {Code(kColumn, "11"), Code(kRoof, "1"), 2, 0, 4, 0, -1, 5, -2, 5, -2},
+      {Code(kColumn, "11"), Code(kWall, "1"), 1, 1, 4, 0, 1, 2, -5, 5, -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source + " -> " + c.destination + " d " + std::to_string(c.d) + " r " + std::to_string(c.r));
+    CLUDataObj transfer;
+    transfer.progModul = c.source;
+    transfer.ProgModulDest = c.destination;
+    transfer.richtung = c.r;
+    CLUDataObj::LastDef def = Record(c.d, 5, -2);
+    transfer.ApplyDirectionRules(def);
+    EXPECT_EQ(c.texts, transfer.m_richtungTexts.GetSize());
+    EXPECT_EQ(c.force, def.iRichtg);
+    EXPECT_EQ(c.moment, def.iRichtgM);
+    EXPECT_EQ(c.max, def.Amax.GetValue());
+    EXPECT_EQ(c.min, def.Amin.GetValue());
+    EXPECT_EQ(c.mmax, def.Mmax.GetValue());
+    EXPECT_EQ(c.mmin, def.Mmin.GetValue());
+  }
+}
+
+TEST(LUDataTest, LoadTypeAndLineLoadRulesOfMemberDestinations) {
+  using namespace modulecodes;
+  struct Case {
+    CString source, destination;
+    BOOL einzel, strecken;
+    int r;
+    double e;
+    int type;
+    double max;  // from 4
+    BOOL line;
+  };
+  const Case cases[] = {
+      {Code(kRoof, "1"), Code(kThisModule, "2"), 0, 0, 0, 2.0, 10, 4, FALSE},
+      {Code(kBeam, "14"), Code(kThisModule, "2"), 0, 1, 0, 0.5, 10, 4, FALSE},
+      {Code(kRoof, "1"), Code(kBeam, "21"), 0, 0, 0, 2.0, 13, 4, TRUE},
+      {Code(kRoof, "1"), Code(kBeam, "21"), 1, 0, 0, 2.0, 10, 8, FALSE},
+      {Code(kRoof, "1"), Code(kColumn, "11"), 0, 0, 0, 2.0, 10, 8, FALSE},
+      {Code(kBeam, "21"), Code(kBeam, "31"), 0, 1, 0, 0.5, 13, 8, TRUE},
+      {Code(kBeam, "21"), Code(kBeam, "31"), 0, 0, 0, 0.5, 10, 4, FALSE},
+      {Code(kBeam, "15"), Code(kBeam, "31"), 0, 0, 0, 0.5, 13, 4, FALSE},
+      {Code(kBeam, "15"), Code(kBeam, "31"), 1, 0, 0, 0.5, 10, 2, FALSE},
+      {Code(kBeam, "18"), Code(kBeam, "31"), 0, 0, 0, 0.5, 10, 4, FALSE},
+      {Code(kWall, "1"), Code(kBeam, "21"), 0, 0, 2, 1.0, 13, 4, TRUE},
+      {Code(kWall, "1"), Code(kBeam, "21"), 0, 0, 3, 1.0, 10, 4, FALSE},
+      {Code(kWall, "1"), Code(kRoof, "1"), 0, 0, 0, 1.0, 13, 4, TRUE},
+      {Code(kColumn, "11"), Code(kWall, "1"), 0, 0, 0, 1.0, 10, 4, FALSE},
+      {Code(kRoof, "1"), "", 0, 0, 0, 1.0, 10, 4, TRUE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source + " -> " + c.destination);
+    CLUDataObj transfer;
+    transfer.progModul = c.source;
+    transfer.ProgModulDest = c.destination;
+    transfer.einzelLast = c.einzel;
+    transfer.streckenLast = c.strecken;
+    transfer.richtung = c.r;
+    transfer.e = c.e;
+    CLUDataObj::LastDef def = Record(0, 4, -1);
+    transfer.ApplyLoadTypeRules(def);
+    EXPECT_EQ(c.type, def.iLastTyp);
+    EXPECT_EQ(c.max, def.Amax.GetValue());
+    EXPECT_EQ(c.line, transfer.IsLineLoadTransfer());
+  }
+  // Scaling leaves the values alone for a factor near 0.
+  CLUDataObj::LastDef def = Record(0, 4, -1);
+  CLUDataObj::ScaleForces(def, 0.0005);
+  EXPECT_EQ(4.0, def.Amax.GetValue());
+  // The spacing: the user's, else 1.0, or from a roof source's system.
+  CLUDataObj transfer;
+  transfer.progModul = Code(kRoof, "1");
+  EXPECT_EQ(0.0, transfer.GetSpacing()) << "no source open";
+  const int source = VAVIR_CreateDoc("");
+  VAVIR_SetDouble(VAVIR_AddChildElement(VAVIR_AddChildElement(VAVIR_GetRootElement(source), "input"), "system"), "e",
+                  2.5);
+  transfer.m_srcDoc = source;
+  EXPECT_EQ(2.5, transfer.GetSpacing());
+  transfer.progModul = Code(kBeam, "18");
+  EXPECT_EQ(2.5, transfer.GetSpacing());
+  VAVIR_CloseDoc(source);
+  CLUDataObj fromRoof;
+  fromRoof.progModul = Code(kRoof, "1");
+  CStringArray texts;
+  fromRoof.ProgModulDest = Code(kColumn, "11");
+  fromRoof.GetDirectionChoices(texts);
+  EXPECT_EQ(4, texts.GetSize());
+  fromRoof.ProgModulDest = Code(kThisModule, "1");
+  fromRoof.GetDirectionChoices(texts);
+  EXPECT_EQ(0, texts.GetSize());
+  fromRoof.eModByUser = TRUE;
+  fromRoof.e = 3.0;
+  EXPECT_EQ(3.0, fromRoof.GetSpacing());
+  fromRoof.progModul = Code(kColumn, "11");
+  fromRoof.eModByUser = FALSE;
+  EXPECT_EQ(1.0, fromRoof.GetSpacing());
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "ModuleCodes.h"
+
+#include "VAVIR.h"
+
+namespace modulecodes {
+
+namespace {
+
+CString Part(int root, const char* name) {
+  CString text = VAVIR_GetString(root, name);
+  text.TrimRight(" ");
+  text.MakeLower();
+  return text;
+}
+
+}  // namespace
+
+CString ModuleCodeOf(int root) { return Part(root, "progname") + Part(root, "modulename"); }
+
+MemberKind KindOf(const CString& code) {
+  const CString start = code.Left(4);
+  if (start == kRoof) return MemberKind::Roof;
+  if (start == kBeam) return MemberKind::Beam;
+  if (start == kColumn) return MemberKind::Column;
+  if (start == kWall) return MemberKind::Wall;
+  return MemberKind::Other;
+}
+
+bool IsBeamKind1Variant(const CString& code, int first, int last) {
+  for (int v = first; v <= last; ++v) {
+    CString variant;
+    variant.Format("%s%d", kBeamKind1, v);
+    if (code.Left(6) == variant) return true;
+  }
+  return false;
+}
+
+bool DeliversNoSupportReactions(const CString& code) { return code.Left(5) == kThisModule; }
+
+}  // namespace modulecodes
