@@ -142,6 +142,21 @@ class CLUData {
   // Recalculates every active transfer from its source position.
   void RecalcAll();
 
+  // ---- For an editing dialog of transfers (this module has none) ----
+  // The position files (names without ".csx") of the owner's folder that may
+  // serve as sources: not the owner's own file, and no position of a module
+  // without support reactions.
+  void ListSourceCandidates(CStringArray& names) const;
+  // The supports a source position exports: the non-empty "desc" of every
+  // "folder" of its "exports". FALSE when the file cannot be opened.
+  static BOOL ListSupports(const CString& positionFile, CStringArray& names);
+  // Transfer i's position, support and place; the flags tell whether a load
+  // has a value above 0.01 in x, y or z. FALSE for an index outside the list,
+  // an inactive transfer or one without position or support, else whether a
+  // flag is set.
+  BOOL GetTransferSummary(int index, CString& position, CString& support, double& xa, double& xl, BOOL& inX,
+                          BOOL& inY, BOOL& inZ) const;
+
   CArray<CLUDataObj, const CLUDataObj&> list;
   // The owning position; NULL until the position has been loaded.
   CLKDataOwner* m_pOwner;

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "ModuleCodes.h"
+#include "kesupath.h"
 #include "TreloManager.h"
 #include "VAVIR.h"
 
@@ -453,4 +455,63 @@ void CLUDataObj::GetDirectionChoices(CStringArray& texts) {
   LastDef fresh;
   ApplyDirectionRules(fresh);
   texts.Copy(m_richtungTexts);
+}
+
+// ---- For an editing dialog ------------------------------------------------------------
+
+void CLUData::ListSourceCandidates(CStringArray& names) const {
+  names.RemoveAll();
+  if (!m_pOwner) return;
+  const int ownDoc = m_pOwner->GetLKDocument();
+  const std::filesystem::path own = KesuToNativePath(VAVIR_GetCompleteFileName(ownDoc));
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (auto it = std::filesystem::directory_iterator(own.parent_path(), ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    CString extension = it->path().extension().string().c_str();
+    if (extension.MakeLower() != ".csx" || !it->is_regular_file(ec)) continue;
+    if (std::filesystem::equivalent(it->path(), own, ec)) continue;
+    files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    const int doc = VAVIR_OpenDoc(KesuToWindowsPath(file.c_str()).c_str());
+    if (!doc) continue;
+    const CString code = modulecodes::ModuleCodeOf(VAVIR_GetRootElement(doc));
+    VAVIR_CloseDoc(doc);
+    if (!modulecodes::DeliversNoSupportReactions(code)) names.Add(CString(file.stem().c_str()));
+  }
+}
+
+BOOL CLUData::ListSupports(const CString& positionFile, CStringArray& names) {
+  names.RemoveAll();
+  const int doc = VAVIR_OpenDoc(positionFile);
+  if (!doc) return FALSE;
+  const int exports = VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "exports");
+  for (int folder = VAVIR_FindFirstChild(exports, "folder"); folder; folder = VAVIR_FindNextChild(folder, "folder")) {
+    const CString desc = VAVIR_GetString(folder, "desc");
+    if (!desc.IsEmpty()) names.Add(desc);
+  }
+  VAVIR_CloseDoc(doc);
+  return TRUE;
+}
+
+BOOL CLUData::GetTransferSummary(int index, CString& position, CString& support, double& xa, double& xl, BOOL& inX,
+                                 BOOL& inY, BOOL& inZ) const {
+  inX = inY = inZ = FALSE;
+  if (index < 0 || index >= list.GetSize()) return FALSE;
+  const CLUDataObj& t = list[index];
+  position = t.position;
+  support = t.auflager;
+  xa = t.xa.GetValue();
+  xl = t.xl.GetValue();
+  for (INT_PTR i = 0; i < t.m_load.GetSize(); ++i) {
+    const CLoad& l = t.m_load[i];
+    auto above = [&](int a, int b) { return std::fabs(l.val[a].GetValue()) > 0.01 || std::fabs(l.val[b].GetValue()) > 0.01; };
+    inX = inX || above(0, 3);
+    inY = inY || above(1, 4);
+    inZ = inZ || above(2, 5);
+  }
+  if (t.position.IsEmpty() || t.auflager.IsEmpty() || !t.aktiv) return FALSE;
+  return inX || inY || inZ;
 }

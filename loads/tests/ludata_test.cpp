@@ -8,6 +8,7 @@
 #include "KALVO.h"
 #include "LoadsTestDoc.h"
 #include "ModuleCodes.h"
+#include "kesutest/TempTree.h"
 #include "VAVIR.h"
 #include "msgbox.h"
 
@@ -441,6 +442,90 @@ TEST(LUDataTest, LoadTypeAndLineLoadRulesOfMemberDestinations) {
   fromRoof.progModul = Code(kColumn, "11");
   fromRoof.eModByUser = FALSE;
   EXPECT_EQ(1.0, fromRoof.GetSpacing());
+}
+
+// The operations an editing dialog of transfers would use.
+TEST(LUDataTest, SourceCandidatesSupportsAndSummaries) {
+  kesutest::TempTree tree;
+  auto save = [&](const char* name, const char* program, const char* variant) {
+    const int doc = VAVIR_CreateDoc(tree.Win(name).c_str());
+    VAVIR_SetString(VAVIR_GetRootElement(doc), "progname", program);
+    VAVIR_SetString(VAVIR_GetRootElement(doc), "modulename", variant);
+    return doc;
+  };
+  class Owner : public CLKDataOwner {
+   public:
+    explicit Owner(int doc) : doc_(doc) {}
+    int GetLKDocument() const override { return doc_; }
+    int doc_;
+  };
+  const int own = save("Wand.csx", "KESU", "G1");
+  ASSERT_TRUE(VAVIR_SaveDoc(own));
+  const int roof = save("Dach.CSX", modulecodes::kRoof, "1");
+  const int exports = VAVIR_AddChildElement(VAVIR_GetRootElement(roof), "exports");
+  for (const char* desc : {"Auflager A", "", "Auflager B"})
+    VAVIR_SetString(VAVIR_AddChildElement(exports, "folder"), "desc", desc);
+  ASSERT_TRUE(VAVIR_SaveDoc(roof));
+  VAVIR_CloseDoc(roof);
+  const int other = save("Andere Wand.csx", "KESU", "G2");  // no support reactions
+  ASSERT_TRUE(VAVIR_SaveDoc(other));
+  VAVIR_CloseDoc(other);
+  tree.File("kaputt.csx", "<nicht");
+  tree.File("Notiz.txt", "x");
+
+  Owner owner(own);
+  CLUData transfers;
+  CStringArray names;
+  transfers.ListSourceCandidates(names);
+  EXPECT_EQ(0, names.GetSize()) << "no owner";
+  transfers.m_pOwner = &owner;
+  transfers.ListSourceCandidates(names);
+  ASSERT_EQ(1, names.GetSize());
+  EXPECT_EQ("Dach", names[0]);
+
+  EXPECT_TRUE(CLUData::ListSupports(CString(tree.Win("Dach.CSX").c_str()), names));
+  ASSERT_EQ(2, names.GetSize());
+  EXPECT_EQ("Auflager B", names[1]);
+  EXPECT_FALSE(CLUData::ListSupports(CString(tree.Win("fehlt.csx").c_str()), names));
+  EXPECT_EQ(0, names.GetSize());
+  VAVIR_CloseDoc(own);
+
+  struct Case {
+    const char* position;
+    BOOL active;
+    int valueIndex;  // -1: no load
+    BOOL result, x, y, z;
+  };
+  const Case cases[] = {
+      {"Dach", TRUE, 3, TRUE, TRUE, FALSE, FALSE}, {"Dach", TRUE, 1, TRUE, FALSE, TRUE, FALSE},
+      {"Dach", TRUE, 5, TRUE, FALSE, FALSE, TRUE}, {"Dach", TRUE, -1, FALSE, FALSE, FALSE, FALSE},
+      {"Dach", FALSE, 2, FALSE, FALSE, FALSE, TRUE}, {"", TRUE, 2, FALSE, FALSE, FALSE, TRUE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.valueIndex);
+    CLUData list;
+    CLUDataObj t;
+    t.position = c.position;
+    t.auflager = "Auflager A";
+    t.aktiv = c.active;
+    t.xa = 1.5;
+    if (c.valueIndex >= 0) {
+      CLoad load;
+      load.val[c.valueIndex] = -0.02;
+      t.m_load.Add(load);
+    }
+    list.list.Add(t);
+    CString position, support;
+    double xa = 0, xl = -1;
+    BOOL x = 2, y = 2, z = 2;
+    EXPECT_EQ(c.result, list.GetTransferSummary(0, position, support, xa, xl, x, y, z));
+    EXPECT_EQ(c.x, x);
+    EXPECT_EQ(c.y, y);
+    EXPECT_EQ(c.z, z);
+    EXPECT_EQ(1.5, xa);
+    EXPECT_EQ(0.0, xl);
+    EXPECT_FALSE(list.GetTransferSummary(1, position, support, xa, xl, x, y, z));
+  }
 }
 
 }  // namespace
