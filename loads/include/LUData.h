@@ -61,6 +61,18 @@ class CLUDataObj {
   int LookupActionMap(int source, int which) const;
   // The loads by action number (stable).
   void SortLoads();
+  // ---- Reading the source's support reactions ----
+  // A "folder" whose "desc" is `auflager` without regard to case.
+  BOOL IsSupportFolder(int folder) const;
+  // Reads the values of a folder and its sub-folders into `m_curDef` and
+  // appends the completed records to `m_lastDefs`.
+  void ReadFolder(int folder);
+  void ReadFolderHeader(int folder);
+  void ReadValue(int value);
+  // Records with forces and moments become a moment record in place and a
+  // force record appended at the end.
+  void SplitForcesAndMoments();
+
   // ---- Rules for member destinations ----
   // The spacing for the run: `e` when the user gave it, else 1.0, or for a
   // roof source and beam kind 1 variants 4 to 8 the source's own (0.0 when
@@ -118,6 +130,8 @@ class CLUDataObj {
   int m_srcDoc = 0;
   CString m_lastPosition;
   int m_logCounter = 0;
+  // The nesting depth of ReadFolder; deeper folders are skipped.
+  int m_folderDepth = 0;
   CArray<CDouble, const CDouble&> m_altEnvelope[12];
   CArray<bool, bool> m_altSingle;
   CArray<int, int> m_altGroupsSet;

@@ -515,3 +515,170 @@ BOOL CLUData::GetTransferSummary(int index, CString& position, CString& support,
   if (t.position.IsEmpty() || t.auflager.IsEmpty() || !t.aktiv) return FALSE;
   return inX || inY || inZ;
 }
+
+// ---- Reading the source's support reactions -------------------------------------------
+
+namespace {
+
+// The deepest folder nesting read; a source is another program's file.
+constexpr int kMaxFolderDepth = 64;
+
+double FiniteValue(int value) {
+  const double x = VAVIR_GetDouble(value, "val");
+  return std::isfinite(x) ? x : 0.0;
+}
+
+}  // namespace
+
+BOOL CLUDataObj::IsSupportFolder(int folder) const {
+  if (CString(VAVIR_GetElementName(folder)) != "folder") return FALSE;
+  const CString desc = VAVIR_GetString(folder, "desc");
+  return !desc.IsEmpty() && desc.CompareNoCase(auflager) == 0;
+}
+
+void CLUDataObj::ReadValue(int value) {
+  const CString desc = VAVIR_GetString(value, "desc");
+  if (desc.IsEmpty()) return;
+  const CString unit = VAVIR_GetString(value, "unit");
+  bool moment = false;
+  if (unit == "kN") {
+    m_curDef.iLastTyp = 10;
+  } else if (unit == "kNm") {
+    m_curDef.iLastTyp = 10;
+    moment = true;
+  } else if (unit == "kN/m") {
+    m_curDef.iLastTyp = 0;
+  } else if (unit == "kNm/m") {
+    m_curDef.iLastTyp = 13;
+    moment = true;
+  }
+  if (m_iSourceFamily != 1) return;
+  const double x = FiniteValue(value);
+  CDouble& max = moment ? m_curDef.Mmax : m_curDef.Amax;
+  CDouble& min = moment ? m_curDef.Mmin : m_curDef.Amin;
+  CDouble& g = moment ? m_curDef.Mg : m_curDef.Ag;
+  CDouble& maxG = moment ? m_curDef.MmaxG : m_curDef.AmaxG;
+  CDouble& minG = moment ? m_curDef.MminG : m_curDef.AminG;
+  // Every value of these beams is also their maximum.
+  if (!moment && modulecodes::IsVariant(progModul, modulecodes::kBeamKind3, 3, 4)) m_curDef.Amax = x;
+  const CString start = desc.Left(3);
+  if (start.CompareNoCase("max") == 0) max = x;
+  if (start.CompareNoCase("min") == 0) min = x;
+  if (desc.Find("(g)") >= 0) g = x;
+  if (desc.Find("(max-g)") >= 0) maxG = x;
+  if (desc.Find("(min-g)") >= 0) minG = x;
+}
+
+void CLUDataObj::ReadFolderHeader(int folder) {
+  if (m_iSourceFamily != 1) return;
+  const CString written = VAVIR_GetString(folder, "desc");
+  CString desc = written;
+  desc.MakeLower();
+  if (desc.Find("extremal") >= 0) {
+    m_curDef.iEinw = 0;
+    m_curDef.EinwDesc = desc;
+    return;
+  }
+  CString number;
+  bool hasNumber = false;
+  if (modulecodes::IsVariant(progModul, modulecodes::kBeamKind3, 3, 4)) {
+    m_curDef.iEinw = -1;
+    m_curDef.EinwDesc = desc;
+    const int ew = desc.Find("ew");
+    if (ew >= 0) {
+      number = desc.Mid(ew + 2);
+      hasNumber = true;
+    }
+  } else {
+    const int colon = desc.Find(':');
+    if (colon >= 0) {
+      number = desc.Left(colon);
+      hasNumber = true;
+    }
+  }
+  if (!hasNumber) return;
+  const int n = std::atoi(number);
+  if (n <= 0) return;
+  int einw = n;
+  if (modulecodes::IsVariant(progModul, modulecodes::kColumnKind1, 3, 3) && n != 1) {
+    // The number names a place in the source's list of actions.
+    einw = -1;
+    int first = 0;
+    int second = 0;
+    for (INT_PTR i = 0; i < m_lkSource.einwTab.GetSize(); ++i) {
+      const CLKData::LK_EinwType& a = m_lkSource.einwTab[i];
+      if (m_iEinwModusHHHH) {
+        if (a.indexGruppeHHHH == 1) ++first;
+        if (a.indexGruppeHHHH == 2) ++second;
+      } else if (a.indexGruppeHHHH == 1) {
+        if (a.alternativgruppe == -1)
+          ++second;
+        else
+          ++first;
+      }
+      if ((n < 7 && first == n - 1) || (n >= 7 && n <= 13 && second == n - 6) ||
+          (a.indexGruppeHHHH == 3 && n == 14)) {
+        einw = a.einw;
+        break;
+      }
+    }
+  }
+  m_curDef.iEinw = einw;
+  m_curDef.EinwDesc = written;
+}
+
+void CLUDataObj::ReadFolder(int folder) {
+  if (m_folderDepth >= kMaxFolderDepth) return;
+  ++m_folderDepth;
+  bool anyValue = false;
+  for (int value = VAVIR_FindFirstChild(folder, "value"); value; value = VAVIR_FindNextChild(value, "value")) {
+    anyValue = true;
+    ReadValue(value);
+  }
+  if (anyValue && m_curDef.HasValues() && m_curDef.iEinw >= 0) {
+    m_lastDefs.Add(m_curDef);
+    m_curDef.ClearValues();
+  } else if (anyValue && m_curDef.iEinw < 0) {
+    // A record that is not appended must not lend its values to the next
+    // folder's record.
+    m_curDef.ClearValues();
+  }
+  for (int child = VAVIR_FindFirstChild(folder, "folder"); child; child = VAVIR_FindNextChild(child, "folder")) {
+    if (modulecodes::IsVariant(progModul, modulecodes::kBeamKind2, 1, 3) ||
+        modulecodes::IsVariant(progModul, modulecodes::kBeamKind3, 1, 1))
+      m_curDef.iRichtg = 2;
+    if (m_iSourceFamily == 1) {
+      const CString desc = VAVIR_GetString(child, "desc");
+      if (desc == "x-x") m_curDef.iRichtg = 0;
+      if (desc == "y-y") m_curDef.iRichtg = 1;
+      if (desc == "z-z") m_curDef.iRichtg = 2;
+    }
+    ReadFolderHeader(child);
+    ReadFolder(child);
+  }
+  --m_folderDepth;
+}
+
+void CLUDataObj::SplitForcesAndMoments() {
+  CArray<LastDef, const LastDef&> forces;
+  for (INT_PTR i = 0; i < m_lastDefs.GetSize(); ++i) {
+    LastDef& def = m_lastDefs[i];
+    auto present = [](std::initializer_list<const CDouble*> values) {
+      for (const CDouble* v : values) {
+        if (std::fabs(v->GetValue()) > 0.01) return true;
+      }
+      return false;
+    };
+    const bool hasForces = present({&def.Amax, &def.Amin, &def.Ag, &def.AmaxG, &def.AminG});
+    const bool hasMoments = present({&def.Mmax, &def.Mmin, &def.Mg, &def.MmaxG, &def.MminG});
+    if (!hasMoments) continue;
+    LastDef forceCopy = def;
+    for (CDouble* v : {&forceCopy.Mmax, &forceCopy.Mmin, &forceCopy.Mg, &forceCopy.MmaxG, &forceCopy.MminG}) *v = 0.0;
+    for (CDouble* v : {&def.Amax, &def.Amin, &def.Ag, &def.AmaxG, &def.AminG}) *v = 0.0;
+    if (modulecodes::IsVariant(progModul, modulecodes::kBeamKind2, 1, 3) ||
+        modulecodes::IsVariant(progModul, modulecodes::kBeamKind3, 1, 1))
+      def.iRichtg = 2;
+    if (hasForces && forceCopy.HasValues()) forces.Add(forceCopy);
+  }
+  for (INT_PTR i = 0; i < forces.GetSize(); ++i) m_lastDefs.Add(forces[i]);
+}

@@ -26,13 +26,27 @@ MemberKind KindOf(const CString& code) {
   return MemberKind::Other;
 }
 
-bool IsBeamKind1Variant(const CString& code, int first, int last) {
+bool IsVariant(const CString& code, const char* family, int first, int last) {
   for (int v = first; v <= last; ++v) {
     CString variant;
-    variant.Format("%s%d", kBeamKind1, v);
+    variant.Format("%s%d", family, v);
     if (code.Left(6) == variant) return true;
   }
   return false;
+}
+
+bool IsBeamKind1Variant(const CString& code, int first, int last) { return IsVariant(code, kBeamKind1, first, last); }
+
+int SourceFamily(const CString& code) {
+  if (KindOf(code) != MemberKind::Other) return 1;
+  if (code.Left(4) == kPlate) return 2;
+  if (code.Left(4) == kCraneRunway) return 3;
+  return 0;
+}
+
+bool UsesOneVariableGroup(const CString& code) {
+  return IsVariant(code, kBeamKind3, 2, 4) || IsVariant(code, kColumnKind1, 3, 3) || code.Left(4) == kPlate ||
+         IsVariant(code, kCraneRunway, 1, 2);
 }
 
 bool DeliversNoSupportReactions(const CString& code) { return code.Left(5) == kThisModule; }

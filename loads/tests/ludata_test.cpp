@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "KALVO.h"
@@ -526,6 +527,176 @@ TEST(LUDataTest, SourceCandidatesSupportsAndSummaries) {
     EXPECT_EQ(0.0, xl);
     EXPECT_FALSE(list.GetTransferSummary(1, position, support, xa, xl, x, y, z));
   }
+}
+
+// A source's export tree: support folders, nested folders and values.
+class ExportTree {
+ public:
+  ExportTree() : doc_(VAVIR_CreateDoc("")) { exports_ = VAVIR_AddChildElement(VAVIR_GetRootElement(doc_), "exports"); }
+  ~ExportTree() { VAVIR_CloseDoc(doc_); }
+  int Exports() const { return exports_; }
+  static int Folder(int parent, const char* desc) {
+    const int folder = VAVIR_AddChildElement(parent, "folder");
+    VAVIR_SetString(folder, "desc", desc);
+    return folder;
+  }
+  static void Value(int folder, const char* desc, double val, const char* unit) {
+    const int value = VAVIR_AddChildElement(folder, "value");
+    VAVIR_SetString(value, "desc", desc);
+    VAVIR_SetDouble(value, "val", val);
+    VAVIR_SetString(value, "unit", unit);
+  }
+
+ private:
+  int doc_;
+  int exports_;
+};
+
+CLUDataObj MemberSource(const CString& code) {
+  CLUDataObj t;
+  t.auflager = "Auflager A";
+  t.progModul = code;
+  t.m_iSourceFamily = modulecodes::SourceFamily(code);
+  return t;
+}
+
+TEST(LUDataTest, SupportReactionsAreReadFromTheExportTree) {
+  using modulecodes::kRoof;
+  ExportTree tree;
+  const int other = ExportTree::Folder(tree.Exports(), "Auflager B");
+  ExportTree::Value(ExportTree::Folder(other, "1: ständig"), "max Az", 99, "kN");
+  const int support = ExportTree::Folder(tree.Exports(), "AUFLAGER a");
+  const int z = ExportTree::Folder(support, "z-z");
+  const int extremal = ExportTree::Folder(z, "Extremalwerte");
+  ExportTree::Value(extremal, "max Az", 20, "kN");
+  ExportTree::Value(extremal, "MIN Az", -3, "kN");
+  const int snow = ExportTree::Folder(z, "3: Schnee");
+  ExportTree::Value(snow, "max Az", 12, "kN");
+  ExportTree::Value(snow, "Az (g)", 5, "kN");
+  ExportTree::Value(snow, "Az (max-g)", 7, "kN");
+  ExportTree::Value(snow, "Az (min-g)", -1, "kN");
+  ExportTree::Value(snow, "max My", 4, "kNm/m");
+  const int unnumbered = ExportTree::Folder(z, "ohne Nummer");  // keeps action 3
+  ExportTree::Value(unnumbered, "min Az", -8, "kN/m");
+  ExportTree::Value(unnumbered, "", 1000, "kN");                  // no desc: not read
+  ExportTree::Value(unnumbered, "max Ax", std::nan(""), "kN");    // not finite: 0
+
+  CLUDataObj t = MemberSource(CString(kRoof) + "1");
+  int found = 0;
+  for (int f = VAVIR_FindFirstChild(tree.Exports(), "folder"); f; f = VAVIR_FindNextChild(f, "folder")) {
+    if (!t.IsSupportFolder(f)) continue;
+    ++found;
+    t.ReadFolder(f);
+  }
+  EXPECT_EQ(1, found);
+  ASSERT_EQ(3, t.m_lastDefs.GetSize());
+  const auto& e = t.m_lastDefs[0];
+  EXPECT_EQ(0, e.iEinw);
+  EXPECT_EQ("extremalwerte", e.EinwDesc);
+  EXPECT_EQ(2, e.iRichtg);
+  EXPECT_EQ(20.0, e.Amax.GetValue());
+  EXPECT_EQ(-3.0, e.Amin.GetValue());
+  const auto& s3 = t.m_lastDefs[1];
+  EXPECT_EQ(3, s3.iEinw);
+  EXPECT_EQ("3: Schnee", s3.EinwDesc);
+  EXPECT_EQ(12.0, s3.Amax.GetValue());
+  EXPECT_EQ(0.0, s3.Amin.GetValue()) << "the values of the folder before do not carry over";
+  EXPECT_EQ(5.0, s3.Ag.GetValue());
+  EXPECT_EQ(7.0, s3.AmaxG.GetValue());
+  EXPECT_EQ(-1.0, s3.AminG.GetValue());
+  EXPECT_EQ(4.0, s3.Mmax.GetValue());
+  EXPECT_EQ(13, s3.iLastTyp);
+  const auto& u = t.m_lastDefs[2];
+  EXPECT_EQ(3, u.iEinw);
+  EXPECT_EQ(-8.0, u.Amin.GetValue());
+  EXPECT_EQ(0.0, u.Amax.GetValue());
+  EXPECT_EQ(10, u.iLastTyp) << "the unit of the last value read";
+
+  // Forces and moments apart: the moments in place, the forces at the end.
+  t.SplitForcesAndMoments();
+  ASSERT_EQ(4, t.m_lastDefs.GetSize());
+  EXPECT_EQ(0.0, t.m_lastDefs[1].Amax.GetValue());
+  EXPECT_EQ(4.0, t.m_lastDefs[1].Mmax.GetValue());
+  EXPECT_EQ(12.0, t.m_lastDefs[3].Amax.GetValue());
+  EXPECT_EQ(0.0, t.m_lastDefs[3].Mmax.GetValue());
+  EXPECT_EQ(3, t.m_lastDefs[3].iEinw);
+}
+
+TEST(LUDataTest, FolderNumberingOfTheSourceKinds) {
+  using namespace modulecodes;
+  // Beams of kind 3, variants 3 and 4: numbers after "ew", every value also
+  // the maximum; a folder without a number is not a record, and its values
+  // do not reach the next one.
+  {
+    ExportTree tree;
+    const int support = ExportTree::Folder(tree.Exports(), "Auflager A");
+    ExportTree::Value(ExportTree::Folder(support, "Summe"), "Az", 50, "kN");
+    ExportTree::Value(ExportTree::Folder(support, "Lasten EW2"), "Az (g)", 6, "kN");
+    CLUDataObj t = MemberSource(CString(kBeamKind3) + "3");
+    t.ReadFolder(support);
+    ASSERT_EQ(1, t.m_lastDefs.GetSize());
+    EXPECT_EQ(2, t.m_lastDefs[0].iEinw);
+    EXPECT_EQ(6.0, t.m_lastDefs[0].Amax.GetValue());
+    EXPECT_EQ(6.0, t.m_lastDefs[0].Ag.GetValue());
+  }
+  // Beams of kind 2: the direction z for every folder.
+  {
+    ExportTree tree;
+    const int support = ExportTree::Folder(tree.Exports(), "Auflager A");
+    ExportTree::Value(ExportTree::Folder(support, "2: Verkehr"), "max Ay", 3, "kN");
+    CLUDataObj t = MemberSource(CString(kBeamKind2) + "1");
+    t.ReadFolder(support);
+    ASSERT_EQ(1, t.m_lastDefs.GetSize());
+    EXPECT_EQ(2, t.m_lastDefs[0].iRichtg);
+  }
+  // Column kind 1 variant 3: numbers 2 to 6 and 7 to 13 count the variable
+  // actions, 14 is the accidental one.
+  {
+    CLUDataObj t = MemberSource(CString(kColumnKind1) + "3");
+    const int groups[][3] = {{1, 0, 0}, {2, 1, 0}, {3, 1, -1}, {4, 1, 0}, {5, 3, 0}};
+    for (const auto& g : groups) {
+      CLKData::LK_EinwType a;
+      a.einw = g[0];
+      a.indexGruppeHHHH = g[1];
+      a.alternativgruppe = g[2];
+      t.m_lkSource.einwTab.Add(a);
+    }
+    struct Case {
+      const char* desc;
+      int einw;
+    };
+    for (const Case& c : {Case{"1: G", 1}, Case{"2: Q1", 2}, Case{"3: Q2", 4}, Case{"7: Q", 3}, Case{"14: A", 5},
+                          Case{"8: fehlt", -1}}) {
+      ExportTree tree;
+      const int folder = ExportTree::Folder(tree.Exports(), c.desc);
+      t.ReadFolderHeader(folder);
+      EXPECT_EQ(c.einw, t.m_curDef.iEinw) << c.desc;
+    }
+  }
+  // Other families read no numbers and no values.
+  {
+    ExportTree tree;
+    const int support = ExportTree::Folder(tree.Exports(), "Auflager A");
+    ExportTree::Value(ExportTree::Folder(support, "2: Verkehr"), "max Az", 3, "kN");
+    CLUDataObj t = MemberSource(CString(kPlate) + "1");
+    EXPECT_EQ(2, t.m_iSourceFamily);
+    t.ReadFolder(support);
+    EXPECT_EQ(0, t.m_lastDefs.GetSize());
+  }
+}
+
+TEST(LUDataTest, DeeplyNestedFoldersAreSkipped) {
+  ExportTree tree;
+  const int support = ExportTree::Folder(tree.Exports(), "Auflager A");
+  int folder = support;
+  for (int depth = 0; depth < 100; ++depth) folder = ExportTree::Folder(folder, "1: tief");
+  ExportTree::Value(folder, "max Az", 3, "kN");
+  ExportTree::Value(ExportTree::Folder(support, "2: flach"), "max Az", 4, "kN");
+  CLUDataObj t = MemberSource(CString(modulecodes::kRoof) + "1");
+  t.ReadFolder(support);
+  ASSERT_EQ(1, t.m_lastDefs.GetSize());
+  EXPECT_EQ(2, t.m_lastDefs[0].iEinw);
+  EXPECT_EQ(0, t.m_folderDepth);
 }
 
 }  // namespace
