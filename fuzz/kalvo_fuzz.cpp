@@ -15,55 +15,34 @@
 #include <string>
 #include <vector>
 
+#include "FuzzBytes.h"
 #include "KALVO.h"
 
 namespace {
 
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool Empty() const { return pos_ >= size_; }
-  uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-  int Int() {
-    switch (Byte() % 6) {
-      case 0: return Byte() % 20 - 2;
-      case 1: return Byte() % 300;
-      case 2: return std::numeric_limits<int>::max();
-      case 3: return std::numeric_limits<int>::min();
-      case 4: return 100000 + Byte() % 3 - 1;
-      default: {
-        int v = 0;
-        for (int i = 0; i < 4; ++i) v = static_cast<int>(static_cast<unsigned>(v) << 8 | Byte());
-        return v;
-      }
-    }
-  }
-  double Double() {
-    switch (Byte() % 5) {
-      case 0: return std::nan("");
-      case 1: return HUGE_VAL;
-      case 2: return -1e308;
-      default: return (Byte() - 64) * 37.5;
-    }
-  }
-  std::string Text() {
-    static const char* const kWords[] = {"DIN 1055-100", "DIN 18800", "SIA 260:2003", "EC", "EC_NAD", "EC_NAF",
-                                         "ständig", "veränderlich", "veränderlich (alternativ)", "außergewöhnlich",
-                                         "ständig (unabhängig)", "h", "psi2_kran", "GInfFactor", "",
-                                         "1.35*(1) + 1.50*(2)", "x*(", "1e308*(99999)"};
-    const uint8_t kind = Byte();
-    if (kind < 200) return kWords[kind % (sizeof kWords / sizeof kWords[0])];
-    if (kind < 230) return std::string(static_cast<size_t>(Byte()) * 64, static_cast<char>(Byte()));
-    std::string raw;
-    for (int n = Byte() % 32; n > 0; --n) raw += static_cast<char>(Byte());
-    return raw;
-  }
+using kesufuzz::Bytes;
 
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
+double Double(Bytes& in) {
+  switch (in.Byte() % 5) {
+    case 0: return std::nan("");
+    case 1: return HUGE_VAL;
+    case 2: return -1e308;
+    default: return (in.Byte() - 64) * 37.5;
+  }
+}
+
+std::string Text(Bytes& in) {
+  static const char* const kWords[] = {"DIN 1055-100", "DIN 18800", "SIA 260:2003", "EC", "EC_NAD", "EC_NAF",
+                                       "ständig", "veränderlich", "veränderlich (alternativ)", "außergewöhnlich",
+                                       "ständig (unabhängig)", "h", "psi2_kran", "GInfFactor", "",
+                                       "1.35*(1) + 1.50*(2)", "x*(", "1e308*(99999)"};
+  const uint8_t kind = in.Byte();
+  if (kind < 200) return kWords[kind % (sizeof kWords / sizeof kWords[0])];
+  if (kind < 230) return std::string(static_cast<size_t>(in.Byte()) * 64, static_cast<char>(in.Byte()));
+  std::string raw;
+  for (int n = in.Byte() % 32; n > 0; --n) raw += static_cast<char>(in.Byte());
+  return raw;
+}
 
 void Check(bool ok) {
   if (!ok) std::abort();
@@ -120,11 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
       }
-      case 2: r = KALVO_SetNorm(s, in.Text().c_str()); Check(r == 0 || r == -1); break;
+      case 2: r = KALVO_SetNorm(s, Text(in).c_str()); Check(r == 0 || r == -1); break;
       case 3: Check(KALVO_GetNumOfLastGruppen(s) >= 0); break;
       case 4: Check(KALVO_GetLastGruppe(s, in.Int()) != nullptr); break;
       case 5: r = KALVO_GetLastGruppeType(s, in.Int()); Check(r >= -1 && r <= 6); break;
-      case 6: r = KALVO_SetLastGruppe(s, in.Byte() % 8 ? in.Text().c_str() : nullptr); Check(r == 0 || r == -1); break;
+      case 6: r = KALVO_SetLastGruppe(s, in.Byte() % 8 ? Text(in).c_str() : nullptr); Check(r == 0 || r == -1); break;
       case 7: Check(KALVO_GetNumOfLastKat(s) >= 0); break;
       case 8: Check(KALVO_GetLastKat(s, in.Int()) != nullptr); break;
       case 9: {
@@ -139,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(r == 0 || r == -1);
         break;
       }
-      case 11: r = KALVO_SetVariable(s, in.Text().c_str(), in.Double()); Check(r == 0 || r == -1); break;
+      case 11: r = KALVO_SetVariable(s, Text(in).c_str(), Double(in)); Check(r == 0 || r == -1); break;
       case 12: Check(KALVO_ClearLFEW(s) >= -1); break;
       case 13: Check(KALVO_SetNoGammaPsi(s, in.Int()) >= -1); break;
       case 14: r = KALVO_SetLastfall(s, in.Int(), in.Int()); Check(r == 0 || r == -1); break;
@@ -157,8 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 23: r = KALVO_SetNumOfKombi(s, in.Int()); Check(r == 0 || r == -1); break;
-      case 24: r = KALVO_SetKombiStr(s, in.Int(), in.Text().c_str()); Check(r == 0 || r == -1); break;
-      case 25: r = KALVO_SetKombiTypStr(s, in.Int(), in.Text().c_str()); Check(r == 0 || r == -1); break;
+      case 24: r = KALVO_SetKombiStr(s, in.Int(), Text(in).c_str()); Check(r == 0 || r == -1); break;
+      case 25: r = KALVO_SetKombiTypStr(s, in.Int(), Text(in).c_str()); Check(r == 0 || r == -1); break;
       case 26: {
         const std::string name = in.Byte() % 4 ? "C:" + Folder() + "\\p.rtf" : "C:" + Folder() + "\\no\\p.rtf";
         r = KALVO_Protokoll(s, in.Int(), in.Int(), name.c_str());
@@ -167,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       default: {
         // Any name, kept inside the temporary folder.
-        std::string name = in.Text();
+        std::string name = Text(in);
         for (char& c : name) {
           if (c == '/' || c == '\\' || c == '.' || c == ':') c = '_';
         }

@@ -711,9 +711,13 @@ TEST_F(KalvoTest, ProtocolsHoldFactorsRulesAndCombinations) {
   EXPECT_EQ("x", tree_.Read("plain"));
 }
 
-// Where LibreOffice is installed, the protocols open in a word processor and
-// their text holds every combination.
+// When pictures are asked for ($KESU_TEST_OUTPUT) and LibreOffice is
+// installed, the protocols open in a word processor, their text holds every
+// combination, and the PDF goes to the pictures. (The word processor takes
+// far longer than a test may, so it runs only then.)
 TEST_F(KalvoTest, ProtocolsOpenInAWordProcessor) {
+  const char* out = std::getenv("KESU_TEST_OUTPUT");
+  if (!out || !*out) GTEST_SKIP() << "KESU_TEST_OUTPUT not set";
   if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1 &&"
                   " ls /usr/lib/libreoffice/program/libswlo.so >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "LibreOffice Writer or pdftotext not installed";
@@ -722,7 +726,7 @@ TEST_F(KalvoTest, ProtocolsOpenInAWordProcessor) {
   ASSERT_EQ(0, KALVO_Protokoll(s_, 1, 1, tree_.Win("kalvo_protokoll.rtf").c_str()));
   // One LibreOffice profile for every run: a fresh one triples the time.
   const std::string profile = (fs::temp_directory_path() / "kesu-libreoffice-profile").string();
-  const std::string convert = "cd '" + tree_.Root() + "' && timeout 60 soffice -env:UserInstallation=file://" +
+  const std::string convert = "cd '" + tree_.Root() + "' && timeout 300 soffice -env:UserInstallation=file://" +
                               profile + " --headless --convert-to pdf kalvo_protokoll.rtf >/dev/null 2>&1" +
                               " && pdftotext -layout kalvo_protokoll.pdf kalvo_protokoll.txt";
   ASSERT_EQ(0, std::system(convert.c_str()));
@@ -730,11 +734,9 @@ TEST_F(KalvoTest, ProtocolsOpenInAWordProcessor) {
   for (const std::string& rule : Rules()) EXPECT_NE(std::string::npos, text.find(rule)) << rule;
   EXPECT_NE(std::string::npos, text.find("Teilsicherheits- und Kombinationsbeiwerte"));
   EXPECT_NE(std::string::npos, text.find("Büroräume"));
-  if (const char* out = std::getenv("KESU_TEST_OUTPUT"); out && *out) {
-    fs::create_directories(out);
-    fs::copy_file(tree_.Path("kalvo_protokoll.pdf"), fs::path(out) / "kalvo_protokoll.pdf",
-                  fs::copy_options::overwrite_existing);
-  }
+  fs::create_directories(out);
+  fs::copy_file(tree_.Path("kalvo_protokoll.pdf"), fs::path(out) / "kalvo_protokoll.pdf",
+                fs::copy_options::overwrite_existing);
 }
 
 }  // namespace
