@@ -9,7 +9,7 @@
 //    3 Iyz           product moment about the centroid
 //    4 y, 5 z        the centroid (library coordinates; the offsets by which
 //                    the section is moved to centre it)
-//    6 phi           angle of the major principal axis, degrees
+//    6 phi           angle of the principal axis nearest the y axis, degrees
 //    7 I1, 8 I2      principal second moments (major, minor)
 //    9 zTop          distance of the highest fibre above the centroid
 //   10 zBottom       distance of the lowest fibre below the centroid

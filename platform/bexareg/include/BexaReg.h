@@ -117,8 +117,9 @@ typedef struct BEXAdefDrawPt {
 
 // Gross section values. y0, z0: the centroid; Ayy = ∫z² dA (about the
 // horizontal centroidal axis, "Iy"), Azz = ∫y² dA ("Iz"), Ayz = ∫y·z dA, all
-// about the centroid; phi: the angle of the major principal axis from the y
-// axis, degrees counter-clockwise; ym, zm: the shear centre (the centroid for
+// about the centroid; phi: the angle from the y axis to the principal axis
+// nearest it, degrees counter-clockwise in (-45, 45], 0 without a product
+// moment; ym, zm: the shear centre (the centroid for
 // sections with two axes of symmetry and for wall-line sections; the heel of
 // an angle, the flange's mid-line over the stem of a tee, the thin-walled
 // value of a channel and of an I with unequal flanges). Ayw, Azw, Aww, Byy,

@@ -609,7 +609,11 @@ std::optional<Results> Calculate(const SectionData& data) {
   double Iyz = m.Ixy - m.A * ys * zs;
   // A product moment at the level of rounding is a symmetric section's.
   if (std::abs(Iyz) <= 1e-12 * (Iy + Iz)) Iyz = 0;
-  const double phi = 0.5 * std::atan2(-2 * Iyz, Iy - Iz) * 180.0 / kPi;
+  // The principal axis nearest the y axis; 0 where every axis is principal
+  // for lack of a product moment.
+  double phi = Iyz == 0 ? 0.0 : 0.5 * std::atan2(-2 * Iyz, Iy - Iz) * 180.0 / kPi;
+  if (phi > 45) phi -= 90;
+  if (phi <= -45) phi += 90;
   const Box box = Bounds(all);
   const PlasticAxis py = HorizontalPlasticAxis(all);
   std::vector<Contour> turned;

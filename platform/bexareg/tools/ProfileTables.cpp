@@ -250,15 +250,25 @@ int ShapeOfRow(const std::string& file, const Table& t, size_t r, const Table* s
   return 0;
 }
 
-bool BuildProfileDatabases(const std::string& tablesDir, const std::string& outDir, std::string& error) {
+bool BuildStandardDatabase(const std::string& tablesDir, const std::string& outDir, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(fs::path(outDir), ec);
+  const fs::path companion = fs::path(outDir) / "profil.v2.bxb";
+  return BuildDatabase(tablesDir, kStandardTables, std::size(kStandardTables), fs::path(outDir) / "profil.bxw",
+                       &companion, error);
+}
+
+bool BuildDoubleDatabase(const std::string& tablesDir, const std::string& outDir, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(fs::path(outDir) / "profiles", ec);
-  const fs::path companion = fs::path(outDir) / "profil.v2.bxb";
-  return BuildDatabase(tablesDir, kStandardTables, std::size(kStandardTables), fs::path(outDir) / "profil.bxw",
-                       &companion, error) &&
-         BuildDatabase(tablesDir, kDoubleTables, std::size(kDoubleTables),
-                       fs::path(outDir) / "profiles" / "doppel.bxw", nullptr, error);
+  return BuildDatabase(tablesDir, kDoubleTables, std::size(kDoubleTables), fs::path(outDir) / "profiles" / "doppel.bxw",
+                       nullptr, error);
+}
+
+bool BuildProfileDatabases(const std::string& tablesDir, const std::string& outDir, std::string& error) {
+  return BuildStandardDatabase(tablesDir, outDir, error) && BuildDoubleDatabase(tablesDir, outDir, error);
 }
 
 }  // namespace bexa

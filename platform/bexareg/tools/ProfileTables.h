@@ -27,6 +27,9 @@ bool ReadTable(const std::string& path, Table& table, std::string& error);
 // False with a message when a table is missing or a row does not make its
 // shape.
 bool BuildProfileDatabases(const std::string& tablesDir, const std::string& outDir, std::string& error);
+// Each of the two alone: profil.bxw with its companion; profiles/doppel.bxw.
+bool BuildStandardDatabase(const std::string& tablesDir, const std::string& outDir, std::string& error);
+bool BuildDoubleDatabase(const std::string& tablesDir, const std::string& outDir, std::string& error);
 
 // The shape kind and dimensions (cm) of a table row, as the standard
 // database stores it; kind 0 when the row does not make a shape. `file` is
