@@ -7,10 +7,6 @@
 KESU_ORDINAL_TABLE = {{2, "BEXAEXT_GetValues"}, {0, nullptr}};
 
 extern "C" int BEXAEXT_GetValues(int section, double* values) {
-  if (!values) return -1;
-  if (BEXA_PRO_Calculate(section) != 0) {
-    for (int i = 0; i < 24; ++i) values[i] = 0;
-    return -1;
-  }
+  // The library calculates a section whose values are not current.
   return BEXA_PRO_GetValues(section, values);
 }

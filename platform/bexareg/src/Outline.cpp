@@ -33,37 +33,40 @@ Moments LineMoments(Pt a, Pt b) {
   return m;
 }
 
-// ∫ cos^k θ · sin^l θ dθ from t0 to t1, by the reduction formulas.
-class TrigIntegrals {
- public:
-  TrigIntegrals(double t0, double t1)
-      : t0_(t0), t1_(t1), c0_(std::cos(t0)), s0_(std::sin(t0)), c1_(std::cos(t1)), s1_(std::sin(t1)) {}
-  double F(int k, int l) const {
-    if (k == 0 && l == 0) return t1_ - t0_;
-    if (k == 1 && l == 0) return s1_ - s0_;
-    if (k == 0 && l == 1) return c0_ - c1_;
-    if (k == 1 && l == 1) return 0.5 * (s1_ * s1_ - s0_ * s0_);
-    const double n = k + l;
-    if (k >= 2) return (Bracket(k - 1, l + 1) + (k - 1) * F(k - 2, l)) / n;
-    return (-Bracket(k + 1, l - 1) + (l - 1) * F(k, l - 2)) / n;
+// The integrals ∫ cos^k θ · sin^l θ dθ from t0 to t1 that the moments need,
+// by the reduction formulas
+//   (k+l)·F(k,l) = [cos^(k-1) sin^(l+1)] + (k-1)·F(k-2,l)
+//   (k+l)·F(k,l) = −[cos^(k+1) sin^(l-1)] + (l-1)·F(k,l-2).
+struct TrigIntegrals {
+  double F10, F20, F30, F40, F11, F21, F31, F12, F22;
+  TrigIntegrals(double t0, double t1) {
+    const double c0 = std::cos(t0), s0 = std::sin(t0), c1 = std::cos(t1), s1 = std::sin(t1);
+    auto bracket = [&](int k, int l) { return Power(c1, k) * Power(s1, l) - Power(c0, k) * Power(s0, l); };
+    const double F00 = t1 - t0, F01 = c0 - c1;
+    F10 = s1 - s0;
+    F11 = 0.5 * (s1 * s1 - s0 * s0);
+    F20 = (bracket(1, 1) + F00) / 2;
+    F30 = (bracket(2, 1) + 2 * F10) / 3;
+    F40 = (bracket(3, 1) + 3 * F20) / 4;
+    F21 = (bracket(1, 2) + F01) / 3;
+    F31 = (bracket(2, 2) + 2 * F11) / 4;
+    F12 = (-bracket(2, 1) + F10) / 3;
+    const double F02 = (-bracket(1, 1) + F00) / 2;
+    F22 = (bracket(1, 3) + F02) / 4;
   }
-
- private:
   static double Power(double v, int n) {
     double r = 1;
     while (n-- > 0) r *= v;
     return r;
   }
-  double Bracket(int k, int l) const { return Power(c1_, k) * Power(s1_, l) - Power(c0_, k) * Power(s0_, l); }
-  double t0_, t1_, c0_, s0_, c1_, s1_;
 };
 
 Moments ArcMoments(Pt c, double r, double t0, double t1) {
   Moments m;
   if (t0 == t1) return m;
   const TrigIntegrals f(t0, t1);
-  const double F10 = f.F(1, 0), F20 = f.F(2, 0), F30 = f.F(3, 0), F40 = f.F(4, 0);
-  const double F11 = f.F(1, 1), F21 = f.F(2, 1), F31 = f.F(3, 1), F12 = f.F(1, 2), F22 = f.F(2, 2);
+  const double F10 = f.F10, F20 = f.F20, F30 = f.F30, F40 = f.F40;
+  const double F11 = f.F11, F21 = f.F21, F31 = f.F31, F12 = f.F12, F22 = f.F22;
   const double cx = c.x, cy = c.y;
   m.A = r * (cx * F10 + r * F20);
   m.Sx = 0.5 * r * (cx * cx * F10 + 2 * cx * r * F20 + r * r * F30);
@@ -141,6 +144,9 @@ void AddPieces(const Edge& e, std::vector<Piece>& out) {
 
 std::vector<Piece> Pieces(const std::vector<Contour>& contours) {
   std::vector<Piece> pieces;
+  size_t edges = 0;
+  for (const Contour& c : contours) edges += c.size();
+  pieces.reserve(edges + edges / 2);
   for (const Contour& c : contours)
     for (const Edge& e : c) AddPieces(e, pieces);
   return pieces;
@@ -268,8 +274,9 @@ Box Bounds(const std::vector<Contour>& contours) {
   return any ? b : Box{};
 }
 
-PlasticAxis HorizontalPlasticAxis(const std::vector<Contour>& contours) {
-  const std::vector<Piece> pieces = Pieces(contours);
+namespace {
+
+PlasticAxis PlasticOfPieces(const std::vector<Piece>& pieces) {
   PlasticAxis out;
   if (pieces.empty()) return out;
   Moments total;
@@ -302,6 +309,7 @@ PlasticAxis HorizontalPlasticAxis(const std::vector<Contour>& contours) {
   const double zLo = levels[lo], zHi = levels[hi];
   Moments fixed;
   std::vector<const Piece*> active;
+  active.reserve(16);
   for (const Piece& p : pieces) {
     if (p.yHi <= zLo)
       fixed += p.full;
@@ -313,18 +321,78 @@ PlasticAxis HorizontalPlasticAxis(const std::vector<Contour>& contours) {
     for (const Piece* p : active) m += Below(*p, z);
     return m;
   };
+  // False position with the Illinois step: the area below grows smoothly
+  // between the two levels.
   double a = zLo, b = zHi;
-  for (int i = 0; i < 200; ++i) {
-    const double m = 0.5 * (a + b);
-    if (m <= a || m >= b) break;
-    if (belowActive(m).A < half)
-      a = m;
-    else
-      b = m;
+  double fa = belowActive(a).A - half, fb = belowActive(b).A - half;
+  double z = 0.5 * (a + b);
+  int side = 0;
+  for (int i = 0; i < 100 && b > a; ++i) {
+    z = fb != fa ? (a * fb - b * fa) / (fb - fa) : 0.5 * (a + b);
+    if (!(z > a && z < b)) z = 0.5 * (a + b);
+    const double fz = belowActive(z).A - half;
+    if (std::abs(fz) <= 1e-14 * total.A || b - a <= 1e-15 * (std::abs(a) + std::abs(b))) break;
+    if ((fz < 0) == (fa < 0)) {
+      a = z;
+      fa = fz;
+      if (side == -1) fb *= 0.5;
+      side = -1;
+    } else {
+      b = z;
+      fb = fz;
+      if (side == 1) fa *= 0.5;
+      side = 1;
+    }
   }
-  out.yp = 0.5 * (a + b);
+  out.yp = z;
   const Moments m = belowActive(out.yp);
   out.W = total.Sy - 2 * m.Sy - out.yp * (total.A - 2 * m.A);
+  return out;
+}
+
+// The piece turned by +90 degrees: (x, y) -> (-y, x); a quarter-turned arc
+// stays within one quadrant.
+Piece Turned(const Piece& p) {
+  auto map = [](Pt q) { return Pt{-q.y, q.x}; };
+  Piece t = p;
+  t.a = map(p.a);
+  t.b = map(p.b);
+  t.c = map(p.c);
+  t.yLo = std::min(t.a.y, t.b.y);
+  t.yHi = std::max(t.a.y, t.b.y);
+  if (p.arc) {
+    t.t0 = p.t0 + 0.5 * kPi;
+    t.t1 = p.t1 + 0.5 * kPi;
+    t.full = ArcMoments(t.c, t.r, t.t0, t.t1);
+  } else {
+    t.full = LineMoments(t.a, t.b);
+  }
+  return t;
+}
+
+}  // namespace
+
+PlasticAxis HorizontalPlasticAxis(const std::vector<Contour>& contours) { return PlasticOfPieces(Pieces(contours)); }
+
+Analysis Analyse(const std::vector<Contour>& contours) {
+  Analysis out;
+  const std::vector<Piece> pieces = Pieces(contours);
+  if (pieces.empty()) return out;
+  out.box = Box{1e300, 1e300, -1e300, -1e300};
+  std::vector<Piece> turned;
+  turned.reserve(pieces.size());
+  for (const Piece& p : pieces) {
+    out.m += p.full;
+    for (Pt q : {p.a, p.b}) {
+      out.box.xMin = std::min(out.box.xMin, q.x);
+      out.box.xMax = std::max(out.box.xMax, q.x);
+      out.box.yMin = std::min(out.box.yMin, q.y);
+      out.box.yMax = std::max(out.box.yMax, q.y);
+    }
+    turned.push_back(Turned(p));
+  }
+  out.horizontal = PlasticOfPieces(pieces);
+  out.vertical = PlasticOfPieces(turned);
   return out;
 }
 

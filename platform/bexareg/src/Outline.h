@@ -28,7 +28,7 @@ using Contour = std::vector<Edge>;
 // Builds contours edge by edge.
 class ContourBuilder {
  public:
-  explicit ContourBuilder(Pt start) : start_(start), at_(start) {}
+  explicit ContourBuilder(Pt start) : start_(start), at_(start) { edges_.reserve(24); }
   ContourBuilder& Line(Pt to);
   ContourBuilder& Arc(Pt centre, Pt to, bool ccw);
   // Closes with a line back to the start when the last edge ends elsewhere.
@@ -66,6 +66,16 @@ struct PlasticAxis {
   double W = 0;
 };
 PlasticAxis HorizontalPlasticAxis(const std::vector<Contour>& contours);
+
+// Everything the section values need of the whole outline in one go: the
+// moments, the bounds and both equal-area axes (the vertical one as the x of
+// the line and the modulus about it).
+struct Analysis {
+  Moments m;
+  Box box;
+  PlasticAxis horizontal, vertical;
+};
+Analysis Analyse(const std::vector<Contour>& contours);
 
 // Signed area of one contour (positive counter-clockwise).
 double SignedArea(const Contour& contour);

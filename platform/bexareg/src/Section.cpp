@@ -598,8 +598,13 @@ std::vector<BEXAdefDrawPt> DrawingPoints(const SectionData& data) {
 std::optional<Results> Calculate(const SectionData& data) {
   Geometry g = BuildGeometry(data);
   std::vector<Contour> all;
-  for (const Part& p : g.parts) all.insert(all.end(), p.contours.begin(), p.contours.end());
-  const Moments m = Integrate(all);
+  if (g.parts.size() == 1) {
+    all = std::move(g.parts[0].contours);
+  } else {
+    for (const Part& p : g.parts) all.insert(all.end(), p.contours.begin(), p.contours.end());
+  }
+  const Analysis analysis = Analyse(all);
+  const Moments& m = analysis.m;
   if (!(m.A > 0) || !std::isfinite(m.A)) return std::nullopt;
   if (data.shape) AreaShearAreas(data.shape, data.dims, m.A, g);
 
@@ -614,11 +619,9 @@ std::optional<Results> Calculate(const SectionData& data) {
   double phi = Iyz == 0 ? 0.0 : 0.5 * std::atan2(-2 * Iyz, Iy - Iz) * 180.0 / kPi;
   if (phi > 45) phi -= 90;
   if (phi <= -45) phi += 90;
-  const Box box = Bounds(all);
-  const PlasticAxis py = HorizontalPlasticAxis(all);
-  std::vector<Contour> turned;
-  for (const Contour& c : all) turned.push_back(Rotate90(c));
-  const PlasticAxis pz = HorizontalPlasticAxis(turned);
+  const Box& box = analysis.box;
+  const PlasticAxis& py = analysis.horizontal;
+  const PlasticAxis& pz = analysis.vertical;
 
   double Ito = 0, Itg = 0;
   for (const Part& p : g.parts) {
@@ -668,8 +671,9 @@ std::optional<Results> Calculate(const SectionData& data) {
   s.zP = py.yp;
 
   for (const Part& p : g.parts) {
-    const Moments pm = Integrate(p.contours);
-    const Box pb = Bounds(p.contours);
+    const bool whole = g.parts.size() == 1;
+    const Moments pm = whole ? m : Integrate(p.contours);  // a single part's contours were moved to `all`
+    const Box pb = whole ? box : Bounds(p.contours);
     TqsRecord t{};
     t.A = pm.A;
     const double py0 = pm.A != 0 ? pm.Sx / pm.A : 0, pz0 = pm.A != 0 ? pm.Sy / pm.A : 0;

@@ -173,6 +173,15 @@ Member* LastProject(Folder& f, const std::string& name) {
 
 // ---- the file ----
 
+// "d0", "v3", ...: appended rather than "literal" + string, which GCC's
+// -O3 -Wrestrict misreads.
+std::string Numbered(char prefix, size_t i) {
+  std::string s(1, prefix);
+  s += std::to_string(i);
+  return s;
+}
+std::string Numbered(char prefix, int i) { return Numbered(prefix, static_cast<size_t>(i)); }
+
 bool ParseDouble(const char* text, double& out) {
   if (!text || !*text) return false;
   errno = 0;
@@ -217,7 +226,7 @@ bool ReadProject(int e, SectionData& d) {
     if (n == 0) return false;
     d.dims.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-      if (!ReadDouble(e, ("d" + std::to_string(i)).c_str(), d.dims[static_cast<size_t>(i)])) return false;
+      if (!ReadDouble(e, Numbered('d', i).c_str(), d.dims[static_cast<size_t>(i)])) return false;
     if (!bexa::ShapeValid(d.shape, d.dims)) return false;
     if (!ReadDouble(e, "dy", d.dy) || !ReadDouble(e, "dz", d.dz)) return false;
   }
@@ -234,7 +243,7 @@ bool ReadProject(int e, SectionData& d) {
           !ReadDouble(c, "z2", w.z2) || !ReadDouble(c, "t1", w.t1) || !ReadDouble(c, "t2", w.t2))
         return false;
       for (int i = 0; i < 4; ++i)
-        if (!ReadDouble(c, ("v" + std::to_string(i)).c_str(), w.v[i])) return false;
+        if (!ReadDouble(c, Numbered('v', i).c_str(), w.v[i])) return false;
       if (!bexa::WallValid(w)) return false;
       d.walls.push_back(w);
     } else if (name != "wattr" || !d.shape) {
@@ -299,7 +308,7 @@ void WriteWallAttributes(int e, const SectionData& d, size_t i) {
 void WriteProject(int e, const SectionData& d) {
   if (d.shape) {
     VAVIR_SetInt(e, "shape", d.shape);
-    for (size_t i = 0; i < d.dims.size(); ++i) VAVIR_SetDouble(e, ("d" + std::to_string(i)).c_str(), d.dims[i]);
+    for (size_t i = 0; i < d.dims.size(); ++i) VAVIR_SetDouble(e, Numbered('d', i).c_str(), d.dims[i]);
     VAVIR_SetDouble(e, "dy", d.dy);
     VAVIR_SetDouble(e, "dz", d.dz);
     if (AnyWallAttribute(d))
@@ -316,7 +325,7 @@ void WriteProject(int e, const SectionData& d) {
     VAVIR_SetDouble(c, "z2", w.z2);
     VAVIR_SetDouble(c, "t1", w.t1);
     VAVIR_SetDouble(c, "t2", w.t2);
-    for (int k = 0; k < 4; ++k) VAVIR_SetDouble(c, ("v" + std::to_string(k)).c_str(), w.v[k]);
+    for (int k = 0; k < 4; ++k) VAVIR_SetDouble(c, Numbered('v', k).c_str(), w.v[k]);
     WriteWallAttributes(c, d, i);
   }
 }
