@@ -39,7 +39,7 @@ struct Family {
 // A toe radius of half the root radius that is larger than the leg's
 // thickness (L45X3: k = 10, t = 3) cannot be drawn; the library takes the
 // thickness, the table's figures a radius that reaches past the leg.
-bool ToeWiderThanLeg(const std::string& file, const bexa::Table& t, size_t r, const bexa::Table& singles) {
+bool ToeWiderThanLeg(const std::string& file, const bexa::Table& t, size_t r, const bexa::AngleRadii& singles) {
   if (file == "angles.tsv") return t.Number(r, "k_mm") - t.Number(r, "t_mm") > 2 * t.Number(r, "t_mm");
   if (file != "double_angles.tsv") return false;
   std::vector<double> dims;
@@ -48,10 +48,12 @@ bool ToeWiderThanLeg(const std::string& file, const bexa::Table& t, size_t r, co
 }
 
 void CheckFamily(const Family& family) {
-  bexa::Table table, singles;
+  bexa::Table table;
   std::string error;
   ASSERT_TRUE(bexa::ReadTable(std::string(KESU_DATA_DIR) + "/profiles/" + family.file, table, error)) << error;
-  ASSERT_TRUE(bexa::ReadTable(std::string(KESU_DATA_DIR) + "/profiles/angles.tsv", singles, error)) << error;
+  bexa::Table angles;
+  ASSERT_TRUE(bexa::ReadTable(std::string(KESU_DATA_DIR) + "/profiles/angles.tsv", angles, error)) << error;
+  const bexa::AngleRadii singles = bexa::MakeAngleRadii(angles);
   const int section = BEXA_PRO_Create();
   int rows = 0;
   for (size_t r = 0; r < table.rows.size(); ++r) {

@@ -69,7 +69,7 @@ std::string WindowsForm(const std::filesystem::path& p) { return p.string(); }
 bool BuildDatabase(const std::string& tablesDir, const char* const* files, size_t fileCount,
                    const std::filesystem::path& dbPath, const std::filesystem::path* companionPath,
                    std::string& error) {
-  Table singleAngles;
+  AngleRadii singleAngles;
   bool haveSingles = false;
   const int db = BEXA_DB_Open(WindowsForm(dbPath).c_str(), 3);
   const int section = BEXA_PRO_Create();
@@ -95,10 +95,12 @@ bool BuildDatabase(const std::string& tablesDir, const char* const* files, size_
       break;
     }
     if (file == "double_angles.tsv" && !haveSingles) {
-      if (!ReadTable(tablesDir + "/angles.tsv", singleAngles, error)) {
+      Table singles;
+      if (!ReadTable(tablesDir + "/angles.tsv", singles, error)) {
         ok = false;
         break;
       }
+      singleAngles = MakeAngleRadii(singles);
       haveSingles = true;
     }
     for (size_t r = 0; ok && r < table.rows.size(); ++r) {
@@ -116,7 +118,8 @@ bool BuildDatabase(const std::string& tablesDir, const char* const* files, size_
         break;
       }
       const std::string key = "\\" + series + "\\" + name;
-      if (BEXA_DB_AddProject(db, key.c_str(), section) != 0 || BEXA_PRO_Calculate(section) != 0) {
+      // Only the companion needs the values.
+      if (BEXA_DB_AddProject(db, key.c_str(), section) != 0 || (doc && BEXA_PRO_Calculate(section) != 0)) {
         error = file + ": " + name + " cannot be stored";
         ok = false;
         break;
@@ -191,7 +194,18 @@ bool ReadTable(const std::string& path, Table& table, std::string& error) {
   return true;
 }
 
-int ShapeOfRow(const std::string& file, const Table& t, size_t r, const Table* singleAngles,
+AngleRadii MakeAngleRadii(const Table& angles) {
+  AngleRadii radii;
+  for (size_t s = 0; s < angles.rows.size(); ++s) {
+    const double h = angles.Number(s, "h_mm"), b = angles.Number(s, "b_mm"), th = angles.Number(s, "t_mm");
+    const double r1 = (angles.Number(s, "k_mm") - th) / 10.0;
+    radii.emplace(std::vector<double>{h, b, th}, r1);
+    radii.emplace(std::vector<double>{b, h, th}, r1);
+  }
+  return radii;
+}
+
+int ShapeOfRow(const std::string& file, const Table& t, size_t r, const AngleRadii* singleAngles,
                std::vector<double>& dims) {
   auto cm = [&](const char* column) { return t.Number(r, column) / 10.0; };
   dims.clear();
@@ -234,18 +248,11 @@ int ShapeOfRow(const std::string& file, const Table& t, size_t r, const Table* s
     return BEXA_SHAPE_DOUBLE_CHANNEL;
   }
   if (file == "double_angles.tsv" && singleAngles) {
-    // The root radius is that of the single angle with the same legs (either
-    // way round) and thickness.
-    const double h = t.Number(r, "h_mm"), leg = 0.5 * (t.Number(r, "b_mm") - t.Number(r, "gap_mm"));
-    const double th = t.Number(r, "t_mm");
-    for (size_t s = 0; s < singleAngles->rows.size(); ++s) {
-      const double sh = singleAngles->Number(s, "h_mm"), sb = singleAngles->Number(s, "b_mm");
-      if (singleAngles->Number(s, "t_mm") != th || !((sh == h && sb == leg) || (sh == leg && sb == h))) continue;
-      const double r1 = (singleAngles->Number(s, "k_mm") - th) / 10.0;
-      dims = {cm("h_mm"), 0.5 * (cm("b_mm") - cm("gap_mm")), cm("t_mm"), r1, cm("gap_mm")};
-      return BEXA_SHAPE_DOUBLE_ANGLE;
-    }
-    return 0;
+    const double leg = 0.5 * (t.Number(r, "b_mm") - t.Number(r, "gap_mm"));
+    auto it = singleAngles->find({t.Number(r, "h_mm"), leg, t.Number(r, "t_mm")});
+    if (it == singleAngles->end()) return 0;
+    dims = {cm("h_mm"), 0.5 * (cm("b_mm") - cm("gap_mm")), cm("t_mm"), it->second, cm("gap_mm")};
+    return BEXA_SHAPE_DOUBLE_ANGLE;
   }
   return 0;
 }

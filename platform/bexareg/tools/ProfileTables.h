@@ -31,10 +31,15 @@ bool BuildProfileDatabases(const std::string& tablesDir, const std::string& outD
 bool BuildStandardDatabase(const std::string& tablesDir, const std::string& outDir, std::string& error);
 bool BuildDoubleDatabase(const std::string& tablesDir, const std::string& outDir, std::string& error);
 
+// The root radius (cm) of each single angle by its legs and thickness (mm),
+// both ways round: what the double angles take.
+using AngleRadii = std::map<std::vector<double>, double>;
+AngleRadii MakeAngleRadii(const Table& angles);
+
 // The shape kind and dimensions (cm) of a table row, as the standard
 // database stores it; kind 0 when the row does not make a shape. `file` is
-// the table's file name; double angles need the single angles' table.
-int ShapeOfRow(const std::string& file, const Table& table, size_t row, const Table* singleAngles,
+// the table's file name; double angles need the single angles' radii.
+int ShapeOfRow(const std::string& file, const Table& table, size_t row, const AngleRadii* singleAngles,
                std::vector<double>& dims);
 
 }  // namespace bexa
