@@ -96,6 +96,9 @@ class CStdProfile {
     int GetSubSectionValues(TqsRecord* out);
     BOOL IsLoaded() const { return x.GetSize() > 0; }
     CString Key() const { return folder + "\\" + name; }
+    // Adds the profile, loaded from its own database, to a database file
+    // under targetFolder + "\\" + name (mode 3 when `create`, else 2).
+    void CopyToDatabase(const char* targetFile, const char* targetFolder, BOOL create);
 
     double dblversion = 0;
     CString modulename;
@@ -160,8 +163,18 @@ class CStdProfile {
                         CStringArray& units);
   void WriteGroupSorted(int group, int parent, const char* childName);
 
-  // ---- sections ----
+  // ---- sections and database editing ----
   int CreateSection(const CString& groupName, const CString& profileName, int database, int = 0);
+  // Store a catalogue profile into a database file under "\" + targetPath (or
+  // "\" + profileName), making the folders; 0, or -1 with nothing changed
+  // when the profile is not found or the file cannot be opened.
+  int CopyProfileToDatabase(const CString& groupName, const CString& profileName, const CString& targetFile,
+                            int database, const CString& targetPath);
+  int StoreProfile(const CString& groupName, const CString& profileName, const CString& targetFile);
+  void CopyProfile(int group, int profile, const char* targetFile, const char* targetFolder, BOOL create);
+  // The user edits the user database (or `databaseFile`) with the section
+  // editor "<root>\prog\sekto2.exe"; the catalogue is read anew afterwards.
+  void EditUserDatabase(int group, int profile, BOOL offerCopy, BOOL offerCopyOfOthers, const char* databaseFile = "");
   int CreateSectionForProfile(int group, int profile, int database, int = 0);
   BOOL DeleteSection(int section);
 
@@ -219,3 +232,60 @@ double GetProfileDepth(int group, int profile);
 double GetProfileDepth(const CString& groupName, const CString& profileName);
 void GetProfileSize(int group, int profile, double out[2]);
 void GetProfileContourXY(int group, int profile, double dx, double dy, XYVector& points, int scalePercent);
+
+// A section of the section library held by its handle (-1: none).
+// Assignment shares the section; the copy constructor builds a new one from
+// the source's wall lines; destruction leaves the section to Delete.
+class CIdxPro {
+ public:
+  CIdxPro() = default;
+  CIdxPro(const CIdxPro& source);
+  CIdxPro& operator=(const CIdxPro& other) {
+    m_handle = other.m_handle;
+    return *this;
+  }
+  virtual ~CIdxPro() = default;
+
+  void Create(BOOL flag);
+  void Delete();
+  void Attach(int handle);
+  void Calculate();
+  // Moves the section so that its centroid lies at the origin (offsets up
+  // to 0.01 stay).
+  void Centre();
+  void GetGqs(GqsRecord& gqs);
+  void GetSqs(SqsRecord& sqs);
+  void GetElementValues(TqeRecord* out);
+  void GetSubSectionValues(TqsRecord& tqs);
+  int GetElementCount();
+  void GetContour(CArray<double>& x, CArray<double>& y, int arcPoints);
+  CString GetSectionText();
+  void Draw(int target, double scale);
+  void WriteElement(int element, const char* databasePath, const char* folder, const char* profileName);
+  void LoadFromDatabase(const char* databaseFile, const char* folder, const char* name);
+  void StoreInDatabase(const char* databaseFile, const char* folder, const char* name);
+
+  int m_handle = -1;
+};
+
+// A reference to a catalogue profile in a document element: key + "_reihe",
+// key + "_name", key + "_typ" and the child element `key` with the profile.
+void WriteProfileReference(int element, const CString& key, const CString& groupName, const CString& profileName);
+// Inserts the stored names at the start of the given strings.
+void ReadProfileReference(int element, const CString& key, CString& groupName, CString& profileName);
+
+// ---- further dimensions and outlines ----
+void GetLegDimensions(int group, int profile, double* leg1, double* leg2, double* thickness);
+void GetLegDimensions(const CString& groupName, const CString& profileName, double* leg1, double* leg2,
+                      double* thickness);
+// Hole diameters and gauge distances (mm) of an angle, keyed by all digits
+// of its name; zeros for a number not in the table.
+void GetAngleGauges(const CString& profileName, double* d1, double* d2, double* w1, double* w2, double* w1b);
+int CreateThinWalledISection(double h, double s, double b1, double t1, double b2, double t2, double a);
+void MakeRoundOrCrossOutline(XYVector& points, int kind, double dx, double dy, double size, int segments);
+void MakeIOutline(XYVector& points, double cx, double cy, double b, double h, double t, double s, double r);
+void MakeBoxOutline(XYVector& points, double cx, double cy, double b, double h, double t, double s, double r,
+                    double w);
+void MakeUnequalIOutline(XYVector& points, double cx, double cy, double bTop, double bBottom, double hWeb, double tTop,
+                         double tBottom, double s, double r);
+void MakeRectangleOutline(XYVector& points, double cx, double cy, double width, double height);
