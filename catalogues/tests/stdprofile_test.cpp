@@ -227,6 +227,71 @@ TEST_F(SmallCatalogue, EachDatabaseHasItsOwnCompanion) {
   CArray<int> codes;
   cat.GetContourPoints(gs, ps, x, y, codes);
   EXPECT_EQ(x.GetSize(), 2);
+  CArray<int> kinds;
+  cat.GetOutline(gs, ps, x, y, kinds);
+  EXPECT_EQ(kinds.GetSize(), 2);
+}
+
+TEST_F(SmallCatalogue, SortedByAreaAddedDatabasePathsAndOddNames) {
+  const std::string name35(35, 'n');
+  // Box areas are h + 7: 30, 10, 20, 10.
+  MakeDatabase(tmp_.Win("extra.bxw"), {{"\\S\\thirty", 23},
+                                       {"\\S\\ten", 3},
+                                       {"\\S\\twenty", 13},
+                                       {"\\S\\ten again", 3},
+                                       {"\\Odd\\T-IPE80/.4/", 5},
+                                       {"\\Odd\\U25X12*", 5},
+                                       {"\\Odd\\a_b", 5},
+                                       {"\\Odd\\" + name35, 5}});
+  CStdProfile cat;
+  cat.AddDatabase(tmp_.Win("extra.bxw").c_str(), TRUE);
+  const int doc = VAVIR_CreateDoc("");
+  const int root = VAVIR_GetRootElement(doc);
+  cat.WriteGroupSorted(cat.GetGroupIndex("S"), root, "p");
+  std::vector<std::string> order;
+  for (int e = VAVIR_FindFirstChild(root, "p"); e; e = VAVIR_FindNextChild(e, "p")) {
+    order.emplace_back(VAVIR_GetString(e, "profName"));
+    // The profile's own database, where the value tool finds it.
+    EXPECT_EQ(std::string(VAVIR_GetString(e, "DBPath")), tmp_.Win("extra.bxw"));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"ten", "ten again", "twenty", "thirty"}));
+  VAVIR_CloseDoc(doc);
+
+  for (const std::string& n : {std::string("T-IPE80/.4/"), std::string("u25x12*"), std::string("a_b"), name35}) {
+    int g, p;
+    cat.FindProfile("odd", n.c_str(), g, p);
+    ASSERT_GE(p, 0) << n;
+    GqsRecord q{};
+    cat.GetProfileData(g, p, &q, nullptr, nullptr);
+    EXPECT_NEAR(q.A, 12, 1e-9) << n;
+    const int section = cat.CreateSectionForProfile(g, p, -1);
+    EXPECT_GE(section, 0) << n;
+    cat.DeleteSection(section);
+  }
+}
+
+TEST(ProfileSegments, WalkReturnsLinesAndCounterClockwiseArcs) {
+  CStdProfile::CProfileData p("p", "\\f", -1);
+  const double xs[] = {0, 4, 4, 5, 5, 0, 0};
+  const double ys[] = {0, 0, 1, 1, 2, 2, 0};
+  const int codes[] = {0, 1, -2, 1, 2, 1, -1};
+  for (int i = 0; i < 7; ++i) {
+    p.x.Add(xs[i]);
+    p.y.Add(ys[i]);
+    p.codes.Add(codes[i]);
+  }
+  p.Rewind();
+  double a, b, c, d, e, f;
+  ASSERT_EQ(p.NextSegment(a, b, c, d, e, f), 1);
+  EXPECT_EQ(std::vector<double>({a, b, c, d}), (std::vector<double>{0, 0, 4, 0}));
+  // Clockwise from (4, 0) to (5, 1) around (4, 1): returned the other way round.
+  ASSERT_EQ(p.NextSegment(a, b, c, d, e, f), 2);
+  EXPECT_EQ(std::vector<double>({a, b, c, d, e, f}), (std::vector<double>{4, 1, 5, 1, 4, 0}));
+  ASSERT_EQ(p.NextSegment(a, b, c, d, e, f), 2);
+  EXPECT_EQ(std::vector<double>({a, b, c, d, e, f}), (std::vector<double>{5, 2, 5, 1, 0, 2}));
+  // -1 ends the walk, and it stays ended.
+  EXPECT_EQ(p.NextSegment(a, b, c, d, e, f), 0);
+  EXPECT_EQ(p.NextSegment(a, b, c, d, e, f), 0);
 }
 
 // ---- arcs and outlines ----
