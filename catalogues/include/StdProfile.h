@@ -212,6 +212,12 @@ class CStdProfile {
 
 extern CStdProfile g_StdProfile;
 
+// Writes a profile element: names, the Gqs values, "Ptyp" as a double, the
+// plate values of the Sqs record and one "blech" child per radius entry.
+void WriteProfileValues(int element, const char* profileName, const char* databasePath, const char* folder,
+                        const GqsRecord& gqs, const SqsRecord& sqs, int type,
+                        const CArray<CStdProfile::SBlechRadien>& radii);
+
 // Calls the profile-data library ("Ravex.dll", entry "Ravex") with the
 // document; 1 called, 0 when the library or the entry is missing.
 int CallRavexLibrary(int document);

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <map>
 
-#include "BEXAEXT.h"
+#include "winlib.h"
 #include "ExecProg.h"
 #include "Movra.h"
 #include "ProgramDirs.h"
@@ -191,10 +191,25 @@ void CIdxPro::Attach(int handle) {
   Centre();
 }
 
+namespace {
+
+// The value list of the section library, by ordinal 2; zeros without it.
+void GetSectionValueList(int section, double* values) {
+  using GetValues = int (*)(int, double*);
+  static const GetValues get = [] {
+    HMODULE module = LoadLibraryA("BEXAEXT.dll");
+    return module ? reinterpret_cast<GetValues>(GetProcAddress(module, MAKEINTRESOURCEA(2))) : nullptr;
+  }();
+  for (int i = 0; i < 24; ++i) values[i] = 0;
+  if (get) get(section, values);
+}
+
+}  // namespace
+
 void CIdxPro::Centre() {
   if (m_handle == -1) return;
   double v[24];
-  BEXAEXT_GetValues(m_handle, v);
+  GetSectionValueList(m_handle, v);
   if (std::abs(v[4]) > 0.01 || std::abs(v[5]) > 0.01) {
     BEXA_PRO_Move(m_handle, -v[4], -v[5]);
     BEXA_PRO_Calculate(m_handle);
@@ -281,31 +296,14 @@ void CIdxPro::WriteElement(int element, const char* databasePath, const char* fo
   GqsRecord g{};
   GetSqs(s);
   GetGqs(g);
-  VAVIR_SetString(element, "profName", profileName);
-  VAVIR_SetString(element, "DBPath", databasePath);
-  VAVIR_SetString(element, "folder", folder);
-  const double values[17] = {g.A,   g.Ito, g.Itg, g.y0, g.z0, g.Ayy, g.Ayz, g.Azz, g.Ayw,
-                             g.Azw, g.Aww, g.phi, g.ym, g.zm, g.Byy, g.Bzz, g.Bww};
-  static const char* const kNames[17] = {"A",   "Ito", "Itg", "y0", "z0", "Ayy", "Ayz", "Azz", "Ayw",
-                                         "Azw", "Aww", "phi", "ym", "zm", "Byy", "Bzz", "Bww"};
-  for (int i = 0; i < 17; ++i) VAVIR_SetDouble(element, kNames[i], values[i]);
-  VAVIR_SetDouble(element, "Ptyp", static_cast<double>(s.Ptyp));
-  VAVIR_SetDouble(element, "hs", s.hs);
-  VAVIR_SetDouble(element, "ts", s.ts);
-  VAVIR_SetDouble(element, "bo", s.bo);
-  VAVIR_SetDouble(element, "to", s.to);
-  VAVIR_SetDouble(element, "bu", s.bu);
-  VAVIR_SetDouble(element, "tu", s.tu);
+  CArray<CStdProfile::SBlechRadien> radii;
   const int count = BEXA_PRO_GetnTqe(m_handle, 0);
   for (int i = 0; i < count; ++i) {
     TqeRecord e{};
     BEXA_PRO_GetResultTqe(m_handle, 0, i, &e);
-    const int b = VAVIR_AddChildElement(element, "blech");
-    VAVIR_SetDouble(b, "r0", e.r0);
-    VAVIR_SetDouble(b, "r1", e.r1);
-    VAVIR_SetDouble(b, "r2", e.r2);
-    VAVIR_SetDouble(b, "r3", e.r3);
+    radii.Add(CStdProfile::SBlechRadien{e.r0, e.r1, e.r2, e.r3});
   }
+  WriteProfileValues(element, profileName, databasePath, folder, g, s, s.Ptyp, radii);
 }
 
 void CIdxPro::LoadFromDatabase(const char* databaseFile, const char* folder, const char* name) {
@@ -450,12 +448,7 @@ int CreateThinWalledISection(double h, double s, double b1, double t1, double b2
   if (section == -1) return -1;
   BEXA_PRO_Init(section, 0);
   auto add = [&](double y1, double z1, double y2, double z2, double t, double v) {
-    WLineRecord w{};
-    w.y1 = y1;
-    w.z1 = z1;
-    w.y2 = y2;
-    w.z2 = z2;
-    w.t1 = w.t2 = t;
+    WLineRecord w = BexaWallLine(y1, z1, y2, z2, t);
     for (double& x : w.v) x = v;
     BEXA_PRO_AddWLine(section, w);
   };

@@ -6,7 +6,6 @@
 #include <deque>
 #include <numeric>
 
-#include "BEXAEXT.h"
 #include "Movra.h"
 #include "ProgramDirs.h"
 #include "Registry.h"
@@ -735,27 +734,30 @@ void CStdProfile::WriteProfileElement(int group, int profile, int element) {
   GetProfileData(group, profile, &g, &s, &r);
   const int type = GetProfileType(group, profile);
   // The path of the profile's own database: the value tool finds it there.
-  VAVIR_SetString(element, "profName", p->name);
-  VAVIR_SetString(element, "DBPath", PathOfHandle(p->database));
-  VAVIR_SetString(element, "folder", p->folder);
+  WriteProfileValues(element, p->name, PathOfHandle(p->database), p->folder, g, s, type, r);
+}
+
+void WriteProfileValues(int element, const char* profileName, const char* databasePath, const char* folder,
+                        const GqsRecord& g, const SqsRecord& s, int type,
+                        const CArray<CStdProfile::SBlechRadien>& radii) {
+  VAVIR_SetString(element, "profName", profileName);
+  VAVIR_SetString(element, "DBPath", databasePath);
+  VAVIR_SetString(element, "folder", folder);
   const double values[17] = {g.A,   g.Ito, g.Itg, g.y0, g.z0, g.Ayy, g.Ayz, g.Azz, g.Ayw,
                              g.Azw, g.Aww, g.phi, g.ym, g.zm, g.Byy, g.Bzz, g.Bww};
   static const char* const kNames[17] = {"A",   "Ito", "Itg", "y0", "z0", "Ayy", "Ayz", "Azz", "Ayw",
                                          "Azw", "Aww", "phi", "ym", "zm", "Byy", "Bzz", "Bww"};
   for (int i = 0; i < 17; ++i) VAVIR_SetDouble(element, kNames[i], values[i]);
   VAVIR_SetDouble(element, "Ptyp", static_cast<double>(type));
-  VAVIR_SetDouble(element, "hs", s.hs);
-  VAVIR_SetDouble(element, "ts", s.ts);
-  VAVIR_SetDouble(element, "bo", s.bo);
-  VAVIR_SetDouble(element, "to", s.to);
-  VAVIR_SetDouble(element, "bu", s.bu);
-  VAVIR_SetDouble(element, "tu", s.tu);
-  for (INT_PTR i = 0; i < r.GetSize(); ++i) {
+  const std::pair<const char*, double> plates[] = {{"hs", s.hs}, {"ts", s.ts}, {"bo", s.bo},
+                                                   {"to", s.to}, {"bu", s.bu}, {"tu", s.tu}};
+  for (const auto& [name, v] : plates) VAVIR_SetDouble(element, name, v);
+  for (INT_PTR i = 0; i < radii.GetSize(); ++i) {
     const int b = VAVIR_AddChildElement(element, "blech");
-    VAVIR_SetDouble(b, "r0", r[i].r0);
-    VAVIR_SetDouble(b, "r1", r[i].r1);
-    VAVIR_SetDouble(b, "r2", r[i].r2);
-    VAVIR_SetDouble(b, "r3", r[i].r3);
+    VAVIR_SetDouble(b, "r0", radii[i].r0);
+    VAVIR_SetDouble(b, "r1", radii[i].r1);
+    VAVIR_SetDouble(b, "r2", radii[i].r2);
+    VAVIR_SetDouble(b, "r3", radii[i].r3);
   }
 }
 

@@ -20,15 +20,7 @@ namespace {
 using kesutest::ScopedEnv;
 using kesutest::TempTree;
 
-WLineRecord Line(double y1, double z1, double y2, double z2, double t) {
-  WLineRecord w{};
-  w.y1 = y1;
-  w.z1 = z1;
-  w.y2 = y2;
-  w.z2 = z2;
-  w.t1 = w.t2 = t;
-  return w;
-}
+WLineRecord Line(double y1, double z1, double y2, double z2, double t) { return BexaWallLine(y1, z1, y2, z2, t); }
 
 std::vector<std::string> Walk(const std::string& path, const char* folder) {
   std::vector<std::string> out;

@@ -330,4 +330,16 @@ int BEXA_PRO_SetWLineParam(int section, int first, int last, int value);
 
 #ifdef __cplusplus
 }
+
+// A wall line of one thickness from (y1, z1) to (y2, z2), flag and further
+// values 0.
+inline WLineRecord BexaWallLine(double y1, double z1, double y2, double z2, double t) {
+  WLineRecord w{};
+  w.y1 = y1;
+  w.z1 = z1;
+  w.y2 = y2;
+  w.z2 = z2;
+  w.t1 = w.t2 = t;
+  return w;
+}
 #endif

@@ -13,12 +13,7 @@ constexpr double kThird = 0.3333333333333333;
 
 WLineRecord Wall(double y1, double z1, double y2, double z2, double t, double r0 = 0, double r1 = 0, double r2 = 0,
                  double r3 = 0) {
-  WLineRecord w{};
-  w.y1 = y1;
-  w.z1 = z1;
-  w.y2 = y2;
-  w.z2 = z2;
-  w.t1 = w.t2 = t;
+  WLineRecord w = BexaWallLine(y1, z1, y2, z2, t);
   w.v[0] = r0;
   w.v[1] = r1;
   w.v[2] = r2;

@@ -23,15 +23,7 @@ int Shape(int kind, std::vector<double> dims) {
   return s;
 }
 
-WLineRecord Line(double y1, double z1, double y2, double z2, double t) {
-  WLineRecord w{};
-  w.y1 = y1;
-  w.z1 = z1;
-  w.y2 = y2;
-  w.z2 = z2;
-  w.t1 = w.t2 = t;
-  return w;
-}
+WLineRecord Line(double y1, double z1, double y2, double z2, double t) { return BexaWallLine(y1, z1, y2, z2, t); }
 
 // Every member of a folder as "name/kind".
 std::vector<std::string> Walk(int db, const char* folder) {

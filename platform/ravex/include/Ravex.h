@@ -12,7 +12,8 @@
 //   "Mply", "Mplz" kNm, "Npl" kN, "Qply", "Qplz" kN
 // and "fy" (kN/cm²) and the string "stahl". The plastic values are those of
 // S235 (fy = 235 N/mm², γM0 = 1.0): Npl = A·fy, Mpl = Wpl·fy,
-// Qpl = Av·fy/√3 with the shear areas of the section library.
+// Qpl = Av·fy/√3 with the shear areas of the section library (its value list,
+// BEXAEXT.h).
 //
 // A profile that is not in its database (or a database that cannot be read,
 // or attributes missing): "A", "Iy", "Iz", "It" and the dimensions are taken

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "BEXAEXT.h"
 #include "BexaReg.h"
 #include "VAVIR.h"
 
@@ -39,7 +38,7 @@ std::string Calculated(int element, double (&out)[17]) {
   BEXA_DB_Close(db);
   double v[24];
   SqsRecord s{};
-  const bool ok = found && BEXAEXT_GetValues(section, v) == 0 && BEXA_PRO_GetResultSqs(section, &s) == 0;
+  const bool ok = found && BEXA_PRO_GetValues(section, v) == 0 && BEXA_PRO_GetResultSqs(section, &s) == 0;
   BEXA_PRO_Delete(section);
   if (!found) return "the profile \"" + key + "\" is not in \"" + path + "\"";
   if (!ok) return "the profile \"" + key + "\" has no section values";
