@@ -16,6 +16,7 @@
 #include "RegSettings.h"
 #include "SBKonstanten.h"
 #include "SketchPalette.h"
+#include "StdProfile.h"
 #include "ZUXParser.h"
 #include "winlib.h"
 
@@ -37,10 +38,11 @@ CDlgKesuApp theApp;
 // The module's global objects after the application object, in the order of
 // their construction at load: the formula parser (with its function tables),
 // the material handler, the program database, the drawing colours, the
-// settings, the font cache, the position converter and the geometry
+// settings, the profile-database cache and the steel-profile catalogue, the
+// font cache, the position converter and the geometry
 // constants.
 __attribute__((used)) static const void* const kModuleGlobals[] = {
-    &g_GlobalParser, &g_MateHandler, &g_ProgDB, g_DrawingColors, &theRegSettings,
+    &g_GlobalParser, &g_MateHandler, &g_ProgDB, g_DrawingColors, &theRegSettings, &ProfileDbCache, &g_StdProfile,
     &theFontCache,   &g_PosConverter, &g_Origin, &g_NullLine, &g_NullPlane,
     &g_PlaneXY,      &g_PlaneYZ,      &g_PlaneZX,
 };
