@@ -189,6 +189,10 @@ class Story {
   // with the same paragraph format.
   void EndParagraph(MarkKind mark, int markFormat);
   Paragraph& Last() { return paras_.back(); }
+  // Drops the paragraph being filled (a stream's last mark becomes the final).
+  void DropLast() {
+    if (paras_.size() > 1) paras_.pop_back();
+  }
   // Repairs what building may leave: runs merged, table rows closed, the
   // final paragraph out of any table; rebuilds the position index.
   void Normalize();
@@ -267,6 +271,11 @@ enum : uint64_t {
   kParaNumberingTab = 0x4000,
   kParaNumberingStart = 0x8000,
 };
+
+// Canonical forms: what RTF cannot express is brought into the form reading
+// it back gives (style, numbering and line-spacing fields, tab order).
+void CanonicalizeParaFormat(ParaFormat& p);
+void CanonicalizeCharFormat(CharFormat& f);
 
 // UTF-8 <-> code points. Invalid bytes become U+FFFD.
 std::u32string FromUtf8(std::string_view utf8);

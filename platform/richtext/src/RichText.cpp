@@ -134,6 +134,40 @@ CharFormat MergeCharFormat(const CharFormat& format, uint32_t mask, const CharFo
   return f;
 }
 
+void CanonicalizeCharFormat(CharFormat& f) {
+  f.effects &= kModelEffects;
+  if ((f.effects & kSuperscript) && (f.effects & kSubscript)) f.effects &= ~kSubscript;
+  if (f.effects & kAutoColor) f.color = 0;
+  if (f.effects & kAutoBackColor) f.backColor = 0;
+  f.color &= 0xFFFFFF;
+  f.backColor &= 0xFFFFFF;
+  if (f.underline > 9) f.underline = kUnderlineSingle;
+  f.height = std::clamp(f.height, 10, 32760);
+  f.height = (f.height + 5) / 10 * 10;
+  f.offset = f.offset >= 0 ? (f.offset + 5) / 10 * 10 : -((-f.offset + 5) / 10 * 10);
+  if ((f.pitchFamily >> 4) > 6) f.pitchFamily &= 0x0F;
+  if ((f.pitchFamily & 0x0F) > 2) f.pitchFamily &= 0xF0;
+}
+
+void CanonicalizeParaFormat(ParaFormat& p) {
+  if (p.alignment < kAlignLeft || p.alignment > kAlignJustify) p.alignment = kAlignLeft;
+  if (p.style < -10 || p.style > kStyleNormal) p.style = kStyleNormal;
+  if (p.lineSpacingRule > 5) p.lineSpacingRule = 0;
+  if (p.lineSpacingRule <= 2) p.lineSpacing = 0;
+  if (p.lineSpacingRule >= 3 && p.lineSpacing < 0) p.lineSpacing = -p.lineSpacing;
+  if (p.lineSpacingRule == 3 && p.lineSpacing == 0) p.lineSpacingRule = 0;
+  std::sort(p.tabs.begin(), p.tabs.end());
+  p.tabs.erase(std::unique(p.tabs.begin(), p.tabs.end()), p.tabs.end());
+  if (p.tabs.size() > 32) p.tabs.resize(32);
+  if (p.numbering > kNumberUpperRoman) p.numbering = kNumberArabic;
+  if (p.numbering == kNumberNone || p.numbering == kNumberBullet) {
+    p.numberingStart = 1;
+    p.numberingStyle = 0;
+    if (p.numbering == kNumberNone) p.numberingTab = 0;
+  }
+  p.numberingStyle &= 0x0300;
+}
+
 ParaFormat Story::MergeParaFormat(const ParaFormat& format, uint64_t fields, const ParaFormat& v) {
   ParaFormat f = format;
   if (fields & kParaStartIndent) f.startIndent = v.startIndent;
@@ -152,6 +186,7 @@ ParaFormat Story::MergeParaFormat(const ParaFormat& format, uint64_t fields, con
   if (fields & kParaNumberingStyle) f.numberingStyle = v.numberingStyle;
   if (fields & kParaNumberingTab) f.numberingTab = v.numberingTab;
   if (fields & kParaNumberingStart) f.numberingStart = v.numberingStart;
+  CanonicalizeParaFormat(f);
   return f;
 }
 
@@ -241,9 +276,7 @@ Story::Story(const CharFormat& base) {
 
 int Story::Intern(const CharFormat& format) {
   CharFormat f = format;
-  f.effects &= kModelEffects;
-  if (f.effects & kAutoColor) f.color = 0;
-  if (f.effects & kAutoBackColor) f.backColor = 0;
+  CanonicalizeCharFormat(f);
   const std::string key = FormatKey(f);
   const auto it = formatLookup_.find(key);
   if (it != formatLookup_.end()) return it->second;
@@ -301,7 +334,12 @@ void Story::Normalize() {
     paras_.emplace_back();
     paras_.back().markFormat = 0;
   }
-  for (auto& p : paras_) MergeRuns(p);
+  for (auto& p : paras_) {
+    MergeRuns(p);
+    CanonicalizeParaFormat(p.para);
+    for (CellDef& c : p.row.cells)
+      if (!c.borders) c.borderWidth = 0;
+  }
   // A row mark holds no text: text before it becomes a cell of its own.
   for (size_t i = 0; i < paras_.size(); ++i) {
     if (paras_[i].mark == MarkKind::Row && !paras_[i].text.empty()) {
