@@ -207,6 +207,11 @@ class Story {
   // row takes the whole row.
   Story Extract(int start, int end) const;
 
+  // Whole paragraphs, for undo records: a copy of [first, first + count)
+  // and the replacement of such a range (the position index is rebuilt).
+  std::vector<Paragraph> CopyParagraphs(int first, int count) const;
+  void ReplaceParagraphs(int first, int count, std::vector<Paragraph> paras);
+
   // Formats over ranges.
   int FormatAt(int pos) const;  // the format of the character at pos (or the mark)
   void ApplyCharFormat(int start, int end, uint32_t mask, const CharFormat& value);

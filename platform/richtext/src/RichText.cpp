@@ -641,6 +641,24 @@ Story Story::Extract(int start, int end) const {
   return out;
 }
 
+std::vector<Paragraph> Story::CopyParagraphs(int first, int count) const {
+  first = std::clamp(first, 0, ParagraphCount());
+  count = std::clamp(count, 0, ParagraphCount() - first);
+  return std::vector<Paragraph>(paras_.begin() + first, paras_.begin() + first + count);
+}
+
+void Story::ReplaceParagraphs(int first, int count, std::vector<Paragraph> paras) {
+  first = std::clamp(first, 0, ParagraphCount());
+  count = std::clamp(count, 0, ParagraphCount() - first);
+  paras_.erase(paras_.begin() + first, paras_.begin() + first + count);
+  paras_.insert(paras_.begin() + first, std::make_move_iterator(paras.begin()), std::make_move_iterator(paras.end()));
+  if (paras_.empty()) {
+    paras_.emplace_back();
+    paras_.back().markFormat = 0;
+  }
+  index_.Reset(paras_);
+}
+
 int Story::FormatAt(int pos) const {
   int offset = 0;
   const Paragraph& p = paras_[static_cast<size_t>(Locate(pos, &offset))];
