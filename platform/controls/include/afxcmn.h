@@ -804,7 +804,7 @@ class CRichEditCtrl : public CWnd {
   }
   void SetSel(CHARRANGE& cr) { SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr)); }
   void SetSel(long nStartChar, long nEndChar) {
-    CHARRANGE cr{nStartChar, nEndChar};
+    CHARRANGE cr{static_cast<LONG>(nStartChar), static_cast<LONG>(nEndChar)};
     SetSel(cr);
   }
   void ReplaceSel(LPCSTR lpszNewText, BOOL bCanUndo = FALSE) {

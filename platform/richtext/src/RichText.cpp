@@ -606,10 +606,13 @@ Story Story::Extract(int start, int end) const {
     pa = first;
     oa = 0;
   }
-  if (!toEnd && paras_[static_cast<size_t>(pb)].para.inTable && !(pb > pa && ob == 0 && start != end)) {
+  if (!toEnd && paras_[static_cast<size_t>(pb)].para.inTable) {
     rowBounds(pb, &first, &lastRow);
-    pb = lastRow + 1;
-    ob = 0;
+    // A range that ends right where a row starts does not touch it.
+    if (!(ob == 0 && first == pb && pb > pa && start != end)) {
+      pb = lastRow + 1;
+      ob = 0;
+    }
   }
   Story out(Format(paras_[static_cast<size_t>(pb)].markFormat));
   out.paras_.clear();
