@@ -90,11 +90,27 @@ class RichEdit final : public IRichEditOle, public ITextDocument {
   }
   ULONG AddRef() override { return ++refs; }
   ULONG Release() override { return refs > 1 ? --refs : 1; }
-  LONG GetObjectCount() override {
+  LONG GetObjectCount() override { return objects; }
+  // Objects in the paragraphs [first, first + count).
+  LONG ObjectsIn(int first, int count) const {
     LONG n = 0;
-    for (const Paragraph& p : story.Paragraphs())
+    for (int i = first; i < first + count && i < story.ParagraphCount(); ++i)
+      for (const Run& r : story.Para(i).runs) n += r.picture ? 1 : 0;
+    return n;
+  }
+  static LONG ObjectsIn(const std::vector<Paragraph>& paras) {
+    LONG n = 0;
+    for (const Paragraph& p : paras)
       for (const Run& r : p.runs) n += r.picture ? 1 : 0;
     return n;
+  }
+  // After the whole story was replaced.
+  void NewStory() {
+    objects = ObjectsIn(0, story.ParagraphCount());
+    storagesAsked = 0;
+    layout.InvalidateAll();
+    undo.clear();
+    redo.clear();
   }
   HRESULT Range(long start, long end, ITextRange** range) override;
 
@@ -124,6 +140,7 @@ class RichEdit final : public IRichEditOle, public ITextDocument {
   std::string pendingUtf8;
   bool focused = false;
   LONG storagesAsked = 0;
+  LONG objects = 0;
 
   struct Step {
     int first = 0;
@@ -179,7 +196,17 @@ class RichEdit final : public IRichEditOle, public ITextDocument {
     sc.seltyp = anchor == caret ? SEL_EMPTY : (std::abs(anchor - caret) > 1 ? SEL_TEXT | SEL_MULTICHAR : SEL_TEXT);
     SendMessageA(GetParent(hwnd), WM_NOTIFY, static_cast<WPARAM>(sc.nmhdr.idFrom), reinterpret_cast<LPARAM>(&sc));
   }
+  // Every embedded object gets a storage from the container, once.
+  void AskStorages() {
+    if (!callback) return;
+    if (storagesAsked > objects) storagesAsked = objects;
+    for (; storagesAsked < objects; ++storagesAsked) {
+      IStorage* st = nullptr;
+      if (SUCCEEDED(callback->GetNewStorage(&st)) && st) st->Release();
+    }
+  }
   void Changed() {
+    AskStorages();
     Invalidate();
     if (eventMask & ENM_CHANGE)
       SendMessageA(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), EN_CHANGE), reinterpret_cast<LPARAM>(hwnd));
@@ -245,6 +272,7 @@ class RichEdit final : public IRichEditOle, public ITextDocument {
     step.caretBefore = caret;
     edit();
     step.newCount = last - first + 1 + story.ParagraphCount() - before;
+    objects += ObjectsIn(first, step.newCount) - ObjectsIn(step.old);
     layout.Replaced(first, last - first + 1, step.newCount);
     step.typing = typing;
     redo.clear();
@@ -283,6 +311,7 @@ class RichEdit final : public IRichEditOle, public ITextDocument {
     back.anchorAfter = s.anchorBefore;
     back.caretAfter = s.caretBefore;
     const int count = static_cast<int>(s.old.size());
+    objects += ObjectsIn(s.old) - ObjectsIn(back.old);
     story.ReplaceParagraphs(s.first, s.newCount, std::move(s.old));
     layout.Replaced(s.first, back.old.size() > 0 ? static_cast<int>(back.old.size()) : 0, count);
     to.push_back(std::move(back));
@@ -389,9 +418,7 @@ class RichEdit final : public IRichEditOle, public ITextDocument {
       ReplaceSelection(in, true);
     } else {
       story = std::move(in);
-      layout.InvalidateAll();
-      undo.clear();
-      redo.clear();
+      NewStory();
       anchor = caret = -1;
       scrollY = 0;
       SetSel(0, 0);
@@ -454,9 +481,7 @@ class RichEdit final : public IRichEditOle, public ITextDocument {
       if (!ReadRtf(bytes, &in, !selection)) return 0;
       if (!selection) {
         story = std::move(in);
-        layout.InvalidateAll();
-        undo.clear();
-        redo.clear();
+        NewStory();
         SetSel(0, 0);
         Changed();
         return 1;
@@ -469,9 +494,7 @@ class RichEdit final : public IRichEditOle, public ITextDocument {
       Story fresh(defaultFormat);
       fresh.InsertText(0, FromUtf8(bytes), 0);
       story = std::move(fresh);
-      layout.InvalidateAll();
-      undo.clear();
-      redo.clear();
+      NewStory();
       anchor = caret = -1;
       SetSel(0, 0);
       Changed();
@@ -506,12 +529,24 @@ class RichEdit final : public IRichEditOle, public ITextDocument {
     } else {
       *mask &= ~(CFM_BACKCOLOR | CFM_UNDERLINETYPE);
     }
+    // A face given without its family takes the family the face has.
+    if ((*mask & CFM_FACE) && f.pitchFamily == 0) f.pitchFamily = FamilyOfFace(f.face);
     // The face's font family: a symbol face keeps its character set.
     if ((*mask & CFM_FACE) && !(*mask & CFM_CHARSET)) {
       f.charset = f.face == "Symbol" ? kSymbolCharset : 0;
       *mask |= CFM_CHARSET;
     }
     return f;
+  }
+  static uint8_t FamilyOfFace(const std::string& face) {
+    static const std::pair<const char*, uint8_t> kFaces[] = {
+        {"Arial", 0x20},       {"Helvetica", 0x20},  {"Tahoma", 0x20},        {"Verdana", 0x20},
+        {"MS Sans Serif", 0x20}, {"Segoe UI", 0x20}, {"Times New Roman", 0x10}, {"Times", 0x10},
+        {"Georgia", 0x10},     {"Courier New", 0x31}, {"Courier", 0x31},      {"Consolas", 0x31},
+        {"Lucida Console", 0x31}};
+    for (const auto& [name, family] : kFaces)
+      if (face == name) return family;
+    return 0;
   }
   static void ToStruct(const CharFormat& f, DWORD mask, CHARFORMATA* cf) {
     cf->dwMask = mask;
@@ -1311,12 +1346,8 @@ LRESULT RichEdit::Handle(UINT m, WPARAM w, LPARAM l) {
       if (cb) cb->AddRef();
       if (callback) callback->Release();
       callback = cb;
-      // Embedded objects already there each get a storage.
-      for (LONG k = storagesAsked; callback && k < GetObjectCount(); ++k) {
-        IStorage* st = nullptr;
-        if (SUCCEEDED(callback->GetNewStorage(&st)) && st) st->Release();
-        ++storagesAsked;
-      }
+      storagesAsked = 0;
+      AskStorages();
       return 1;
     }
     case EM_GETOLEINTERFACE:
