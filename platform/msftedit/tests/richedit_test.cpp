@@ -391,11 +391,35 @@ TEST_F(RichEditTest, ZoomWheelAndClipboard) {
   EXPECT_FALSE(SelFormat().dwEffects & CFE_AUTOCOLOR);
 }
 
-// Pictures: every format, a table, a picture and a selection; and the rich
+// An EMF picture: a blue rectangle on a 100 x 100 device.
+std::string BlueRectangleEmf() {
+  std::string out;
+  auto put = [&out](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+  auto put16 = [&out](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+  // Header: type 1, 88 bytes, bounds, frame (0.01 mm), " EMF", version,
+  // size, records, handles, reserved, description, palette, device, mm.
+  put(1), put(88);
+  put(0), put(0), put(99), put(99);
+  put(0), put(0), put(2645), put(2645);
+  put(0x464D4520), put(0x10000), put(88 + 24 + 12 + 24 + 20), put(5);
+  put16(2), put16(0);
+  put(0), put(0), put(0);
+  put(100), put(100), put(26), put(26);
+  put(39), put(24), put(1), put(0), put(0x00FF0000), put(0);  // solid blue brush as object 1
+  put(37), put(12), put(1);                                   // selected
+  put(43), put(24), put(10), put(10), put(90), put(90);       // rectangle
+  put(14), put(20), put(0), put(16), put(20);                 // end
+  static const char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : out) hex += kHex[c >> 4], hex += kHex[c & 15];
+  return hex;
+}
+
+// Pictures: every format, a table, pictures and a selection; and the rich
 // cell document of the grid with its red text and Greek alpha.
 TEST_F(RichEditTest, PaintsFormatsTablesPicturesAndSelection) {
   const std::string doc =
-      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}{\\f2\\fnil\\fcharset2 "
+      std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}{\\f2\\fnil\\fcharset2 "
       "Symbol;}{\\f3\\fmodern Courier New;}}{\\colortbl ;\\red220\\green0\\blue0;\\red7\\green13\\blue255;"
       "\\red255\\green255\\blue0;}"
       "\\pard\\qc\\f0\\fs28\\b Heading\\b0\\par"
@@ -404,8 +428,11 @@ TEST_F(RichEditTest, PaintsFormatsTablesPicturesAndSelection) {
       "\\f1 Times \\f3 Courier \\f2 abg\\f0  \\v hidden\\v0 end\\par"
       "\\pard\\cf2 A = b*h = 12.00 [cm\\'b2]\\cf0\\par"
       "\\trowd\\trgaph70\\cellx2000\\cellx4000\\pard\\intbl Zelle 1\\cell\\qc Zelle 2\\cell\\row"
-      "\\trowd\\trgaph70\\cellx2000\\cellx4000\\pard\\intbl 3\\cell 4\\cell\\row"
-      "\\pard{\\pict\\emfblip\\picw100\\pich100\\picwgoal900\\pichgoal600 0102}\\par"
+      "\\trowd\\trgaph70\\cellx2000\\cellx4000\\pard\\intbl 3\\cell 4\\cell\\row") +
+      "\\pard{\\pict\\emfblip\\picw100\\pich100\\picwgoal900\\pichgoal900 " + BlueRectangleEmf() +
+      "}{\\pict\\pngblip\\picw4\\pich4\\picwgoal600\\pichgoal600 "
+      "89504e470d0a1a0a0000000d4948445200000004000000040802000000269309290000000f49444154789c636058c08040c4710004430a0"
+      "1de1452f40000000049454e44ae426082}{\\pict\\pngblip\\picwgoal600\\pichgoal600 0102}\\par"
       "\\pard{\\*\\pn\\pnlvlblt\\pnindent300{\\pntxtb\\bullet}}\\li300\\fi-300 bullet\\par}";
   ASSERT_GT(StreamIn(doc), 0);
   Select(0, 7);
@@ -416,6 +443,18 @@ TEST_F(RichEditTest, PaintsFormatsTablesPicturesAndSelection) {
   for (int x = 100; x < 300 && !dark; ++x)
     for (int y = 0; y < 20 && !dark; ++y) dark = KesuGetWindowPixel(edit, x, y) == GetSysColor(COLOR_HIGHLIGHT);
   EXPECT_TRUE(dark) << "the selected heading is highlighted";
+  // The pictures are drawn: blue from the EMF, green from the PNG.
+  int blue = 0;
+  int green = 0;
+  for (int x = 0; x < 200; ++x) {
+    for (int y = 100; y < 200; ++y) {
+      const COLORREF c = KesuGetWindowPixel(edit, x, y);
+      if (GetBValue(c) > 200 && GetRValue(c) < 60 && GetGValue(c) < 60) ++blue;
+      if (GetGValue(c) > 120 && GetRValue(c) < 60 && GetBValue(c) < 60) ++green;
+    }
+  }
+  EXPECT_GT(blue, 100) << "the EMF picture";
+  EXPECT_GT(green, 100) << "the PNG picture";
 
   // The grid's rich cell: red text and a Greek alpha from the Symbol font.
   const std::string cell =

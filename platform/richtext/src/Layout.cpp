@@ -1,5 +1,7 @@
 #include "Layout.h"
 
+#include "Pictures.h"
+
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -522,7 +524,7 @@ void DocLayout::PaintParagraph(cairo_t* cr, int i, int dx, int dy, const PaintSt
   cairo_set_source_rgb(cr, 0, 0, 0);
   pango_cairo_show_layout(cr, e.layout);
   cairo_restore(cr);
-  // Pictures: a framed box where the picture stands.
+  // Pictures.
   for (const auto& [byte, pic] : e.pictures) {
     PangoRectangle r;
     pango_layout_index_to_pos(e.layout, byte, &r);
@@ -530,6 +532,20 @@ void DocLayout::PaintParagraph(cairo_t* cr, int i, int dx, int dy, const PaintSt
     const double py = y + r.y / static_cast<double>(PANGO_SCALE);
     const double pw = r.width / static_cast<double>(PANGO_SCALE);
     const double ph = r.height / static_cast<double>(PANGO_SCALE);
+    if (cairo_surface_t* image = PictureSurface(*pic, static_cast<int>(pw), static_cast<int>(ph))) {
+      cairo_save(cr);
+      const double iw = cairo_image_surface_get_width(image);
+      const double ih = cairo_image_surface_get_height(image);
+      cairo_rectangle(cr, px, py, pw, ph);
+      cairo_clip(cr);
+      cairo_translate(cr, px, py);
+      if (iw > 0 && ih > 0) cairo_scale(cr, pw / iw, ph / ih);
+      cairo_set_source_surface(cr, image, 0, 0);
+      cairo_paint(cr);
+      cairo_restore(cr);
+      continue;
+    }
+    // Not decodable: a framed box where the picture stands.
     cairo_save(cr);
     cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
     cairo_rectangle(cr, px, py, pw, ph);

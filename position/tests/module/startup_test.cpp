@@ -8,6 +8,7 @@
 
 #include "ModuleTest.h"
 #include "msgbox.h"
+#include "winhost.h"
 #include "wintypes.h"
 
 namespace {
@@ -45,6 +46,11 @@ bool CheckStartUp() {
   if (!boxes.Boxes().empty()) {
     std::fprintf(stderr, "a start-up message although the rich-edit library is there: %s\n",
                  boxes.Boxes()[0].text.c_str());
+    ok = false;
+  }
+  // The module brings the Rich Textbox of its output preview.
+  if (!KesuControlClassOf("{3B7C8860-D78F-101B-B9B5-04021C009402}")) {
+    std::fprintf(stderr, "no Rich Textbox after loading the module\n");
     ok = false;
   }
   // The drawing colours hold their initial values until position data exists.
