@@ -34,9 +34,11 @@ constexpr UINT_PTR kScrollTimer = 1;
 // Both the control's object and the text object model's document.
 class RichEdit;
 
-class TextPara final : public ITextPara {
+// The reference counting of the object model's small objects, which answer
+// no other interface.
+template <class Interface, class Self>
+class Counted : public Interface {
  public:
-  explicit TextPara(long style) : style_(style) {}
   HRESULT QueryInterface(REFIID, void** object) override {
     if (object) *object = nullptr;
     return E_NOINTERFACE;
@@ -44,9 +46,17 @@ class TextPara final : public ITextPara {
   ULONG AddRef() override { return ++refs_; }
   ULONG Release() override {
     const ULONG left = --refs_;
-    if (!left) delete this;
+    if (!left) delete static_cast<Self*>(this);
     return left;
   }
+
+ private:
+  ULONG refs_ = 1;
+};
+
+class TextPara final : public Counted<ITextPara, TextPara> {
+ public:
+  explicit TextPara(long style) : style_(style) {}
   HRESULT GetStyle(long* style) override {
     if (!style) return E_INVALIDARG;
     *style = style_;
@@ -58,9 +68,7 @@ class TextPara final : public ITextPara {
   }
 
  private:
-  ~TextPara() = default;
   long style_;
-  ULONG refs_ = 1;
 };
 
 class TextRange;
@@ -1010,19 +1018,9 @@ class RichEdit final : public IRichEditOle, public ITextDocument {
 };
 
 // --- text object model ranges
-class TextRange final : public ITextRange {
+class TextRange final : public Counted<ITextRange, TextRange> {
  public:
   TextRange(RichEdit* edit, long start, long end) : edit_(edit), start_(start), end_(end) { Clamp(); }
-  HRESULT QueryInterface(REFIID, void** object) override {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (!left) delete this;
-    return left;
-  }
   HRESULT GetStart(long* start) override {
     if (!start) return E_INVALIDARG;
     *start = start_;
@@ -1112,7 +1110,6 @@ class TextRange final : public ITextRange {
   }
 
  private:
-  ~TextRange() = default;
   bool Alive() const { return edit_ != nullptr; }
   void Clamp() {
     const long last = edit_->Last();
@@ -1152,7 +1149,6 @@ class TextRange final : public ITextRange {
   RichEdit* edit_;
   long start_;
   long end_;
-  ULONG refs_ = 1;
 };
 
 HRESULT RichEdit::Range(long start, long end, ITextRange** range) {

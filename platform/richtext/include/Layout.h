@@ -83,8 +83,7 @@ class DocLayout {
   LayoutOptions options_;
   PangoContext* context_ = nullptr;
   std::vector<std::unique_ptr<Entry>> entries_;
-  std::vector<int> tree_;  // Fenwick tree over the advances
-  int total_ = 0;
+  LengthIndex index_;  // over the paragraphs' advances
   bool anyDirty_ = true;
   long made_ = 0;
 };

@@ -149,13 +149,14 @@ struct Paragraph {
   int Length() const { return static_cast<int>(text.size()) + 1; }
 };
 
-// Sums of paragraph lengths in O(log n).
+// Sums of paragraph lengths (or any other sizes of a sequence) in O(log n).
 class LengthIndex {
  public:
   void Reset(const std::vector<Paragraph>& paras);
+  void Reset(const std::vector<int>& lengths);
   void Update(int para, int delta);
   int Prefix(int para) const;  // sum of lengths of paragraphs [0, para)
-  int Find(int pos, int* offset) const;  // paragraph holding pos
+  int Find(int pos, int* offset) const;  // the entry holding pos (the last one past the end)
   int Total() const { return total_; }
 
  private:
@@ -228,6 +229,7 @@ class Story {
 
  private:
   void SplitRunAt(Paragraph& p, int offset);
+  static Paragraph CutTail(Paragraph& p, int offset, int run);
   static void MergeRuns(Paragraph& p);
 
   std::vector<CharFormat> formats_;

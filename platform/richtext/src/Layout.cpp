@@ -135,32 +135,20 @@ void DocLayout::Replaced(int first, int oldCount, int newCount) {
 }
 
 void DocLayout::RebuildIndex() {
-  const size_t n = entries_.size();
-  tree_.assign(n + 1, 0);
-  total_ = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const int a = entries_[i]->advance;
-    total_ += a;
-    tree_[i + 1] += a;
-    const size_t parent = (i + 1) + ((i + 1) & (~(i + 1) + 1));
-    if (parent <= n) tree_[parent] += tree_[i + 1];
-  }
+  std::vector<int> advances;
+  advances.reserve(entries_.size());
+  for (const auto& e : entries_) advances.push_back(e->advance);
+  index_.Reset(advances);
 }
 
 void DocLayout::UpdateAdvance(int i, int advance) {
   Entry& e = *entries_[static_cast<size_t>(i)];
   const int delta = advance - e.advance;
   e.advance = advance;
-  if (!delta) return;
-  total_ += delta;
-  for (size_t k = static_cast<size_t>(i) + 1; k < tree_.size(); k += k & (~k + 1)) tree_[k] += delta;
+  if (delta) index_.Update(i, delta);
 }
 
-int DocLayout::ParaTop(int i) {
-  int sum = 0;
-  for (size_t k = static_cast<size_t>(i); k > 0; k -= k & (~k + 1)) sum += tree_[k];
-  return sum + entries_[static_cast<size_t>(i)]->yInRow;
-}
+int DocLayout::ParaTop(int i) { return index_.Prefix(i) + entries_[static_cast<size_t>(i)]->yInRow; }
 
 int DocLayout::RowFirst(int i) const {
   while (i > 0 && story_->Para(i - 1).para.inTable && story_->Para(i - 1).mark != MarkKind::Row) --i;
@@ -169,18 +157,8 @@ int DocLayout::RowFirst(int i) const {
 
 int DocLayout::FirstAt(int y) {
   if (entries_.empty()) return 0;
-  size_t idx = 0;
-  int rest = y;
-  size_t step = 1;
-  while (step * 2 < tree_.size()) step *= 2;
-  for (; step > 0; step /= 2) {
-    const size_t next = idx + step;
-    if (next < tree_.size() && tree_[next] <= rest) {
-      idx = next;
-      rest -= tree_[next];
-    }
-  }
-  int i = std::min(static_cast<int>(idx), static_cast<int>(entries_.size()) - 1);
+  int offset = 0;
+  int i = index_.Find(y, &offset);
   if (story_->Para(i).para.inTable) i = RowFirst(i);
   return i;
 }
@@ -420,7 +398,7 @@ void DocLayout::LayOutParagraph(int i, int x, int width) {
 
 int DocLayout::Height() {
   EnsureLaidOut();
-  return total_;
+  return index_.Total();
 }
 
 int DocLayout::Width() {

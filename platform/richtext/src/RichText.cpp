@@ -194,11 +194,18 @@ ParaFormat Story::MergeParaFormat(const ParaFormat& format, uint64_t fields, con
 // Position index (a Fenwick tree over the paragraph lengths)
 
 void LengthIndex::Reset(const std::vector<Paragraph>& paras) {
-  const size_t n = paras.size();
+  std::vector<int> lengths;
+  lengths.reserve(paras.size());
+  for (const Paragraph& p : paras) lengths.push_back(p.Length());
+  Reset(lengths);
+}
+
+void LengthIndex::Reset(const std::vector<int>& lengths) {
+  const size_t n = lengths.size();
   tree_.assign(n + 1, 0);
   total_ = 0;
   for (size_t i = 0; i < n; ++i) {
-    const int len = paras[i].Length();
+    const int len = lengths[i];
     total_ += len;
     tree_[i + 1] += len;
     const size_t parent = (i + 1) + ((i + 1) & (~(i + 1) + 1));
@@ -394,6 +401,21 @@ void Story::Normalize() {
   index_.Reset(paras_);
 }
 
+// Splits the paragraph at `offset` (a run boundary, run index `run`): the
+// tail keeps the paragraph's format and mark; the head keeps the rest.
+Paragraph Story::CutTail(Paragraph& p, int offset, int run) {
+  Paragraph tail;
+  tail.text = p.text.substr(static_cast<size_t>(offset));
+  tail.runs.assign(p.runs.begin() + run, p.runs.end());
+  tail.para = p.para;
+  tail.mark = p.mark;
+  tail.markFormat = p.markFormat;
+  tail.row = p.row;
+  p.text.resize(static_cast<size_t>(offset));
+  p.runs.resize(static_cast<size_t>(run));
+  return tail;
+}
+
 void Story::SplitRunAt(Paragraph& p, int offset) {
   int runStart = 0;
   const int r = RunAtOffset(p, offset, &runStart);
@@ -431,16 +453,7 @@ int Story::InsertText(int pos, std::u32string_view text, int format) {
       if (text[j] == U'\r' && j + 1 < text.size() && text[j + 1] == U'\n') ++j;
       SplitRunAt(p, offset);
       int runStart = 0;
-      const int r = RunAtOffset(p, offset, &runStart);
-      Paragraph tail;
-      tail.text = p.text.substr(static_cast<size_t>(offset));
-      tail.runs.assign(p.runs.begin() + r, p.runs.end());
-      tail.para = p.para;
-      tail.mark = p.mark;
-      tail.markFormat = p.markFormat;
-      tail.row = p.row;
-      p.text.resize(static_cast<size_t>(offset));
-      p.runs.resize(static_cast<size_t>(r));
+      Paragraph tail = CutTail(p, offset, RunAtOffset(p, offset, &runStart));
       p.mark = MarkKind::Paragraph;
       p.markFormat = format;
       p.row = RowDef{};
@@ -558,15 +571,7 @@ int Story::InsertStory(int pos, const Story& other) {
       MergeRuns(p);
       break;
     }
-    Paragraph tail;
-    tail.text = p.text.substr(static_cast<size_t>(offset));
-    tail.runs.assign(p.runs.begin() + r, p.runs.end());
-    tail.para = p.para;
-    tail.mark = p.mark;
-    tail.markFormat = p.markFormat;
-    tail.row = p.row;
-    p.text.resize(static_cast<size_t>(offset));
-    p.runs.resize(static_cast<size_t>(r));
+    Paragraph tail = CutTail(p, offset, r);
     p.para = src.para;
     p.mark = src.mark;
     p.markFormat = map[static_cast<size_t>(src.markFormat)];
