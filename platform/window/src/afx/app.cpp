@@ -5,6 +5,7 @@
 #include <string>
 
 #include "afxstate.h"
+#include "winlib.h"
 
 namespace kesuafx {
 
@@ -162,8 +163,13 @@ BOOL AFXAPI AfxOleInit() {
 }
 
 BOOL AFXAPI AfxOleIsInitialized() { return OleInitialized() ? TRUE : FALSE; }
-BOOL AFXAPI AfxInitRichEdit() { return TRUE; }
-BOOL AFXAPI AfxInitRichEdit2() { return TRUE; }
+// The rich-edit classes come with their library, which stays loaded for the
+// life of the process once it is found.
+BOOL AFXAPI AfxInitRichEdit2() {
+  static const bool loaded = LoadLibraryA("MSFTEDIT.DLL") != nullptr;
+  return loaded ? TRUE : FALSE;
+}
+BOOL AFXAPI AfxInitRichEdit() { return AfxInitRichEdit2(); }
 
 BOOL AFXAPI AfxRegisterClass(WNDCLASSA* lpWndClass) {
   if (!lpWndClass || !lpWndClass->lpszClassName) return FALSE;
