@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SketchPalette.h"
 #include "texttools.h"
 
 namespace {
@@ -256,7 +257,8 @@ void CSketchTool::SetDisplayFlags3D(CVistrel3D* c, BOOL a, BOOL b, BOOL d) {
 
 void CSketchTool::SetBackgroundColor3D(CVistrel3D* c, COLORREF color) {
   if (!c) return;
-  c->SetBackgroundColor(color == static_cast<COLORREF>(-1) ? static_cast<long>(kWhite) : static_cast<long>(color));
+  if (color == static_cast<COLORREF>(-1)) color = g_SketchColors[kSketchWhite];
+  c->SetBackgroundColor(static_cast<long>(color));
 }
 
 void CSketchTool::SetItemId2D(CVistrel2D* c, int id) {
