@@ -142,6 +142,21 @@ class CSketchTool {
   // invalid-argument exception.
   int RegisterContour3D(CVistrel3D* c, const XYVector& outline);
 
+  // Basic figures. Filled shapes are drawn twice: a fill pass in the fill
+  // colour (not for fill kind 3; always for the circle), then the outline.
+  void DrawLine2D(CVistrel2D* c, double x1, double y1, double x2, double y2);
+  void DrawPolygon2D(CVistrel2D* c, XYVector points);
+  void DrawRectangle2D(CVistrel2D* c, double x1, double y1, double x2, double y2);
+  void DrawCircle2D(CVistrel2D* c, double cx, double cy, double diameter);
+  void DrawParabola2D(CVistrel2D* c, XY p1, XY p2, XY p3, int count);
+  void DrawText2D(CVistrel2D* c, XY at, CString text, long itemId);
+  void DrawRotatedText2D(CVistrel2D* c, double angle, XY at, CString text, long itemId);
+  // Flag 2 moves the text left by its width, 0x20 by half of it (both: 1.5).
+  void DrawAlignedText2D(CVistrel2D* c, XY at, int flags, CString text, long itemId);
+  void DrawTitle2D(CVistrel2D* c, CString text, int flags, bool refresh, int fontSize = -1);
+  void DrawLine3D(CVistrel3D* c, XYZ p1, XYZ p2);
+  void DrawText3D(CVistrel3D* c, XYZ at, CString text);
+
   std::vector<SketchContour> m_Contours;
   SketchStyle m_Style;
   SketchStyle m_SavedStyle;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "SketchPalette.h"
+#include "pointgeometry.h"
 #include "texttools.h"
 
 namespace {
@@ -284,6 +285,112 @@ int CSketchTool::RegisterContour3D(CVistrel3D* c, const XYVector& outline) {
   int id = static_cast<int>(c->AddContour(static_cast<long>(outline.size()), pairs.GetData()));
   m_Contours.push_back(SketchContour{id, outline});
   return id;
+}
+
+// ---------------------------------------------------------------------------
+// Basic figures
+
+void CSketchTool::DrawLine2D(CVistrel2D* c, double x1, double y1, double x2, double y2) {
+  if (c) c->DrawLine(x1, y1, x2, y2);
+}
+
+void CSketchTool::DrawPolygon2D(CVistrel2D* c, XYVector points) {
+  if (!c) return;
+  // Any number of points: the buffers grow with the list.
+  std::vector<double> xs, ys;
+  xs.reserve(points.size());
+  ys.reserve(points.size());
+  for (const XY& p : points) xs.push_back(p.x), ys.push_back(p.y);
+  const long n = static_cast<long>(points.size());
+  const BOOL flag = m_Style.penFlag ? 1 : 0;
+  if (m_Style.fillKind != 3) {
+    c->SetPen(static_cast<long>(m_Style.fillColor), m_Style.lineKind, m_Style.fillKind, flag);
+    c->DrawPolygon(n, xs.data(), ys.data());
+  }
+  c->SetPen(static_cast<long>(m_Style.lineColor), m_Style.lineKind, 3, flag);
+  c->DrawPolygon(n, xs.data(), ys.data());
+}
+
+void CSketchTool::DrawRectangle2D(CVistrel2D* c, double x1, double y1, double x2, double y2) {
+  if (!c) return;
+  if (m_Style.fillKind != 3) {
+    c->SetPen(static_cast<long>(m_Style.fillColor), m_Style.lineKind, m_Style.fillKind, m_Style.penFlag);
+    c->DrawRectangle(x1, y1, x2, y2);
+  }
+  c->SetPen(static_cast<long>(m_Style.lineColor), m_Style.lineKind, 3, m_Style.penFlag);
+  c->DrawRectangle(x1, y1, x2, y2);
+  ApplyPen2D(c);
+}
+
+void CSketchTool::DrawCircle2D(CVistrel2D* c, double cx, double cy, double diameter) {
+  if (!c) return;
+  SaveDefaultStyle();
+  const COLORREF line = m_Style.lineColor;
+  m_Style.lineColor = m_Style.fillColor;
+  c->SetPen(static_cast<long>(m_Style.fillColor), m_Style.lineKind, m_Style.fillKind, m_Style.penFlag);
+  c->DrawArc(cx, cy, cx + diameter / 2, cy, cx + diameter / 2, cy);
+  m_Style.lineColor = line;
+  m_Style.fillKind = 3;
+  c->SetPen(static_cast<long>(m_Style.lineColor), m_Style.lineKind, 3, m_Style.penFlag);
+  c->DrawArc(cx, cy, cx + diameter / 2, cy, cx + diameter / 2, cy);
+  RestoreDefaultStyle2D(c);
+}
+
+void CSketchTool::DrawParabola2D(CVistrel2D* c, XY p1, XY p2, XY p3, int count) {
+  if (!c) return;
+  XYVector points;
+  AddParabolaPoints(p1, p2.x, p2.y, p3.x, p3.y, count, &points);
+  for (size_t i = 1; i < points.size(); ++i) c->DrawLine(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+}
+
+void CSketchTool::DrawText2D(CVistrel2D* c, XY at, CString text, long itemId) {
+  DrawRotatedText2D(c, 0, at, text, itemId);
+}
+
+void CSketchTool::DrawRotatedText2D(CVistrel2D* c, double angle, XY at, CString text, long itemId) {
+  if (!c) return;
+  const int flag = m_Style.penFlag;
+  COLORREF color = m_Style.lineColor;
+  if (itemId != 0) {
+    m_Style.penFlag = 1;
+    c->SetItemId(itemId, 2);
+    color = m_Style.annotationColor;
+  } else {
+    c->SetItemId(0, 0);
+  }
+  c->SetPen(static_cast<long>(color), m_Style.lineKind, m_Style.fillKind, m_Style.penFlag);
+  c->DrawText(at.x, at.y, angle, m_Style.textHeight, text.GetString());
+  c->SetItemId(0, 0);
+  m_Style.penFlag = flag ? 1 : 0;
+}
+
+void CSketchTool::DrawAlignedText2D(CVistrel2D* c, XY at, int flags, CString text, long itemId) {
+  const double w = GetTextWidth2D(c, text.GetString(), -1);
+  if (flags & 2) at.x -= w;
+  if (flags & 0x20) at.x -= w / 2;
+  DrawText2D(c, at, text, itemId);
+}
+
+void CSketchTool::DrawTitle2D(CVistrel2D* c, CString text, int flags, bool refresh, int fontSize) {
+  if (!c) return;
+  if (fontSize == -1) fontSize = m_Style.fontSize;
+  c->SetPen(static_cast<long>(kWhite), 4, 3, 0);
+  c->DrawRectangle(0, 0, 1, 0);
+  c->SetTitle(text.GetString(), static_cast<short>(flags), static_cast<short>(fontSize));
+  if (refresh) c->Refresh();
+}
+
+void CSketchTool::DrawLine3D(CVistrel3D* c, XYZ p1, XYZ p2) {
+  if (!c) return;
+  float v[6] = {static_cast<float>(p1.x), static_cast<float>(p1.y), static_cast<float>(p1.z),
+                static_cast<float>(p2.x), static_cast<float>(p2.y), static_cast<float>(p2.z)};
+  c->DrawPolyline(2, v);
+}
+
+void CSketchTool::DrawText3D(CVistrel3D* c, XYZ at, CString text) {
+  if (!c) return;
+  float v[3] = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.z)};
+  c->DrawText(v, text.GetString());
 }
 
 // ---------------------------------------------------------------------------
