@@ -157,6 +157,17 @@ class CSketchTool {
   void DrawLine3D(CVistrel3D* c, XYZ p1, XYZ p2);
   void DrawText3D(CVistrel3D* c, XYZ at, CString text);
 
+  // Dimensions, drawn in the annotation colour with the caller's style
+  // saved and restored (the 3D one leaves its style).
+  void DrawDimension2D(CVistrel2D* c, double x1, double y1, double x2, double y2, double e, double f, CString text,
+                       long itemId, double arrowSize, short flag);
+  void DrawDimensionAuto2D(CVistrel2D* c, double x1, double y1, double x2, double y2, CString text, long itemId,
+                           double arrowSize, short flag);
+  // The legs from M through P and turned by alpha (radians), the arc and the
+  // angle's text (its degrees with two decimals when no text is given).
+  void DrawAngleDimension2D(CVistrel2D* c, XY m, XY p, double alpha, const CString* text, long itemId);
+  void DrawDimension3D(CVistrel3D* c, XYZ p1, XYZ p2, CString text);
+
   std::vector<SketchContour> m_Contours;
   SketchStyle m_Style;
   SketchStyle m_SavedStyle;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "SketchPalette.h"
+#include "mathtools.h"
 #include "pointgeometry.h"
 #include "texttools.h"
 
@@ -391,6 +392,104 @@ void CSketchTool::DrawText3D(CVistrel3D* c, XYZ at, CString text) {
   if (!c) return;
   float v[3] = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.z)};
   c->DrawText(v, text.GetString());
+}
+
+// ---------------------------------------------------------------------------
+// Dimensions
+
+void CSketchTool::DrawDimension2D(CVistrel2D* c, double x1, double y1, double x2, double y2, double e, double f,
+                                  CString text, long itemId, double arrowSize, short flag) {
+  if (!c) return;
+  if (x1 == x2 && y1 == y2) return;
+  if (arrowSize <= 0) arrowSize = 0.5 * m_Style.textHeight;
+  // The wall sketches rely on this: a negative e moves both points left.
+  if (e < 0) {
+    x1 -= std::fabs(e) + 1;
+    x2 -= std::fabs(e) + 1;
+    e = 1;
+  }
+  SaveDefaultStyle();
+  c->SetItemId(itemId, itemId ? 2 : 0);
+  m_Style.lineColor = m_Style.annotationColor;
+  m_Style.lineKind = 0;
+  c->SetPen(static_cast<long>(m_Style.annotationColor), 0, m_Style.fillKind, m_Style.penFlag);
+  c->DrawDimension(x1, y1, x2, y2, e, f, m_Style.textHeight, arrowSize, text.GetString(), 2, FALSE, flag);
+  c->SetItemId(0, 0);
+  RestoreDefaultStyle2D(c);
+}
+
+void CSketchTool::DrawDimensionAuto2D(CVistrel2D* c, double x1, double y1, double x2, double y2, CString text,
+                                      long itemId, double arrowSize, short flag) {
+  double e = IsEqualRounded(y1, y2, 4) ? 0 : -0.0001;
+  double f = IsEqualRounded(x1, x2, 4) ? 0 : -0.0001;
+  DrawDimension2D(c, x1, y1, x2, y2, e, f, text, itemId, arrowSize, flag);
+}
+
+void CSketchTool::DrawAngleDimension2D(CVistrel2D* c, XY m, XY p, double alpha, const CString* text, long itemId) {
+  if (!c) return;
+  const double degrees = alpha * 57.29577951308232;
+  if (degrees > -0.5 && degrees < 0.5) return;
+  CString shown = text ? *text : DoubleToString(std::fabs(degrees), 2);
+  const double dx = p.x - m.x, dyn = m.y - p.y;
+  const double r = std::sqrt(dyn * dyn + dx * dx);
+  const double phi = std::round(dyn * 1e10) == 0 ? 1.5707963093416042 : std::atan(dx / dyn);
+  const double theta = 3.14159265358979323846 - (phi + std::fabs(alpha));
+  double u = r * std::cos(theta), v = r * std::sin(theta);
+  if (dyn < 0) u = -u, v = -v;
+  if (alpha < 0) u = -u;
+  if (dx < 0) u = -u, v = -v;
+  const XY q{m.x + v, m.y + u};
+  double x;
+  const double y = (q.y + p.y) / 2;
+  if (v >= 0) {
+    x = std::max({m.x + r, p.x, q.x});
+  } else {
+    x = std::min({m.x - r, p.x, q.x}) - GetTextWidth2D(c, shown.GetString(), m_Style.textHeight);
+  }
+  if (p.x == m.x) x = p.x;
+  SaveDefaultStyle();
+  c->SetItemId(itemId, itemId ? 2 : 0);
+  m_Style.lineColor = m_Style.annotationColor;
+  m_Style.lineKind = 0;
+  c->SetPen(static_cast<long>(m_Style.annotationColor), 0, m_Style.fillKind, m_Style.penFlag);
+  m_Style.fillColor = m_Style.annotationColor;
+  m_Style.fillKind = 3;
+  c->SetPen(static_cast<long>(m_Style.annotationColor), 0, 3, m_Style.penFlag);
+  if (itemId == 0) m_Style.penFlag = 0;
+  c->SetPen(static_cast<long>(m_Style.annotationColor), 0, 3, m_Style.penFlag);
+  c->DrawLine(m.x, m.y, p.x, p.y);
+  c->DrawLine(m.x, m.y, q.x, q.y);
+  if (alpha >= 0) {
+    c->DrawArc(m.x, m.y, p.x, p.y, q.x, q.y);
+  } else {
+    c->DrawArc(m.x, m.y, q.x, q.y, p.x, p.y);
+  }
+  c->DrawText(x, y, 0, m_Style.textHeight, shown.GetString());
+  c->SetItemId(0, 0);
+  RestoreDefaultStyle2D(c);
+}
+
+void CSketchTool::DrawDimension3D(CVistrel3D* c, XYZ p1, XYZ p2, CString text) {
+  if (!c) return;
+  m_Style.lineColor = m_Style.annotationColor;
+  m_Style.lineKind = 0;
+  ApplyStyle3D(c);
+  XYZ p3 = p1;
+  if (p1.y != p2.y || p1.z != p2.z) {
+    p3.x += 0.001;
+  } else if (p1.x != p2.x || p1.z != p2.z) {
+    p3.y += 0.001;
+  } else {
+    p3.x += 0.001;
+  }
+  float a[3] = {static_cast<float>(p1.x), static_cast<float>(p1.y), static_cast<float>(p1.z)};
+  float b[3] = {static_cast<float>(p2.x), static_cast<float>(p2.y), static_cast<float>(p2.z)};
+  float d[3] = {static_cast<float>(p3.x), static_cast<float>(p3.y), static_cast<float>(p3.z)};
+  auto signedDistance = [](double from, double to) {
+    return static_cast<float>((from <= to ? 1 : -1) * Distance1D(from, to));
+  };
+  float ext[3] = {signedDistance(p1.x, p2.x), signedDistance(p1.y, p2.y), signedDistance(p1.z, p2.z)};
+  c->DrawDimension(a, b, d, ext, text.GetString());
 }
 
 // ---------------------------------------------------------------------------
