@@ -168,6 +168,17 @@ class CSketchTool {
   void DrawAngleDimension2D(CVistrel2D* c, XY m, XY p, double alpha, const CString* text, long itemId);
   void DrawDimension3D(CVistrel3D* c, XYZ p1, XYZ p2, CString text);
 
+  // Arrows and axes. The arrow's head is a triangle of length h and base
+  // 2h/3 at the tip, filled as the style's fill kind says.
+  void DrawArrow2D(CVistrel2D* c, XY from, XY tip, double h, long itemId);
+  // Along the arc about m from s by `sweep` degrees; the head is `percent`
+  // of the radius long (60 when negative); item id -1: no item handling.
+  void DrawCurvedArrow2D(CVistrel2D* c, XY m, XY s, double sweep, double percent, long itemId);
+  void DrawAxisCross2D(CVistrel2D* c, unsigned flags, bool flipX, CString xText, bool flipY, CString yText,
+                       int percent);
+  void SetAxisLabels3D(CVistrel3D* c, BOOL show, const char* x, const char* y, const char* z);
+  void DrawAxes3D(CVistrel3D* c, XYZ origin, XYZ lengths, bool labels);
+
   std::vector<SketchContour> m_Contours;
   SketchStyle m_Style;
   SketchStyle m_SavedStyle;

@@ -493,6 +493,119 @@ void CSketchTool::DrawDimension3D(CVistrel3D* c, XYZ p1, XYZ p2, CString text) {
 }
 
 // ---------------------------------------------------------------------------
+// Arrows and axes
+
+void CSketchTool::DrawArrow2D(CVistrel2D* c, XY from, XY tip, double h, long itemId) {
+  if (!c) return;
+  const double rawDx = tip.x - from.x;
+  double dy = tip.y - from.y, dx = rawDx;
+  if (IsEqualRounded(dy, 0, 4)) dy = 0.0001;
+  if (IsEqualRounded(dx, 0, 4)) dx = 0.0001;
+  double phi = AtanSafe(dx, dy);
+  if (rawDx < 0) phi += 3.14159265358979323846;
+  const XY base{tip.x - h * std::cos(phi), tip.y - h * std::sin(phi)};
+  const XY side{h / 3 * std::sin(phi), -h / 3 * std::cos(phi)};
+  if (itemId != 0) {
+    c->SetItemId(itemId, 2);
+    c->SetPen(static_cast<long>(kItemColor), 0, 3, 1);
+  }
+  c->DrawLine(from.x, from.y, tip.x, tip.y);
+  DrawPolygon2D(c, XYVector{tip, XY{base.x + side.x, base.y + side.y}, XY{base.x - side.x, base.y - side.y}});
+  if (itemId != 0) {
+    c->SetItemId(0, 0);
+    ApplyPen2D(c);
+  }
+}
+
+void CSketchTool::DrawCurvedArrow2D(CVistrel2D* c, XY m, XY s, double sweep, double percent, long itemId) {
+  if (!c) return;
+  const double r = std::hypot(s.x - m.x, s.y - m.y);
+  const double phi0 = GetDirectionAngle(m.x, m.y, s.x, s.y);
+  const double phi1 = phi0 + sweep * 0.017453292519943295;
+  const XY end{m.x + r * std::cos(phi1), m.y + r * std::sin(phi1)};
+  const double head = r * (percent < 0 ? 60 : percent) / 100;
+  const double phi2 = r > 0 ? phi1 - std::atan(head / r) : phi1;
+  const XY t{m.x + r * std::cos(phi2), m.y + r * std::sin(phi2)};
+  SaveDefaultStyle();
+  m_Style.fillKind = 3;
+  c->SetPen(static_cast<long>(m_Style.lineColor), m_Style.lineKind, 3, m_Style.penFlag);
+  c->DrawArc(m.x, m.y, s.x, s.y, t.x, t.y);
+  if (itemId != -1) {
+    c->SetItemId(itemId, itemId ? 2 : 0);
+    if (itemId) {
+      c->SetPen(static_cast<long>(kItemColor), 0, 3, 1);
+    } else {
+      ApplyPen2D(c);
+    }
+  }
+  m_Style.fillKind = 0;
+  c->SetPen(static_cast<long>(m_Style.lineColor), m_Style.lineKind, 0, m_Style.penFlag);
+  DrawArrow2D(c, t, end, head, 0);
+  if (itemId != -1) {
+    c->SetItemId(0, 0);
+    ApplyPen2D(c);
+  }
+  RestoreDefaultStyle2D(c);
+}
+
+void CSketchTool::DrawAxisCross2D(CVistrel2D* c, unsigned flags, bool flipX, CString xText, bool flipY, CString yText,
+                                  int percent) {
+  if (!c) return;
+  c->ZoomExtents();
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  c->GetExtents(&x1, &y1, &x2, &y2);
+  const double s = percent * std::min(std::fabs(y2 - y1), std::fabs(x2 - x1)) / 100;
+  const double h = 0.25 * s, t = 0.35 * s;
+  XY o{0, 0};
+  if (flags & 0x01) o.x = x1;
+  if (flags & 0x02) o.x = x2;
+  if (flags & 0x20) o.x = (x1 + x2) / 2;
+  if (flags & 0x08) o.y = y1;
+  if (flags & 0x04) o.y = y2;
+  if (flags & 0x10) o.y = (y1 + y2) / 2;
+  if ((flags & 0x01) && flipX) o.x += s;
+  if ((flags & 0x02) && !flipX) o.x -= s;
+  if ((flags & 0x04) && flipY) o.y -= s;
+  if ((flags & 0x08) && !flipY) o.y += s;
+  if (flags & 0x20) o.x += flipX ? s / 2 : -s / 2;
+  if (flags & 0x10) o.y += flipY ? -s / 2 : s / 2;
+  const XY xEnd{flipX ? o.x - s : o.x + s, o.y};
+  const XY yEnd{o.x, flipY ? o.y + s : o.y - s};
+  const double q = flipY ? -0.4 * h : 0.4 * h + t;
+  const double w = flipX ? 0 : GetTextWidth2D(c, xText.GetString(), static_cast<float>(t));
+  const XY xAt{xEnd.x - w, xEnd.y - q};
+  const XY yAt{yEnd.x + h / 2, flipY ? yEnd.y - t : yEnd.y};
+  SaveDefaultStyle();
+  m_Style.lineColor = m_Style.fillColor = 0x808080;
+  m_Style.lineKind = 0;
+  m_Style.fillKind = 0;
+  c->SetPen(0x808080, 0, 0, m_Style.penFlag);
+  m_Style.fontSize = 16;
+  m_Style.textHeight = static_cast<float>(t);
+  ApplyPen2D(c);
+  DrawArrow2D(c, o, xEnd, h, 0);
+  DrawArrow2D(c, o, yEnd, h, 0);
+  DrawText2D(c, xAt, xText, 0);
+  DrawText2D(c, yAt, yText, 0);
+  RestoreDefaultStyle2D(c);
+}
+
+void CSketchTool::SetAxisLabels3D(CVistrel3D* c, BOOL show, const char* x, const char* y, const char* z) {
+  if (c) c->SetAxisLabels(show, x ? x : "", y ? y : "", z ? z : "");
+}
+
+void CSketchTool::DrawAxes3D(CVistrel3D* c, XYZ origin, XYZ lengths, bool labels) {
+  if (!c) return;
+  const XYZ ends[3] = {XYZ{origin.tolerance, origin.x + lengths.x, origin.y, origin.z},
+                       XYZ{origin.tolerance, origin.x, origin.y + lengths.y, origin.z},
+                       XYZ{origin.tolerance, origin.x, origin.y, origin.z + lengths.z}};
+  for (const XYZ& e : ends) DrawLine3D(c, origin, e);
+  if (!labels) return;
+  const char* names[3] = {"X", "Y", "Z"};
+  for (int i = 0; i < 3; ++i) DrawText3D(c, ends[i], names[i]);
+}
+
+// ---------------------------------------------------------------------------
 // Free operations
 
 XY GetExtentsMin2D(CVistrel2D* c) {
