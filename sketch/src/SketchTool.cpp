@@ -606,6 +606,121 @@ void CSketchTool::DrawAxes3D(CVistrel3D* c, XYZ origin, XYZ lengths, bool labels
 }
 
 // ---------------------------------------------------------------------------
+// Loads
+
+namespace {
+
+double LoadLength(double value, double refValue, double refLength, double size) {
+  double length = refValue > 0 ? value / refValue * refLength : value;
+  return std::max(length, 1.5 * size);
+}
+
+}  // namespace
+
+// The pens around a 2D load: the item and the load colour.
+void CSketchTool::BeginLoad2D(CVistrel2D* c, long itemId) {
+  SaveDefaultStyle();
+  c->SetItemId(itemId, itemId ? 2 : 0);
+  if (itemId) {
+    c->SetPen(static_cast<long>(kItemColor), 0, 3, 1);
+  } else {
+    ApplyPen2D(c);
+  }
+  m_Style.lineColor = m_Style.fillColor = m_Style.loadColor;
+  m_Style.lineKind = m_Style.fillKind = 0;
+  c->SetPen(static_cast<long>(m_Style.loadColor), 0, 0, m_Style.penFlag);
+}
+
+void CSketchTool::EndLoad2D(CVistrel2D* c) {
+  c->SetItemId(0, 0);
+  ApplyPen2D(c);
+  RestoreDefaultStyle2D(c);
+}
+
+void CSketchTool::DrawLineLoad2D(CVistrel2D* c, double x1, double y1, double x2, double y2, double refValue,
+                                 double refLength, double v1, double v2, double angle, long itemId, CString text1,
+                                 CString text2, double percent) {
+  if (!c) return;
+  if (percent < 0) percent = 10;
+  const double size = refLength * percent / 100;
+  v1 = std::max(v1, 0.0);
+  v2 = std::max(v2, 0.0);
+  if (v1 == 0 && v2 == 0) return;
+  if (IsEqualRounded(x1, x2, 4) && IsEqualRounded(y1, y2, 4)) return;
+  const double l1 = LoadLength(v1, refValue, refLength, size), l2 = LoadLength(v2, refValue, refLength, size);
+  if (angle == -1) angle = std::round((x2 - x1) * 1e10) == 0 ? 90 : RadToDeg(std::atan((y2 - y1) / (x2 - x1)));
+  const double a = DegToRad(angle);
+  double dx = std::sin(a) * size, dy = -std::cos(a) * size;
+  const double h = m_Style.textHeight / 2.0;
+  if (dx != 0 && std::fabs(dx) < h) dx = h * std::sin(a);
+  if (dy != 0 && std::fabs(dy) < h) dy = h * -std::cos(a);
+  BeginLoad2D(c, itemId);
+  c->DrawLineLoad(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2),
+                  static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(l1), static_cast<float>(l2),
+                  text1.GetString(), text2.GetString());
+  EndLoad2D(c);
+}
+
+void CSketchTool::DrawLineLoad3D(CVistrel3D* c, XYZ p1, XYZ p2, double refValue, double refLength, double v1,
+                                 double v2, XYZ direction, CString text1, CString text2, double percent) {
+  if (!c) return;
+  if (v1 == 0 && v2 == 0) return;
+  if (IsEqualRounded(p1.x, p2.x, 4) && IsEqualRounded(p1.y, p2.y, 4)) return;
+  if (percent < 0) percent = 20;
+  const double size = refLength * percent / 100;
+  float a[3] = {static_cast<float>(p1.x), static_cast<float>(p1.y), static_cast<float>(p1.z)};
+  float b[3] = {static_cast<float>(p2.x), static_cast<float>(p2.y), static_cast<float>(p2.z)};
+  float d[3] = {static_cast<float>(direction.x), static_cast<float>(direction.y), static_cast<float>(direction.z)};
+  c->DrawLineLoad(a, b, d, static_cast<float>(size), static_cast<float>(LoadLength(v1, refValue, refLength, size)),
+                  static_cast<float>(LoadLength(v2, refValue, refLength, size)), 2, text1.GetString(),
+                  text2.GetString());
+}
+
+void CSketchTool::DrawPointLoad2D(CVistrel2D* c, XY at, double refValue, double refLength, double value, double angle,
+                                  long itemId, CString text, double percent, bool secondArrow, int alignment) {
+  if (!c) return;
+  if (percent < 0) percent = 10;
+  const double size = refLength * percent / 100;
+  if (value <= 0) return;
+  const double length = LoadLength(value, refValue, refLength, size);
+  if (angle == -1) angle = 0;
+  const double a = DegToRad(angle);
+  const double dx = std::sin(a) * size, dy = -std::cos(a) * size;
+  const double o = length + (secondArrow ? size : 0);
+  const double h = m_Style.textHeight;
+  XY textAt = at;
+  if (angle == 0) {
+    textAt = XY{at.x, at.y + o};
+  } else if (angle == 90) {
+    textAt = XY{at.x - (GetTextWidth2D(c, text.GetString(), static_cast<float>(h)) + o), at.y - h / 2};
+  } else if (angle == 180) {
+    textAt = XY{at.x - GetTextWidth2D(c, text.GetString(), static_cast<float>(h)) / 2, at.y - (h + o)};
+  } else if (angle == 270) {
+    textAt = XY{at.x + o, at.y - h / 2};
+  }
+  BeginLoad2D(c, itemId);
+  c->DrawPointLoad(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(dx), static_cast<float>(dy),
+                   static_cast<float>(o), "");
+  if (secondArrow) {
+    const double b = DegToRad(angle + 90);
+    c->DrawPointLoad(static_cast<float>(at.x + size * std::cos(b)), static_cast<float>(at.y + size * std::sin(b)),
+                     static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(o - size), "");
+  }
+  if (!text.IsEmpty()) DrawAlignedText2D(c, textAt, alignment, text, itemId);
+  EndLoad2D(c);
+}
+
+void CSketchTool::DrawPointLoad3D(CVistrel3D* c, XYZ at, double, double refLength, double value, XYZ direction,
+                                  CString text, double percent) {
+  if (!c || value == 0) return;
+  if (percent < 0) percent = 20;
+  const double size = refLength * percent / 100;
+  float p[3] = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.z)};
+  float d[3] = {static_cast<float>(direction.x), static_cast<float>(direction.y), static_cast<float>(direction.z)};
+  c->DrawPointLoad(p, d, static_cast<float>(size), static_cast<float>(refLength), text.GetString());
+}
+
+// ---------------------------------------------------------------------------
 // Free operations
 
 XY GetExtentsMin2D(CVistrel2D* c) {
