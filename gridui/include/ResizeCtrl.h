@@ -30,6 +30,10 @@ class CResizeCtrl {
 
   int GetCount() const { return static_cast<int>(m_Windows.GetSize()); }
 
+  // A percentage of an extent as Resize takes it: in single precision, as
+  // the stored layouts were made with, truncated toward zero.
+  static int PartOf(int percent, int extent);
+
   // A child's window rectangle relative to the parent's window rectangle;
   // FALSE when either handle is no window.
   static BOOL GetChildRect(HWND hParent, HWND hChild, RECT* rect);

@@ -68,11 +68,11 @@ void CCommonResultsDlg::AnchorControl(int nID, int pctLeft, int pctTop, int pctR
   CRect rect;
   pControl->GetWindowRect(&rect);
   ScreenToClient(&rect);
-  auto part = [](int pct, int extent) { return static_cast<int>(static_cast<float>(pct) / 100.0f * extent); };
   const int w = client.Width();
   const int h = client.Height();
-  m_Resize.Add(pControl->m_hWnd, pctLeft, pctTop, pctRight, pctBottom, rect.left - part(pctLeft, w),
-               rect.top - part(pctTop, h), rect.right - part(pctRight, w), rect.bottom - part(pctBottom, h));
+  m_Resize.Add(pControl->m_hWnd, pctLeft, pctTop, pctRight, pctBottom, rect.left - CResizeCtrl::PartOf(pctLeft, w),
+               rect.top - CResizeCtrl::PartOf(pctTop, h), rect.right - CResizeCtrl::PartOf(pctRight, w),
+               rect.bottom - CResizeCtrl::PartOf(pctBottom, h));
 }
 
 BOOL CCommonResultsDlg::OnInitDialog() {

@@ -1,16 +1,10 @@
 #include "ResizeCtrl.h"
 
-namespace {
+CResizeCtrl::~CResizeCtrl() = default;
 
-// A percentage of an extent, in single precision as the stored layouts
-// were made with, truncated toward zero.
-int Part(int percent, int extent) {
+int CResizeCtrl::PartOf(int percent, int extent) {
   return static_cast<int>(static_cast<float>(percent) / 100.0f * static_cast<float>(extent));
 }
-
-}  // namespace
-
-CResizeCtrl::~CResizeCtrl() = default;
 
 void CResizeCtrl::Add(HWND hWnd, int pctLeft, int pctTop, int pctRight, int pctBottom, int offLeft, int offTop,
                       int offRight, int offBottom) {
@@ -68,10 +62,10 @@ void CResizeCtrl::Resize(const RECT& client) {
   for (INT_PTR i = 0; i < m_Windows.GetSize(); ++i) {
     // Every edge is measured from the rectangle's origin, so a rectangle
     // that does not start at (0, 0) gives the same sizes as one that does.
-    const int left = client.left + m_OffLeft[i] + Part(m_PctLeft[i], width);
-    const int top = client.top + m_OffTop[i] + Part(m_PctTop[i], height);
-    const int right = client.left + m_OffRight[i] + Part(m_PctRight[i], width);
-    const int bottom = client.top + m_OffBottom[i] + Part(m_PctBottom[i], height);
+    const int left = client.left + m_OffLeft[i] + PartOf(m_PctLeft[i], width);
+    const int top = client.top + m_OffTop[i] + PartOf(m_PctTop[i], height);
+    const int right = client.left + m_OffRight[i] + PartOf(m_PctRight[i], width);
+    const int bottom = client.top + m_OffBottom[i] + PartOf(m_PctBottom[i], height);
     ::SetWindowPos(m_Windows[i], nullptr, left, top, right - left, bottom - top, SWP_NOZORDER);
   }
 }
