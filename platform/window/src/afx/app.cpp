@@ -387,6 +387,10 @@ void CWnd::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRe
   }
   if (!m_hWnd || !::IsWindow(m_hWnd)) throw new COleDispatchException("the control has no window", dwDispID);
   if (!::SendMessageA(m_hWnd, KesuDispatchMessage(), 0, reinterpret_cast<LPARAM>(&call))) {
+    // A control that refuses a call it knows says why in an error result.
+    if (call.result.vt == VT_ERROR && !call.result.strVal.empty()) {
+      throw new COleDispatchException(call.result.strVal.c_str(), dwDispID);
+    }
     CString text;
     text.Format("the control does not know the dispatch id %ld", static_cast<long>(dwDispID));
     throw new COleDispatchException(text, dwDispID);
