@@ -45,8 +45,6 @@ class CDlgBase : public CDialog {
   // The same for the 3D view; 10 and 20 keep and restore the camera.
   BOOL HandleViewCommand(int nID, CSteuValues* pSteu);
 
-  CResizeCtrl& GetResizeCtrl() { return m_Resize; }
-
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -55,6 +53,8 @@ class CDlgBase : public CDialog {
   afx_msg BOOL OnToolTipNeedText(UINT id, NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 
+  // The page's anchored controls; the page registers them and resizes them
+  // from its size handler.
   CResizeCtrl m_Resize;
 
  private:
