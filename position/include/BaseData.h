@@ -175,6 +175,9 @@ class CBaseData : public CLKDataOwner {
   // drawing control.
   CString Export2DSketch(CString& name, CVistrel2D* pControl, int enable);
   CString Export3DSketch(CString& name, CVistrel3D* pControl, int enable);
+  // Draws "Es liegen keine Rechenergebnisse vor..." into the 2D drawing
+  // control of the results; nothing without a control.
+  void ShowNoResultsMessage(CVistrel2D* pControl);
   // How the pictures are saved: the drawing controls live in the sketch
   // library, which installs these (CVistrel2D::SaveMetafile,
   // CVistrel3D::SaveBitmap); without them no picture is written.

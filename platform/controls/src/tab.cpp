@@ -177,7 +177,8 @@ class Tab : public Control {
         return cur;
       case TCM_SETCURSEL: {
         int i = static_cast<int>(w);
-        if (!Valid(i)) return -1;
+        // -1 selects no tab at all.
+        if (!Valid(i) && i != -1) return -1;
         int old = cur;
         cur = i;
         focusItem = i;

@@ -400,8 +400,58 @@ class ToolTip : public Control {
   }
 };
 
+// The tooltips of the class library's windows (CWnd::EnableToolTips): one
+// tooltip control per window, owned by it so that it goes with it. Each child
+// control becomes a tool when the mouse first comes over it; its text is
+// asked of the window each time (TTN_NEEDTEXT with TTF_IDISHWND and the
+// child's handle as the tool id).
+std::vector<std::pair<HWND, HWND>>& WindowTips() {
+  static auto* tips = new std::vector<std::pair<HWND, HWND>>;
+  return *tips;
+}
+
+HWND TipOf(HWND owner, bool make) {
+  auto& tips = WindowTips();
+  // Entries of windows that are gone are dropped (handles are not reused).
+  std::erase_if(tips, [](const std::pair<HWND, HWND>& e) { return !IsWindow(e.first) || !IsWindow(e.second); });
+  for (const auto& e : tips)
+    if (e.first == owner) return e.second;
+  if (!make) return nullptr;
+  HWND tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
+                             0, 0, owner, nullptr, nullptr, nullptr);
+  if (tip) tips.emplace_back(owner, tip);
+  return tip;
+}
+
+void RelayWindowToolTip(HWND owner, const MSG* msg) {
+  if (!msg) {
+    if (HWND tip = TipOf(owner, false)) SendMessageA(tip, TTM_POP, 0, 0);
+    return;
+  }
+  HWND tip = TipOf(owner, true);
+  if (!tip) return;
+  // The child of the window that holds the control under the mouse.
+  HWND child = msg->hwnd;
+  while (child && child != owner && GetParent(child) != owner) child = GetParent(child);
+  if (child && child != owner) {
+    TOOLINFOA ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = owner;
+    ti.uId = reinterpret_cast<UINT_PTR>(child);
+    if (!SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&ti))) {
+      ti.uFlags = TTF_IDISHWND;
+      ti.lpszText = LPSTR_TEXTCALLBACKA;
+      SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+    }
+  }
+  SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
+}
+
 }  // namespace
 
-void RegisterToolTip() { RegisterControlClass(TOOLTIPS_CLASSA, ControlProc<ToolTip>, CS_SAVEBITS, nullptr, -1); }
+void RegisterToolTip() {
+  RegisterControlClass(TOOLTIPS_CLASSA, ControlProc<ToolTip>, CS_SAVEBITS, nullptr, -1);
+  KesuSetToolTipRelay(RelayWindowToolTip);
+}
 
 }  // namespace kesuctl

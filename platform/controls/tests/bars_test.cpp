@@ -1,6 +1,7 @@
 // Up-down controls, progress bars, scroll-bar controls, tooltips and
 // toolbars.
 #include <cstring>
+#include <vector>
 
 #include "afxcmn.h"
 #include "ctltest.h"
@@ -187,6 +188,71 @@ TEST_F(BarsTest, ToolTipAsksForTheTextOfAWindowTool) {
   tip.DelTool(CWnd::FromHandle(edit));
   EXPECT_EQ(tip.GetToolCount(), 0);
   tip.DestroyWindow();
+}
+
+// A dialog of the class library that names its controls in tooltips.
+class TipDialog : public CDialog {
+ public:
+  TipDialog() : CDialog(740) {}
+  std::vector<int> askedFor;
+
+ protected:
+  BOOL OnNeedText(UINT, NMHDR* hdr, LRESULT*) {
+    auto* di = reinterpret_cast<NMTTDISPINFOA*>(hdr);
+    if (!(di->uFlags & TTF_IDISHWND)) return FALSE;
+    const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(hdr->idFrom));
+    askedFor.push_back(id);
+    if (id != 40) return FALSE;
+    di->lpszText = const_cast<LPSTR>("Bezeichnung");
+    return TRUE;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TipDialog, CDialog)
+ON_NOTIFY_EX(TTN_NEEDTEXT, 0, &TipDialog::OnNeedText)
+END_MESSAGE_MAP()
+
+TEST_F(BarsTest, AWindowWithToolTipsOnShowsTheTextOfTheControlTheMouseRestsOn) {
+  Dialog(kBars, 740);  // loads the template
+  TipDialog dlg;
+  ASSERT_TRUE(dlg.Create(740u, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  auto shownTip = []() -> HWND {
+    HWND tip = FindWindowA(TOOLTIPS_CLASSA, nullptr);
+    return tip && IsWindowVisible(tip) ? tip : nullptr;
+  };
+  auto restOn = [&](HWND control, DWORD ms) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    KesuMouseMove(POINT{r.left + 3, r.top + 3});
+    KesuAdvanceClock(ms);
+    KesuPumpMessages();
+  };
+  HWND edit = dlg.GetDlgItem(40)->m_hWnd;
+  HWND other = dlg.GetDlgItem(10)->m_hWnd;
+
+  // Off: the window is not asked.
+  restOn(edit, 600);
+  EXPECT_EQ(shownTip(), nullptr);
+  EXPECT_TRUE(dlg.askedFor.empty());
+
+  dlg.EnableToolTips(TRUE);
+  restOn(other, 600);  // asked, but the window has no text for it
+  EXPECT_EQ(shownTip(), nullptr);
+  restOn(edit, 300);
+  EXPECT_EQ(shownTip(), nullptr) << "not before the delay";
+  KesuAdvanceClock(300);
+  KesuPumpMessages();
+  ASSERT_NE(shownTip(), nullptr);
+  EXPECT_EQ(TextOf(shownTip()), "Bezeichnung");
+  EXPECT_EQ(dlg.askedFor, (std::vector<int>{10, 40}));
+  // The tip belongs to the window and goes when it is switched off.
+  EXPECT_EQ(GetWindow(shownTip(), GW_OWNER), dlg.m_hWnd);
+  dlg.EnableToolTips(FALSE);
+  EXPECT_EQ(shownTip(), nullptr);
+  dlg.DestroyWindow();
+  EXPECT_EQ(FindWindowA(TOOLTIPS_CLASSA, nullptr), nullptr);
 }
 
 TEST_F(BarsTest, ToolBarFromItsResource) {

@@ -1238,6 +1238,12 @@ class CButton : public CWnd {
   HICON SetIcon(HICON hIcon) {
     return reinterpret_cast<HICON>(SendMessage(BM_SETIMAGE, 1 /* IMAGE_ICON */, reinterpret_cast<LPARAM>(hIcon)));
   }
+  // An owner-drawn button (BS_OWNERDRAW) draws itself here: its parent's
+  // WM_DRAWITEM comes back to the button.
+  virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+
+ protected:
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
 class CEdit : public CWnd {

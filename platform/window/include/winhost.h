@@ -161,6 +161,16 @@ KesuCreateHook KesuSetCreateHook(KesuCreateHook hook);
 using KesuFreedHook = void (*)(HWND hwnd);
 KesuFreedHook KesuSetFreedHook(KesuFreedHook hook);
 
+// The class library's tooltips of a window (CWnd::EnableToolTips): the
+// controls library installs the relay that owns the tooltip controls. While a
+// window of the class library has its tooltips on, every mouse message for it
+// or for one of its descendants goes to the relay with that window as
+// `owner` before it is dispatched; the relay shows the text the owner gives
+// for the child control under the mouse (TTN_NEEDTEXT). A null `msg` tells
+// that the owner turned its tooltips off.
+using KesuToolTipRelay = void (*)(HWND owner, const MSG* msg);
+KesuToolTipRelay KesuSetToolTipRelay(KesuToolTipRelay relay);
+
 // ---------------------------------------------------------------------------
 // Controls known by a class identifier (a "{...}" class name in a dialog
 // template, or CWnd::CreateControl): they are windows of a registered window

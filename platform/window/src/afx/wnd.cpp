@@ -44,7 +44,24 @@ void CreateHook(HWND hwnd, CREATESTRUCTA*) {
   if (old != AfxWndProc) *pWnd->GetSuperWndProcAddr() = old;
 }
 
+KesuToolTipRelay g_toolTipRelay = nullptr;
+
+// Mouse messages pass the tooltips of the nearest window up the parent chain
+// that has them on, before anything else sees them.
+void RelayToolTipMessage(const MSG* msg) {
+  if (!g_toolTipRelay || !msg->hwnd) return;
+  if (!((msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) || msg->message == WM_MOUSELEAVE)) return;
+  for (HWND h = msg->hwnd; h; h = (::GetWindowLongA(h, GWL_STYLE) & WS_CHILD) ? ::GetParent(h) : nullptr) {
+    CWnd* p = CWnd::FromHandlePermanent(h);
+    if (p && p->ToolTipsEnabled()) {
+      g_toolTipRelay(h, msg);
+      return;
+    }
+  }
+}
+
 BOOL PreTranslateHook(MSG* msg) {
+  RelayToolTipMessage(msg);
   if (CWinThread* thread = AfxGetThread()) {
     if (thread->PreTranslateMessage(msg)) return TRUE;
   } else if (CWnd::WalkPreTranslateTree(nullptr, msg)) {
@@ -683,8 +700,16 @@ BOOL CWnd::EnableToolTips(BOOL bEnable) {
     m_nFlags |= WF_TOOLTIPS;
   } else {
     m_nFlags &= ~WF_TOOLTIPS;
+    // A tip that is shown goes with the switch.
+    if (g_toolTipRelay && m_hWnd) g_toolTipRelay(m_hWnd, nullptr);
   }
   return TRUE;
+}
+
+KesuToolTipRelay KesuSetToolTipRelay(KesuToolTipRelay relay) {
+  KesuToolTipRelay old = g_toolTipRelay;
+  g_toolTipRelay = relay;
+  return old;
 }
 
 void CWnd::GetWindowText(CString& rString) const {
