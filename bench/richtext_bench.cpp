@@ -116,6 +116,7 @@ void BM_TypeCharacter(benchmark::State& state) {
   }
   HWND edit = CreateWindowExA(0, MSFTEDIT_CLASS, "", WS_POPUP | WS_VISIBLE | ES_MULTILINE, 0, 0, 600, 400, nullptr,
                               nullptr, nullptr, nullptr);
+  SendMessageA(edit, EM_EXLIMITTEXT, 0, -1);  // as the editor has it: no limit
   const std::string rtf = WriteRtf(MakeStory(static_cast<int>(state.range(0))));
   SETTEXTEX st{ST_DEFAULT, 0};
   SendMessageA(edit, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&st), reinterpret_cast<LPARAM>(rtf.c_str()));
@@ -125,10 +126,13 @@ void BM_TypeCharacter(benchmark::State& state) {
   SendMessageA(edit, EM_SCROLLCARET, 0, 0);
   SetFocus(edit);
   UpdateWindow(edit);
+  const LRESULT before = SendMessageA(edit, EM_GETTEXTLENGTHEX, 0, 0);
   for (auto _ : state) {
     SendMessageA(edit, WM_CHAR, 'x', 0);
     UpdateWindow(edit);
   }
+  if (SendMessageA(edit, EM_GETTEXTLENGTHEX, 0, 0) != before + static_cast<LRESULT>(state.iterations()))
+    state.SkipWithError("the characters did not go in");
   DestroyWindow(edit);
 }
 BENCHMARK(BM_TypeCharacter)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(200);

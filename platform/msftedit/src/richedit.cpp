@@ -980,7 +980,23 @@ class RichEdit final : public IRichEditOle, public ITextDocument {
   }
 
   // --- painting
+  // The vertical scroll bar (when the window has one) shows the text's
+  // height, the page and the scroll position.
+  void UpdateScrollBar() {
+    if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_VSCROLL)) return;
+    const RECT r = TextRect();
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = std::max(0, layout.Height() - 1);
+    si.nPage = static_cast<UINT>(std::max<LONG>(0, r.bottom - r.top));
+    si.nPos = scrollY;
+    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+  }
+
   void Paint() {
+    UpdateScrollBar();
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(hwnd, &ps);
     if (dc) {
@@ -1445,6 +1461,8 @@ LRESULT RichEdit::Handle(UINT m, WPARAM w, LPARAM l) {
         case SB_PAGEDOWN: scrollY += page; break;
         case SB_TOP: scrollY = 0; break;
         case SB_BOTTOM: scrollY = maxScroll; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: scrollY = static_cast<short>(HIWORD(w)); break;
         default: break;
       }
       scrollY = std::clamp(scrollY, 0, maxScroll);

@@ -104,6 +104,15 @@ TEST_F(RichTextBoxTest, ShowsAnOutputFile) {
   box.InvokeHelper(8, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, VTS_I4, 0L);
   box.InvokeHelper(5, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, VTS_I4, 0L);
   EXPECT_NE(std::string(Text()).find("Eingabe"), std::string::npos) << std::string(Text()).substr(0, 200);
+  // The child's scroll bar shows a text longer than the page, at its top.
+  HWND child = ::GetWindow(box.m_hWnd, GW_CHILD);
+  ::UpdateWindow(child);
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  ASSERT_TRUE(::GetScrollInfo(child, SB_VERT, &si));
+  EXPECT_GT(si.nMax, static_cast<int>(si.nPage));
+  EXPECT_EQ(si.nPos, 0);
   if (dir && *dir) {
     EXPECT_TRUE(KesuRenderWindowToPng(host.m_hWnd, (std::string(dir) + "/richtextbox_g1.png").c_str()));
   }
