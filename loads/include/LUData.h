@@ -73,6 +73,22 @@ class CLUDataObj {
   // force record appended at the end.
   void SplitForcesAndMoments();
 
+  // ---- Actions of this position for the source's actions ----
+  // The envelopes of the source's alternative groups over the support
+  // records, and which groups act in fewer than two components.
+  void BuildAlternativeGroupEnvelopes();
+  // A new action of this position for source action s: the next number
+  // (never above 9 999: -1 then), group kind g, category k, alternative
+  // group a, maximum (0) or minimum (1) values; entered in the map.
+  int CreateAction(int s, int g, int k, int a, int maxmin);
+  void SetActionMap(int s, int which, int d);
+  void AssignAlternativeGroup(int d, int g);
+  // This position's actions of group kind g and category k, in list order.
+  void CollectActions(int g, int k, CArray<int, int>& numbers) const;
+  int FindAlternativeTarget(int g, int k, int a) const;
+  // The source action numbered n (not the n-th); null when there is none.
+  const CLKData::LK_EinwType* FindSourceAction(int n) const;
+
   // ---- Rules for member destinations ----
   // The spacing for the run: `e` when the user gave it, else 1.0, or for a
   // roof source and beam kind 1 variants 4 to 8 the source's own (0.0 when

@@ -682,3 +682,144 @@ void CLUDataObj::SplitForcesAndMoments() {
   }
   for (INT_PTR i = 0; i < forces.GetSize(); ++i) m_lastDefs.Add(forces[i]);
 }
+
+// ---- Actions of this position for the source's actions ----------------------------------
+
+const CLKData::LK_EinwType* CLUDataObj::FindSourceAction(int n) const {
+  for (INT_PTR i = 0; i < m_lkSource.einwTab.GetSize(); ++i) {
+    if (m_lkSource.einwTab[i].einw == n) return &m_lkSource.einwTab[i];
+  }
+  return nullptr;
+}
+
+void CLUDataObj::SetActionMap(int s, int which, int d) {
+  if (s < 1 || d < 1 || s > CLKData::kMaxEinw) return;
+  CArray<int, int>* map = which == 0 ? &EinwSrc2DestMax : which == 1 ? &EinwSrc2DestMin : nullptr;
+  if (!map) return;
+  while (map->GetSize() < s + 1) map->Add(-1);
+  (*map)[s] = d;
+}
+
+void CLUDataObj::AssignAlternativeGroup(int d, int g) {
+  const int group = g == -1 ? 0 : g;
+  m_altGroupsSet.Add(group);
+  CLKData* own = m_pOwner ? m_pOwner->GetLKData() : nullptr;
+  if (!own) return;
+  for (INT_PTR i = 0; i < own->einwTab.GetSize(); ++i) {
+    if (own->einwTab[i].einw == d) {
+      own->einwTab[i].alternativgruppe = group;
+      return;
+    }
+  }
+}
+
+void CLUDataObj::CollectActions(int g, int k, CArray<int, int>& numbers) const {
+  numbers.RemoveAll();
+  const CLKData* own = m_pOwner ? m_pOwner->GetLKData() : nullptr;
+  if (!own) return;
+  for (INT_PTR i = 0; i < own->einwTab.GetSize(); ++i) {
+    const CLKData::LK_EinwType& a = own->einwTab[i];
+    if (a.indexGruppeHHHH == g && a.indexKategorie == k) numbers.Add(a.einw);
+  }
+}
+
+int CLUDataObj::FindAlternativeTarget(int g, int k, int a) const {
+  const CLKData* own = m_pOwner ? m_pOwner->GetLKData() : nullptr;
+  if (!own) return -1;
+  auto mapped = [&](int d) {
+    for (const CArray<int, int>* map : {&EinwSrc2DestMax, &EinwSrc2DestMin}) {
+      for (INT_PTR i = 0; i < map->GetSize(); ++i) {
+        if ((*map)[i] == d) return true;
+      }
+    }
+    return false;
+  };
+  for (INT_PTR i = 0; i < own->einwTab.GetSize(); ++i) {
+    const CLKData::LK_EinwType& e = own->einwTab[i];
+    if (e.indexGruppeHHHH == g && e.indexKategorie == k && e.alternativgruppe == a && !mapped(e.einw)) return e.einw;
+  }
+  return -1;
+}
+
+int CLUDataObj::CreateAction(int s, int g, int k, int a, int maxmin) {
+  CLKData* own = m_pOwner ? m_pOwner->GetLKData() : nullptr;
+  if (!own) return -1;
+  CStringArray groups;
+  own->ListLoadGroups(groups);
+  int largest = 0;
+  for (INT_PTR i = 0; i < own->einwTab.GetSize(); ++i) largest = std::max(largest, own->einwTab[i].einw);
+  // The action lists are indexed by number: no number above their range.
+  if (largest >= CLKData::kMaxEinw) return -1;
+  CLKData::LK_EinwType action;
+  action.einw = largest + 1;
+  action.indexGruppeHHHH = g;
+  action.indexGruppe = own->FindGroupListIndex(g);
+  action.indexKategorie = k;
+  action.alternativgruppe = a == -1 ? 0 : a;
+  action.maxmin = maxmin;
+  const int listIndex = g == 3 ? 1 : action.indexGruppe;
+  if (action.indexGruppe >= 0 && listIndex < groups.GetSize()) {
+    CStringArray categories;
+    own->ListCategories(groups[listIndex], categories);
+    action.indexKLED = own->DefaultKLED(g, k);
+    action.einwNichtAufteilen = own->DefaultNichtAufteilen(k) != FALSE;
+    if (k >= 0) {
+      auto translate = [](const char* text) {
+        return CString(TRELO_Translate("ZUX Eingabe", "tragon_i_common", "LUDlg", text));
+      };
+      const CString category = k < categories.GetSize() ? categories[k] : CString();
+      action.desc.Format(translate("%d: %s%s").GetString(), action.einw,
+                         g == 3 ? translate("außergew. ").GetString() : "", category.GetString());
+      action.title = action.desc;
+    }
+  } else {
+    action.indexKLED = own->DefaultKLED(g, k);
+    action.einwNichtAufteilen = own->DefaultNichtAufteilen(k) != FALSE;
+  }
+  action.indexLuda = m_iIndex;
+  SetActionMap(s, maxmin, action.einw);
+  own->einwTab.Add(action);
+  if (action.alternativgruppe > 0) m_altGroupsSet.Add(action.alternativgruppe);
+  return action.einw;
+}
+
+void CLUDataObj::BuildAlternativeGroupEnvelopes() {
+  for (auto& envelope : m_altEnvelope) envelope.RemoveAll();
+  m_altSingle.RemoveAll();
+  if (m_lkSource.einwTab.GetSize() == 0 || m_iEinwModusHHHH) return;
+  int n = 0;
+  for (INT_PTR i = 0; i < m_lkSource.einwTab.GetSize(); ++i) {
+    const int g = m_lkSource.einwTab[i].alternativgruppe;
+    // Groups beyond 199 are not counted (a source is another program's file).
+    if (g >= 1 && g <= 199) n = std::max(n, g);
+  }
+  if (n == 0) return;
+  for (auto& envelope : m_altEnvelope) envelope.SetSize(n + 1);
+  m_altSingle.SetSize(n + 1);
+  // Per direction: maximum force, minimum force, maximum moment, minimum moment.
+  for (INT_PTR i = 0; i < m_lastDefs.GetSize(); ++i) {
+    const LastDef& def = m_lastDefs[i];
+    if (def.iEinw < 1) continue;
+    const CLKData::LK_EinwType* source = FindSourceAction(def.iEinw);
+    if (!source || source->alternativgruppe < 1 || source->alternativgruppe > n) continue;
+    if (def.iRichtg < 0 || def.iRichtg > 2) continue;
+    const int g = source->alternativgruppe;
+    CDouble* e[4] = {&m_altEnvelope[def.iRichtg * 4][g], &m_altEnvelope[def.iRichtg * 4 + 1][g],
+                     &m_altEnvelope[def.iRichtg * 4 + 2][g], &m_altEnvelope[def.iRichtg * 4 + 3][g]};
+    *e[0] = std::max(e[0]->GetValue(), def.Amax.GetValue());
+    *e[1] = std::min(e[1]->GetValue(), def.Amin.GetValue());
+    *e[2] = std::max(e[2]->GetValue(), def.Mmax.GetValue());
+    *e[3] = std::min(e[3]->GetValue(), def.Mmin.GetValue());
+  }
+  for (int g = 0; g <= n; ++g) {
+    int components = 0;
+    for (int d = 0; d < 3; ++d) {
+      for (int part = 0; part < 2; ++part) {
+        const double max = m_altEnvelope[d * 4 + part * 2][g].GetValue();
+        const double min = m_altEnvelope[d * 4 + part * 2 + 1][g].GetValue();
+        if (max > 0.001 || min < -0.001) ++components;
+      }
+    }
+    m_altSingle[g] = components < 2;
+  }
+}

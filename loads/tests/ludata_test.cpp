@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 
 #include "KALVO.h"
 #include "LoadsTestDoc.h"
@@ -697,6 +698,111 @@ TEST(LUDataTest, DeeplyNestedFoldersAreSkipped) {
   ASSERT_EQ(1, t.m_lastDefs.GetSize());
   EXPECT_EQ(2, t.m_lastDefs[0].iEinw);
   EXPECT_EQ(0, t.m_folderDepth);
+}
+
+// A position with its own load-combination data, as the owner of transfers.
+class PositionWithActions : public CLKDataOwner {
+ public:
+  PositionWithActions() {
+    lk.SetNorm(3);
+    lk.mitAlternativLasten = true;
+  }
+  int GetLKDocument() const override { return 0; }
+  CLKData* GetLKData() override { return &lk; }
+  void Add(int number, int group, int category, int alternative = 0) {
+    CLKData::LK_EinwType a;
+    a.einw = number;
+    a.indexGruppeHHHH = group;
+    a.indexGruppe = group;
+    a.indexKategorie = category;
+    a.alternativgruppe = alternative;
+    lk.einwTab.Add(a);
+  }
+  CLKData lk;
+};
+
+TEST(LUDataTest, ActionsAreCreatedAndMappedForTheSourcesActions) {
+  PositionWithActions position;
+  position.Add(1, 0, 0);
+  position.Add(2, 1, 0);
+  CLUDataObj t;
+  t.m_pOwner = &position;
+  t.m_iIndex = 2;
+  // An accidental action: the next number, its description, the map.
+  EXPECT_EQ(3, t.CreateAction(5, 3, 0, 0, 0));
+  const CLKData::LK_EinwType& accidental = position.lk.einwTab[2];
+  EXPECT_EQ(0, accidental.desc.Find("3: außergew. "));
+  EXPECT_EQ(2, accidental.indexLuda);
+  EXPECT_EQ(4, accidental.indexKLED);
+  EXPECT_EQ(3, t.LookupActionMap(5, 0));
+  // A variable action for the minimum values, in alternative group 4.
+  EXPECT_EQ(4, t.CreateAction(6, 1, 8, 4, 1));
+  EXPECT_EQ("4: Schnee, bis 1000 m ü. NN", position.lk.einwTab[3].desc);
+  EXPECT_TRUE(position.lk.einwTab[3].einwNichtAufteilen);
+  EXPECT_EQ(4, t.LookupActionMap(6, 1));
+  EXPECT_EQ(-1, t.LookupActionMap(6, 0));
+  ASSERT_EQ(1, t.m_altGroupsSet.GetSize());
+  EXPECT_EQ(4, t.m_altGroupsSet[0]);
+  // The next alternative target of group kind 1, category 8, group 4 is not
+  // one already mapped.
+  EXPECT_EQ(-1, t.FindAlternativeTarget(1, 8, 4));
+  position.Add(7, 1, 8, 4);
+  EXPECT_EQ(7, t.FindAlternativeTarget(1, 8, 4));
+  CArray<int, int> numbers;
+  t.CollectActions(1, 8, numbers);
+  ASSERT_EQ(2, numbers.GetSize());
+  EXPECT_EQ(7, numbers[1]);
+  t.AssignAlternativeGroup(2, -1);
+  EXPECT_EQ(0, position.lk.einwTab[1].alternativgruppe);
+  EXPECT_EQ(0, t.m_altGroupsSet[1]);
+  // Map entries need numbers of 1 or more and a known map.
+  for (auto [s, which, d] : {std::tuple{0, 0, 3}, {3, 0, 0}, {3, 2, 3}, {10000, 0, 3}}) t.SetActionMap(s, which, d);
+  EXPECT_EQ(6, t.EinwSrc2DestMax.GetSize());
+  EXPECT_EQ(7, t.EinwSrc2DestMin.GetSize());
+  // No number above 9 999.
+  position.Add(9999, 1, 0);
+  const INT_PTR before = position.lk.einwTab.GetSize();
+  EXPECT_EQ(-1, t.CreateAction(8, 1, 0, 0, 0));
+  EXPECT_EQ(before, position.lk.einwTab.GetSize());
+}
+
+TEST(LUDataTest, SourceActionsAreFoundByNumberAndGroupsEnveloped) {
+  CLUDataObj t;
+  const int actions[][2] = {{5, 1}, {2, 1}, {3, 2}, {4, 500}};  // number, alternative group
+  for (const auto& a : actions) {
+    CLKData::LK_EinwType e;
+    e.einw = a[0];
+    e.indexGruppeHHHH = 1;
+    e.alternativgruppe = a[1];
+    t.m_lkSource.einwTab.Add(e);
+  }
+  ASSERT_NE(nullptr, t.FindSourceAction(2));
+  EXPECT_EQ(2, t.FindSourceAction(2)->einw) << "by number, not by place in the list";
+  EXPECT_EQ(nullptr, t.FindSourceAction(1));
+  auto record = [&](int einw, int direction, double amax, double mmin) {
+    CLUDataObj::LastDef def;
+    def.iEinw = einw;
+    def.iRichtg = direction;
+    def.Amax = amax;
+    def.Mmin = mmin;
+    t.m_lastDefs.Add(def);
+  };
+  record(5, 0, 5.0, 0.0);
+  record(2, 2, 0.0, -3.0);
+  record(3, 1, 2.0, 0.0);
+  record(9, 0, 99.0, 0.0);  // no such source action
+  t.BuildAlternativeGroupEnvelopes();
+  ASSERT_EQ(3, t.m_altSingle.GetSize()) << "group 500 is not counted";
+  EXPECT_EQ(5.0, t.m_altEnvelope[0][1].GetValue());
+  EXPECT_EQ(-3.0, t.m_altEnvelope[11][1].GetValue());
+  EXPECT_EQ(2.0, t.m_altEnvelope[4][2].GetValue());
+  EXPECT_FALSE(t.m_altSingle[1]);
+  EXPECT_TRUE(t.m_altSingle[2]);
+  EXPECT_TRUE(t.m_altSingle[0]);
+  // One variable group: no envelopes.
+  t.m_iEinwModusHHHH = true;
+  t.BuildAlternativeGroupEnvelopes();
+  EXPECT_EQ(0, t.m_altSingle.GetSize());
 }
 
 }  // namespace
