@@ -1,6 +1,7 @@
 #include "Outline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace bexa {
@@ -117,16 +118,20 @@ void AddPieces(const Edge& e, std::vector<Piece>& out) {
   }
   double r, t0, t1;
   ArcAngles(e, r, t0, t1);
-  // Split at the quarter angles strictly inside the sweep.
-  std::vector<double> cuts{t0};
+  // Split at the quarter angles strictly inside the sweep (at most four of
+  // them in a sweep of up to a full turn); kept on the stack, as this runs
+  // for every arc of every calculation.
+  std::array<double, 8> cuts;
+  size_t n = 0;
+  cuts[n++] = t0;
   const double q = kPi / 2;
   if (t1 > t0) {
-    for (double k = std::floor(t0 / q) + 1; k * q < t1; k += 1) cuts.push_back(k * q);
+    for (double k = std::floor(t0 / q) + 1; k * q < t1 && n < cuts.size() - 1; k += 1) cuts[n++] = k * q;
   } else {
-    for (double k = std::ceil(t0 / q) - 1; k * q > t1; k -= 1) cuts.push_back(k * q);
+    for (double k = std::ceil(t0 / q) - 1; k * q > t1 && n < cuts.size() - 1; k -= 1) cuts[n++] = k * q;
   }
-  cuts.push_back(t1);
-  for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+  cuts[n++] = t1;
+  for (size_t i = 0; i + 1 < n; ++i) {
     Piece p;
     p.arc = true;
     p.c = e.c;
@@ -134,7 +139,7 @@ void AddPieces(const Edge& e, std::vector<Piece>& out) {
     p.t0 = cuts[i];
     p.t1 = cuts[i + 1];
     p.a = i == 0 ? e.a : Pt{e.c.x + r * std::cos(p.t0), e.c.y + r * std::sin(p.t0)};
-    p.b = i + 2 == cuts.size() ? e.b : Pt{e.c.x + r * std::cos(p.t1), e.c.y + r * std::sin(p.t1)};
+    p.b = i + 2 == n ? e.b : Pt{e.c.x + r * std::cos(p.t1), e.c.y + r * std::sin(p.t1)};
     p.yLo = std::min(p.a.y, p.b.y);
     p.yHi = std::max(p.a.y, p.b.y);
     p.full = ArcMoments(e.c, r, p.t0, p.t1);
@@ -142,13 +147,18 @@ void AddPieces(const Edge& e, std::vector<Piece>& out) {
   }
 }
 
-std::vector<Piece> Pieces(const std::vector<Contour>& contours) {
-  std::vector<Piece> pieces;
+void FillPieces(const std::vector<Contour>& contours, std::vector<Piece>& pieces) {
+  pieces.clear();
   size_t edges = 0;
   for (const Contour& c : contours) edges += c.size();
   pieces.reserve(edges + edges / 2);
   for (const Contour& c : contours)
     for (const Edge& e : c) AddPieces(e, pieces);
+}
+
+std::vector<Piece> Pieces(const std::vector<Contour>& contours) {
+  std::vector<Piece> pieces;
+  FillPieces(contours, pieces);
   return pieces;
 }
 
@@ -204,7 +214,8 @@ ContourBuilder& ContourBuilder::Arc(Pt centre, Pt to, bool ccw) {
 
 Contour ContourBuilder::Close() {
   if (at_.x != start_.x || at_.y != start_.y) Line(start_);
-  return edges_;
+  // The builder is done with its edges: hand them over instead of copying.
+  return std::move(edges_);
 }
 
 Contour Transform(const Contour& contour, double sx, double sy, double tx, double ty) {
@@ -280,7 +291,10 @@ PlasticAxis PlasticOfPieces(const std::vector<Piece>& pieces) {
   PlasticAxis out;
   if (pieces.empty()) return out;
   Moments total;
-  std::vector<double> levels;
+  // Scratch buffers kept per thread: a calculation is short, and the heap
+  // work of fresh buffers would cost more than the integrals themselves.
+  thread_local std::vector<double> levels;
+  levels.clear();
   levels.reserve(2 * pieces.size());
   for (const Piece& p : pieces) {
     total += p.full;
@@ -308,8 +322,8 @@ PlasticAxis PlasticOfPieces(const std::vector<Piece>& pieces) {
   }
   const double zLo = levels[lo], zHi = levels[hi];
   Moments fixed;
-  std::vector<const Piece*> active;
-  active.reserve(16);
+  thread_local std::vector<const Piece*> active;
+  active.clear();
   for (const Piece& p : pieces) {
     if (p.yHi <= zLo)
       fixed += p.full;
@@ -376,10 +390,12 @@ PlasticAxis HorizontalPlasticAxis(const std::vector<Contour>& contours) { return
 
 Analysis Analyse(const std::vector<Contour>& contours) {
   Analysis out;
-  const std::vector<Piece> pieces = Pieces(contours);
+  // Per-thread scratch, as in PlasticOfPieces.
+  thread_local std::vector<Piece> pieces, turned;
+  FillPieces(contours, pieces);
   if (pieces.empty()) return out;
   out.box = Box{1e300, 1e300, -1e300, -1e300};
-  std::vector<Piece> turned;
+  turned.clear();
   turned.reserve(pieces.size());
   for (const Piece& p : pieces) {
     out.m += p.full;

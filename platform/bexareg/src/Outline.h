@@ -28,7 +28,9 @@ using Contour = std::vector<Edge>;
 // Builds contours edge by edge.
 class ContourBuilder {
  public:
-  explicit ContourBuilder(Pt start) : start_(start), at_(start) { edges_.reserve(24); }
+  // 16 edges hold every standard shape's contour and stay a small block of
+  // the allocator (1 KiB), which matters when thousands are calculated.
+  explicit ContourBuilder(Pt start) : start_(start), at_(start) { edges_.reserve(16); }
   ContourBuilder& Line(Pt to);
   ContourBuilder& Arc(Pt centre, Pt to, bool ccw);
   // Closes with a line back to the start when the last edge ends elsewhere.

@@ -195,7 +195,9 @@ std::vector<WLineRecord> MidLineWalls(double b, double h, double t, double r0, d
 
 Part RhsShape(double h, double b, double t, double ro, double ri) {
   Part p;
-  p.contours = {RoundedRectangle(b, h, ro), RoundedHole(b, h, t, ri)};
+  p.contours.reserve(2);
+  p.contours.push_back(RoundedRectangle(b, h, ro));
+  p.contours.push_back(RoundedHole(b, h, t, ri));
   p.walls = MidLineWalls(b, h, t, ro, ri);
   // Along the mid-line with the corner radius between the outer and inner one.
   const double rm = 0.5 * (ro + ri);
@@ -208,7 +210,9 @@ Part RhsShape(double h, double b, double t, double ro, double ri) {
 
 Part BoxShape(double h, double b, double t) {
   Part p;
-  p.contours = {RoundedRectangle(b, h, 0), RoundedHole(b, h, t, 0)};
+  p.contours.reserve(2);
+  p.contours.push_back(RoundedRectangle(b, h, 0));
+  p.contours.push_back(RoundedHole(b, h, t, 0));
   p.walls = MidLineWalls(b, h, t, 0, 0);
   const double perimeter = 2 * ((b - t) + (h - t));
   const double cell = (b - t) * (h - t);
@@ -236,6 +240,7 @@ Part ChsShape(double d, double t) {
   }
   // The mid-line as 16 chords.
   const double rm = R - 0.5 * t;
+  p.walls.reserve(16);
   for (int k = 0; k < 16; ++k) {
     const double a0 = 2 * kPi * k / 16, a1 = 2 * kPi * (k + 1) / 16;
     p.walls.push_back(Wall(R + rm * std::cos(a0), R + rm * std::sin(a0), R + rm * std::cos(a1),
@@ -249,6 +254,8 @@ Part ChsShape(double d, double t) {
 
 Part Placed(const Part& part, double sx, double sy, double tx, double ty) {
   Part p;
+  p.contours.reserve(part.contours.size());
+  p.walls.reserve(part.walls.size());
   for (const Contour& c : part.contours) p.contours.push_back(Transform(c, sx, sy, tx, ty));
   for (const WLineRecord& w : part.walls) p.walls.push_back(MoveWall(w, sx, sy, tx, ty));
   p.Ito = part.Ito;
@@ -665,6 +672,8 @@ std::optional<Results> Calculate(const SectionData& data) {
   s.yP = pz.yp;
   s.zP = py.yp;
 
+  r.tqs.reserve(g.parts.size());
+  r.tqe.reserve(g.parts.size());
   for (const Part& p : g.parts) {
     const bool whole = g.parts.size() == 1;
     const Moments pm = whole ? m : Integrate(p.contours);  // a single part's contours were moved to `all`
@@ -686,6 +695,7 @@ std::optional<Results> Calculate(const SectionData& data) {
     t.elements = static_cast<double>(p.walls.size());
     r.tqs.push_back(t);
     std::vector<TqeRecord> elements;
+    elements.reserve(p.walls.size());
     for (const WLineRecord& w : p.walls) {
       TqeRecord e{};
       e.y1 = w.y1;
