@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "GridCtrl.h"
 #include "winhost.h"
 
@@ -158,17 +159,6 @@ BENCHMARK(BM_Page_100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Page_100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Thumb_100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Thumb_100000)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 void PrintRatio(const RatioReporter& r, const char* what, const char* ours, const char* theirs, double goal) {
   auto a = r.times.find(ours);

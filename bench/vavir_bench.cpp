@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "RatioReporter.h"
 #include "VAVIR.h"
 
 namespace {
@@ -77,18 +78,6 @@ void BM_VavirBuild(benchmark::State& state) {
 BENCHMARK(BM_VavirBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlLoadSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VavirOpenSave)->Unit(benchmark::kMillisecond);
-
-// Remembers each benchmark's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 

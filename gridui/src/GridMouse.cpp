@@ -495,17 +495,20 @@ void CGridCtrl::OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult) {
   OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint(-1, -1), key);
 }
 
+void CGridCtrl::StoreCheckedText(int nRow, int nCol, LPCSTR strText, const CString& strOldText) {
+  // The new text stays only when the cell and the owner accept it.
+  SetItemText(nRow, nCol, strText);
+  if (ValidateEdit(nRow, nCol, strText) && SendMessageToParent(nRow, nCol, GVN_ENDLABELEDIT) >= 0) {
+    SetModified(TRUE, nRow, nCol);
+    RedrawCell(nRow, nCol);
+  } else {
+    SetItemText(nRow, nCol, strOldText);
+  }
+}
+
 void CGridCtrl::OnEndEditCell(int nRow, int nCol, CString str) {
   const CString strCurrentText = GetItemText(nRow, nCol);
-  if (strCurrentText != str) {
-    SetItemText(nRow, nCol, str);
-    if (ValidateEdit(nRow, nCol, str) && SendMessageToParent(nRow, nCol, GVN_ENDLABELEDIT) >= 0) {
-      SetModified(TRUE, nRow, nCol);
-      RedrawCell(nRow, nCol);
-    } else {
-      SetItemText(nRow, nCol, strCurrentText);
-    }
-  }
+  if (strCurrentText != str) StoreCheckedText(nRow, nCol, str, strCurrentText);
   if (CGridCellBase* pCell = GetCell(nRow, nCol)) pCell->OnEndEdit();
 }
 
@@ -519,13 +522,7 @@ void CGridCtrl::ValidateAndModifyCellContents(int nRow, int nCol, LPCSTR strText
   if (SendMessageToParent(nRow, nCol, GVN_BEGINLABELEDIT) < 0) return;
   const CString strCurrentText = GetItemText(nRow, nCol);
   if (strCurrentText == (strText ? strText : "")) return;
-  SetItemText(nRow, nCol, strText);
-  if (ValidateEdit(nRow, nCol, strText) && SendMessageToParent(nRow, nCol, GVN_ENDLABELEDIT) >= 0) {
-    SetModified(TRUE, nRow, nCol);
-    RedrawCell(nRow, nCol);
-  } else {
-    SetItemText(nRow, nCol, strCurrentText);
-  }
+  StoreCheckedText(nRow, nCol, strText, strCurrentText);
 }
 
 BOOL CGridCtrl::IsItemEditing(int nRow, int nCol) {
