@@ -161,10 +161,8 @@ BENCHMARK(BM_Thumb_100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Thumb_100000)->Unit(benchmark::kMillisecond);
 
 void PrintRatio(const RatioReporter& r, const char* what, const char* ours, const char* theirs, double goal) {
-  auto a = r.times.find(ours);
-  auto b = r.times.find(theirs);
-  if (a == r.times.end() || b == r.times.end() || b->second <= 0) return;
-  std::printf("%s: %.2f (goal: at most %.2f)\n", what, a->second / b->second, goal);
+  const double ratio = r.Ratio(ours, theirs);
+  if (ratio >= 0) std::printf("%s: %.2f (goal: at most %.2f)\n", what, ratio, goal);
 }
 
 // Heap growth per stored cell of a 10^5 x 10 grid with short texts.

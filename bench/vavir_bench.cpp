@@ -79,6 +79,7 @@ BENCHMARK(BM_VavirBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlLoadSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VavirOpenSave)->Unit(benchmark::kMillisecond);
 
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,11 +94,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  auto ours = reporter.times.find("BM_VavirOpenSave");
-  auto theirs = reporter.times.find("BM_PugixmlLoadSave");
-  if (ours != reporter.times.end() && theirs != reporter.times.end() && theirs->second > 0)
-    std::printf("open+save ratio (document library / pugixml): %.2f (goal: at most 1.30)\n",
-                ours->second / theirs->second);
+  const double ratio = reporter.Ratio("BM_VavirOpenSave", "BM_PugixmlLoadSave");
+  if (ratio >= 0) std::printf("open+save ratio (document library / pugixml): %.2f (goal: at most 1.30)\n", ratio);
   std::filesystem::remove_all(g_dir);
   return 0;
 }

@@ -3,12 +3,15 @@
 // and the export to the wall's variants.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "InterfaceDoc.h"
+#include "kesutest/TempTree.h"
 #include "ModuleTest.h"
 #include "msgbox.h"
 
@@ -102,6 +105,42 @@ TEST_F(SilentCalcTest, EveryExampleIsCalculatedWithItsOutput) {
     EXPECT_EQ(0u, Read(output).find("{\\rtf1"));
   }
   EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+// The calculation generates the load combinations when it saves the
+// position and hands both load-combination protocols to the output, through
+// temporary files that are gone afterwards.
+TEST_F(SilentCalcTest, TheOutputHoldsTheLoadCombinationsAndTheirProtocols) {
+  const int doc = Example("G1");
+  // The protocols' temporary files go to a folder of this test.
+  fs::create_directories(dir_ / "tmp");
+  kesutest::ScopedEnv tmp("TMPDIR", (dir_ / "tmp").string());
+  ASSERT_EQ(1, Call("SilentCalc", {{0, "int", doc}}));
+  const int lk = VAVIR_FindFirstChild(VAVIR_FindFirstChild(Root(doc), "input"), "lastUeberlagerung");
+  std::vector<std::string> rules;
+  for (int r = VAVIR_FindFirstChild(VAVIR_FindFirstChild(lk, "results"), "result"); r;
+       r = VAVIR_FindNextChild(r, "result"))
+    rules.emplace_back(VAVIR_GetString(r, "regel"));
+  // Action 1 permanent, action 2 variable under the EC code: the
+  // fundamental combination and the equilibrium and geotechnical ones.
+  ASSERT_FALSE(rules.empty());
+  EXPECT_EQ("1.35*(1)", rules[0]);
+  EXPECT_EQ("1.35*(1) + 1.50*(2)", rules[1]);
+  const std::string output = Read(dir_ / "KESU_G1.rtf");
+  EXPECT_NE(std::string::npos, output.find("Teilsicherheits- und Kombinationsbeiwerte"));
+  EXPECT_NE(std::string::npos, output.find("Kombinationsregeln"));
+  EXPECT_NE(std::string::npos, output.find("1.35*(1) + 1.50*(2)"));
+  EXPECT_EQ(0, Child(doc, "rtfFiles"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+  for (const fs::path& folder : {dir_, fs::current_path()}) {
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_EQ(std::string::npos, entry.path().filename().string().find("KALVO_")) << entry.path();
+  }
+  if (const char* out = std::getenv("KESU_TEST_OUTPUT"); out && *out) {
+    fs::create_directories(out);
+    fs::copy_file(dir_ / "KESU_G1.rtf", fs::path(out) / "KESU_G1_lastkombinationen.rtf",
+                  fs::copy_options::overwrite_existing);
+  }
 }
 
 TEST_F(SilentCalcTest, AnUnchangedPositionIsNotCalculatedAgain) {
