@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "GridCtrl.h"
 #include "winhost.h"
 
@@ -159,22 +160,9 @@ BENCHMARK(BM_Page_100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Thumb_100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Thumb_100000)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 void PrintRatio(const RatioReporter& r, const char* what, const char* ours, const char* theirs, double goal) {
-  auto a = r.times.find(ours);
-  auto b = r.times.find(theirs);
-  if (a == r.times.end() || b == r.times.end() || b->second <= 0) return;
-  std::printf("%s: %.2f (goal: at most %.2f)\n", what, a->second / b->second, goal);
+  const double ratio = r.Ratio(ours, theirs);
+  if (ratio >= 0) std::printf("%s: %.2f (goal: at most %.2f)\n", what, ratio, goal);
 }
 
 // Heap growth per stored cell of a 10^5 x 10 grid with short texts.

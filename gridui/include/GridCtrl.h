@@ -447,6 +447,7 @@ class CGridCtrl : public CWnd {
   afx_msg void OnCaptureChanged(CWnd* pWnd);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult);
+  void StoreCheckedText(int nRow, int nCol, LPCSTR strText, const CString& strOldText);
   // The drag line of a divider being dragged.
   void InvertDragLine(bool vertical, CPoint point);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);

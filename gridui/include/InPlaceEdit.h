@@ -8,6 +8,13 @@
 // The control id of the in-place editor.
 #define IDC_INPLACE_CONTROL 8
 
+// The keys that end an edit and move on (and with which the next edit starts
+// with its text selected): Tab, the arrows, the page keys, Home and End.
+inline bool IsEditNavigationKey(UINT nChar) {
+  return nChar == VK_TAB || nChar == VK_PRIOR || nChar == VK_NEXT || nChar == VK_HOME || nChar == VK_END ||
+         (nChar >= VK_LEFT && nChar <= VK_DOWN);
+}
+
 class CInPlaceEdit : public CEdit {
  public:
   CInPlaceEdit(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nColumn, CString sInitText,

@@ -14,22 +14,28 @@ bool IsCtrlPressed() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 // ---------------------------------------------------------------------------
 // Divider areas: only inside the headings.
 
-BOOL CGridCtrl::MouseOverColumnResizeArea(CPoint point) {
-  if (point.y >= GetFixedRowHeight()) return FALSE;
-  const CCellID idCurrentCell = GetCellFromPt(point);
+namespace {
+// Whether `point` lies within `range` of a divider of the cell under it,
+// along x for columns and y for rows; the first divider of index 0 does not
+// count.
+bool NearDivider(CGridCtrl& grid, CPoint point, bool columns, int range) {
+  const CCellID cell = grid.GetCellFromPt(point);
   CPoint start;
-  if (!GetCellOrigin(idCurrentCell, &start)) return FALSE;
-  const int endx = start.x + GetColumnWidth(idCurrentCell.col);
-  return (point.x - start.x < m_nResizeCaptureRange && idCurrentCell.col != 0) || endx - point.x < m_nResizeCaptureRange;
+  if (!grid.GetCellOrigin(cell, &start)) return false;
+  const int along = columns ? point.x : point.y;
+  const int first = columns ? start.x : start.y;
+  const int end = first + (columns ? grid.GetColumnWidth(cell.col) : grid.GetRowHeight(cell.row));
+  const int index = columns ? cell.col : cell.row;
+  return (along - first < range && index != 0) || end - along < range;
+}
+}  // namespace
+
+BOOL CGridCtrl::MouseOverColumnResizeArea(CPoint point) {
+  return point.y < GetFixedRowHeight() && NearDivider(*this, point, true, m_nResizeCaptureRange);
 }
 
 BOOL CGridCtrl::MouseOverRowResizeArea(CPoint point) {
-  if (point.x >= GetFixedColumnWidth()) return FALSE;
-  const CCellID idCurrentCell = GetCellFromPt(point);
-  CPoint start;
-  if (!GetCellOrigin(idCurrentCell, &start)) return FALSE;
-  const int endy = start.y + GetRowHeight(idCurrentCell.row);
-  return (point.y - start.y < m_nResizeCaptureRange && idCurrentCell.row != 0) || endy - point.y < m_nResizeCaptureRange;
+  return point.x < GetFixedColumnWidth() && NearDivider(*this, point, false, m_nResizeCaptureRange);
 }
 
 void CGridCtrl::InvertDragLine(bool vertical, CPoint point) {
@@ -483,38 +489,26 @@ void CGridCtrl::OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult) {
   GV_ITEM* pgvItem = &pgvDispInfo->item;
   OnEndEditCell(pgvItem->row, pgvItem->col, pgvItem->strText);
   UINT key = static_cast<UINT>(pgvItem->lParam);
-  switch (key) {
-    case VK_TAB:
-    case VK_DOWN:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_LEFT:
-    case VK_NEXT:
-    case VK_PRIOR:
-    case VK_HOME:
-    case VK_END:
-      break;
-    case VK_RETURN:
-      key = m_nEnterKeySubstitute;
-      break;
-    default:
-      return;
-  }
+  if (key == VK_RETURN) key = m_nEnterKeySubstitute;
+  else if (!IsEditNavigationKey(key)) return;  // Escape, a click elsewhere: editing stops
   OnKeyDown(key, 0, 0);
   OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint(-1, -1), key);
 }
 
+void CGridCtrl::StoreCheckedText(int nRow, int nCol, LPCSTR strText, const CString& strOldText) {
+  // The new text stays only when the cell and the owner accept it.
+  SetItemText(nRow, nCol, strText);
+  if (ValidateEdit(nRow, nCol, strText) && SendMessageToParent(nRow, nCol, GVN_ENDLABELEDIT) >= 0) {
+    SetModified(TRUE, nRow, nCol);
+    RedrawCell(nRow, nCol);
+  } else {
+    SetItemText(nRow, nCol, strOldText);
+  }
+}
+
 void CGridCtrl::OnEndEditCell(int nRow, int nCol, CString str) {
   const CString strCurrentText = GetItemText(nRow, nCol);
-  if (strCurrentText != str) {
-    SetItemText(nRow, nCol, str);
-    if (ValidateEdit(nRow, nCol, str) && SendMessageToParent(nRow, nCol, GVN_ENDLABELEDIT) >= 0) {
-      SetModified(TRUE, nRow, nCol);
-      RedrawCell(nRow, nCol);
-    } else {
-      SetItemText(nRow, nCol, strCurrentText);
-    }
-  }
+  if (strCurrentText != str) StoreCheckedText(nRow, nCol, str, strCurrentText);
   if (CGridCellBase* pCell = GetCell(nRow, nCol)) pCell->OnEndEdit();
 }
 
@@ -528,13 +522,7 @@ void CGridCtrl::ValidateAndModifyCellContents(int nRow, int nCol, LPCSTR strText
   if (SendMessageToParent(nRow, nCol, GVN_BEGINLABELEDIT) < 0) return;
   const CString strCurrentText = GetItemText(nRow, nCol);
   if (strCurrentText == (strText ? strText : "")) return;
-  SetItemText(nRow, nCol, strText);
-  if (ValidateEdit(nRow, nCol, strText) && SendMessageToParent(nRow, nCol, GVN_ENDLABELEDIT) >= 0) {
-    SetModified(TRUE, nRow, nCol);
-    RedrawCell(nRow, nCol);
-  } else {
-    SetItemText(nRow, nCol, strCurrentText);
-  }
+  StoreCheckedText(nRow, nCol, strText, strCurrentText);
 }
 
 BOOL CGridCtrl::IsItemEditing(int nRow, int nCol) {

@@ -28,29 +28,17 @@ CInPlaceEdit::CInPlaceEdit(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, 
   SetWindowText(sInitText);
   SetFocus();
   const int length = sInitText.GetLength();
-  switch (nFirstChar) {
-    case VK_LBUTTON:
-    case VK_RETURN:
-      SetSel(length, -1);
-      return;
-    case VK_BACK:
-      SetSel(length, -1);
-      break;
-    case VK_TAB:
-    case VK_DOWN:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_LEFT:
-    case VK_NEXT:
-    case VK_PRIOR:
-    case VK_HOME:
-    case VK_SPACE:
-    case VK_END:
-      SetSel(0, -1);
-      return;
-    default:
-      SetSel(0, -1);
+  if (nFirstChar == VK_LBUTTON || nFirstChar == VK_RETURN) {
+    SetSel(length, -1);
+    return;
   }
+  if (nFirstChar == VK_SPACE || IsEditNavigationKey(nFirstChar)) {
+    SetSel(0, -1);
+    return;
+  }
+  // Backspace keeps the text with the caret at its end; any other character
+  // replaces it.
+  SetSel(nFirstChar == VK_BACK ? length : 0, -1);
   // The typed character replaces the text.
   PostMessage(nFirstChar < 0x80 ? WM_CHAR : WM_IME_CHAR, nFirstChar, 0);
 }

@@ -597,3 +597,24 @@ TEST_F(GridTest, RandomUserInputLosesNothing) {
   }
   EXPECT_EQ("5,5", g.Text(5, 5));
 }
+
+// ---- drop target ----------------------------------------------------------------------------
+
+TEST_F(GridTest, TheDropTargetServesItsOwnGridOnly) {
+  UserGrid g;
+  UserGrid other;
+  CGridDropTarget target;
+  EXPECT_TRUE(target.Register(&g.grid));
+  EXPECT_FALSE(target.Register(&g.grid));  // a second registration
+  CGridCtrl windowless(2, 2);
+  CGridDropTarget unused;
+  EXPECT_FALSE(unused.Register(&windowless));
+  EXPECT_FALSE(unused.Register(nullptr));
+  EXPECT_EQ(static_cast<DROPEFFECT>(DROPEFFECT_COPY), target.OnDragScroll(&g.grid, MK_CONTROL, CPoint(5, 5)));
+  EXPECT_EQ(static_cast<DROPEFFECT>(DROPEFFECT_MOVE), target.OnDragScroll(&g.grid, 0, CPoint(5, 5)));
+  EXPECT_EQ(static_cast<DROPEFFECT>(DROPEFFECT_NONE), target.OnDragScroll(&other.grid, 0, CPoint(5, 5)));
+  EXPECT_EQ(static_cast<DROPEFFECT>(DROPEFFECT_NONE), target.OnDragOver(&other.grid, nullptr, 0, CPoint(5, 5)));
+  EXPECT_FALSE(target.OnDrop(&other.grid, nullptr, DROPEFFECT_COPY, CPoint(5, 5)));
+  target.Revoke();
+  EXPECT_FALSE(target.IsRegistered());
+}
