@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "afxwin.h"
 #include "draw2d_emf_peer.h"
 #include "vistrel2d.h"
@@ -266,22 +267,6 @@ BENCHMARK(BM_PaintCairo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTest)->Arg(100)->Arg(10000);
 BENCHMARK(BM_SaveMetafile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibEmf)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Ratio(const char* ours, const char* theirs) const {
-    auto a = times.find(ours), b = times.find(theirs);
-    if (a == times.end() || b == times.end() || b->second <= 0) return -1.0;
-    return a->second / b->second;
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzFolder.h"
 #include "afxwin.h"
 #include "vistrel2d.h"
 #include "winhost.h"
@@ -93,8 +94,7 @@ struct Setup {
   Setup() {
     host.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr);
     control.CreateControl(kVistrel2DClsid, "", WS_VISIBLE, CRect(0, 0, 200, 150), &host, 100);
-    folder = (std::filesystem::temp_directory_path() / "kesu-fuzz-draw2d").string();
-    std::filesystem::create_directories(folder);
+    folder = FuzzFolder();
     KesuSetWindowLogSink([](const std::string&) {});
   }
 };

@@ -9,12 +9,14 @@
 // module library even where no code of the module refers to it yet.
 #include "DlgKesuApp.h"
 
+#include "BaseData.h"
 #include "FontCache.h"
 #include "MateHandler.h"
 #include "PosConverter.h"
 #include "ProgDB.h"
 #include "RegSettings.h"
 #include "SBKonstanten.h"
+#include "SketchExport.h"
 #include "SketchPalette.h"
 #include "ZUXParser.h"
 #include "winlib.h"
@@ -25,6 +27,10 @@ END_MESSAGE_MAP()
 CDlgKesuApp::CDlgKesuApp() : CWinApp(nullptr) {
   // The drawing controls and the rich text box are embedded controls.
   AfxEnableControlContainer();
+  // The position data's sketch export writes its pictures through the
+  // drawing controls.
+  CBaseData::s_pfnSaveMetafile = &SaveSketchMetafile;
+  CBaseData::s_pfnSaveBitmap = &SaveSketchBitmap;
   // The rich-edit window class lives in its library, which stays loaded for
   // the life of the process.
   if (!LoadLibraryA(kRichEditLibrary)) {

@@ -49,9 +49,14 @@ size_t Utf8SequenceAt(const std::string& s, size_t i) {
   return n;
 }
 
+// The shortest text that reads back; plain digits where they stay short
+// ("0.0001" rather than "1e-04").
 std::string Number(double v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof(buf), v);
+  char buf[400];
+  double a = std::fabs(v);
+  bool plain = a == 0 || (a >= 1e-5 && a < 1e15);
+  auto r = plain ? std::to_chars(buf, buf + sizeof(buf), v, std::chars_format::fixed)
+                 : std::to_chars(buf, buf + sizeof(buf), v);
   return std::string(buf, r.ptr);
 }
 
