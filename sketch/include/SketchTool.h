@@ -240,9 +240,48 @@ class CSketchTool {
   void DrawLine3D(CVistrel3D* c, XYZ p1, XYZ p2);
   void DrawText3D(CVistrel3D* c, XYZ at, CString text);
 
+  // Dimensions, drawn in the annotation colour with the caller's style
+  // saved and restored (the 3D one leaves its style).
+  void DrawDimension2D(CVistrel2D* c, double x1, double y1, double x2, double y2, double e, double f, CString text,
+                       long itemId, double arrowSize, short flag);
+  void DrawDimensionAuto2D(CVistrel2D* c, double x1, double y1, double x2, double y2, CString text, long itemId,
+                           double arrowSize, short flag);
+  // The legs from M through P and turned by alpha (radians), the arc and the
+  // angle's text (its degrees with two decimals when no text is given).
+  void DrawAngleDimension2D(CVistrel2D* c, XY m, XY p, double alpha, const CString* text, long itemId);
+  void DrawDimension3D(CVistrel3D* c, XYZ p1, XYZ p2, CString text);
+
+  // Arrows and axes. The arrow's head is a triangle of length h and base
+  // 2h/3 at the tip, filled as the style's fill kind says.
+  void DrawArrow2D(CVistrel2D* c, XY from, XY tip, double h, long itemId);
+  // Along the arc about m from s by `sweep` degrees; the head is `percent`
+  // of the radius long (60 when negative); item id -1: no item handling.
+  void DrawCurvedArrow2D(CVistrel2D* c, XY m, XY s, double sweep, double percent, long itemId);
+  void DrawAxisCross2D(CVistrel2D* c, unsigned flags, bool flipX, CString xText, bool flipY, CString yText,
+                       int percent);
+  void SetAxisLabels3D(CVistrel3D* c, BOOL show, const char* x, const char* y, const char* z);
+  void DrawAxes3D(CVistrel3D* c, XYZ origin, XYZ lengths, bool labels);
+
+  // Loads. A value v is drawn v / reference value x reference length long
+  // (v itself for a reference value <= 0), at least 1.5 x size, where size
+  // is percent (negative: 10 in 2D, 20 in 3D) of the reference length. The
+  // angle's arrows point along (sin a, -cos a); -1 chooses the default.
+  void DrawLineLoad2D(CVistrel2D* c, double x1, double y1, double x2, double y2, double refValue, double refLength,
+                      double v1, double v2, double angle, long itemId, CString text1, CString text2, double percent);
+  void DrawLineLoad3D(CVistrel3D* c, XYZ p1, XYZ p2, double refValue, double refLength, double v1, double v2,
+                      XYZ direction, CString text1, CString text2, double percent);
+  void DrawPointLoad2D(CVistrel2D* c, XY at, double refValue, double refLength, double value, double angle,
+                       long itemId, CString text, double percent, bool secondArrow, int alignment);
+  void DrawPointLoad3D(CVistrel3D* c, XYZ at, double refValue, double refLength, double value, XYZ direction,
+                       CString text, double percent);
+
   std::vector<SketchContour> m_Contours;
   SketchStyle m_Style;
   SketchStyle m_SavedStyle;
+
+ private:
+  void BeginLoad2D(CVistrel2D* c, long itemId);
+  void EndLoad2D(CVistrel2D* c);
 };
 
 // (xmin, ymin) and (xmax, ymax) of what the control has drawn; (0, 0)

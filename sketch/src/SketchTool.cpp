@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "SketchPalette.h"
+#include "mathtools.h"
 #include "pointgeometry.h"
 #include "texttools.h"
 
@@ -391,6 +392,332 @@ void CSketchTool::DrawText3D(CVistrel3D* c, XYZ at, CString text) {
   if (!c) return;
   float v[3] = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.z)};
   c->DrawText(v, text.GetString());
+}
+
+// ---------------------------------------------------------------------------
+// Dimensions
+
+void CSketchTool::DrawDimension2D(CVistrel2D* c, double x1, double y1, double x2, double y2, double e, double f,
+                                  CString text, long itemId, double arrowSize, short flag) {
+  if (!c) return;
+  if (x1 == x2 && y1 == y2) return;
+  if (arrowSize <= 0) arrowSize = 0.5 * m_Style.textHeight;
+  // The wall sketches rely on this: a negative e moves both points left.
+  if (e < 0) {
+    x1 -= std::fabs(e) + 1;
+    x2 -= std::fabs(e) + 1;
+    e = 1;
+  }
+  SaveDefaultStyle();
+  c->SetItemId(itemId, itemId ? 2 : 0);
+  m_Style.lineColor = m_Style.annotationColor;
+  m_Style.lineKind = 0;
+  c->SetPen(static_cast<long>(m_Style.annotationColor), 0, m_Style.fillKind, m_Style.penFlag);
+  c->DrawDimension(x1, y1, x2, y2, e, f, m_Style.textHeight, arrowSize, text.GetString(), 2, FALSE, flag);
+  c->SetItemId(0, 0);
+  RestoreDefaultStyle2D(c);
+}
+
+void CSketchTool::DrawDimensionAuto2D(CVistrel2D* c, double x1, double y1, double x2, double y2, CString text,
+                                      long itemId, double arrowSize, short flag) {
+  double e = IsEqualRounded(y1, y2, 4) ? 0 : -0.0001;
+  double f = IsEqualRounded(x1, x2, 4) ? 0 : -0.0001;
+  DrawDimension2D(c, x1, y1, x2, y2, e, f, text, itemId, arrowSize, flag);
+}
+
+void CSketchTool::DrawAngleDimension2D(CVistrel2D* c, XY m, XY p, double alpha, const CString* text, long itemId) {
+  if (!c) return;
+  const double degrees = alpha * 57.29577951308232;
+  if (degrees > -0.5 && degrees < 0.5) return;
+  CString shown = text ? *text : DoubleToString(std::fabs(degrees), 2);
+  const double dx = p.x - m.x, dyn = m.y - p.y;
+  const double r = std::sqrt(dyn * dyn + dx * dx);
+  const double phi = std::round(dyn * 1e10) == 0 ? 1.5707963093416042 : std::atan(dx / dyn);
+  const double theta = 3.14159265358979323846 - (phi + std::fabs(alpha));
+  double u = r * std::cos(theta), v = r * std::sin(theta);
+  if (dyn < 0) u = -u, v = -v;
+  if (alpha < 0) u = -u;
+  if (dx < 0) u = -u, v = -v;
+  const XY q{m.x + v, m.y + u};
+  double x;
+  const double y = (q.y + p.y) / 2;
+  if (v >= 0) {
+    x = std::max({m.x + r, p.x, q.x});
+  } else {
+    x = std::min({m.x - r, p.x, q.x}) - GetTextWidth2D(c, shown.GetString(), m_Style.textHeight);
+  }
+  if (p.x == m.x) x = p.x;
+  SaveDefaultStyle();
+  c->SetItemId(itemId, itemId ? 2 : 0);
+  m_Style.lineColor = m_Style.annotationColor;
+  m_Style.lineKind = 0;
+  c->SetPen(static_cast<long>(m_Style.annotationColor), 0, m_Style.fillKind, m_Style.penFlag);
+  m_Style.fillColor = m_Style.annotationColor;
+  m_Style.fillKind = 3;
+  c->SetPen(static_cast<long>(m_Style.annotationColor), 0, 3, m_Style.penFlag);
+  if (itemId == 0) m_Style.penFlag = 0;
+  c->SetPen(static_cast<long>(m_Style.annotationColor), 0, 3, m_Style.penFlag);
+  c->DrawLine(m.x, m.y, p.x, p.y);
+  c->DrawLine(m.x, m.y, q.x, q.y);
+  if (alpha >= 0) {
+    c->DrawArc(m.x, m.y, p.x, p.y, q.x, q.y);
+  } else {
+    c->DrawArc(m.x, m.y, q.x, q.y, p.x, p.y);
+  }
+  c->DrawText(x, y, 0, m_Style.textHeight, shown.GetString());
+  c->SetItemId(0, 0);
+  RestoreDefaultStyle2D(c);
+}
+
+void CSketchTool::DrawDimension3D(CVistrel3D* c, XYZ p1, XYZ p2, CString text) {
+  if (!c) return;
+  m_Style.lineColor = m_Style.annotationColor;
+  m_Style.lineKind = 0;
+  ApplyStyle3D(c);
+  XYZ p3 = p1;
+  if (p1.y != p2.y || p1.z != p2.z) {
+    p3.x += 0.001;
+  } else if (p1.x != p2.x || p1.z != p2.z) {
+    p3.y += 0.001;
+  } else {
+    p3.x += 0.001;
+  }
+  float a[3] = {static_cast<float>(p1.x), static_cast<float>(p1.y), static_cast<float>(p1.z)};
+  float b[3] = {static_cast<float>(p2.x), static_cast<float>(p2.y), static_cast<float>(p2.z)};
+  float d[3] = {static_cast<float>(p3.x), static_cast<float>(p3.y), static_cast<float>(p3.z)};
+  auto signedDistance = [](double from, double to) {
+    return static_cast<float>((from <= to ? 1 : -1) * Distance1D(from, to));
+  };
+  float ext[3] = {signedDistance(p1.x, p2.x), signedDistance(p1.y, p2.y), signedDistance(p1.z, p2.z)};
+  c->DrawDimension(a, b, d, ext, text.GetString());
+}
+
+// ---------------------------------------------------------------------------
+// Arrows and axes
+
+void CSketchTool::DrawArrow2D(CVistrel2D* c, XY from, XY tip, double h, long itemId) {
+  if (!c) return;
+  const double rawDx = tip.x - from.x;
+  double dy = tip.y - from.y, dx = rawDx;
+  if (IsEqualRounded(dy, 0, 4)) dy = 0.0001;
+  if (IsEqualRounded(dx, 0, 4)) dx = 0.0001;
+  double phi = AtanSafe(dx, dy);
+  if (rawDx < 0) phi += 3.14159265358979323846;
+  const XY base{tip.x - h * std::cos(phi), tip.y - h * std::sin(phi)};
+  const XY side{h / 3 * std::sin(phi), -h / 3 * std::cos(phi)};
+  if (itemId != 0) {
+    c->SetItemId(itemId, 2);
+    c->SetPen(static_cast<long>(kItemColor), 0, 3, 1);
+  }
+  c->DrawLine(from.x, from.y, tip.x, tip.y);
+  DrawPolygon2D(c, XYVector{tip, XY{base.x + side.x, base.y + side.y}, XY{base.x - side.x, base.y - side.y}});
+  if (itemId != 0) {
+    c->SetItemId(0, 0);
+    ApplyPen2D(c);
+  }
+}
+
+void CSketchTool::DrawCurvedArrow2D(CVistrel2D* c, XY m, XY s, double sweep, double percent, long itemId) {
+  if (!c) return;
+  const double r = std::hypot(s.x - m.x, s.y - m.y);
+  const double phi0 = GetDirectionAngle(m.x, m.y, s.x, s.y);
+  const double phi1 = phi0 + sweep * 0.017453292519943295;
+  const XY end{m.x + r * std::cos(phi1), m.y + r * std::sin(phi1)};
+  const double head = r * (percent < 0 ? 60 : percent) / 100;
+  const double phi2 = r > 0 ? phi1 - std::atan(head / r) : phi1;
+  const XY t{m.x + r * std::cos(phi2), m.y + r * std::sin(phi2)};
+  SaveDefaultStyle();
+  m_Style.fillKind = 3;
+  c->SetPen(static_cast<long>(m_Style.lineColor), m_Style.lineKind, 3, m_Style.penFlag);
+  c->DrawArc(m.x, m.y, s.x, s.y, t.x, t.y);
+  if (itemId != -1) {
+    c->SetItemId(itemId, itemId ? 2 : 0);
+    if (itemId) {
+      c->SetPen(static_cast<long>(kItemColor), 0, 3, 1);
+    } else {
+      ApplyPen2D(c);
+    }
+  }
+  m_Style.fillKind = 0;
+  c->SetPen(static_cast<long>(m_Style.lineColor), m_Style.lineKind, 0, m_Style.penFlag);
+  DrawArrow2D(c, t, end, head, 0);
+  if (itemId != -1) {
+    c->SetItemId(0, 0);
+    ApplyPen2D(c);
+  }
+  RestoreDefaultStyle2D(c);
+}
+
+void CSketchTool::DrawAxisCross2D(CVistrel2D* c, unsigned flags, bool flipX, CString xText, bool flipY, CString yText,
+                                  int percent) {
+  if (!c) return;
+  c->ZoomExtents();
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  c->GetExtents(&x1, &y1, &x2, &y2);
+  const double s = percent * std::min(std::fabs(y2 - y1), std::fabs(x2 - x1)) / 100;
+  const double h = 0.25 * s, t = 0.35 * s;
+  XY o{0, 0};
+  if (flags & 0x01) o.x = x1;
+  if (flags & 0x02) o.x = x2;
+  if (flags & 0x20) o.x = (x1 + x2) / 2;
+  if (flags & 0x08) o.y = y1;
+  if (flags & 0x04) o.y = y2;
+  if (flags & 0x10) o.y = (y1 + y2) / 2;
+  if ((flags & 0x01) && flipX) o.x += s;
+  if ((flags & 0x02) && !flipX) o.x -= s;
+  if ((flags & 0x04) && flipY) o.y -= s;
+  if ((flags & 0x08) && !flipY) o.y += s;
+  if (flags & 0x20) o.x += flipX ? s / 2 : -s / 2;
+  if (flags & 0x10) o.y += flipY ? -s / 2 : s / 2;
+  const XY xEnd{flipX ? o.x - s : o.x + s, o.y};
+  const XY yEnd{o.x, flipY ? o.y + s : o.y - s};
+  const double q = flipY ? -0.4 * h : 0.4 * h + t;
+  const double w = flipX ? 0 : GetTextWidth2D(c, xText.GetString(), static_cast<float>(t));
+  const XY xAt{xEnd.x - w, xEnd.y - q};
+  const XY yAt{yEnd.x + h / 2, flipY ? yEnd.y - t : yEnd.y};
+  SaveDefaultStyle();
+  m_Style.lineColor = m_Style.fillColor = 0x808080;
+  m_Style.lineKind = 0;
+  m_Style.fillKind = 0;
+  c->SetPen(0x808080, 0, 0, m_Style.penFlag);
+  m_Style.fontSize = 16;
+  m_Style.textHeight = static_cast<float>(t);
+  ApplyPen2D(c);
+  DrawArrow2D(c, o, xEnd, h, 0);
+  DrawArrow2D(c, o, yEnd, h, 0);
+  DrawText2D(c, xAt, xText, 0);
+  DrawText2D(c, yAt, yText, 0);
+  RestoreDefaultStyle2D(c);
+}
+
+void CSketchTool::SetAxisLabels3D(CVistrel3D* c, BOOL show, const char* x, const char* y, const char* z) {
+  if (c) c->SetAxisLabels(show, x ? x : "", y ? y : "", z ? z : "");
+}
+
+void CSketchTool::DrawAxes3D(CVistrel3D* c, XYZ origin, XYZ lengths, bool labels) {
+  if (!c) return;
+  const XYZ ends[3] = {XYZ{origin.tolerance, origin.x + lengths.x, origin.y, origin.z},
+                       XYZ{origin.tolerance, origin.x, origin.y + lengths.y, origin.z},
+                       XYZ{origin.tolerance, origin.x, origin.y, origin.z + lengths.z}};
+  for (const XYZ& e : ends) DrawLine3D(c, origin, e);
+  if (!labels) return;
+  const char* names[3] = {"X", "Y", "Z"};
+  for (int i = 0; i < 3; ++i) DrawText3D(c, ends[i], names[i]);
+}
+
+// ---------------------------------------------------------------------------
+// Loads
+
+namespace {
+
+double LoadLength(double value, double refValue, double refLength, double size) {
+  double length = refValue > 0 ? value / refValue * refLength : value;
+  return std::max(length, 1.5 * size);
+}
+
+}  // namespace
+
+// The pens around a 2D load: the item and the load colour.
+void CSketchTool::BeginLoad2D(CVistrel2D* c, long itemId) {
+  SaveDefaultStyle();
+  c->SetItemId(itemId, itemId ? 2 : 0);
+  if (itemId) {
+    c->SetPen(static_cast<long>(kItemColor), 0, 3, 1);
+  } else {
+    ApplyPen2D(c);
+  }
+  m_Style.lineColor = m_Style.fillColor = m_Style.loadColor;
+  m_Style.lineKind = m_Style.fillKind = 0;
+  c->SetPen(static_cast<long>(m_Style.loadColor), 0, 0, m_Style.penFlag);
+}
+
+void CSketchTool::EndLoad2D(CVistrel2D* c) {
+  c->SetItemId(0, 0);
+  ApplyPen2D(c);
+  RestoreDefaultStyle2D(c);
+}
+
+void CSketchTool::DrawLineLoad2D(CVistrel2D* c, double x1, double y1, double x2, double y2, double refValue,
+                                 double refLength, double v1, double v2, double angle, long itemId, CString text1,
+                                 CString text2, double percent) {
+  if (!c) return;
+  if (percent < 0) percent = 10;
+  const double size = refLength * percent / 100;
+  v1 = std::max(v1, 0.0);
+  v2 = std::max(v2, 0.0);
+  if (v1 == 0 && v2 == 0) return;
+  if (IsEqualRounded(x1, x2, 4) && IsEqualRounded(y1, y2, 4)) return;
+  const double l1 = LoadLength(v1, refValue, refLength, size), l2 = LoadLength(v2, refValue, refLength, size);
+  if (angle == -1) angle = std::round((x2 - x1) * 1e10) == 0 ? 90 : RadToDeg(std::atan((y2 - y1) / (x2 - x1)));
+  const double a = DegToRad(angle);
+  double dx = std::sin(a) * size, dy = -std::cos(a) * size;
+  const double h = m_Style.textHeight / 2.0;
+  if (dx != 0 && std::fabs(dx) < h) dx = h * std::sin(a);
+  if (dy != 0 && std::fabs(dy) < h) dy = h * -std::cos(a);
+  BeginLoad2D(c, itemId);
+  c->DrawLineLoad(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2),
+                  static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(l1), static_cast<float>(l2),
+                  text1.GetString(), text2.GetString());
+  EndLoad2D(c);
+}
+
+void CSketchTool::DrawLineLoad3D(CVistrel3D* c, XYZ p1, XYZ p2, double refValue, double refLength, double v1,
+                                 double v2, XYZ direction, CString text1, CString text2, double percent) {
+  if (!c) return;
+  if (v1 == 0 && v2 == 0) return;
+  if (IsEqualRounded(p1.x, p2.x, 4) && IsEqualRounded(p1.y, p2.y, 4)) return;
+  if (percent < 0) percent = 20;
+  const double size = refLength * percent / 100;
+  float a[3] = {static_cast<float>(p1.x), static_cast<float>(p1.y), static_cast<float>(p1.z)};
+  float b[3] = {static_cast<float>(p2.x), static_cast<float>(p2.y), static_cast<float>(p2.z)};
+  float d[3] = {static_cast<float>(direction.x), static_cast<float>(direction.y), static_cast<float>(direction.z)};
+  c->DrawLineLoad(a, b, d, static_cast<float>(size), static_cast<float>(LoadLength(v1, refValue, refLength, size)),
+                  static_cast<float>(LoadLength(v2, refValue, refLength, size)), 2, text1.GetString(),
+                  text2.GetString());
+}
+
+void CSketchTool::DrawPointLoad2D(CVistrel2D* c, XY at, double refValue, double refLength, double value, double angle,
+                                  long itemId, CString text, double percent, bool secondArrow, int alignment) {
+  if (!c) return;
+  if (percent < 0) percent = 10;
+  const double size = refLength * percent / 100;
+  if (value <= 0) return;
+  const double length = LoadLength(value, refValue, refLength, size);
+  if (angle == -1) angle = 0;
+  const double a = DegToRad(angle);
+  const double dx = std::sin(a) * size, dy = -std::cos(a) * size;
+  const double o = length + (secondArrow ? size : 0);
+  const double h = m_Style.textHeight;
+  XY textAt = at;
+  if (angle == 0) {
+    textAt = XY{at.x, at.y + o};
+  } else if (angle == 90) {
+    textAt = XY{at.x - (GetTextWidth2D(c, text.GetString(), static_cast<float>(h)) + o), at.y - h / 2};
+  } else if (angle == 180) {
+    textAt = XY{at.x - GetTextWidth2D(c, text.GetString(), static_cast<float>(h)) / 2, at.y - (h + o)};
+  } else if (angle == 270) {
+    textAt = XY{at.x + o, at.y - h / 2};
+  }
+  BeginLoad2D(c, itemId);
+  c->DrawPointLoad(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(dx), static_cast<float>(dy),
+                   static_cast<float>(o), "");
+  if (secondArrow) {
+    const double b = DegToRad(angle + 90);
+    c->DrawPointLoad(static_cast<float>(at.x + size * std::cos(b)), static_cast<float>(at.y + size * std::sin(b)),
+                     static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(o - size), "");
+  }
+  if (!text.IsEmpty()) DrawAlignedText2D(c, textAt, alignment, text, itemId);
+  EndLoad2D(c);
+}
+
+void CSketchTool::DrawPointLoad3D(CVistrel3D* c, XYZ at, double, double refLength, double value, XYZ direction,
+                                  CString text, double percent) {
+  if (!c || value == 0) return;
+  if (percent < 0) percent = 20;
+  const double size = refLength * percent / 100;
+  float p[3] = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.z)};
+  float d[3] = {static_cast<float>(direction.x), static_cast<float>(direction.y), static_cast<float>(direction.z)};
+  c->DrawPointLoad(p, d, static_cast<float>(size), static_cast<float>(refLength), text.GetString());
 }
 
 // ---------------------------------------------------------------------------
