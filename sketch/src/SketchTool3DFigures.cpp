@@ -22,7 +22,9 @@ void CSketchTool::DrawPlaneOutline3D(CVistrel3D* c, CSBEbene plane, bool edgesOn
   const XYZ bv = Plus(b, plane.spanV.x, plane.spanV.y, plane.spanV.z);
   const XYZ d = PunktToXYZ(plane.GetPoint(1, 1));
   if (!edgesOnly) {
-    DrawFace3D(c, parallelogram ? MakeXYZVector(b, bu, bv, d) : MakeXYZVector(b, bu, bv), false);
+    // Round the parallelogram: B, B + u, D, B + v (B + v before D would
+    // cross the face over itself).
+    DrawFace3D(c, parallelogram ? MakeXYZVector(b, bu, d, bv) : MakeXYZVector(b, bu, bv), false);
     return;
   }
   DrawLine3D(c, b, bu);
@@ -104,7 +106,7 @@ void CSketchTool::DrawDirectionSymbol3D(CVistrel3D* c, XYZ at, XYZ axes, double 
               m_Style.textHeight);
   float point[3] = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.z)};
   float a[3] = {axes.x != 0 ? -1.0f : 0.0f, axes.y != 0 ? -1.0f : 0.0f, axes.z != 0 ? -1.0f : 0.0f};
-  float second[3] = {-a[0], -a[1], -a[2]};
+  float second[3] = {a[0] != 0 ? 1.0f : 0.0f, a[1] != 0 ? 1.0f : 0.0f, a[2] != 0 ? 1.0f : 0.0f};
   c->DrawSymbol(point, a, second, static_cast<float>(-size), TRUE);
   RestoreDefaultStyle3D(c);
 }
