@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "SketchTool.h"
+#include "winhost.h"
 
 namespace {
 
@@ -66,11 +67,14 @@ void CSketchTool::DrawFace3D(CVistrel3D* c, XYZVector points, bool edgesOnly) {
     return;
   }
   if (points.empty()) return;
-  CArray<float, float> floats;
-  XYZVectorToFloatArray(points, &floats);
   // The control counts the corners in a short; a longer face is not sent
   // with a wrapped count.
-  if (points.size() > 32767) AfxThrowInvalidArgException();
+  if (points.size() > 32767) {
+    KesuWindowLog("3D face of %zu corners not drawn: at most 32767", points.size());
+    return;
+  }
+  CArray<float, float> floats;
+  XYZVectorToFloatArray(points, &floats);
   c->DrawPolygonPtr(static_cast<short>(points.size()), floats.GetData(), TRUE);
 }
 

@@ -93,6 +93,8 @@ TEST_F(Bodies3DTest, FacesPyramidsAndContourSweeps) {
       {"one point as edges: nothing", [&](CSketchTool& t, CVistrel3D* c) { t.DrawFace3D(c, {three[0]}, true); }, {}},
       {"filled", [&](CSketchTool& t, CVistrel3D* c) { t.DrawFace3D(c, three, false); }, {"DrawPolygonPtr"}},
       {"no point filled: nothing", [&](CSketchTool& t, CVistrel3D* c) { t.DrawFace3D(c, {}, false); }, {}},
+      {"more corners than the control can count: nothing",
+       [&](CSketchTool& t, CVistrel3D* c) { t.DrawFace3D(c, XYZVector(40000, three[0]), false); }, {}},
       {"pyramid: four sides, no base",
        [&](CSketchTool& t, CVistrel3D* c) { t.DrawPyramid3D(c, MakeXYZ(0, 0, 0), 1); },
        {"DrawPolygonPtr", "DrawPolygonPtr", "DrawPolygonPtr", "DrawPolygonPtr"}},

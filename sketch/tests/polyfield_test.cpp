@@ -323,6 +323,13 @@ TEST_F(PolyFieldDrawTest, AFailingFaceIsReportedAndDrawingGoesOn) {
   EXPECT_NE(boxes.Boxes()[1].text.find("XYZVector"), std::string::npos);
   EXPECT_NE(boxes.Boxes()[2].text.find("Polygon Nr. 1\n"), std::string::npos);
   plain.DestroyWindow();
+  // A face of more corners than the control can count fails the same way
+  // (not sent with a wrapped count); the next one is drawn.
+  CPolyField huge(&v3_, kPolyFieldNoColor, TRUE);
+  huge.AddPolygon(XYZVector(40000, MakeXYZ(0, 0, 0)));
+  huge.AddPolygon({MakeXYZ(0, 0, 0), MakeXYZ(1, 0, 0), MakeXYZ(0, 1, 0)});
+  huge.Draw(nullptr, FALSE, FALSE);
+  EXPECT_EQ(CallNames(), (std::vector<std::string>{"DrawPolygonPtr"}));
 }
 
 TEST_F(PolyFieldDrawTest, TriangulationDropsRepeatedPointsAndPolygonsWithoutArea) {
