@@ -95,6 +95,8 @@ TEST_F(Bodies3DTest, FacesPyramidsAndContourSweeps) {
       {"no point filled: nothing", [&](CSketchTool& t, CVistrel3D* c) { t.DrawFace3D(c, {}, false); }, {}},
       {"more corners than the control can count: nothing",
        [&](CSketchTool& t, CVistrel3D* c) { t.DrawFace3D(c, XYZVector(40000, three[0]), false); }, {}},
+      {"an area's corners as one face",
+       [&](CSketchTool& t, CVistrel3D* c) { t.DrawVieleckFace3D(c, MakeVieleck(three)); }, {"DrawPolygonPtr"}},
       {"pyramid: four sides, no base",
        [&](CSketchTool& t, CVistrel3D* c) { t.DrawPyramid3D(c, MakeXYZ(0, 0, 0), 1); },
        {"DrawPolygonPtr", "DrawPolygonPtr", "DrawPolygonPtr", "DrawPolygonPtr"}},
