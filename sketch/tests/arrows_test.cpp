@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SketchTool.h"
+#include "SketchFixture.h"
 #include "kesugdi.h"
 #include "vistrel2d.h"
 #include "vistrel3d.h"
@@ -15,30 +15,10 @@
 
 namespace {
 
-class ArrowsTest : public ::testing::Test {
+class ArrowsTest : public SketchFixture {
  protected:
-  void SetUp() override {
-    KesuResetWindowSystem();
-    previousLog_ = KesuSetWindowLogSink([](const std::string&) {});
-    ASSERT_TRUE(host_.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 300, nullptr, nullptr));
-    ASSERT_TRUE(v2_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200), &host_, 21345));
-    ASSERT_TRUE(v3_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(400, 0, 600, 300), &host_, 13375));
-    tool_.ResetStyles();
-  }
-  void TearDown() override {
-    v2_.DestroyWindow();
-    v3_.DestroyWindow();
-    host_.DestroyWindow();
-    KesuSetWindowLogSink(std::move(previousLog_));
-    KesuResetWindowSystem();
-  }
+  ArrowsTest() : SketchFixture(400, 200) {}
   std::vector<vistrel2d::Item> Items() { return vistrel2d::Items(v2_.m_hWnd); }
-
-  CWnd host_;
-  CVistrel2D v2_;
-  CVistrel3D v3_;
-  CSketchTool tool_;
-  KesuWindowLogSink previousLog_;
 };
 
 TEST_F(ArrowsTest, ArrowHeadsPointAlongTheShaft) {
@@ -120,10 +100,7 @@ TEST_F(ArrowsTest, GalleryOfTheArrows) {
   tool_.DrawAxisCross2D(&v2_, 10, false, "X", false, "Y", 10);
   tool_.DrawTitle2D(&v2_, "Pfeile", 36, false);
   tool_.Finish2D(&v2_);
-  const char* dir = std::getenv("KESU_TEST_OUTPUT");
-  std::filesystem::path folder = dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(folder);
-  EXPECT_TRUE(KesuRenderWindowToPng(v2_.m_hWnd, (folder / "sketch_arrows.png").string().c_str()));
+  SavePicture("sketch_arrows.png");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SketchTool.h"
+#include "SketchFixture.h"
 #include "kesugdi.h"
 #include "vistrel2d.h"
 #include "vistrel3d.h"
@@ -16,32 +16,14 @@
 
 namespace {
 
-class BasicFiguresTest : public ::testing::Test {
+class BasicFiguresTest : public SketchFixture {
  protected:
-  void SetUp() override {
-    KesuResetWindowSystem();
-    previousLog_ = KesuSetWindowLogSink([](const std::string&) {});
-    ASSERT_TRUE(host_.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
-    ASSERT_TRUE(v2_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &host_, 21345));
-    tool_.ResetStyles();
-  }
-  void TearDown() override {
-    v2_.DestroyWindow();
-    host_.DestroyWindow();
-    KesuSetWindowLogSink(std::move(previousLog_));
-    KesuResetWindowSystem();
-  }
   std::vector<std::string> Calls() {
     std::vector<std::string> out;
     for (const auto& r : vistrel2d::CallLog(v2_.m_hWnd)) out.push_back(r.Text());
     vistrel2d::ClearCallLog(v2_.m_hWnd);
     return out;
   }
-
-  CWnd host_;
-  CVistrel2D v2_;
-  CSketchTool tool_;
-  KesuWindowLogSink previousLog_;
 };
 
 TEST_F(BasicFiguresTest, EachFigureMakesItsCallsInOrder) {
@@ -152,11 +134,7 @@ TEST_F(BasicFiguresTest, GalleryOfTheBasicFigures) {
   tool_.DrawAlignedText2D(&v2_, XY{17, 8}, 0x20, "zentriert", 0);
   tool_.DrawTitle2D(&v2_, "Grundfiguren", 36, false);
   tool_.Finish2D(&v2_);
-  const char* dir = std::getenv("KESU_TEST_OUTPUT");
-  std::filesystem::path folder = dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(folder);
-  EXPECT_TRUE(KesuRenderWindowToPng(v2_.m_hWnd, (folder / "sketch_basic_figures.png").string().c_str()));
-  EXPECT_EQ(vistrel2d::RefusedCount(v2_.m_hWnd), 0);
+  SavePicture("sketch_basic_figures.png");
 }
 
 }  // namespace

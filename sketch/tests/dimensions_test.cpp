@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SketchTool.h"
+#include "SketchFixture.h"
 #include "kesugdi.h"
 #include "vistrel2d.h"
 #include "vistrel3d.h"
@@ -14,23 +14,8 @@
 
 namespace {
 
-class DimensionsTest : public ::testing::Test {
+class DimensionsTest : public SketchFixture {
  protected:
-  void SetUp() override {
-    KesuResetWindowSystem();
-    previousLog_ = KesuSetWindowLogSink([](const std::string&) {});
-    ASSERT_TRUE(host_.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 300, nullptr, nullptr));
-    ASSERT_TRUE(v2_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &host_, 21345));
-    ASSERT_TRUE(v3_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(400, 0, 600, 300), &host_, 13375));
-    tool_.ResetStyles();
-  }
-  void TearDown() override {
-    v2_.DestroyWindow();
-    v3_.DestroyWindow();
-    host_.DestroyWindow();
-    KesuSetWindowLogSink(std::move(previousLog_));
-    KesuResetWindowSystem();
-  }
   // The arguments of the control's last call of a method.
   std::vector<KesuVariant> Last(const char* method) {
     std::vector<KesuVariant> args;
@@ -39,12 +24,6 @@ class DimensionsTest : public ::testing::Test {
     }
     return args;
   }
-
-  CWnd host_;
-  CVistrel2D v2_;
-  CVistrel3D v3_;
-  CSketchTool tool_;
-  KesuWindowLogSink previousLog_;
 };
 
 TEST_F(DimensionsTest, LinearDimensionsPassTheirPointsOffsetsAndArrowSize) {
@@ -128,11 +107,7 @@ TEST_F(DimensionsTest, GalleryOfTheDimensions) {
   tool_.DrawAngleDimension2D(&v2_, XY{8, 0}, XY{10.5, 0}, 0.7, nullptr, 15);
   tool_.DrawTitle2D(&v2_, "Bemaßung", 36, false);
   tool_.Finish2D(&v2_);
-  const char* dir = std::getenv("KESU_TEST_OUTPUT");
-  std::filesystem::path folder = dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(folder);
-  EXPECT_TRUE(KesuRenderWindowToPng(v2_.m_hWnd, (folder / "sketch_dimensions.png").string().c_str()));
-  EXPECT_EQ(vistrel2d::RefusedCount(v2_.m_hWnd), 0);
+  SavePicture("sketch_dimensions.png");
 }
 
 }  // namespace

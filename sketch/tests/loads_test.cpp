@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SketchTool.h"
+#include "SketchFixture.h"
 #include "kesugdi.h"
 #include "vistrel2d.h"
 #include "vistrel3d.h"
@@ -16,23 +16,8 @@
 
 namespace {
 
-class LoadsTest : public ::testing::Test {
+class LoadsTest : public SketchFixture {
  protected:
-  void SetUp() override {
-    KesuResetWindowSystem();
-    previousLog_ = KesuSetWindowLogSink([](const std::string&) {});
-    ASSERT_TRUE(host_.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 300, nullptr, nullptr));
-    ASSERT_TRUE(v2_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &host_, 21345));
-    ASSERT_TRUE(v3_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(400, 0, 600, 300), &host_, 13375));
-    tool_.ResetStyles();
-  }
-  void TearDown() override {
-    v2_.DestroyWindow();
-    v3_.DestroyWindow();
-    host_.DestroyWindow();
-    KesuSetWindowLogSink(std::move(previousLog_));
-    KesuResetWindowSystem();
-  }
   // The numbers of every call of a method since the last look.
   std::vector<std::vector<double>> Calls(const char* method) {
     std::vector<std::vector<double>> out;
@@ -46,12 +31,6 @@ class LoadsTest : public ::testing::Test {
     }
     return out;
   }
-
-  CWnd host_;
-  CVistrel2D v2_;
-  CVistrel3D v3_;
-  CSketchTool tool_;
-  KesuWindowLogSink previousLog_;
 };
 
 TEST_F(LoadsTest, LineLoadsChooseLengthsAndDirection) {
@@ -137,11 +116,7 @@ TEST_F(LoadsTest, GalleryOfTheLoads) {
   tool_.DrawPointLoad2D(&v2_, XY{10, 8}, 10, 4, 10, 180, 22, "H", -1, true, 0);
   tool_.DrawTitle2D(&v2_, "Lasten", 36, false);
   tool_.Finish2D(&v2_);
-  const char* dir = std::getenv("KESU_TEST_OUTPUT");
-  std::filesystem::path folder = dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(folder);
-  EXPECT_TRUE(KesuRenderWindowToPng(v2_.m_hWnd, (folder / "sketch_loads.png").string().c_str()));
-  EXPECT_EQ(vistrel2d::RefusedCount(v2_.m_hWnd), 0);
+  SavePicture("sketch_loads.png");
 }
 
 }  // namespace

@@ -6,30 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "SketchTool.h"
+#include "SketchFixture.h"
 #include "vistrel2d.h"
 #include "vistrel3d.h"
 #include "winhost.h"
 
 namespace {
 
-class SketchToolTest : public ::testing::Test {
+class SketchToolTest : public SketchFixture {
  protected:
-  void SetUp() override {
-    KesuResetWindowSystem();
-    previousLog_ = KesuSetWindowLogSink([](const std::string&) {});
-    ASSERT_TRUE(host_.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
-    ASSERT_TRUE(v2_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &host_, 21345));
-    ASSERT_TRUE(v3_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(200, 0, 400, 150), &host_, 13375));
-    tool_.ResetStyles();
-  }
-  void TearDown() override {
-    v2_.DestroyWindow();
-    v3_.DestroyWindow();
-    host_.DestroyWindow();
-    KesuSetWindowLogSink(std::move(previousLog_));
-    KesuResetWindowSystem();
-  }
+  SketchToolTest() : SketchFixture(200, 100) {}
   // The 2D calls since the last look.
   std::vector<std::string> Calls2D() {
     std::vector<std::string> out;
@@ -37,12 +23,6 @@ class SketchToolTest : public ::testing::Test {
     vistrel2d::ClearCallLog(v2_.m_hWnd);
     return out;
   }
-
-  CWnd host_;
-  CVistrel2D v2_;
-  CVistrel3D v3_;
-  CSketchTool tool_;
-  KesuWindowLogSink previousLog_;
 };
 
 TEST_F(SketchToolTest, BothStylesStartAtTheDefaults) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SketchExport.h"
+#include "SketchFixture.h"
 #include "Vistrel.h"
 #include "kesutest/TempTree.h"
 #include "vistrel2d.h"
@@ -21,22 +22,9 @@
 
 namespace {
 
-class VistrelWrapperTest : public ::testing::Test {
+class VistrelWrapperTest : public SketchFixture {
  protected:
-  void SetUp() override {
-    KesuResetWindowSystem();
-    previousLog_ = KesuSetWindowLogSink([this](const std::string& line) { logged_.push_back(line); });
-    ASSERT_TRUE(host_.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
-    ASSERT_TRUE(v2_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), &host_, 21345));
-    ASSERT_TRUE(v3_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(200, 0, 400, 150), &host_, 13375));
-  }
-  void TearDown() override {
-    v2_.DestroyWindow();
-    v3_.DestroyWindow();
-    host_.DestroyWindow();
-    KesuSetWindowLogSink(std::move(previousLog_));
-    KesuResetWindowSystem();
-  }
+  VistrelWrapperTest() : SketchFixture(200, 150) {}
   std::string Last2D() const {
     auto log = vistrel2d::CallLog(v2_.m_hWnd);
     return log.empty() ? std::string() : log.back().Text();
@@ -45,12 +33,6 @@ class VistrelWrapperTest : public ::testing::Test {
     auto log = Vistrel3DCallLog(v3_.m_hWnd);
     return log.empty() ? std::string() : log.back();
   }
-
-  CWnd host_;
-  CVistrel2D v2_;
-  CVistrel3D v3_;
-  std::vector<std::string> logged_;
-  KesuWindowLogSink previousLog_;
 };
 
 TEST_F(VistrelWrapperTest, EveryMethodOfThe2DWrapperReachesTheControlWithItsValues) {
