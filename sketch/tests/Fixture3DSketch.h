@@ -1,32 +1,21 @@
-// A 3D control on a page as the sketches use it, with the call log, the
-// scene and a picture for looking at.
+// The 3D control of the shared sketch fixture, made larger for pictures,
+// with its call log, its scene and a picture for looking at.
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "Vistrel.h"
-#include "kesugdi.h"
-#include "vistrel3d.h"
-#include "winhost.h"
+#include "SketchFixture.h"
 
-class Sketch3DTest : public ::testing::Test {
+class Sketch3DTest : public SketchFixture {
  protected:
   void SetUp() override {
-    KesuResetWindowSystem();
-    previousLog_ = KesuSetWindowLogSink([](const std::string&) {});
-    ASSERT_TRUE(host_.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 450, nullptr, nullptr));
-    ASSERT_TRUE(v3_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 450), &host_, 13375));
-  }
-  void TearDown() override {
-    v3_.DestroyWindow();
-    host_.DestroyWindow();
-    KesuSetWindowLogSink(std::move(previousLog_));
-    KesuResetWindowSystem();
+    SketchFixture::SetUp();
+    host_.MoveWindow(0, 0, width2D_ + 600, 450);
+    v3_.MoveWindow(width2D_, 0, 600, 450);
   }
   // The calls since the last look.
   std::vector<std::string> Calls() {
@@ -54,7 +43,7 @@ class Sketch3DTest : public ::testing::Test {
   int Refused() const { return Vistrel3DRefusedCount(v3_.m_hWnd); }
   // Shows what was drawn and writes it into $KESU_TEST_OUTPUT (or the
   // temporary folder).
-  std::string SavePicture(const std::string& name) {
+  std::string SavePicture3D(const std::string& name) {
     v3_.SetDisplayFlags(FALSE, TRUE, TRUE);
     v3_.SetBackgroundColor(0xFFFFFF);
     v3_.Refresh();
@@ -66,8 +55,5 @@ class Sketch3DTest : public ::testing::Test {
     return path;
   }
 
-  CWnd host_;
-  CVistrel3D v3_;
   size_t seen_ = 0;
-  KesuWindowLogSink previousLog_;
 };

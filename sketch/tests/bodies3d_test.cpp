@@ -19,10 +19,6 @@ using Names = std::vector<std::string>;
 
 class Bodies3DTest : public Sketch3DTest {
  protected:
-  void SetUp() override {
-    Sketch3DTest::SetUp();
-    tool_.ResetStyles();
-  }
   // The sweeps since the last look: (from, to, start id, end id) as logged.
   std::vector<std::string> Sweeps() {
     std::vector<std::string> out;
@@ -42,8 +38,6 @@ class Bodies3DTest : public Sketch3DTest {
     const std::vector<float> xy = Contour(id);
     return xy.empty() ? -1 : std::hypot(xy[0], xy[1]);
   }
-
-  CSketchTool tool_;
 };
 
 TEST_F(Bodies3DTest, ExtrudedOutlinesAreRegisteredMirroredAndSweptFromTheLargerDepth) {
@@ -362,7 +356,7 @@ TEST_F(Bodies3DGalleryTest, ExtrusionsBodiesOfRevolutionAndLoads) {
                            {{MakeXYZ(0, 3, 0), 10}, {MakeXYZ(0, 3, -5), 10}, {MakeXYZ(0.4, 3, -5), 20},
                             {MakeXYZ(0.4, 3, 0), 20}},
                            20, 1, MakeXYZ(0, -1, 0), "10 kN/m", 10);
-  SavePicture("sketch3d_extrusions.png");
+  SavePicture3D("sketch3d_extrusions.png");
   const vistrel3d::Scene& scene = *Vistrel3DShownScene(v3_.m_hWnd);
   int bodies = 0, wires = 0, loads = 0;
   for (const vistrel3d::Item& item : scene.items) {
@@ -402,7 +396,7 @@ TEST_F(Bodies3DGalleryTest, BoxesPlanesGridsAndSymbols) {
   tool_.ApplyStyle3D(&v3_);
   tool_.DrawLineBody3D(&v3_, MakeGerade(MakeXYZ(-4, 3, 0), MakeXYZ(-4, 3, -2)), 0.1);
   tool_.DrawDirectionSymbol3D(&v3_, MakeXYZ(1, 3, 0), MakeXYZ(0, 1, 0), 0.5);
-  SavePicture("sketch3d_boxes_grids.png");
+  SavePicture3D("sketch3d_boxes_grids.png");
   const vistrel3d::Scene& scene = *Vistrel3DShownScene(v3_.m_hWnd);
   int faces = 0, dims = 0, symbols = 0, bodies = 0;
   for (const vistrel3d::Item& item : scene.items) {
@@ -429,7 +423,7 @@ TEST_F(Bodies3DGalleryTest, FacesCylindersAndExtrudedFigures) {
   tool_.DrawCylinder3D(&v3_, MakeXYZ(5, 0, -1), MakeXYZ(6.5, 1, -1), 0.3f, 12);
   tool_.DrawExtrudedFigure3D(&v3_, MakeXY(-3, 0), MakeXY(-1, 1), 0, -2, MakeXY(-2.5, 1.6), MakeXY(-1.5, 1.6), 0,
                              0x00A000, 1, 0.001, 0, 0, 1, -1, -1, -1, false);
-  SavePicture("sketch3d_faces.png");
+  SavePicture3D("sketch3d_faces.png");
   const vistrel3d::Scene& scene = *Vistrel3DShownScene(v3_.m_hWnd);
   int faces = 0, bodies = 0, lines = 0;
   for (const vistrel3d::Item& item : scene.items) {

@@ -439,7 +439,7 @@ TEST_F(PolyFieldClipTest, ClippingByAFieldUnitesThePerFaceCutsOrKeepsWhatSurvive
   CPolyField edges = Cube(&v3_);
   edges.SetColor(0x404040);
   edges.Draw(nullptr, TRUE);
-  SavePicture("polyfield_clip.png");
+  SavePicture3D("polyfield_clip.png");
   const vistrel3d::Scene& scene = *Vistrel3DShownScene(v3_.m_hWnd);
   vistrel3d::Vec3 lo, hi;
   ASSERT_TRUE(scene.Bounds(&lo, &hi));
@@ -528,7 +528,7 @@ TEST_F(PolyFieldGalleryTest, SweptBodiesInSeveralDirections) {
   CPolyField edges(&v3_, 0x0000C0, TRUE);
   edges.BuildExtrusion(MakeXYZ(-1, 2, 0), MakeXYZ(-1, 2, -4), Rectangle(0.5, 0.5));
   edges.Draw(nullptr, TRUE);
-  SavePicture("polyfield_bodies.png");
+  SavePicture3D("polyfield_bodies.png");
   const vistrel3d::Scene& scene = *Vistrel3DShownScene(v3_.m_hWnd);
   int faces = 0, lines = 0;
   for (const vistrel3d::Item& item : scene.items) {
