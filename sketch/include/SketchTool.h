@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Vistrel.h"
+#include "pointgeometry.h"
 #include "pointtypes.h"
 
 struct SketchStyle {
@@ -81,6 +82,12 @@ struct SketchSeries {
   SketchSeries(int key, const CString& name, const std::vector<double>& raw, double factor);
 };
 
+// A point of a 3D load polyline with its value.
+struct SketchLoadPoint3D {
+  XYZ point;
+  float value;
+};
+
 class CSketchTool {
  public:
   CSketchTool() = default;
@@ -141,6 +148,82 @@ class CSketchTool {
   // The outline's id from the 3D control; an empty outline raises the
   // invalid-argument exception.
   int RegisterContour3D(CVistrel3D* c, const XYVector& outline);
+
+  // Bodies, faces and symbols in space. A style whose solid flag is 0 draws
+  // swept bodies as their edges (negated contour ids) and round bodies with
+  // half the segments.
+  //
+  // The outline registered with x negated and swept from the larger to the
+  // smaller depth, so that the control shows it at its true x and y; a
+  // closing point equal to the first is dropped.
+  void ExtrudeOutline3D(CVistrel3D* c, XYVector outline, double z1, double z2);
+  void DrawExtrusion3D(CVistrel3D* c, XYVector outline, double z1, double z2);
+  // A filled face, or its open chain of edges (no closing edge).
+  void DrawFace3D(CVistrel3D* c, XYZVector points, bool edgesOnly);
+  void DrawFaces3D(CVistrel3D* c, std::vector<XYZVector> faces);
+  void DrawPolygonFace3D(CVistrel3D* c, CSBPolygon polygon);
+  void DrawVieleckFace3D(CVistrel3D* c, CSBVieleck area);
+  // The four sides of a square pyramid of height and base `size` hanging
+  // from the apex (no base).
+  void DrawPyramid3D(CVistrel3D* c, XYZ apex, double size);
+  // Diameter 0 draws nothing; a negative one counts by its magnitude.
+  void DrawCylinder3D(CVistrel3D* c, XYZ from, XYZ to, float diameter, int segments);
+  void DrawTube3D(CVistrel3D* c, XYZ from, XYZ to, double diameter);
+  // Registered in the contour list and swept as it is (x kept, solid flag
+  // not applied). An empty outline draws nothing.
+  void ExtrudeNewContour3D(CVistrel3D* c, XYVector outline, XYZ from, XYZ to);
+  void ExtrudeContours3D(CVistrel3D* c, long startId, long endId, XYZ from, XYZ to);
+  // An end id of -1 is the start id.
+  void ExtrudeContour3D(CVistrel3D* c, XYZ from, XYZ to, long startId, long endId = -1);
+  // A plan rectangle p1-p2 inset by I (default 0.15 size) on every side,
+  // extruded from f to e inset by I as well, in `color`, with a style of the
+  // defaults that is restored at the end (the toolkit's style stays). G and
+  // H default to 2 and 0.1 times the size.
+  //   - When r1 and r2 differ, the outline runs from its second corner
+  //     (p1.x, p2.y side) through r1 and r2 to its third corner: a gable or
+  //     notch in that edge.
+  //   - When the view direction is (0, 0, 1) within the tolerance, a cover
+  //     plate of the plan rectangle (not inset) and thickness H is added on
+  //     the face at f (flag clear) or at e (flag set); when it is (1, 0, 1)
+  //     or (0, 1, 1), a base plate of the rectangle grown by G / 2 on every
+  //     side and of thickness H lies under the body at e. Other directions
+  //     add nothing. `value` is not used.
+  void DrawExtrudedFigure3D(CVistrel3D* c, XY p1, XY p2, double e, double f, XY r1, XY r2, int value, COLORREF color,
+                            double size, double tolerance, double vx, double vy, double vz, double G, double H,
+                            double I, bool flag);
+  void DrawExtrudedFigure3DAt(CVistrel3D* c, XY p1, XY p2, double e, double f, int value, COLORREF color, double size,
+                              double tolerance, double vx, double vy, double vz, double G, double H, double I,
+                              bool flag);
+  // A cylinder or truncated cone from p1 (diameter d2) to p2 (diameter d1).
+  void DrawFrustum3D(CVistrel3D* c, XYZ p1, XYZ p2, float d1, float d2, int segments);
+  // Chains of frustums (of boxes of depth t) from p2 towards p1, halving the
+  // remaining way at each step: d1 at p2, d2 half way, then sizes growing
+  // with the square root of the distance from p1.
+  void DrawTaperedRoundBody3D(CVistrel3D* c, XYZ p1, XYZ p2, float d1, float d2, int segments, int steps);
+  void DrawTaperedBoxBody3D(CVistrel3D* c, XYZ p1, XYZ p2, float t, float w1, float w2, int steps);
+  // Load arrows along the polyline of the points; values scaled to the
+  // extent when the maximum is positive and never shorter than 1.5 arrow
+  // sizes (extent times percent / 100, percent 20 when negative).
+  void DrawPolylineLoad3D(CVistrel3D* c, std::vector<SketchLoadPoint3D> points, double maxValue, double extent,
+                          XYZ direction, CString text, double percent);
+  // A box on the x-z plane turned by -alpha (radians) about the vertical
+  // through B, y from the lower to the higher of A.y and B.y, with width,
+  // height and depth dimensions where their switches are not 0.
+  void DrawTurnedBox3D(CVistrel3D* c, XYZ a, XYZ b, double alpha, double w, double d, double g, double widthSwitch,
+                       CString widthText, double heightSwitch, CString heightText, double depthSwitch,
+                       CString depthText);
+  void DrawPlaneOutline3D(CVistrel3D* c, CSBEbene plane, bool edgesOnly, bool parallelogram);
+  // A black wall face at the x of p2 (side 2) or p1 with n slanted strips
+  // (n < 2 counts as 5), from p1.z to p2.z.
+  void DrawHatchedWall3D(CVistrel3D* c, XYZ p1, XYZ p2, int side, int n);
+  void DrawPinSupport3D(CVistrel3D* c, XY at, double z1, double z2, double size);
+  // A cylinder along the line (a polyline for a negative diameter).
+  void DrawLineBody3D(CVistrel3D* c, CSBGerade line, double diameter);
+  // n + 1 lines each way across the quadrilateral P1 P2 P3 P4; n = 0 gives
+  // the edges P1-P4 and P1-P2, a negative n nothing.
+  void DrawQuadGrid3D(CVistrel3D* c, XYZ p1, XYZ p2, XYZ p3, XYZ p4, int n);
+  void DrawAxisGrid3D(CVistrel3D* c, XYZ origin, XYZ extent, int n);
+  void DrawDirectionSymbol3D(CVistrel3D* c, XYZ at, XYZ axes, double size);
 
   // Basic figures. Filled shapes are drawn twice: a fill pass in the fill
   // colour (not for fill kind 3; always for the circle), then the outline.
