@@ -315,25 +315,22 @@ void CVarDef::WriteData(int parent) {
 
 void CVarDef::WriteExports(int element) {
   if (element == 0) return;
+  auto write = [element](const CString& desc, const CString& varName, double val, const CString& unit) {
+    const int value = VAVIR_AddChildElement(element, "value");
+    VAVIR_SetString(value, "desc", desc);
+    VAVIR_SetString(value, "varName", varName);
+    VAVIR_SetDouble(value, "val", val);
+    VAVIR_SetString(value, "unit", unit);
+  };
   for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
     const CVarDefEntry* entry = entries[i];
     if (entry == nullptr) continue;
     if (entry->type == kVariable) {
-      const auto* variable = static_cast<const CVarDefVariable*>(entry);
-      if (!variable->bExported) continue;
-      const int value = VAVIR_AddChildElement(element, "value");
-      VAVIR_SetString(value, "desc", variable->desc);
-      VAVIR_SetString(value, "varName", variable->varName);
-      VAVIR_SetDouble(value, "val", variable->val.m_dValue);  // as last computed
-      VAVIR_SetString(value, "unit", variable->unit);
+      const auto* v = static_cast<const CVarDefVariable*>(entry);
+      if (v->bExported) write(v->desc, v->varName, v->val.m_dValue, v->unit);  // as last computed
     } else if (entry->type == kTableSum) {
-      const auto* tableSum = static_cast<const CVarDefTableSum*>(entry);
-      if (!tableSum->bExported) continue;
-      const int value = VAVIR_AddChildElement(element, "value");
-      VAVIR_SetString(value, "desc", tableSum->desc);
-      VAVIR_SetString(value, "varName", tableSum->varName);
-      VAVIR_SetDouble(value, "val", tableSum->val);
-      VAVIR_SetString(value, "unit", tableSum->unit);
+      const auto* s = static_cast<const CVarDefTableSum*>(entry);
+      if (s->bExported) write(s->desc, s->varName, s->val, s->unit);
     }
   }
 }

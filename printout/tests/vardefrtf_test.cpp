@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -243,6 +245,57 @@ TEST_F(VarDefRtfTest, TheEditorDocumentGetsTheColouredFormAsItsOnlyBlock) {
   EXPECT_TRUE(document.bRepaste);
   // Nothing is left beside the position or in the project folder.
   EXPECT_TRUE(std::filesystem::is_empty(tree_.Path("project")));
+}
+
+}  // namespace
+
+namespace {
+
+std::string Le32(uint32_t v) {
+  return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                     static_cast<char>(v >> 24)};
+}
+
+// A small enhanced metafile: its header, one rectangle and the end record.
+std::string Metafile() {
+  std::string header = Le32(1) + Le32(88) + Le32(0) + Le32(0) + Le32(199) + Le32(99) + Le32(0) + Le32(0) +
+                       Le32(5300) + Le32(2650) + Le32(0x464D4520) + Le32(0x10000) + Le32(132) + Le32(3) +
+                       std::string("\x01\0\0\0", 4) + Le32(0) + Le32(0) + Le32(0) + Le32(1024) + Le32(768) +
+                       Le32(270) + Le32(203);
+  const std::string rectangle = Le32(43) + Le32(24) + Le32(10) + Le32(10) + Le32(190) + Le32(90);
+  const std::string end = Le32(14) + Le32(20) + Le32(0) + Le32(16) + Le32(20);
+  return header + rectangle + end;
+}
+
+TEST_F(VarDefRtfTest, APrintoutWithATableAndASketchConvertsToPdf) {
+  // The office suite takes far longer than a test may (tens of seconds for
+  // its first start): the conversion runs when asked for with
+  // KESU_OFFICE_TESTS=1 and the suite installed.
+  const char* asked = std::getenv("KESU_OFFICE_TESTS");
+  if (asked == nullptr || std::string(asked) != "1") GTEST_SKIP() << "KESU_OFFICE_TESTS=1 converts with the office suite";
+  if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no office suite to convert with";
+  }
+  CVarDef list;
+  Add<CVarDef::CVarDefHeader>(list)->title = "Lastannahmen";
+  AddVariable(list, "Wandhöhe", "hw", "3", "m");
+  AddVariable(list, "Breite", "b", "hw/2", "m");
+  const std::string emf = Metafile();
+  auto* sketch = Add<CVarDef::CVarDefSkizze>(list);
+  sketch->SetBytes(emf.data(), static_cast<int>(emf.size()));
+  sketch->dWidth = 8.0;
+  sketch->dHeight = 4.0;
+  Add<CVarDef::CVarDefText>(list)->text = "Ende der Vortexttabelle";
+  ASSERT_TRUE(list.WriteRtf(tree_.Win("druck.rtf").c_str(), 0));
+
+  const std::string command = "cd '" + tree_.Root() + "' && timeout 120 soffice -env:UserInstallation=file://" +
+                              tree_.Path("office") + " --headless --convert-to pdf druck.rtf >/dev/null 2>&1" +
+                              " && pdftotext druck.pdf druck.txt";
+  ASSERT_EQ(0, std::system(command.c_str()));
+  const std::string text = tree_.Read("druck.txt");
+  for (const char* expected : {"Lastannahmen", "Wandhöhe", "hw = 3.00 m", "b = hw/2 = 1.50 m", "Ende der Vortexttabelle"}) {
+    EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
+  }
 }
 
 }  // namespace
