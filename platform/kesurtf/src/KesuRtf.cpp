@@ -208,16 +208,17 @@ void Tree(Writer& w, int element, const std::string& path, bool results, int dep
   }
 }
 
-// The body of an RTF document, to be placed inside another: the outer group
-// and the header groups (font, colour and style tables, information) are
-// dropped.
+// The body of an RTF document, to be placed inside another: the outer group,
+// the header groups (font, colour and style tables, information) and the
+// part's own page header and footer are dropped.
 std::string RtfBody(const std::string& rtf) {
   size_t start = rtf.find("{\\rtf");
   if (start == std::string::npos) return "{\\pard " + Escape(rtf) + "\\par}\n";
   size_t end = rtf.rfind('}');
   if (end == std::string::npos || end <= start) end = rtf.size();
   std::string body = rtf.substr(start + 1, end - start - 1);
-  static const char* const kHeaders[] = {"{\\fonttbl", "{\\colortbl", "{\\stylesheet", "{\\info", "{\\*\\generator"};
+  static const char* const kHeaders[] = {"{\\fonttbl", "{\\colortbl", "{\\stylesheet", "{\\info",
+                                         "{\\*\\generator", "{\\header", "{\\footer"};
   for (const char* header : kHeaders) {
     for (size_t at = body.find(header); at != std::string::npos; at = body.find(header, at)) {
       int level = 0;

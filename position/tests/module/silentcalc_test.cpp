@@ -104,6 +104,28 @@ TEST_F(SilentCalcTest, EveryExampleIsCalculatedWithItsOutput) {
   EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
+TEST_F(SilentCalcTest, TheExamplesPrintoutVariablesReachTheOutputAndTheExports) {
+  const int doc = Example("G1");
+  ASSERT_EQ(1, Call("SilentCalc", {{0, "int", doc}}));
+  const std::string output = Read(dir_ / "KESU_G1.rtf");
+  for (const char* text : {"Vorbemerkungen", "\\ql Wandh\\'f6he \\'fcber Gel\\'e4nde", "\\ql hw = 3.00 m",
+                           "\\ql a = hw/2 = 1.50 m", "\\ql hw+a = 4.50 m", "\\ql \\b Summe der L\\'e4ngen",
+                           "\\ql L = 9.00 m", "\\i Alle Werte gelten"}) {
+    EXPECT_NE(std::string::npos, output.find(text)) << text;
+  }
+  // The part's own page header stays out of the output.
+  EXPECT_EQ(std::string::npos, output.find("$KESU_"));
+  // The exported variable and table sum, with their values.
+  const int exports = Child(doc, "exports");
+  const int height = VAVIR_FindFirstChildWithAttr(exports, "varName", "hw");
+  const int sum = VAVIR_FindFirstChildWithAttr(exports, "varName", "L");
+  ASSERT_NE(0, height);
+  ASSERT_NE(0, sum);
+  EXPECT_EQ(3.0, VAVIR_GetDouble(height, "val"));
+  EXPECT_EQ(9.0, VAVIR_GetDouble(sum, "val"));
+  EXPECT_EQ(0, VAVIR_FindFirstChildWithAttr(exports, "varName", "a"));
+}
+
 TEST_F(SilentCalcTest, AnUnchangedPositionIsNotCalculatedAgain) {
   const int doc = Example("G1");
   ASSERT_EQ(1, Call("SilentCalc", {{0, "int", doc}}));
