@@ -1,7 +1,6 @@
 // The printout variables' part of the output and the values taken over
 // before a silent calculation.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -92,9 +91,7 @@ TEST_F(PrintoutPartTest, ASilentCalculationTakesTheImportedValuesAgainFirst) {
   VAVIR_SetString(value, "unit", "m");
   ASSERT_TRUE(VAVIR_SaveDoc(source));
 
-  char previous[4096] = {};
-  ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
-  ASSERT_EQ(0, chdir(tree_.Path("project").c_str()));
+  postest::ScopedCurrentDir current(tree_.Path("project"));
   TestData data;
   data.m_hDoc = NewDoc("project/Wand.csx");
   VAVIR_AddChildElement(VAVIR_GetRootElement(data.m_hDoc), "input");
@@ -105,7 +102,6 @@ TEST_F(PrintoutPartTest, ASilentCalculationTakesTheImportedValuesAgainFirst) {
   imported.varName = "h";
   AddVariable(data, "x", "h*2");
   data.CalculateAndExport();
-  EXPECT_EQ(0, chdir(previous));
 
   EXPECT_EQ(3.5, imported.value);
   EXPECT_EQ(CString("m"), imported.unit);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -19,16 +18,10 @@ class ProjectFolder : public ::testing::Test {
   ProjectFolder() : registry_("KESU_REGISTRY", tree_.Path("registry")) {
     tree_.Dir("registry");
     tree_.Dir("project");
-    char buffer[4096];
-    if (getcwd(buffer, sizeof buffer) != nullptr) previous_ = buffer;
-    EXPECT_EQ(0, chdir(tree_.Path("project").c_str()));
     // Wall1 exports "Auflager\A" = 12.5 kN and "Höhe" = 3.2 m; its input
     // changed after its last calculation.
     WriteSource("Wall1.csx", {{"Auflager", "A", 12.5, "kN"}, {"Höhe", "h", 3.2, "m"}}, true);
     WriteSource("Wall2.csx", {{"Breite", "b", 0.45, "m"}}, false);
-  }
-  ~ProjectFolder() override {
-    if (!previous_.empty()) (void)chdir(previous_.c_str());
   }
 
   struct Export {
@@ -77,7 +70,7 @@ class ProjectFolder : public ::testing::Test {
 
   kesutest::TempTree tree_;
   kesutest::ScopedEnv registry_;
-  std::string previous_;
+  kesutest::ScopedCurrentDir current_{tree_.Path("project")};
 };
 
 TEST(ImpValTest, ACopyStartsWithoutAMessageAndAssignmentKeepsTheTargets) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cstdint>
@@ -16,15 +15,6 @@ namespace {
 
 class VarDefRtfTest : public ::testing::Test {
  protected:
-  VarDefRtfTest() {
-    tree_.Dir("project");
-    char buffer[4096];
-    if (getcwd(buffer, sizeof buffer) != nullptr) previous_ = buffer;
-    EXPECT_EQ(0, chdir(tree_.Path("project").c_str()));
-  }
-  ~VarDefRtfTest() override {
-    if (!previous_.empty()) (void)chdir(previous_.c_str());
-  }
 
   // Writes the list and returns what follows the template; "<none>" when no
   // file was written.
@@ -40,7 +30,7 @@ class VarDefRtfTest : public ::testing::Test {
 
   kesutest::TempTree tree_;
   kesutest::ScopedEnv registry_{"KESU_REGISTRY", tree_.Path("registry")};
-  std::string previous_;
+  kesutest::ScopedCurrentDir current_{tree_.Path("project")};
 };
 
 CVarDef::CVarDefVariable* AddVariable(CVarDef& list, const char* desc, const char* name, const char* value,

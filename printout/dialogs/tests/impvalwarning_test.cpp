@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -123,18 +122,12 @@ class ImpValWarningTest : public ::testing::Test {
   ImpValWarningTest() {
     tree_.Dir("registry");
     tree_.Dir("project");
-    char buffer[4096];
-    if (getcwd(buffer, sizeof buffer) != nullptr) previous_ = buffer;
-    EXPECT_EQ(0, chdir(tree_.Path("project").c_str()));
     const int doc = VAVIR_CreateDoc("");
     const int value = VAVIR_AddChildElement(VAVIR_AddChildElement(VAVIR_GetRootElement(doc), "exports"), "value");
     VAVIR_SetString(value, "desc", "Höhe");
     VAVIR_SetDouble(value, "val", 3.0);
     EXPECT_TRUE(VAVIR_SaveDocAs(doc, tree_.Win("project\\Wand1.csx").c_str()));
     VAVIR_CloseDoc(doc);
-  }
-  ~ImpValWarningTest() override {
-    if (!previous_.empty()) (void)chdir(previous_.c_str());
   }
 
   static void Fill(CVarDef& list) {
@@ -164,7 +157,7 @@ class ImpValWarningTest : public ::testing::Test {
 
   kesutest::TempTree tree_;
   kesutest::ScopedEnv registry_{"KESU_REGISTRY", tree_.Path("registry")};
-  std::string previous_;
+  kesutest::ScopedCurrentDir current_{tree_.Path("project")};
 };
 
 TEST_F(ImpValWarningTest, TheUserDropsReferencesByFileByHandOrAllAtOnce) {
