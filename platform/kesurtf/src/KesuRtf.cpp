@@ -237,7 +237,7 @@ std::string RtfBody(const std::string& rtf) {
   // The leading control word \rtf1 and what stands before the first group
   // are the document's settings; keep the text only.
   const size_t space = body.find_first_of(" \n{");
-  if (space != std::string::npos && body.compare(0, 3, "rtf") == 0) body.erase(0, space);
+  if (space != std::string::npos && body.compare(0, 4, "\\rtf") == 0) body.erase(0, space);
   return "{" + body + "}\\par\n";
 }
 
