@@ -21,6 +21,8 @@ DEBIAN_PACKAGES=(
   libpugixml-dev libssl-dev zlib1g-dev libminizip-dev libcurl4-openssl-dev
   libcairo2-dev libpango1.0-dev fonts-liberation fonts-dejavu-core
   libmuparser-dev python3 python3-pyftpdlib
+  libemf-dev libreoffice-draw-nogui
+  libemf2svg-dev librsvg2-dev unrtf libreoffice-writer-nogui poppler-utils
 )
 
 missing_packages() {

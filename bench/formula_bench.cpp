@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Double.h"
+#include "RatioReporter.h"
 #include "ZUXParser.h"
 
 namespace {
@@ -213,25 +214,6 @@ BENCHMARK(BM_MuparserNewTexts);
 BENCHMARK(BM_CDoubleGetValuePlain);
 BENCHMARK(BM_FieldRead);
 
-// Remembers each benchmark's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Ratio(const char* ours, const char* theirs) const {
-    auto a = times.find(ours);
-    auto b = times.find(theirs);
-    if (a == times.end() || b == times.end() || b->second <= 0) return -1.0;
-    return a->second / b->second;
-  }
-  std::map<std::string, double> times;
-};
 
 // The results of both evaluators must agree before their speed is compared.
 bool SameResults() {

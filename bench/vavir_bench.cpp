@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "RatioReporter.h"
 #include "VAVIR.h"
 
 namespace {
@@ -78,17 +79,6 @@ BENCHMARK(BM_VavirBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlLoadSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VavirOpenSave)->Unit(benchmark::kMillisecond);
 
-// Remembers each benchmark's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
@@ -104,11 +94,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  auto ours = reporter.times.find("BM_VavirOpenSave");
-  auto theirs = reporter.times.find("BM_PugixmlLoadSave");
-  if (ours != reporter.times.end() && theirs != reporter.times.end() && theirs->second > 0)
-    std::printf("open+save ratio (document library / pugixml): %.2f (goal: at most 1.30)\n",
-                ours->second / theirs->second);
+  const double ratio = reporter.Ratio("BM_VavirOpenSave", "BM_PugixmlLoadSave");
+  if (ratio >= 0) std::printf("open+save ratio (document library / pugixml): %.2f (goal: at most 1.30)\n", ratio);
   std::filesystem::remove_all(g_dir);
   return 0;
 }

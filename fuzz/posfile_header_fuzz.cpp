@@ -10,18 +10,10 @@
 #include <cstring>
 #include <string>
 
+#include "FuzzFolder.h"
 #include "PosFile.h"
 
 namespace {
-
-const std::string& Folder() {
-  static const std::string folder = [] {
-    std::string tmpl = "/tmp/posfilefuzzXXXXXX";
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    return tmpl;
-  }();
-  return folder;
-}
 
 void Write(const std::string& path, const uint8_t* data, size_t size) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -39,7 +31,7 @@ void CheckValue(const CString& value, const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = Folder() + "/in.bin";
+  const std::string path = FuzzFolder() + "/in.bin";
   Write(path, data, size);
   const std::string windowsPath = "C:" + path;
 

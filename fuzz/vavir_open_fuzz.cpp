@@ -11,22 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "FuzzFolder.h"
 #include "VAVIR.h"
 
 namespace {
-
-char g_folder[] = "/tmp/vavirfuzzXXXXXX";
-
-void RemoveFolder() { std::filesystem::remove_all(g_folder); }
-
-const std::string& Folder() {
-  static const std::string folder = [] {
-    if (!::mkdtemp(g_folder)) std::abort();
-    std::atexit(RemoveFolder);
-    return std::string(g_folder);
-  }();
-  return folder;
-}
 
 void ReadEverything(int root) {
   std::vector<int> stack{root};
@@ -57,8 +45,8 @@ void ReadEverything(int root) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string in = Folder() + "/in.csx";
-  const std::string out = Folder() + "/out.csx";
+  const std::string in = FuzzFolder() + "/in.csx";
+  const std::string out = FuzzFolder() + "/out.csx";
   FILE* f = std::fopen(in.c_str(), "wb");
   if (!f) std::abort();
   if (size) std::fwrite(data, 1, size, f);

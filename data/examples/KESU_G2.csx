@@ -3,15 +3,49 @@
 	<info comment="Beispiel: Schwergewichtswand, 3 m" owner="Ingenieurbüro Muster" creationdate="15.01.2026" lastuser="Muster" errors="0" materialgroup="0" norm="30" laendercode="0" lknorm="3" bModularisieren="1" bIsTemplate="0" DOZAreviv="0" progDesc="Stützwand" _t="ssssiiiiiiii" />
 	<input nPage="1" freeText="" posDesc="Stützwand Zufahrt Achse A" dickeLinie="0" _t="issi">
 		<lastUeberlagerung modus="3" lknorm="3" version="2" nachweisMitGammaInf="1" mitAlternativLasten="1" mitAlternativGruppen="0" schneeHoehe="0" psi2_kran="0.77" GInfFactor="1" _t="iiiiiiddd">
+			<sicherheitsbeiwerte gamma_g_guenstig="1" gamma_g_unguenstig="1.35" gamma_q_guenstig="0" gamma_q_unguenstig="1.5" gamma_g_sup="1.1" gamma_g_inf="0.9" gamma_a="1" gamma_g_stb1="0.9" gamma_g_stb2="0.9" gamma_g_stb3="1" gamma_g_dst1="1.1" gamma_g_dst2="1.1" gamma_g_dst3="1" gamma_q_dst1="1.5" gamma_q_dst2="1.5" gamma_q_dst3="1" gamma_g_1="1.35" gamma_g_2="1.35" gamma_g_3="1" gamma_q_1="1.5" gamma_q_2="1.5" gamma_q_3="1" gamma_e0g_1="1.2" gamma_e0g_2="1.1" gamma_e0g_3="1" _t="ddddddddddddddddddddddddd">
+				<kombinationsbeiwerte name="Kategorie A: Wohnflächen" psi0="0.7" psi1="0.5" psi2="0.3" _t="sddd" />
+				<kombinationsbeiwerte name="Kategorie B: Büroflächen" psi0="0.7" psi1="0.5" psi2="0.3" _t="sddd" />
+				<kombinationsbeiwerte name="Kategorie C: Versammlungsflächen" psi0="0.7" psi1="0.7" psi2="0.6" _t="sddd" />
+				<kombinationsbeiwerte name="Kategorie D: Verkaufsflächen" psi0="0.7" psi1="0.7" psi2="0.6" _t="sddd" />
+				<kombinationsbeiwerte name="Kategorie E: Lagerflächen" psi0="1" psi1="0.9" psi2="0.8" _t="sddd" />
+				<kombinationsbeiwerte name="Kategorie F: Fahrzeuge bis 30 kN" psi0="0.7" psi1="0.7" psi2="0.6" _t="sddd" />
+				<kombinationsbeiwerte name="Kategorie G: Fahrzeuge 30 bis 160 kN" psi0="0.7" psi1="0.5" psi2="0.3" _t="sddd" />
+				<kombinationsbeiwerte name="Kategorie H: Dächer" psi0="0" psi1="0" psi2="0" _t="sddd" />
+				<kombinationsbeiwerte name="Schnee, bis 1000 m ü. NN" psi0="0.5" psi1="0.2" psi2="0" _t="sddd" />
+				<kombinationsbeiwerte name="Schnee, Finnland, Island, Norwegen, Schweden" psi0="0.7" psi1="0.5" psi2="0.2" _t="sddd" />
+				<kombinationsbeiwerte name="Schnee, über 1000 m ü. NN" psi0="0.7" psi1="0.5" psi2="0.2" _t="sddd" />
+				<kombinationsbeiwerte name="Windlasten" psi0="0.6" psi1="0.2" psi2="0" _t="sddd" />
+				<kombinationsbeiwerte name="Temperatur (nicht Brand)" psi0="0.6" psi1="0.5" psi2="0" _t="sddd" />
+				<kombinationsbeiwerte name="Kranlasten" psi0="1" psi1="0.9" psi2="0.77" _t="sddd" />
+				<kombinationsbeiwerte name="Sonstige veränderliche Einwirkungen" psi0="0.8" psi1="0.7" psi2="0.5" _t="sddd" />
+				<kombinationsbeiwerte name="Baugrundsetzungen" psi0="1" psi1="1" psi2="1" _t="sddd" />
+				<kombinationsbeiwerte name="Sonstige Einwirkungen" psi0="0.8" psi1="0.7" psi2="0.5" _t="sddd" />
+			</sicherheitsbeiwerte>
 			<lastfaelle>
 				<lastfall lf="1" einw="1" _t="ii" />
 				<lastfall lf="2" einw="2" _t="ii" />
 			</lastfaelle>
 			<einwirkungen>
-				<einwirkung einw="1" title="" lastfaelle="1 " indexGruppe="0" indexGruppeHHHH="0" indexKategorie="0" indexKLED="0" einwNichtAufteilen="0" lastfallMax="0" lastfallMin="0" alternativgruppe="0" desc="" readonly="0" maxmin="0" indexLuda="0" _t="issiiiiiiiisiii" />
-				<einwirkung einw="2" title="" lastfaelle="2 " indexGruppe="1" indexGruppeHHHH="1" indexKategorie="0" indexKLED="2" einwNichtAufteilen="0" lastfallMax="0" lastfallMin="0" alternativgruppe="0" desc="" readonly="0" maxmin="0" indexLuda="0" _t="issiiiiiiiisiii" />
+				<einwirkung einw="1" title="1: ständig" lastfaelle="1 " indexGruppe="0" indexGruppeHHHH="0" indexKategorie="0" indexKLED="0" einwNichtAufteilen="0" lastfallMax="0" lastfallMin="0" alternativgruppe="0" desc="1: ständige Einwirkung" readonly="0" maxmin="0" indexLuda="0" _t="issiiiiiiiisiii" />
+				<einwirkung einw="2" title="2: veränderlich" lastfaelle="2 " indexGruppe="1" indexGruppeHHHH="1" indexKategorie="0" indexKLED="2" einwNichtAufteilen="0" lastfallMax="0" lastfallMin="0" alternativgruppe="0" desc="2: Kategorie A: Wohnflächen" readonly="0" maxmin="0" indexLuda="0" _t="issiiiiiiiisiii" />
 			</einwirkungen>
-			<results />
+			<results>
+				<result art="GZT ständig/vorübergehend" regel="1.35*(1)" regelUser="1.35*(1)" />
+				<result art="GZT ständig/vorübergehend" regel="1.35*(1) + 1.50*(2)" regelUser="1.35*(1) + 1.50*(2)" />
+				<result art="GZT ständig/vorübergehend" regel="1.00*(1)" regelUser="1.00*(1)" />
+				<result art="GZT ständig/vorübergehend" regel="1.00*(1) + 1.50*(2)" regelUser="1.00*(1) + 1.50*(2)" />
+				<result art="GEO-3 BS-P" regel="1.00*(1)" regelUser="1.00*(1)" />
+				<result art="GEO-3 BS-P" regel="1.00*(1) + 1.30*(2)" regelUser="1.00*(1) + 1.30*(2)" />
+				<result art="EQU BS-P" regel="1.10*(1)" regelUser="1.10*(1)" />
+				<result art="EQU BS-P" regel="1.10*(1) + 1.50*(2)" regelUser="1.10*(1) + 1.50*(2)" />
+				<result art="EQU BS-P" regel="0.90*(1)" regelUser="0.90*(1)" />
+				<result art="EQU BS-P" regel="0.90*(1) + 1.50*(2)" regelUser="0.90*(1) + 1.50*(2)" />
+				<result art="STR/GEO-2 BS-P" regel="1.35*(1)" regelUser="1.35*(1)" />
+				<result art="STR/GEO-2 BS-P" regel="1.35*(1) + 1.50*(2)" regelUser="1.35*(1) + 1.50*(2)" />
+				<result art="STR/GEO-2 BS-P" regel="1.00*(1)" regelUser="1.00*(1)" />
+				<result art="STR/GEO-2 BS-P" regel="1.00*(1) + 1.50*(2)" regelUser="1.00*(1) + 1.50*(2)" />
+			</results>
 		</lastUeberlagerung>
 		<lastUebernahme />
 		<annotations var="" steu="" geom="" bome="" bowa="" last="" resu="" />

@@ -1,38 +1,684 @@
 #include "LUData.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "ModuleCodes.h"
+#include "kesupath.h"
+#include "TreloManager.h"
 #include "VAVIR.h"
 
-CLUData::CLUData() : m_pOwner(nullptr), m_hKeptDoc(0) {}
+namespace {
 
-CLUData::~CLUData() {
-  if (m_hKeptDoc != 0) VAVIR_CloseDoc(m_hKeptDoc);
+// Reads a map child: "dataLength", then "data" with that many little-endian
+// 32-bit entries. A "data" without a positive count before it leaves the map
+// empty, and never more entries are taken than the bytes hold.
+void ReadMap(int lu, const char* name, CArray<int, int>& map) {
+  map.RemoveAll();
+  const int child = VAVIR_FindFirstChild(lu, name);
+  int count = 0;
+  for (int attr = VAVIR_GetFirstAttrHandle(child); attr; attr = VAVIR_GetNextAttrHandle(attr)) {
+    const CString attrName = VAVIR_GetAttrNameByHandle(attr);
+    if (attrName == "dataLength") {
+      count = VAVIR_GetIntByHandle(attr);
+    } else if (attrName == "data") {
+      if (count <= 0) continue;
+      const int bytes = VAVIR_GetBinDataLength(child, "data");
+      const int entries = std::min(count, std::max(bytes, 0) / 4);
+      std::vector<unsigned char> data(static_cast<size_t>(entries) * 4);
+      if (entries > 0) VAVIR_GetBinData(child, "data", data.data(), entries * 4);
+      map.SetSize(entries);
+      for (int i = 0; i < entries; ++i) {
+        const unsigned char* p = data.data() + static_cast<size_t>(i) * 4;
+        const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+        map[i] = static_cast<int>(v);
+      }
+    }
+  }
+}
+
+void WriteMap(int lu, const char* name, const CArray<int, int>& map) {
+  if (map.GetSize() == 0) return;
+  if (const int old = VAVIR_FindFirstChild(lu, name)) VAVIR_DeleteElement(old);
+  const int child = VAVIR_AddChildElement(lu, name);
+  std::vector<unsigned char> data(static_cast<size_t>(map.GetSize()) * 4);
+  for (INT_PTR i = 0; i < map.GetSize(); ++i) {
+    const std::uint32_t v = static_cast<std::uint32_t>(map[i]);
+    for (int b = 0; b < 4; ++b) data[static_cast<size_t>(i) * 4 + b] = static_cast<unsigned char>(v >> (8 * b));
+  }
+  VAVIR_SetInt(child, "dataLength", static_cast<int>(map.GetSize()));
+  VAVIR_SetBinData(child, "data", static_cast<int>(data.size()), data.data(), 1);
+}
+
+template <class T, class A>
+void AppendAll(CArray<T, A>& to, const CArray<T, A>& from) {
+  for (INT_PTR i = 0; i < from.GetSize(); ++i) to.Add(from[i]);
+}
+
+}  // namespace
+
+// ---- LastDef --------------------------------------------------------------------
+
+void CLUDataObj::LastDef::ClearValues() {
+  for (CDouble* d : {&val, &ey, &ez, &Amax, &Amin, &Ag, &AmaxG, &AminG, &Mmax, &Mmin, &Mg, &MmaxG, &MminG})
+    *d = 0.0;
+}
+
+BOOL CLUDataObj::LastDef::HasValues() const {
+  for (const CDouble* d : {&Amax, &Amin, &Ag, &AmaxG, &AminG, &Mmax, &Mmin, &Mg, &MmaxG, &MminG}) {
+    if (std::fabs(d->GetValue()) > 0.001) return TRUE;
+  }
+  return FALSE;
+}
+
+// ---- CLUDataObj -----------------------------------------------------------------
+
+CLUDataObj::CLUDataObj() = default;
+
+CLUDataObj::CLUDataObj(const CLUDataObj& other) { *this = other; }
+
+CLUDataObj& CLUDataObj::operator=(const CLUDataObj& other) {
+  if (this == &other) return *this;
+  version = other.version;
+  position = other.position;
+  auflager = other.auflager;
+  progModul = other.progModul;
+  einwModus = other.einwModus;
+  einwKatModus = other.einwKatModus;
+  richtung = other.richtung;
+  xa = other.xa;
+  xl = other.xl;
+  e = other.e;
+  Faktor = other.Faktor;
+  eModByUser = other.eModByUser;
+  einzelLast = other.einzelLast;
+  streckenLast = other.streckenLast;
+  aktiv = other.aktiv;
+  einwMod = other.einwMod;
+  ProgModulDest = other.ProgModulDest;
+  m_iIndex = other.m_iIndex;
+  m_lkSource = other.m_lkSource;
+  m_pOwner = other.m_pOwner;
+  m_ownDoc = other.m_ownDoc;
+  m_srcDoc = other.m_srcDoc;
+  m_load.Copy(other.m_load);
+  EinwSrc2DestMax.Copy(other.EinwSrc2DestMax);
+  EinwSrc2DestMin.Copy(other.EinwSrc2DestMin);
+  AppendAll(m_altGroupsSet, other.m_altGroupsSet);
+  AppendAll(m_altSingle, other.m_altSingle);
+  for (int k = 0; k < 12; ++k) AppendAll(m_altEnvelope[k], other.m_altEnvelope[k]);
+  m_luElement = other.m_luElement;
+  return *this;
+}
+
+void CLUDataObj::Reset() {
+  version = 1;
+  position.Empty();
+  auflager.Empty();
+  progModul.Empty();
+  einwModus = 0;
+  einwKatModus = 1;
+  richtung = 0;
+  xa = 0.0;
+  xl = 0.0;
+  e = 1.0;
+  Faktor = 1.0;
+  eModByUser = FALSE;
+  einzelLast = 0;
+  streckenLast = 0;
+  aktiv = TRUE;
+  einwMod = 0;
+  m_iIndex = 0;
+  m_pOwner = nullptr;
+  m_logCounter = 0;
+  m_lastPosition.Empty();
+  m_bEinwIsOK = false;
+  EinwSrc2DestMax.RemoveAll();
+  EinwSrc2DestMin.RemoveAll();
+  for (auto& envelope : m_altEnvelope) envelope.RemoveAll();
+  m_altSingle.RemoveAll();
+}
+
+BOOL CLUDataObj::ReadXml(int parent, BOOL bFirst) {
+  const int lu = bFirst ? VAVIR_FindFirstChild(parent, "lu") : VAVIR_FindNextChild(m_luElement, "lu");
+  if (!lu) return FALSE;
+  m_luElement = lu;
+  version = VAVIR_GetInt(lu, "version");
+  position = VAVIR_GetString(lu, "position");
+  auflager = VAVIR_GetString(lu, "auflager");
+  progModul = VAVIR_GetString(lu, "progModul");
+  einwModus = VAVIR_GetInt(lu, "einwModus");
+  einwKatModus = VAVIR_GetInt(lu, "einwKatModus");
+  richtung = VAVIR_GetInt(lu, "richtung");
+  xa.ReadElement(lu, "xa");
+  xl.ReadElement(lu, "xl");
+  e = VAVIR_GetDouble(lu, "e");
+  if (!(e >= 0.001)) e = 1.0;
+  Faktor = VAVIR_GetDouble(lu, "Faktor");
+  if (!(std::fabs(Faktor) >= 0.001)) Faktor = 1.0;
+  eModByUser = VAVIR_GetDouble(lu, "eModByUser") != 0.0;
+  einzelLast = VAVIR_GetInt(lu, "einzelLast");
+  streckenLast = VAVIR_GetInt(lu, "streckenLast");
+  aktiv = VAVIR_GetInt(lu, "aktiv") != 0;
+  einwMod = VAVIR_GetInt(lu, "einwMod");
+  ReadMap(lu, "EinwSrc2DestMax", EinwSrc2DestMax);
+  ReadMap(lu, "EinwSrc2DestMin", EinwSrc2DestMin);
+  ReadLoads();
+  return TRUE;
+}
+
+void CLUDataObj::ReadLoads() {
+  if (!m_luElement) return;
+  m_load.RemoveAll();
+  for (int child = VAVIR_FindFirstChild(m_luElement, "load"); child; child = VAVIR_FindNextChild(child, "load")) {
+    CLoad load;
+    load.ReadXml(child);
+    m_load.Add(load);
+  }
+}
+
+void CLUDataObj::WriteXml(int parent) {
+  const int lu = VAVIR_AddChildElement(parent, "lu");
+  VAVIR_SetInt(lu, "version", version);
+  VAVIR_SetString(lu, "position", position);
+  VAVIR_SetString(lu, "auflager", auflager);
+  VAVIR_SetString(lu, "progModul", progModul);
+  VAVIR_SetInt(lu, "einwModus", einwModus);
+  VAVIR_SetInt(lu, "einwKatModus", einwKatModus);
+  VAVIR_SetInt(lu, "richtung", richtung);
+  xa.WriteElement(lu, "xa");
+  xl.WriteElement(lu, "xl");
+  VAVIR_SetDouble(lu, "e", e);
+  VAVIR_SetDouble(lu, "Faktor", Faktor);
+  VAVIR_SetInt(lu, "eModByUser", eModByUser ? 1 : 0);
+  VAVIR_SetInt(lu, "einzelLast", einzelLast);
+  VAVIR_SetInt(lu, "streckenLast", streckenLast);
+  VAVIR_SetInt(lu, "aktiv", aktiv ? 1 : 0);
+  VAVIR_SetInt(lu, "einwMod", einwMod);
+  WriteMap(lu, "EinwSrc2DestMax", EinwSrc2DestMax);
+  WriteMap(lu, "EinwSrc2DestMin", EinwSrc2DestMin);
+  if (!aktiv) return;
+  for (INT_PTR i = 0; i < m_load.GetSize(); ++i) {
+    CLoad& load = m_load[i];
+    if (IsLineLoadTransfer()) {
+      load.ltype = 13;
+    } else {
+      load.ltype = 10;
+      load.length = 0.0;
+    }
+    load.WriteXml(VAVIR_AddChildElement(lu, "load"));
+  }
+}
+
+int CLUDataObj::LookupActionMap(int source, int which) const {
+  const CArray<int, int>* map = which == 0 ? &EinwSrc2DestMax : which == 1 ? &EinwSrc2DestMin : nullptr;
+  if (!map || source < 1 || source >= map->GetSize()) return -1;
+  return (*map)[source];
+}
+
+void CLUDataObj::SortLoads() {
+  std::vector<CLoad> loads;
+  for (INT_PTR i = 0; i < m_load.GetSize(); ++i) loads.push_back(m_load[i]);
+  std::stable_sort(loads.begin(), loads.end(), [](const CLoad& a, const CLoad& b) { return a.lc < b.lc; });
+  m_load.RemoveAll();
+  for (const CLoad& load : loads) m_load.Add(load);
+}
+
+// ---- CLUData -----------------------------------------------------------------------
+
+CLUData::CLUData() : m_pOwner(nullptr) {}
+
+void CLUData::Reset() {
+  list.RemoveAll();
+  m_pOwner = nullptr;
 }
 
 void CLUData::ReadXml(int input) {
   if (input == 0) return;
-  // Every read starts from an empty list.
-  if (m_hKeptDoc != 0) VAVIR_CloseDoc(m_hKeptDoc);
-  m_hKeptDoc = 0;
+  list.RemoveAll();
   const int element = VAVIR_FindFirstChild(input, "lastUebernahme");
-  if (element == 0) return;
-  // The transfers cannot be held as records yet: the element is kept whole,
-  // so that saving the position writes back what it held.
-  m_hKeptDoc = VAVIR_CreateDoc("");
-  VAVIR_CloneElementTree(element, VAVIR_GetRootElement(m_hKeptDoc));
+  if (!element) return;
+  CLUDataObj reader;
+  for (BOOL first = TRUE; reader.ReadXml(element, first); first = FALSE) {
+    CLUDataObj transfer;
+    transfer = reader;
+    list.Add(transfer);
+  }
 }
 
 void CLUData::WriteXml(int input) {
   if (input == 0) return;
   VAVIR_DeleteAllElements(input, "lastUebernahme");
-  const int kept =
-      m_hKeptDoc != 0 ? VAVIR_FindFirstChild(VAVIR_GetRootElement(m_hKeptDoc), "lastUebernahme") : 0;
-  if (kept != 0) {
-    VAVIR_CloneElementTree(kept, input);
-  } else {
-    VAVIR_AddChildElement(input, "lastUebernahme");
+  const int element = VAVIR_AddChildElement(input, "lastUebernahme");
+  if (list.GetSize() == 0) return;
+  const CString ownCode = m_pOwner ? modulecodes::ModuleCodeOf(VAVIR_GetRootElement(m_pOwner->GetLKDocument())) : CString();
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+    // The destination decides the load type written; without a run it is
+    // this position's own module.
+    if (list[i].ProgModulDest.IsEmpty()) list[i].ProgModulDest = ownCode;
+    list[i].WriteXml(element);
   }
+  // The transfers may have added actions.
+  if (m_pOwner && m_pOwner->GetLKData()) m_pOwner->GetLKData()->WriteXml(input);
 }
 
 void CLUData::RecalcAll() {
-  // Kept transfers are not recalculated: their loads stay as they were read.
+  // The transfer run that re-reads the sources is not built yet: the loads
+  // stay as they were read.
+}
+
+// ---- Rules for member destinations ---------------------------------------------------
+
+namespace {
+
+void Reverse(CDouble& max, CDouble& min, CDouble& maxG, CDouble& minG, CDouble& g) {
+  for (CDouble* d : {&max, &min, &maxG, &minG, &g}) *d = -d->GetValue();
+  if (max.GetValue() < min.GetValue()) std::swap(max, min);
+  if (maxG.GetValue() < minG.GetValue()) std::swap(maxG, minG);
+}
+
+using modulecodes::KindOf;
+
+bool IsColumnOrWall(MemberKind k) { return k == MemberKind::Column || k == MemberKind::Wall; }
+
+// One row of the direction rules: the texts offered for `richtung` and the
+// force and moment codes per record direction d and choice r (0 = unset).
+struct DirectionRow {
+  bool (*source)(MemberKind);
+  bool (*destination)(MemberKind);
+  std::vector<const char*> texts;
+  int force[3][4];
+  int moment[3][4];
+};
+
+const char* const kAhColumn[] = {"Ah wirkt in x-Richtg der Stütze", "Ah wirkt in y-Richtg der Stütze",
+                                 "Ah wirkt in negativer x-Richtg der Stütze", "Ah wirkt in negativer y-Richtg der Stütze"};
+const char* const kAxColumn[] = {"Ax wirkt in x-Richtg der Stütze", "Ax wirkt in y-Richtg der Stütze",
+                                 "Ax wirkt in negativer x-Richtg der Stütze", "Ax wirkt in negativer y-Richtg der Stütze"};
+const char* const kAxBeam[] = {"Ax wirkt in x-Richtg des Trägers", "Ax wirkt in y-Richtg des Trägers",
+                               "Ax wirkt in negativer x-Richtg des Trägers", "Ax wirkt in negativer y-Richtg des Trägers"};
+
+const std::vector<DirectionRow>& DirectionRows() {
+  static const auto* rows = new std::vector<DirectionRow>{
+      {[](MemberKind k) { return k == MemberKind::Roof; }, IsColumnOrWall,
+       {kAhColumn[0], kAhColumn[1], kAhColumn[2], kAhColumn[3]},
+       {{10, 11, -10, -11}, {0, 0, 0, 0}, {12, 12, 12, 12}},
+       {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+      {[](MemberKind k) { return k == MemberKind::Roof; }, [](MemberKind k) { return k == MemberKind::Beam; },
+       {"Ah wirkt in y-Richtg des Trägers", "Ah wirkt in negativer y-Richtg des Trägers"},
+       {{11, -11, 0, 0}, {0, 0, 0, 0}, {12, 12, 12, 12}},
+       {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+      {[](MemberKind k) { return k == MemberKind::Beam; }, IsColumnOrWall,
+       {kAxColumn[0], kAxColumn[1], kAxColumn[2], kAxColumn[3]},
+       {{10, 11, -10, -11}, {11, 10, -11, -10}, {12, 12, 12, 12}},
+       {{10, 11, -10, -11}, {11, 10, -11, -10}, {12, 12, 12, 12}}},
+      {[](MemberKind k) { return k == MemberKind::Beam; }, [](MemberKind k) { return k == MemberKind::Beam; },
+       {kAxBeam[0], kAxBeam[1], kAxBeam[2], kAxBeam[3]},
+       {{10, -11, -10, 11}, {11, 10, -11, -10}, {12, 12, 12, 12}},
+       {{10, -11, -10, 11}, {11, 10, -11, -10}, {12, 12, 12, 12}}},
+      {[](MemberKind k) { return k == MemberKind::Beam; }, [](MemberKind k) { return k == MemberKind::Roof; },
+       {"Ay wirkt in hor. Richtg des Dachs", "Ay wirkt in negativer hor. Richtg des Dachs"},
+       {{0, 0, 0, 0}, {11, -11, 0, 0}, {12, 12, 12, 12}},
+       {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+      {IsColumnOrWall, [](MemberKind k) { return k == MemberKind::Beam; },
+       {kAxBeam[0], kAxBeam[1], kAxBeam[2], kAxBeam[3]},
+       {{10, -11, -10, 11}, {11, 10, -11, -10}, {12, 12, 12, 12}},
+       {{11, 10, -11, -10}, {10, -11, -10, 11}, {12, 12, 12, 12}}},
+      {IsColumnOrWall, [](MemberKind k) { return k == MemberKind::Roof; },
+       {"Ax wirkt in hor. Richtg des Dachs", "Ay wirkt in hor. Richtg des Dachs",
+        "Ax wirkt in negativer hor. Richtg des Dachs", "Ay wirkt in negativer hor. Richtg des Dachs"},
+       {{11, 11, -11, -11}, {11, 11, -11, -11}, {10, 10, 10, 10}},
+       {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+      {IsColumnOrWall, IsColumnOrWall,
+       {kAxColumn[0], kAxColumn[1], kAxColumn[2], kAxColumn[3]},
+       {{10, 11, -10, -11}, {11, -10, -11, -10}, {12, 12, 12, 12}},
+       {{11, 10, -11, -10}, {10, 11, -10, -11}, {12, 12, 12, 12}}},
+  };
+  return *rows;
+}
+
+}  // namespace
+
+void CLUDataObj::LastDef::ReverseForces() { Reverse(Amax, Amin, AmaxG, AminG, Ag); }
+void CLUDataObj::LastDef::ReverseMoments() { Reverse(Mmax, Mmin, MmaxG, MminG, Mg); }
+
+double CLUDataObj::GetSpacing() const {
+  if (eModByUser) return e;
+  if (KindOf(progModul) != MemberKind::Roof && !modulecodes::IsBeamKind1Variant(progModul, 4, 8)) return 1.0;
+  // The spacing of the source's system, where the member modules keep it.
+  const int input = VAVIR_FindFirstChild(VAVIR_GetRootElement(m_srcDoc), "input");
+  return VAVIR_GetDouble(VAVIR_FindFirstChild(input, "system"), "e");
+}
+
+BOOL CLUDataObj::IsLineLoadTransfer() const {
+  if (ProgModulDest.IsEmpty()) return TRUE;
+  const MemberKind src = KindOf(progModul);
+  const MemberKind dst = KindOf(ProgModulDest);
+  if (src == MemberKind::Roof && (dst == MemberKind::Beam || dst == MemberKind::Wall) && !einzelLast) return TRUE;
+  if (src == MemberKind::Beam && dst == MemberKind::Beam && streckenLast) return TRUE;
+  if (src == MemberKind::Wall && dst == MemberKind::Roof) return TRUE;
+  if (src == MemberKind::Wall && dst == MemberKind::Beam && (richtung == 0 || richtung == 2)) return TRUE;
+  return FALSE;
+}
+
+void CLUDataObj::ApplyDirectionRules(LastDef& def) {
+  m_richtungTexts.RemoveAll();
+  const MemberKind src = KindOf(progModul);
+  const MemberKind dst = KindOf(ProgModulDest);
+  const int d = def.iRichtg;
+  const int r = richtung;
+  int force = 0;
+  int moment = 0;
+  for (const DirectionRow& row : DirectionRows()) {
+    if (!row.source(src) || !row.destination(dst)) continue;
+    for (const char* text : row.texts)
+      m_richtungTexts.Add(CString(TRELO_Translate("ZUX Eingabe", "tragon_i_common", "LUDlg", text)));
+    if (d >= 0 && d < 3 && r >= 0 && r < 4) {
+      force = row.force[d][r];
+      moment = row.moment[d][r];
+    }
+  }
+  switch (force) {
+    case 10: case 11: case 12: def.iRichtg = force - 10; break;
+    case -10: case -11:
+      def.iRichtg = -force - 10;
+      def.ReverseForces();
+      break;
+    default: break;
+  }
+  switch (moment) {
+    case 10: case 11: case 12: def.iRichtgM = moment - 10; break;
+    case -10:
+      def.iRichtgM = 0;
+      if (def.iRichtg == 0) def.ReverseMoments();
+      break;
+    case -11:
+      def.iRichtgM = 1;
+      if (def.iRichtg == 1) def.ReverseMoments();
+      break;
+    default: break;
+  }
+}
+
+void CLUDataObj::ScaleForces(LastDef& def, double factor) {
+  if (std::fabs(factor) <= 0.001) return;
+  for (CDouble* v : {&def.Amax, &def.Amin, &def.Ag, &def.AmaxG, &def.AminG}) *v = v->GetValue() * factor;
+}
+
+void CLUDataObj::ApplyLoadTypeRules(LastDef& def) {
+  const MemberKind src = KindOf(progModul);
+  const MemberKind dst = KindOf(ProgModulDest);
+  const bool beamOrWall = dst == MemberKind::Beam || dst == MemberKind::Wall;
+  def.iLastTyp = 10;
+  if (src == MemberKind::Roof && beamOrWall) def.iLastTyp = einzelLast ? 10 : 13;
+  if (src == MemberKind::Roof && ((beamOrWall && einzelLast) || dst == MemberKind::Column)) {
+    ScaleForces(def, e);
+    def.iLastTyp = 10;
+  }
+  if (src == MemberKind::Beam && (IsColumnOrWall(dst) || dst == MemberKind::Roof)) def.iLastTyp = 10;
+  if (src == MemberKind::Column && dst == MemberKind::Beam) def.iLastTyp = 10;
+  if (src == MemberKind::Wall && dst == MemberKind::Beam) def.iLastTyp = richtung == 0 || richtung == 2 ? 13 : 10;
+  if (src == MemberKind::Column && dst == MemberKind::Roof) def.iLastTyp = 10;
+  if (src == MemberKind::Wall && dst == MemberKind::Roof) def.iLastTyp = 13;
+  if (IsColumnOrWall(src) && IsColumnOrWall(dst)) def.iLastTyp = 10;
+  if (src == MemberKind::Beam && dst == MemberKind::Beam) {
+    if (modulecodes::IsBeamKind1Variant(progModul, 4, 7)) {
+      def.iLastTyp = 13;
+      if (einzelLast) {
+        ScaleForces(def, e);
+        def.iLastTyp = 10;
+      }
+    } else {
+      def.iLastTyp = 10;
+      if (streckenLast) {
+        if (e > 1e-4) ScaleForces(def, 1.0 / e);
+        def.iLastTyp = 13;
+      }
+    }
+  }
+}
+
+void CLUDataObj::ApplyRules(LastDef& def) {
+  def.xa = xa;
+  def.xl = xl;
+  ApplyDirectionRules(def);
+  ApplyLoadTypeRules(def);
+}
+
+void CLUDataObj::GetDirectionChoices(CStringArray& texts) {
+  LastDef fresh;
+  ApplyDirectionRules(fresh);
+  texts.Copy(m_richtungTexts);
+}
+
+// ---- For an editing dialog ------------------------------------------------------------
+
+void CLUData::ListSourceCandidates(CStringArray& names) const {
+  names.RemoveAll();
+  if (!m_pOwner) return;
+  const int ownDoc = m_pOwner->GetLKDocument();
+  const std::filesystem::path own = KesuToNativePath(VAVIR_GetCompleteFileName(ownDoc));
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (auto it = std::filesystem::directory_iterator(own.parent_path(), ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    CString extension = it->path().extension().string().c_str();
+    if (extension.MakeLower() != ".csx" || !it->is_regular_file(ec)) continue;
+    if (std::filesystem::equivalent(it->path(), own, ec)) continue;
+    files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    const int doc = VAVIR_OpenDoc(KesuToWindowsPath(file.c_str()).c_str());
+    if (!doc) continue;
+    const CString code = modulecodes::ModuleCodeOf(VAVIR_GetRootElement(doc));
+    VAVIR_CloseDoc(doc);
+    if (!modulecodes::DeliversNoSupportReactions(code)) names.Add(CString(file.stem().c_str()));
+  }
+}
+
+BOOL CLUData::ListSupports(const CString& positionFile, CStringArray& names) {
+  names.RemoveAll();
+  const int doc = VAVIR_OpenDoc(positionFile);
+  if (!doc) return FALSE;
+  const int exports = VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "exports");
+  for (int folder = VAVIR_FindFirstChild(exports, "folder"); folder; folder = VAVIR_FindNextChild(folder, "folder")) {
+    const CString desc = VAVIR_GetString(folder, "desc");
+    if (!desc.IsEmpty()) names.Add(desc);
+  }
+  VAVIR_CloseDoc(doc);
+  return TRUE;
+}
+
+BOOL CLUData::GetTransferSummary(int index, CString& position, CString& support, double& xa, double& xl, BOOL& inX,
+                                 BOOL& inY, BOOL& inZ) const {
+  inX = inY = inZ = FALSE;
+  if (index < 0 || index >= list.GetSize()) return FALSE;
+  const CLUDataObj& t = list[index];
+  position = t.position;
+  support = t.auflager;
+  xa = t.xa.GetValue();
+  xl = t.xl.GetValue();
+  for (INT_PTR i = 0; i < t.m_load.GetSize(); ++i) {
+    const CLoad& l = t.m_load[i];
+    auto above = [&](int a, int b) { return std::fabs(l.val[a].GetValue()) > 0.01 || std::fabs(l.val[b].GetValue()) > 0.01; };
+    inX = inX || above(0, 3);
+    inY = inY || above(1, 4);
+    inZ = inZ || above(2, 5);
+  }
+  if (t.position.IsEmpty() || t.auflager.IsEmpty() || !t.aktiv) return FALSE;
+  return inX || inY || inZ;
+}
+
+// ---- Reading the source's support reactions -------------------------------------------
+
+namespace {
+
+// The deepest folder nesting read; a source is another program's file.
+constexpr int kMaxFolderDepth = 64;
+
+double FiniteValue(int value) {
+  const double x = VAVIR_GetDouble(value, "val");
+  return std::isfinite(x) ? x : 0.0;
+}
+
+}  // namespace
+
+BOOL CLUDataObj::IsSupportFolder(int folder) const {
+  if (CString(VAVIR_GetElementName(folder)) != "folder") return FALSE;
+  const CString desc = VAVIR_GetString(folder, "desc");
+  return !desc.IsEmpty() && desc.CompareNoCase(auflager) == 0;
+}
+
+void CLUDataObj::ReadValue(int value) {
+  const CString desc = VAVIR_GetString(value, "desc");
+  if (desc.IsEmpty()) return;
+  const CString unit = VAVIR_GetString(value, "unit");
+  bool moment = false;
+  if (unit == "kN") {
+    m_curDef.iLastTyp = 10;
+  } else if (unit == "kNm") {
+    m_curDef.iLastTyp = 10;
+    moment = true;
+  } else if (unit == "kN/m") {
+    m_curDef.iLastTyp = 0;
+  } else if (unit == "kNm/m") {
+    m_curDef.iLastTyp = 13;
+    moment = true;
+  }
+  if (m_iSourceFamily != 1) return;
+  const double x = FiniteValue(value);
+  CDouble& max = moment ? m_curDef.Mmax : m_curDef.Amax;
+  CDouble& min = moment ? m_curDef.Mmin : m_curDef.Amin;
+  CDouble& g = moment ? m_curDef.Mg : m_curDef.Ag;
+  CDouble& maxG = moment ? m_curDef.MmaxG : m_curDef.AmaxG;
+  CDouble& minG = moment ? m_curDef.MminG : m_curDef.AminG;
+  // Every value of these beams is also their maximum.
+  if (!moment && modulecodes::IsVariant(progModul, modulecodes::kBeamKind3, 3, 4)) m_curDef.Amax = x;
+  const CString start = desc.Left(3);
+  if (start.CompareNoCase("max") == 0) max = x;
+  if (start.CompareNoCase("min") == 0) min = x;
+  if (desc.Find("(g)") >= 0) g = x;
+  if (desc.Find("(max-g)") >= 0) maxG = x;
+  if (desc.Find("(min-g)") >= 0) minG = x;
+}
+
+void CLUDataObj::ReadFolderHeader(int folder) {
+  if (m_iSourceFamily != 1) return;
+  const CString written = VAVIR_GetString(folder, "desc");
+  CString desc = written;
+  desc.MakeLower();
+  if (desc.Find("extremal") >= 0) {
+    m_curDef.iEinw = 0;
+    m_curDef.EinwDesc = desc;
+    return;
+  }
+  CString number;
+  bool hasNumber = false;
+  if (modulecodes::IsVariant(progModul, modulecodes::kBeamKind3, 3, 4)) {
+    m_curDef.iEinw = -1;
+    m_curDef.EinwDesc = desc;
+    const int ew = desc.Find("ew");
+    if (ew >= 0) {
+      number = desc.Mid(ew + 2);
+      hasNumber = true;
+    }
+  } else {
+    const int colon = desc.Find(':');
+    if (colon >= 0) {
+      number = desc.Left(colon);
+      hasNumber = true;
+    }
+  }
+  if (!hasNumber) return;
+  const int n = std::atoi(number);
+  if (n <= 0) return;
+  int einw = n;
+  if (modulecodes::IsVariant(progModul, modulecodes::kColumnKind1, 3, 3) && n != 1) {
+    // The number names a place in the source's list of actions.
+    einw = -1;
+    int first = 0;
+    int second = 0;
+    for (INT_PTR i = 0; i < m_lkSource.einwTab.GetSize(); ++i) {
+      const CLKData::LK_EinwType& a = m_lkSource.einwTab[i];
+      if (m_iEinwModusHHHH) {
+        if (a.indexGruppeHHHH == 1) ++first;
+        if (a.indexGruppeHHHH == 2) ++second;
+      } else if (a.indexGruppeHHHH == 1) {
+        if (a.alternativgruppe == -1)
+          ++second;
+        else
+          ++first;
+      }
+      if ((n < 7 && first == n - 1) || (n >= 7 && n <= 13 && second == n - 6) ||
+          (a.indexGruppeHHHH == 3 && n == 14)) {
+        einw = a.einw;
+        break;
+      }
+    }
+  }
+  m_curDef.iEinw = einw;
+  m_curDef.EinwDesc = written;
+}
+
+void CLUDataObj::ReadFolder(int folder) {
+  if (m_folderDepth >= kMaxFolderDepth) return;
+  ++m_folderDepth;
+  bool anyValue = false;
+  for (int value = VAVIR_FindFirstChild(folder, "value"); value; value = VAVIR_FindNextChild(value, "value")) {
+    anyValue = true;
+    ReadValue(value);
+  }
+  if (anyValue && m_curDef.HasValues() && m_curDef.iEinw >= 0) {
+    m_lastDefs.Add(m_curDef);
+    m_curDef.ClearValues();
+  } else if (anyValue && m_curDef.iEinw < 0) {
+    // A record that is not appended must not lend its values to the next
+    // folder's record.
+    m_curDef.ClearValues();
+  }
+  for (int child = VAVIR_FindFirstChild(folder, "folder"); child; child = VAVIR_FindNextChild(child, "folder")) {
+    if (modulecodes::IsVariant(progModul, modulecodes::kBeamKind2, 1, 3) ||
+        modulecodes::IsVariant(progModul, modulecodes::kBeamKind3, 1, 1))
+      m_curDef.iRichtg = 2;
+    if (m_iSourceFamily == 1) {
+      const CString desc = VAVIR_GetString(child, "desc");
+      if (desc == "x-x") m_curDef.iRichtg = 0;
+      if (desc == "y-y") m_curDef.iRichtg = 1;
+      if (desc == "z-z") m_curDef.iRichtg = 2;
+    }
+    ReadFolderHeader(child);
+    ReadFolder(child);
+  }
+  --m_folderDepth;
+}
+
+void CLUDataObj::SplitForcesAndMoments() {
+  CArray<LastDef, const LastDef&> forces;
+  for (INT_PTR i = 0; i < m_lastDefs.GetSize(); ++i) {
+    LastDef& def = m_lastDefs[i];
+    auto present = [](std::initializer_list<const CDouble*> values) {
+      for (const CDouble* v : values) {
+        if (std::fabs(v->GetValue()) > 0.01) return true;
+      }
+      return false;
+    };
+    const bool hasForces = present({&def.Amax, &def.Amin, &def.Ag, &def.AmaxG, &def.AminG});
+    const bool hasMoments = present({&def.Mmax, &def.Mmin, &def.Mg, &def.MmaxG, &def.MminG});
+    if (!hasMoments) continue;
+    LastDef forceCopy = def;
+    for (CDouble* v : {&forceCopy.Mmax, &forceCopy.Mmin, &forceCopy.Mg, &forceCopy.MmaxG, &forceCopy.MminG}) *v = 0.0;
+    for (CDouble* v : {&def.Amax, &def.Amin, &def.Ag, &def.AmaxG, &def.AminG}) *v = 0.0;
+    if (modulecodes::IsVariant(progModul, modulecodes::kBeamKind2, 1, 3) ||
+        modulecodes::IsVariant(progModul, modulecodes::kBeamKind3, 1, 1))
+      def.iRichtg = 2;
+    if (hasForces && forceCopy.HasValues()) forces.Add(forceCopy);
+  }
+  for (INT_PTR i = 0; i < forces.GetSize(); ++i) m_lastDefs.Add(forces[i]);
 }

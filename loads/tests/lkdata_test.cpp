@@ -4,30 +4,15 @@
 
 #include <array>
 
+#include "LoadsTestDoc.h"
 #include "VAVIR.h"
 #include "msgbox.h"
 
 namespace {
 
-class Doc {
- public:
-  Doc() : doc_(VAVIR_CreateDoc("")) {}
-  ~Doc() { VAVIR_CloseDoc(doc_); }
-  Doc(const Doc&) = delete;
-  Doc& operator=(const Doc&) = delete;
-  int Root() const { return VAVIR_GetRootElement(doc_); }
-
- private:
-  int doc_;
-};
-
-using Print = std::array<unsigned char, 16>;
-
-Print FingerPrint(int element) {
-  Print print{};
-  EXPECT_TRUE(VAVIR_GetFingerPrint(element, print.data()));
-  return print;
-}
+using loadstest::Doc;
+using loadstest::FingerPrint;
+using loadstest::Print;
 
 // Factors of a norm as the load-combination library leaves them in a
 // document: combination factors per category and the partial factors.
@@ -120,7 +105,7 @@ TEST(LKDataTest, AccidentalActionsAndModes) {
   lk.SetModus(2);
   EXPECT_TRUE(boxes.Boxes().empty());
   lk.SetModus(4);
-  EXPECT_EQ(4, lk.modus);
+  EXPECT_EQ(2, lk.modus) << "an invalid mode is reported and the old one stays";
   ASSERT_EQ(1u, boxes.Boxes().size());
   EXPECT_EQ("CLKData::SetModus unzulässiger Modus vorgegeben", boxes.Boxes()[0].text);
 }
@@ -168,7 +153,8 @@ TEST(LKDataTest, TheDocumentFormKeepsCasesActionsAndCombinations) {
   ASSERT_EQ(1, back.einwTab.GetSize());
   EXPECT_EQ(2, back.einwTab[0].indexKategorie);
   EXPECT_EQ(3, back.einwTab[0].indexKLED);
-  EXPECT_EQ("1: veränderlich", back.einwTab[0].desc);
+  // The description is rebuilt from the library's category on writing.
+  EXPECT_EQ("1: Kategorie C: Versammlungsflächen", back.einwTab[0].desc);
   ASSERT_EQ(1, back.resultTab.GetSize());
   EXPECT_EQ("1.35*(1)", back.resultTab[0].regel);
 }
@@ -181,6 +167,7 @@ TEST(LKDataTest, ReadingFillsMissingValuesAndStripsPermanentActions) {
   EXPECT_EQ(1, lk.lknorm);  // no element: only the norm changes
 
   const int element = VAVIR_AddChildElement(doc.Root(), "lastUeberlagerung");
+  VAVIR_SetInt(element, "version", 2);  // the numbering of today
   const int einw = VAVIR_AddChildElement(VAVIR_AddChildElement(element, "einwirkungen"), "einwirkung");
   VAVIR_SetInt(einw, "einw", 1);
   VAVIR_SetInt(einw, "alternativgruppe", 3);
@@ -201,7 +188,9 @@ TEST(LKDataTest, ReadingFillsMissingValuesAndStripsPermanentActions) {
   EXPECT_EQ(2, lk.einwTab[1].indexKLED);
 }
 
-TEST(LKDataTest, TheFactorsOfTheNormGoBackAsTheyWereRead) {
+// The factors written are the library's: a stored document's factors are
+// read, and replaced by those of the norm on the next save.
+TEST(LKDataTest, TheFactorsWrittenAreTheLibrarys) {
   Doc source;
   {
     CLKData lk(nullptr);
@@ -211,16 +200,26 @@ TEST(LKDataTest, TheFactorsOfTheNormGoBackAsTheyWereRead) {
     lk.WriteXml(source.Root());
   }
   const int element = VAVIR_FindFirstChild(source.Root(), "lastUeberlagerung");
-  AddFactors(element, 1.35);
-  const Print stored = FingerPrint(VAVIR_FindFirstChild(element, "sicherheitsbeiwerte"));
+  const Print library = FingerPrint(VAVIR_FindFirstChild(element, "sicherheitsbeiwerte"));
+  VAVIR_DeleteAllElements(element, "sicherheitsbeiwerte");
+  AddFactors(element, 1.5);
 
   Doc saved;
   Doc savedAgain;
   {
     CLKData lk(nullptr);
     lk.ReadXml(source.Root());
+    ASSERT_EQ(3, lk.sicherheitsbeiwerte.kombinationsbeiwerte.GetSize());
+    EXPECT_EQ(1.5, lk.sicherheitsbeiwerte.gamma_g_unguenstig);
+    EXPECT_EQ(0.6, lk.sicherheitsbeiwerte.kombinationsbeiwerte[2].psi0);
     lk.SetNorm(lk.lknorm);
     lk.WriteXml(saved.Root());
+    EXPECT_EQ(17, lk.sicherheitsbeiwerte.kombinationsbeiwerte.GetSize());
+    EXPECT_EQ(1.35, lk.sicherheitsbeiwerte.gamma_g_unguenstig);
+    EXPECT_EQ(1.1, lk.sicherheitsbeiwerte.gamma_g_dst1);
+    EXPECT_EQ(1.1, lk.sicherheitsbeiwerte.gamma_g_sup) << "the pair (0, 6) is read twice";
+    EXPECT_EQ(1.5, lk.sicherheitsbeiwerte.gamma_q_unguenstig);
+    EXPECT_EQ(1.2, lk.sicherheitsbeiwerte.gamma_e0g_1);
     CLKData again(nullptr);
     again.ReadXml(saved.Root());
     again.SetNorm(again.lknorm);
@@ -232,43 +231,40 @@ TEST(LKDataTest, TheFactorsOfTheNormGoBackAsTheyWereRead) {
   const int first = VAVIR_GetFirstChild(written);
   EXPECT_STREQ("sicherheitsbeiwerte", VAVIR_GetElementName(first));
   EXPECT_STREQ("lastfaelle", VAVIR_GetElementName(VAVIR_GetNextChild(first)));
-  EXPECT_EQ(stored, FingerPrint(first));
+  EXPECT_EQ(library, FingerPrint(first));
   EXPECT_EQ(FingerPrint(written), FingerPrint(VAVIR_FindFirstChild(savedAgain.Root(), "lastUeberlagerung")));
 }
 
+// A document without factors leaves those read before in the data; the
+// next save writes the library's whatever was read.
 TEST(LKDataTest, ADocumentWithoutFactorsLeavesThoseReadBefore) {
   Doc withFactors;
   AddFactors(VAVIR_AddChildElement(withFactors.Root(), "lastUeberlagerung"), 1.35);
-  const Print first = FingerPrint(
-      VAVIR_FindFirstChild(VAVIR_FindFirstChild(withFactors.Root(), "lastUeberlagerung"), "sicherheitsbeiwerte"));
   Doc otherFactors;
   AddFactors(VAVIR_AddChildElement(otherFactors.Root(), "lastUeberlagerung"), 1.5);
   Doc without;
   VAVIR_AddChildElement(without.Root(), "lastUeberlagerung");
 
   CLKData lk(nullptr);
-  lk.SetNorm(3);
-  Doc written;
-  lk.WriteXml(written.Root());
-  EXPECT_EQ(0, VAVIR_FindFirstChild(VAVIR_FindFirstChild(written.Root(), "lastUeberlagerung"), "sicherheitsbeiwerte"));
-
   struct Case {
     const Doc* read;
-    const Doc* expected;
-  } cases[] = {{&withFactors, &withFactors}, {&without, &withFactors}, {&otherFactors, &otherFactors}};
+    double gammaG;
+  } cases[] = {{&withFactors, 1.35}, {&without, 1.35}, {&otherFactors, 1.5}};
   for (const Case& c : cases) {
     lk.ReadXml(c.read->Root());
-    lk.WriteXml(written.Root());
-    const Print expected = FingerPrint(
-        VAVIR_FindFirstChild(VAVIR_FindFirstChild(c.expected->Root(), "lastUeberlagerung"), "sicherheitsbeiwerte"));
-    const int factors =
-        VAVIR_FindFirstChild(VAVIR_FindFirstChild(written.Root(), "lastUeberlagerung"), "sicherheitsbeiwerte");
-    ASSERT_NE(0, factors);
-    EXPECT_EQ(0, VAVIR_FindNextChild(factors, "sicherheitsbeiwerte"));
-    EXPECT_EQ(expected, FingerPrint(factors));
+    EXPECT_EQ(c.gammaG, lk.sicherheitsbeiwerte.gamma_g_unguenstig);
+    EXPECT_EQ(3, lk.sicherheitsbeiwerte.kombinationsbeiwerte.GetSize());
   }
-  EXPECT_NE(first, FingerPrint(VAVIR_FindFirstChild(VAVIR_FindFirstChild(written.Root(), "lastUeberlagerung"),
-                                                    "sicherheitsbeiwerte")));
+  lk.SetNorm(0);
+  Doc written;
+  lk.WriteXml(written.Root());
+  lk.WriteXml(written.Root());
+  const int factors =
+      VAVIR_FindFirstChild(VAVIR_FindFirstChild(written.Root(), "lastUeberlagerung"), "sicherheitsbeiwerte");
+  ASSERT_NE(0, factors);
+  EXPECT_EQ(0, VAVIR_FindNextChild(factors, "sicherheitsbeiwerte"));
+  EXPECT_EQ(1.35, VAVIR_GetDouble(factors, "gamma_g_unguenstig"));
+  EXPECT_EQ(12, lk.sicherheitsbeiwerte.kombinationsbeiwerte.GetSize());
 }
 
 }  // namespace

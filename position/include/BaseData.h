@@ -29,7 +29,7 @@ class CRichTextCtrl;
 class CVistrel2D;
 class CVistrel3D;
 
-class CBaseData {
+class CBaseData : public CLKDataOwner {
  public:
   // The outcome of a calculation run.
   struct CCalcResult {
@@ -98,6 +98,9 @@ class CBaseData {
 
   CBaseData();
   virtual ~CBaseData();
+  // The load-combination data stores its protocols in this document.
+  int GetLKDocument() const override { return m_hDoc; }
+  CLKData* GetLKData() override { return &m_LKData; }
   CBaseData(const CBaseData&) = delete;
   CBaseData& operator=(const CBaseData&) = delete;
 

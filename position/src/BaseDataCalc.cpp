@@ -243,7 +243,11 @@ CBaseData::CCalcResult& CBaseData::Calculate(CCalcResult& result, BOOL bWithOutp
     const bool hasRtfRoutine = hasRtfLibrary && !entry->m_rtfProcName.IsEmpty();
     // Without an output routine the calculation writes the output itself.
     if (outputStale && entry->m_rtfDLLName.IsEmpty() && entry->m_rtfProcName.IsEmpty()) needed = true;
-    if (outputStale) StorePrintoutRtf();
+    if (outputStale) {
+      // The load-combination protocols reach the output through "rtfFiles".
+      m_LKData.StoreProtocols();
+      StorePrintoutRtf();
+    }
 
     if (needed) {
       if (saveAlways) VAVIR_SaveDoc(m_hDoc);

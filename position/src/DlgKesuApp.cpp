@@ -9,13 +9,16 @@
 // module library even where no code of the module refers to it yet.
 #include "DlgKesuApp.h"
 
+#include "BaseData.h"
 #include "FontCache.h"
 #include "MateHandler.h"
 #include "PosConverter.h"
 #include "ProgDB.h"
 #include "RegSettings.h"
 #include "SBKonstanten.h"
+#include "SketchExport.h"
 #include "SketchPalette.h"
+#include "StdProfile.h"
 #include "ZUXParser.h"
 #include "winlib.h"
 
@@ -25,6 +28,10 @@ END_MESSAGE_MAP()
 CDlgKesuApp::CDlgKesuApp() : CWinApp(nullptr) {
   // The drawing controls and the rich text box are embedded controls.
   AfxEnableControlContainer();
+  // The position data's sketch export writes its pictures through the
+  // drawing controls.
+  CBaseData::s_pfnSaveMetafile = &SaveSketchMetafile;
+  CBaseData::s_pfnSaveBitmap = &SaveSketchBitmap;
   // The rich-edit window class lives in its library, which stays loaded for
   // the life of the process.
   if (!LoadLibraryA(kRichEditLibrary)) {
@@ -37,10 +44,11 @@ CDlgKesuApp theApp;
 // The module's global objects after the application object, in the order of
 // their construction at load: the formula parser (with its function tables),
 // the material handler, the program database, the drawing colours, the
-// settings, the font cache, the position converter and the geometry
+// settings, the profile-database cache and the steel-profile catalogue, the
+// font cache, the position converter and the geometry
 // constants.
 __attribute__((used)) static const void* const kModuleGlobals[] = {
-    &g_GlobalParser, &g_MateHandler, &g_ProgDB, g_DrawingColors, &theRegSettings,
+    &g_GlobalParser, &g_MateHandler, &g_ProgDB, g_DrawingColors, &theRegSettings, &ProfileDbCache, &g_StdProfile,
     &theFontCache,   &g_PosConverter, &g_Origin, &g_NullLine, &g_NullPlane,
     &g_PlaneXY,      &g_PlaneYZ,      &g_PlaneZX,
 };

@@ -365,7 +365,7 @@ void CKesuData::Load(int hDoc) {
 
 void CKesuData::Save(int hDoc) {
   m_LKData.UpdateEinwFromLastfaelle();
-  m_LKData.GenerateCombinations(FALSE);
+  m_LKData.GenerateCombinations();
 
   const int root = VAVIR_GetRootElement(hDoc);
   const int oldInput = VAVIR_FindFirstChild(root, "input");

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <string>
 
 CRtfBlockBuffer::~CRtfBlockBuffer() { Clear(); }
 
@@ -39,4 +41,31 @@ void CRtfBlockBuffer::CopyFrom(const CRtfBlockBuffer& other) {
   if (this == &other) return;
   Clear();
   for (int i = 0; i < other.GetCount(); ++i) AppendCopy(other.GetBlock(i), other.GetBlockSize(i));
+}
+
+void CRtfBlockBuffer::Join() {
+  if (GetCount() == 1) return;
+  size_t total = 0;
+  for (int i = 0; i < GetCount(); ++i) total += static_cast<size_t>(std::max(0, sizes[i]));
+  std::string joined;
+  joined.reserve(total);
+  for (int i = 0; i < GetCount(); ++i) joined.append(blocks[i], static_cast<size_t>(std::max(0, sizes[i])));
+  Clear();
+  AppendCopy(joined.data(), static_cast<int>(joined.size()));
+}
+
+char* CRtfBlockBuffer::Advance(int i, int n) {
+  if (i < 0 || i >= GetCount()) return nullptr;
+  char* at = blocks[i] + readPositions[i];
+  readPositions[i] += std::clamp(n, 0, Remaining(i));
+  return at;
+}
+
+void CRtfBlockBuffer::ResetReadPos(int i) {
+  if (i >= 0 && i < GetCount()) readPositions[i] = 0;
+}
+
+int CRtfBlockBuffer::Remaining(int i) const {
+  if (i < 0 || i >= GetCount()) return 0;
+  return std::max(0, sizes[i] - readPositions[i]);
 }

@@ -8,6 +8,8 @@
 // follow the palette.
 #pragma once
 
+#include <array>
+
 #include "wintypes.h"
 
 // A colour in the palette-relative form: 1 in the top byte.
@@ -28,3 +30,19 @@ class SketchPalette {
 // The module's drawing colours (entries 0 to 23).
 constexpr int kDrawingColorCount = 24;
 extern COLORREF g_DrawingColors[kDrawingColorCount];
+
+// The fixed sketch colours (entries 0 to 29), set again by
+// SketchPalette::ReadSettings. Entry 15 is the sketch white.
+constexpr int kSketchColorCount = 30;
+extern std::array<COLORREF, kSketchColorCount> g_SketchColors;
+constexpr int kSketchWhite = 15;
+
+// A class colour of a value on a ramp from blue over cyan, green and yellow
+// to red (or grey from 64 to 234), and its level 0 to 255.
+struct RampColor {
+  COLORREF color;
+  int level;
+};
+// Fewer than two classes count as two; a range without width (high <= low)
+// or a value that is not a number gives the first class.
+RampColor ValueToRampColor(double low, double high, int classes, double value, BOOL grey);

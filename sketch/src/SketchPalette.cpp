@@ -1,6 +1,21 @@
 #include "SketchPalette.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "RegSettings.h"
+
+namespace {
+
+constexpr std::array<COLORREF, kSketchColorCount> kFixedSketchColors = {
+    0x408080, 0x80FF80, 0xD4D4D4, 0xC0C0C0, 0x808080, 0xC0C0C0,  0x808080, 0xD4D4D4, 0xC0C0C0, 0x0064B4,
+    0x0064B4, 0x808080, 0x808080, 0xC04040, 0xFFFFFF, 0xFFFFFF,  0x0000E1, 0x0000E1, 0x9191DC, 0x9191DC,
+    0x808080, 0x5F5F5F, 0x808080, 0xD4D4D4, 0xC0C0C0, 0x01B3FE, 0x0064B4, 0x10096DC, 0x01B3FE, 0x0096DC,
+};
+
+}  // namespace
+
+std::array<COLORREF, kSketchColorCount> g_SketchColors = kFixedSketchColors;
 
 // The values the module starts with; entries 13 to 20 repeat the palette
 // entries they follow.
@@ -57,4 +72,31 @@ void SketchPalette::ReadSettings() {
   g_DrawingColors[21] = RGB(254, 179, 1);
   g_DrawingColors[22] = RGB(180, 100, 0);
   g_DrawingColors[23] = KesuPaletteRelative(RGB(220, 150, 0));
+  g_SketchColors = kFixedSketchColors;
+}
+
+RampColor ValueToRampColor(double low, double high, int classes, double value, BOOL grey) {
+  classes = std::max(classes, 2);
+  int index = 0;
+  if (high > low && std::isfinite(value) && std::isfinite(high - low)) {
+    double step = (high - low) / classes;
+    double v = std::clamp(value, low, high);
+    index = std::min(static_cast<int>((v - low) / step + 0.5), classes - 1);
+  }
+  int level = std::clamp(static_cast<int>(255.0 / (classes - 1) * index), 0, 255);
+  if (grey) {
+    int g = 64 + static_cast<int>(170.0 / (classes - 1) * index);
+    return {RGB(g, g, g), level};
+  }
+  int r, gr, b;
+  if (level < 64) {
+    r = 0, gr = 4 * level, b = 255;
+  } else if (level < 128) {
+    r = 0, gr = 255, b = 4 * (127 - level);
+  } else if (level < 192) {
+    r = 4 * (level - 128), gr = 255, b = 0;
+  } else {
+    r = 255, gr = 4 * (255 - level), b = 0;
+  }
+  return {RGB(std::min(r, 255), std::min(gr, 255), std::min(b, 255)), level};
 }

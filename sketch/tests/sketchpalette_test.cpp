@@ -1,3 +1,4 @@
+#include <cmath>
 #include "SketchPalette.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,52 @@ TEST_F(SketchPaletteTest, SettingsFillTheirSlotsAndTheColorsThatFollowThem) {
   EXPECT_EQ(RGB(254, 179, 1), g_DrawingColors[21]);
   EXPECT_EQ(RGB(180, 100, 0), g_DrawingColors[22]);
   EXPECT_EQ(KesuPaletteRelative(RGB(220, 150, 0)), g_DrawingColors[23]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SketchRamp, ClassesRunFromBlueToRedOrGrey) {
+  struct Case {
+    double low, high;
+    int classes;
+    double value;
+    BOOL grey;
+    COLORREF color;
+    int level;
+  };
+  const Case cases[] = {
+      {0, 10, 5, 0, FALSE, RGB(0, 0, 255), 0},
+      {0, 10, 5, 10, FALSE, RGB(255, 0, 0), 255},
+      {0, 10, 5, -3, FALSE, RGB(0, 0, 255), 0},      // below low: the first class
+      {0, 10, 5, 99, FALSE, RGB(255, 0, 0), 255},    // above high: the last
+      {0, 10, 5, 5, FALSE, RGB(252, 255, 0), 191},   // 5 / 2 + 0.5: index 3, green to yellow
+      {0, 10, 5, 0, TRUE, RGB(64, 64, 64), 0},
+      {0, 10, 5, 10, TRUE, RGB(234, 234, 234), 255},
+      // No division by zero: one class counts as two, a flat range and a
+      // value that is no number give the first class.
+      {0, 10, 1, 10, TRUE, RGB(234, 234, 234), 255},
+      {5, 5, 4, 5, FALSE, RGB(0, 0, 255), 0},
+      {10, 0, 4, 5, FALSE, RGB(0, 0, 255), 0},
+      {0, 10, 4, NAN, TRUE, RGB(64, 64, 64), 0},
+  };
+  for (const Case& c : cases) {
+    RampColor r = ValueToRampColor(c.low, c.high, c.classes, c.value, c.grey);
+    EXPECT_EQ(r.color, c.color) << c.low << " " << c.high << " " << c.classes << " " << c.value;
+    EXPECT_EQ(r.level, c.level) << c.value;
+  }
+}
+
+TEST(SketchRamp, TheFixedColourTableHoldsItsValuesAndIsSetAgainByReadSettings) {
+  EXPECT_EQ(g_SketchColors[13], 0xC04040u);
+  EXPECT_EQ(g_SketchColors[kSketchWhite], 0xFFFFFFu);
+  EXPECT_EQ(g_SketchColors[20], 0x808080u);
+  EXPECT_EQ(g_SketchColors[27], 0x10096DCu);
+  g_SketchColors[13] = 1;
+  SketchPalette palette;
+  palette.ReadSettings();
+  EXPECT_EQ(g_SketchColors[13], 0xC04040u);
 }
 
 }  // namespace

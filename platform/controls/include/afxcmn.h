@@ -1,7 +1,7 @@
 // The class library's wrappers of the common controls: CImageList,
 // CTabCtrl, CTreeCtrl, CListCtrl, CSpinButtonCtrl, CProgressCtrl,
-// CToolTipCtrl, CToolBarCtrl, and the control bars CControlBar and
-// CToolBar. Most members send the control's messages; the wrappers of the
+// CToolTipCtrl, CToolBarCtrl, CRichEditCtrl, and the control bars
+// CControlBar and CToolBar. Most members send the control's messages; the wrappers of the
 // standard controls (CButton, CEdit, ...) are in afxwin.h.
 #pragma once
 
@@ -10,6 +10,8 @@
 #include "afxgdi.h"
 #include "afxwin.h"
 #include "commctrl.h"
+#include "richedit.h"
+#include "richole.h"
 
 // ---------------------------------------------------------------------------
 // Image lists
@@ -781,3 +783,101 @@ class CToolBar : public CControlBar {
 };
 
 #define ID_SEPARATOR 0
+
+// ---------------------------------------------------------------------------
+// Rich edit: the window classes live in "MSFTEDIT.DLL" (AfxInitRichEdit2
+// loads it).
+
+class CRichEditCtrl : public CWnd {
+  DECLARE_DYNAMIC(CRichEditCtrl)
+ public:
+  using CWnd::Create;
+  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create(RICHEDIT_CLASS, nullptr, dwStyle, rect, pParentWnd, nID);
+  }
+  void GetSel(CHARRANGE& cr) const { SendMessage(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&cr)); }
+  void GetSel(long& nStartChar, long& nEndChar) const {
+    CHARRANGE cr{};
+    GetSel(cr);
+    nStartChar = cr.cpMin;
+    nEndChar = cr.cpMax;
+  }
+  void SetSel(CHARRANGE& cr) { SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr)); }
+  void SetSel(long nStartChar, long nEndChar) {
+    CHARRANGE cr{static_cast<LONG>(nStartChar), static_cast<LONG>(nEndChar)};
+    SetSel(cr);
+  }
+  void ReplaceSel(LPCSTR lpszNewText, BOOL bCanUndo = FALSE) {
+    SendMessage(EM_REPLACESEL, static_cast<WPARAM>(bCanUndo), reinterpret_cast<LPARAM>(lpszNewText));
+  }
+  DWORD GetDefaultCharFormat(CHARFORMAT2& cf) const {
+    cf.cbSize = sizeof(CHARFORMAT2);
+    return static_cast<DWORD>(SendMessage(EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf)));
+  }
+  DWORD GetSelectionCharFormat(CHARFORMAT2& cf) const {
+    cf.cbSize = sizeof(CHARFORMAT2);
+    return static_cast<DWORD>(SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf)));
+  }
+  BOOL SetDefaultCharFormat(CHARFORMAT2& cf) {
+    cf.cbSize = sizeof(CHARFORMAT2);
+    return static_cast<BOOL>(SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf)));
+  }
+  BOOL SetSelectionCharFormat(CHARFORMAT2& cf) {
+    cf.cbSize = sizeof(CHARFORMAT2);
+    return static_cast<BOOL>(SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf)));
+  }
+  BOOL SetWordCharFormat(CHARFORMAT2& cf) {
+    cf.cbSize = sizeof(CHARFORMAT2);
+    return static_cast<BOOL>(SendMessage(EM_SETCHARFORMAT, SCF_SELECTION | SCF_WORD, reinterpret_cast<LPARAM>(&cf)));
+  }
+  DWORD GetParaFormat(PARAFORMAT2& pf) const {
+    pf.cbSize = sizeof(PARAFORMAT2);
+    return static_cast<DWORD>(SendMessage(EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf)));
+  }
+  BOOL SetParaFormat(PARAFORMAT2& pf) {
+    pf.cbSize = sizeof(PARAFORMAT2);
+    return static_cast<BOOL>(SendMessage(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf)));
+  }
+  long StreamIn(int nFormat, EDITSTREAM& es) {
+    return static_cast<long>(SendMessage(EM_STREAMIN, static_cast<WPARAM>(nFormat), reinterpret_cast<LPARAM>(&es)));
+  }
+  long StreamOut(int nFormat, EDITSTREAM& es) {
+    return static_cast<long>(SendMessage(EM_STREAMOUT, static_cast<WPARAM>(nFormat), reinterpret_cast<LPARAM>(&es)));
+  }
+  DWORD GetEventMask() const { return static_cast<DWORD>(SendMessage(EM_GETEVENTMASK, 0, 0)); }
+  DWORD SetEventMask(DWORD dwEventMask) { return static_cast<DWORD>(SendMessage(EM_SETEVENTMASK, 0, dwEventMask)); }
+  void LimitText(long nChars = 0) { SendMessage(EM_EXLIMITTEXT, 0, nChars); }
+  BOOL SetTargetDevice(HDC hDC, long lLineWidth) {
+    return static_cast<BOOL>(SendMessage(EM_SETTARGETDEVICE, reinterpret_cast<WPARAM>(hDC), lLineWidth));
+  }
+  void GetRect(LPRECT lpRect) const { SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(lpRect)); }
+  void SetRect(LPCRECT lpRect) { SendMessage(EM_SETRECT, 0, reinterpret_cast<LPARAM>(lpRect)); }
+  BOOL SetReadOnly(BOOL bReadOnly = TRUE) { return static_cast<BOOL>(SendMessage(EM_SETREADONLY, bReadOnly, 0)); }
+  COLORREF SetBackgroundColor(BOOL bSysColor, COLORREF cr) {
+    return static_cast<COLORREF>(SendMessage(EM_SETBKGNDCOLOR, static_cast<WPARAM>(bSysColor), cr));
+  }
+  BOOL SetOLECallback(IRichEditOleCallback* pCallback) {
+    return static_cast<BOOL>(SendMessage(EM_SETOLECALLBACK, 0, reinterpret_cast<LPARAM>(pCallback)));
+  }
+  IRichEditOle* GetIRichEditOle() const {
+    IRichEditOle* ole = nullptr;
+    SendMessage(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
+    return ole;
+  }
+  BOOL CanUndo() const { return static_cast<BOOL>(SendMessage(EM_CANUNDO, 0, 0)); }
+  BOOL CanRedo() const { return static_cast<BOOL>(SendMessage(EM_CANREDO, 0, 0)); }
+  BOOL Undo() { return static_cast<BOOL>(SendMessage(EM_UNDO, 0, 0)); }
+  BOOL Redo() { return static_cast<BOOL>(SendMessage(EM_REDO, 0, 0)); }
+  void Cut() { SendMessage(WM_CUT, 0, 0); }
+  void Copy() { SendMessage(WM_COPY, 0, 0); }
+  void Paste() { SendMessage(WM_PASTE, 0, 0); }
+  void Clear() { SendMessage(WM_CLEAR, 0, 0); }
+  long GetTextLength() const { return static_cast<long>(SendMessage(WM_GETTEXTLENGTH, 0, 0)); }
+  BOOL GetZoom(int& nNumerator, int& nDenominator) const {
+    return static_cast<BOOL>(SendMessage(EM_GETZOOM, reinterpret_cast<WPARAM>(&nNumerator),
+                                         reinterpret_cast<LPARAM>(&nDenominator)));
+  }
+  BOOL SetZoom(int nNumerator, int nDenominator) {
+    return static_cast<BOOL>(SendMessage(EM_SETZOOM, static_cast<WPARAM>(nNumerator), nDenominator));
+  }
+};

@@ -37,6 +37,16 @@ void OleUninitialize();
 HRESULT OleFlushClipboard();
 
 class COleDataObject;
+
+// A failed OLE call: its result code.
+class COleException : public CException {
+  DECLARE_DYNAMIC(COleException)
+ public:
+  explicit COleException(SCODE sc = 0) : m_sc(sc) {}
+  SCODE m_sc;
+};
+// Throws a new COleException with the result (caught as COleException*).
+[[noreturn]] void AFXAPI AfxThrowOleException(SCODE sc);
 class COleDropTarget;
 
 // What a drag source can say while a drag runs; the headless drag does not

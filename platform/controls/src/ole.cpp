@@ -279,3 +279,7 @@ void KesuDragSession::Cancel() {
   m_target = nullptr;
   m_result = DROPEFFECT_NONE;
 }
+
+IMPLEMENT_DYNAMIC(COleException, CException)
+
+void AFXAPI AfxThrowOleException(SCODE sc) { throw new COleException(sc); }

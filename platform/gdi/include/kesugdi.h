@@ -4,6 +4,7 @@
 // system parameters that carry fonts.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "wingdi.h"
@@ -67,3 +68,19 @@ HICON KesuStandardIcon(LPCSTR id);
 // nearest to `size` pixels.
 HBITMAP KesuBitmapFromBmpFile(const void* data, size_t size);
 HICON KesuIconFromIcoFile(const void* data, size_t size, int sizeWanted = 32);
+
+// ---------------------------------------------------------------------------
+// For controls that lay out text themselves (the rich-edit control): drawing
+// with cairo onto a device context and the faces the library would choose.
+typedef struct _cairo cairo_t;
+
+// Runs `draw` with a cairo context on the context's target in device
+// coordinates, clipped to what may be drawn. FALSE when there is nothing to
+// draw into.
+BOOL KesuDrawWithCairo(HDC hdc, const std::function<void(cairo_t*)>& draw);
+// The installed family the library draws a Windows face with, and whether
+// the face is a symbol font (whose codes need KesuSymbolToUnicode).
+std::string KesuMapFaceName(const char* face, BYTE pitchAndFamily, BOOL* symbol);
+// The character a symbol-font code (0x20..0xFF, also as U+F020..U+F0FF)
+// shows; 0 for none. Other values come back unchanged.
+unsigned KesuSymbolToUnicode(unsigned code);

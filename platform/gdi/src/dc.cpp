@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "gdiint.h"
+#include "kesugdi.h"
 
 namespace kesugdi {
 
@@ -821,4 +822,10 @@ BOOL RectInRegion(HRGN rgn, const RECT* rect) {
   RECT n{std::min(rect->left, rect->right), std::min(rect->top, rect->bottom), std::max(rect->left, rect->right),
          std::max(rect->top, rect->bottom)};
   return r->rgn.Overlaps(n) ? TRUE : FALSE;
+}
+
+BOOL KesuDrawWithCairo(HDC hdc, const std::function<void(cairo_t*)>& draw) {
+  auto dc = FindDc(hdc);
+  if (!dc || !draw) return FALSE;
+  return Paint(*dc, draw, R2_COPYPEN, nullptr, true) ? TRUE : FALSE;
 }

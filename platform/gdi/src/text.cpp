@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "gdiint.h"
+#include "kesugdi.h"
 
 namespace kesugdi {
 
@@ -1085,4 +1086,16 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
 
 int DrawTextExA(HDC hdc, LPSTR text, int length, LPRECT rect, UINT format, LPDRAWTEXTPARAMS params) {
   return DrawTextImpl(hdc, text, length, rect, format, params, text);
+}
+
+std::string KesuMapFaceName(const char* face, BYTE pitchAndFamily, BOOL* symbol) {
+  const FaceChoice choice = MapFace(face ? face : "", pitchAndFamily);
+  if (symbol) *symbol = choice.symbol ? TRUE : FALSE;
+  return choice.family;
+}
+
+unsigned KesuSymbolToUnicode(unsigned code) {
+  const unsigned c = code >= 0xF020 && code <= 0xF0FF ? code - 0xF000 : code;
+  if (c >= 0x20 && c <= 0xFF) return static_cast<unsigned>(kSymbol[c - 0x20]);
+  return code;
 }

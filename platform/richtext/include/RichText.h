@@ -149,13 +149,14 @@ struct Paragraph {
   int Length() const { return static_cast<int>(text.size()) + 1; }
 };
 
-// Sums of paragraph lengths in O(log n).
+// Sums of paragraph lengths (or any other sizes of a sequence) in O(log n).
 class LengthIndex {
  public:
   void Reset(const std::vector<Paragraph>& paras);
+  void Reset(const std::vector<int>& lengths);
   void Update(int para, int delta);
   int Prefix(int para) const;  // sum of lengths of paragraphs [0, para)
-  int Find(int pos, int* offset) const;  // paragraph holding pos
+  int Find(int pos, int* offset) const;  // the entry holding pos (the last one past the end)
   int Total() const { return total_; }
 
  private:
@@ -189,6 +190,10 @@ class Story {
   // with the same paragraph format.
   void EndParagraph(MarkKind mark, int markFormat);
   Paragraph& Last() { return paras_.back(); }
+  // Drops the paragraph being filled (a stream's last mark becomes the final).
+  void DropLast() {
+    if (paras_.size() > 1) paras_.pop_back();
+  }
   // Repairs what building may leave: runs merged, table rows closed, the
   // final paragraph out of any table; rebuilds the position index.
   void Normalize();
@@ -202,6 +207,11 @@ class Story {
   // A copy of [start, end) as a story of its own; a range touching a table
   // row takes the whole row.
   Story Extract(int start, int end) const;
+
+  // Whole paragraphs, for undo records: a copy of [first, first + count)
+  // and the replacement of such a range (the position index is rebuilt).
+  std::vector<Paragraph> CopyParagraphs(int first, int count) const;
+  void ReplaceParagraphs(int first, int count, std::vector<Paragraph> paras);
 
   // Formats over ranges.
   int FormatAt(int pos) const;  // the format of the character at pos (or the mark)
@@ -219,6 +229,7 @@ class Story {
 
  private:
   void SplitRunAt(Paragraph& p, int offset);
+  static Paragraph CutTail(Paragraph& p, int offset, int run);
   static void MergeRuns(Paragraph& p);
 
   std::vector<CharFormat> formats_;
@@ -267,6 +278,11 @@ enum : uint64_t {
   kParaNumberingTab = 0x4000,
   kParaNumberingStart = 0x8000,
 };
+
+// Canonical forms: what RTF cannot express is brought into the form reading
+// it back gives (style, numbering and line-spacing fields, tab order).
+void CanonicalizeParaFormat(ParaFormat& p);
+void CanonicalizeCharFormat(CharFormat& f);
 
 // UTF-8 <-> code points. Invalid bytes become U+FFFD.
 std::u32string FromUtf8(std::string_view utf8);

@@ -134,6 +134,40 @@ CharFormat MergeCharFormat(const CharFormat& format, uint32_t mask, const CharFo
   return f;
 }
 
+void CanonicalizeCharFormat(CharFormat& f) {
+  f.effects &= kModelEffects;
+  if ((f.effects & kSuperscript) && (f.effects & kSubscript)) f.effects &= ~kSubscript;
+  if (f.effects & kAutoColor) f.color = 0;
+  if (f.effects & kAutoBackColor) f.backColor = 0;
+  f.color &= 0xFFFFFF;
+  f.backColor &= 0xFFFFFF;
+  if (f.underline > 9) f.underline = kUnderlineSingle;
+  f.height = std::clamp(f.height, 10, 32760);
+  f.height = (f.height + 5) / 10 * 10;
+  f.offset = f.offset >= 0 ? (f.offset + 5) / 10 * 10 : -((-f.offset + 5) / 10 * 10);
+  if ((f.pitchFamily >> 4) > 6) f.pitchFamily &= 0x0F;
+  if ((f.pitchFamily & 0x0F) > 2) f.pitchFamily &= 0xF0;
+}
+
+void CanonicalizeParaFormat(ParaFormat& p) {
+  if (p.alignment < kAlignLeft || p.alignment > kAlignJustify) p.alignment = kAlignLeft;
+  if (p.style < -10 || p.style > kStyleNormal) p.style = kStyleNormal;
+  if (p.lineSpacingRule > 5) p.lineSpacingRule = 0;
+  if (p.lineSpacingRule <= 2) p.lineSpacing = 0;
+  if (p.lineSpacingRule >= 3 && p.lineSpacing < 0) p.lineSpacing = -p.lineSpacing;
+  if (p.lineSpacingRule == 3 && p.lineSpacing == 0) p.lineSpacingRule = 0;
+  std::sort(p.tabs.begin(), p.tabs.end());
+  p.tabs.erase(std::unique(p.tabs.begin(), p.tabs.end()), p.tabs.end());
+  if (p.tabs.size() > 32) p.tabs.resize(32);
+  if (p.numbering > kNumberUpperRoman) p.numbering = kNumberArabic;
+  if (p.numbering == kNumberNone || p.numbering == kNumberBullet) {
+    p.numberingStart = 1;
+    p.numberingStyle = 0;
+    if (p.numbering == kNumberNone) p.numberingTab = 0;
+  }
+  p.numberingStyle &= 0x0300;
+}
+
 ParaFormat Story::MergeParaFormat(const ParaFormat& format, uint64_t fields, const ParaFormat& v) {
   ParaFormat f = format;
   if (fields & kParaStartIndent) f.startIndent = v.startIndent;
@@ -152,6 +186,7 @@ ParaFormat Story::MergeParaFormat(const ParaFormat& format, uint64_t fields, con
   if (fields & kParaNumberingStyle) f.numberingStyle = v.numberingStyle;
   if (fields & kParaNumberingTab) f.numberingTab = v.numberingTab;
   if (fields & kParaNumberingStart) f.numberingStart = v.numberingStart;
+  CanonicalizeParaFormat(f);
   return f;
 }
 
@@ -159,11 +194,18 @@ ParaFormat Story::MergeParaFormat(const ParaFormat& format, uint64_t fields, con
 // Position index (a Fenwick tree over the paragraph lengths)
 
 void LengthIndex::Reset(const std::vector<Paragraph>& paras) {
-  const size_t n = paras.size();
+  std::vector<int> lengths;
+  lengths.reserve(paras.size());
+  for (const Paragraph& p : paras) lengths.push_back(p.Length());
+  Reset(lengths);
+}
+
+void LengthIndex::Reset(const std::vector<int>& lengths) {
+  const size_t n = lengths.size();
   tree_.assign(n + 1, 0);
   total_ = 0;
   for (size_t i = 0; i < n; ++i) {
-    const int len = paras[i].Length();
+    const int len = lengths[i];
     total_ += len;
     tree_[i + 1] += len;
     const size_t parent = (i + 1) + ((i + 1) & (~(i + 1) + 1));
@@ -241,9 +283,7 @@ Story::Story(const CharFormat& base) {
 
 int Story::Intern(const CharFormat& format) {
   CharFormat f = format;
-  f.effects &= kModelEffects;
-  if (f.effects & kAutoColor) f.color = 0;
-  if (f.effects & kAutoBackColor) f.backColor = 0;
+  CanonicalizeCharFormat(f);
   const std::string key = FormatKey(f);
   const auto it = formatLookup_.find(key);
   if (it != formatLookup_.end()) return it->second;
@@ -301,7 +341,12 @@ void Story::Normalize() {
     paras_.emplace_back();
     paras_.back().markFormat = 0;
   }
-  for (auto& p : paras_) MergeRuns(p);
+  for (auto& p : paras_) {
+    MergeRuns(p);
+    CanonicalizeParaFormat(p.para);
+    for (CellDef& c : p.row.cells)
+      if (!c.borders) c.borderWidth = 0;
+  }
   // A row mark holds no text: text before it becomes a cell of its own.
   for (size_t i = 0; i < paras_.size(); ++i) {
     if (paras_[i].mark == MarkKind::Row && !paras_[i].text.empty()) {
@@ -356,6 +401,21 @@ void Story::Normalize() {
   index_.Reset(paras_);
 }
 
+// Splits the paragraph at `offset` (a run boundary, run index `run`): the
+// tail keeps the paragraph's format and mark; the head keeps the rest.
+Paragraph Story::CutTail(Paragraph& p, int offset, int run) {
+  Paragraph tail;
+  tail.text = p.text.substr(static_cast<size_t>(offset));
+  tail.runs.assign(p.runs.begin() + run, p.runs.end());
+  tail.para = p.para;
+  tail.mark = p.mark;
+  tail.markFormat = p.markFormat;
+  tail.row = p.row;
+  p.text.resize(static_cast<size_t>(offset));
+  p.runs.resize(static_cast<size_t>(run));
+  return tail;
+}
+
 void Story::SplitRunAt(Paragraph& p, int offset) {
   int runStart = 0;
   const int r = RunAtOffset(p, offset, &runStart);
@@ -393,16 +453,7 @@ int Story::InsertText(int pos, std::u32string_view text, int format) {
       if (text[j] == U'\r' && j + 1 < text.size() && text[j + 1] == U'\n') ++j;
       SplitRunAt(p, offset);
       int runStart = 0;
-      const int r = RunAtOffset(p, offset, &runStart);
-      Paragraph tail;
-      tail.text = p.text.substr(static_cast<size_t>(offset));
-      tail.runs.assign(p.runs.begin() + r, p.runs.end());
-      tail.para = p.para;
-      tail.mark = p.mark;
-      tail.markFormat = p.markFormat;
-      tail.row = p.row;
-      p.text.resize(static_cast<size_t>(offset));
-      p.runs.resize(static_cast<size_t>(r));
+      Paragraph tail = CutTail(p, offset, RunAtOffset(p, offset, &runStart));
       p.mark = MarkKind::Paragraph;
       p.markFormat = format;
       p.row = RowDef{};
@@ -520,15 +571,7 @@ int Story::InsertStory(int pos, const Story& other) {
       MergeRuns(p);
       break;
     }
-    Paragraph tail;
-    tail.text = p.text.substr(static_cast<size_t>(offset));
-    tail.runs.assign(p.runs.begin() + r, p.runs.end());
-    tail.para = p.para;
-    tail.mark = p.mark;
-    tail.markFormat = p.markFormat;
-    tail.row = p.row;
-    p.text.resize(static_cast<size_t>(offset));
-    p.runs.resize(static_cast<size_t>(r));
+    Paragraph tail = CutTail(p, offset, r);
     p.para = src.para;
     p.mark = src.mark;
     p.markFormat = map[static_cast<size_t>(src.markFormat)];
@@ -568,10 +611,13 @@ Story Story::Extract(int start, int end) const {
     pa = first;
     oa = 0;
   }
-  if (!toEnd && paras_[static_cast<size_t>(pb)].para.inTable && !(pb > pa && ob == 0 && start != end)) {
+  if (!toEnd && paras_[static_cast<size_t>(pb)].para.inTable) {
     rowBounds(pb, &first, &lastRow);
-    pb = lastRow + 1;
-    ob = 0;
+    // A range that ends right where a row starts does not touch it.
+    if (!(ob == 0 && first == pb && pb > pa && start != end)) {
+      pb = lastRow + 1;
+      ob = 0;
+    }
   }
   Story out(Format(paras_[static_cast<size_t>(pb)].markFormat));
   out.paras_.clear();
@@ -601,6 +647,24 @@ Story Story::Extract(int start, int end) const {
   }
   out.Normalize();
   return out;
+}
+
+std::vector<Paragraph> Story::CopyParagraphs(int first, int count) const {
+  first = std::clamp(first, 0, ParagraphCount());
+  count = std::clamp(count, 0, ParagraphCount() - first);
+  return std::vector<Paragraph>(paras_.begin() + first, paras_.begin() + first + count);
+}
+
+void Story::ReplaceParagraphs(int first, int count, std::vector<Paragraph> paras) {
+  first = std::clamp(first, 0, ParagraphCount());
+  count = std::clamp(count, 0, ParagraphCount() - first);
+  paras_.erase(paras_.begin() + first, paras_.begin() + first + count);
+  paras_.insert(paras_.begin() + first, std::make_move_iterator(paras.begin()), std::make_move_iterator(paras.end()));
+  if (paras_.empty()) {
+    paras_.emplace_back();
+    paras_.back().markFormat = 0;
+  }
+  index_.Reset(paras_);
 }
 
 int Story::FormatAt(int pos) const {

@@ -52,6 +52,25 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 BOOL GetComputerNameA(LPSTR buffer, LPDWORD size);
 inline BOOL GetComputerName(LPSTR buffer, LPDWORD size) { return GetComputerNameA(buffer, size); }
 
+// The system's version: an NT-family system (platform id 2), version 6.1,
+// build 7601, no service-pack text. FALSE (ERROR_INVALID_PARAMETER) when the
+// record's size field is not that of the record.
+#define VER_PLATFORM_WIN32s 0
+#define VER_PLATFORM_WIN32_WINDOWS 1
+#define VER_PLATFORM_WIN32_NT 2
+struct OSVERSIONINFOA {
+  DWORD dwOSVersionInfoSize;
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformId;
+  CHAR szCSDVersion[128];
+};
+typedef OSVERSIONINFOA* LPOSVERSIONINFOA;
+typedef OSVERSIONINFOA OSVERSIONINFO;
+BOOL GetVersionExA(LPOSVERSIONINFOA info);
+inline BOOL GetVersionEx(LPOSVERSIONINFOA info) { return GetVersionExA(info); }
+
 // System error texts. Only FORMAT_MESSAGE_FROM_SYSTEM is understood, with or
 // without FORMAT_MESSAGE_ALLOCATE_BUFFER (then `buffer` is really a LPSTR*
 // that receives a block to free with LocalFree) and _IGNORE_INSERTS.

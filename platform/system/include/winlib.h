@@ -8,7 +8,9 @@
 //   3. on the system's library path (LD_LIBRARY_PATH, the run path, ...).
 // A missing library gives NULL with ERROR_MOD_NOT_FOUND, a file that is no
 // loadable library NULL with ERROR_BAD_EXE_FORMAT. Loading the same library
-// again gives the same handle; each LoadLibraryA needs one FreeLibrary.
+// again gives the same handle; each LoadLibraryA needs one FreeLibrary. The
+// names listed in the environment variable KESU_MISSING_LIBRARIES
+// ("A.dll;B.dll") count as missing (for tests of what a missing library does).
 //
 // Ordinals: a library of ours that is called by ordinal declares its table
 //

@@ -3,8 +3,10 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <sys/stat.h>
+#include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -169,9 +171,33 @@ void* OpenLibrary(LPCSTR name, int extraFlags, bool* badFormat) {
 
 }  // namespace
 
+namespace {
+// KESU_MISSING_LIBRARIES ("A.dll;B.dll"): libraries this process takes as
+// absent, so that tests can show what a missing library does.
+bool TakenAsMissing(LPCSTR name) {
+  const char* list = std::getenv("KESU_MISSING_LIBRARIES");
+  if (!list || !*list) return false;
+  std::string base(name);
+  const size_t cut = base.find_last_of("\\/");
+  if (cut != std::string::npos) base.erase(0, cut + 1);
+  std::string all(list);
+  size_t at = 0;
+  while (at <= all.size()) {
+    const size_t end = std::min(all.find(';', at), all.size());
+    if (end > at && strcasecmp(all.substr(at, end - at).c_str(), base.c_str()) == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
+}  // namespace
+
 HMODULE LoadLibraryA(LPCSTR name) {
   if (!name || !*name) {
     SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (TakenAsMissing(name)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
   bool badFormat = false;

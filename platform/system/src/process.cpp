@@ -493,6 +493,16 @@ BOOL GetComputerNameA(LPSTR buffer, LPDWORD size) {
   return TRUE;
 }
 
+BOOL GetVersionExA(LPOSVERSIONINFOA info) {
+  if (!info || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA)) return Fail(ERROR_INVALID_PARAMETER);
+  info->dwMajorVersion = 6;
+  info->dwMinorVersion = 1;
+  info->dwBuildNumber = 7601;
+  info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+  info->szCSDVersion[0] = '\0';
+  return TRUE;
+}
+
 namespace {
 
 const char* SystemMessage(DWORD id) {

@@ -44,6 +44,7 @@ typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;
 typedef LONG_PTR LRESULT;
 typedef LONG HRESULT;
+typedef LONG SCODE;
 
 typedef void* LPVOID;
 typedef const void* LPCVOID;

@@ -144,7 +144,9 @@ struct KesuVariant {
 
 // An InvokeHelper call as the control's window gets it: the registered
 // message "KesuDispatchInvoke" with lParam pointing at this record. A control
-// that knows the dispatch id fills `result` and answers TRUE.
+// that knows the dispatch id fills `result` and answers TRUE. A control that
+// fails a call answers FALSE with a `VT_ERROR` result whose `strVal` says why:
+// InvokeHelper raises COleDispatchException with that text.
 struct KesuDispatchCall {
   DISPID dispid = 0;
   WORD flags = 0;

@@ -1,12 +1,14 @@
 // Loading and unloading the module library in a fresh process: the message
-// about the missing rich-edit library and the drawing colours before and
-// after the first position data.
+// about a missing rich-edit library and the drawing colours before and after
+// the first position data.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ModuleTest.h"
 #include "msgbox.h"
+#include "winhost.h"
 #include "wintypes.h"
 
 namespace {
@@ -23,15 +25,32 @@ namespace {
 constexpr unsigned kPaletteRelative = 0x01000000u;
 constexpr unsigned Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
 
+// Loading the module: the rich-edit library loads with it; only when that
+// is missing, a message says so and loading goes on.
+bool CheckMessageWithoutRichEdit() {
+  setenv("KESU_MISSING_LIBRARIES", "MSFTEDIT.DLL", 1);
+  KesuScriptedMessageBoxes boxes;
+  HMODULE module = LoadLibraryA("DlgKesu.dll");
+  if (!module) return false;
+  const bool ok = boxes.Boxes().size() == 1 && boxes.Boxes()[0].text == "Could not load the RichControl Dll." &&
+                  (boxes.Boxes()[0].type & MB_ICONEXCLAMATION) != 0;
+  if (!ok) std::fprintf(stderr, "start-up messages not as expected\n");
+  return FreeLibrary(module) && ok;
+}
+
 bool CheckStartUp() {
   KesuScriptedMessageBoxes boxes;
   HMODULE module = LoadLibraryA("DlgKesu.dll");
   if (!module) return false;
   bool ok = true;
-  // Loading goes on after the message about the missing rich-edit library.
-  if (boxes.Boxes().size() != 1 || boxes.Boxes()[0].text != "Could not load the RichControl Dll." ||
-      (boxes.Boxes()[0].type & MB_ICONEXCLAMATION) == 0) {
-    std::fprintf(stderr, "start-up messages not as expected\n");
+  if (!boxes.Boxes().empty()) {
+    std::fprintf(stderr, "a start-up message although the rich-edit library is there: %s\n",
+                 boxes.Boxes()[0].text.c_str());
+    ok = false;
+  }
+  // The module brings the Rich Textbox of its output preview.
+  if (!KesuControlClassOf("{3B7C8860-D78F-101B-B9B5-04021C009402}")) {
+    std::fprintf(stderr, "no Rich Textbox after loading the module\n");
     ok = false;
   }
   // The drawing colours hold their initial values until position data exists.
@@ -66,6 +85,8 @@ bool CheckStartUp() {
   return FreeLibrary(module) && ok;
 }
 
-TEST(ModuleStartUp, LoadsAfterTheRichEditMessageWithItsInitialColours) { KESU_IN_FRESH_PROCESS(CheckStartUp); }
+TEST(ModuleStartUp, LoadsWithTheRichEditLibraryAndItsInitialColours) { KESU_IN_FRESH_PROCESS(CheckStartUp); }
+
+TEST(ModuleStartUp, ReportsAMissingRichEditLibraryAndGoesOn) { KESU_IN_FRESH_PROCESS(CheckMessageWithoutRichEdit); }
 
 }  // namespace

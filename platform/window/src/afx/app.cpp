@@ -5,6 +5,7 @@
 #include <string>
 
 #include "afxstate.h"
+#include "winlib.h"
 
 namespace kesuafx {
 
@@ -162,8 +163,13 @@ BOOL AFXAPI AfxOleInit() {
 }
 
 BOOL AFXAPI AfxOleIsInitialized() { return OleInitialized() ? TRUE : FALSE; }
-BOOL AFXAPI AfxInitRichEdit() { return TRUE; }
-BOOL AFXAPI AfxInitRichEdit2() { return TRUE; }
+// The rich-edit classes come with their library, which stays loaded for the
+// life of the process once it is found.
+BOOL AFXAPI AfxInitRichEdit2() {
+  static const bool loaded = LoadLibraryA("MSFTEDIT.DLL") != nullptr;
+  return loaded ? TRUE : FALSE;
+}
+BOOL AFXAPI AfxInitRichEdit() { return AfxInitRichEdit2(); }
 
 BOOL AFXAPI AfxRegisterClass(WNDCLASSA* lpWndClass) {
   if (!lpWndClass || !lpWndClass->lpszClassName) return FALSE;
@@ -376,6 +382,10 @@ void CWnd::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRe
   }
   if (!m_hWnd || !::IsWindow(m_hWnd)) throw new COleDispatchException("the control has no window", dwDispID);
   if (!::SendMessageA(m_hWnd, KesuDispatchMessage(), 0, reinterpret_cast<LPARAM>(&call))) {
+    // A control that refuses a call it knows says why in an error result.
+    if (call.result.vt == VT_ERROR && !call.result.strVal.empty()) {
+      throw new COleDispatchException(call.result.strVal.c_str(), dwDispID);
+    }
     CString text;
     text.Format("the control does not know the dispatch id %ld", static_cast<long>(dwDispID));
     throw new COleDispatchException(text, dwDispID);

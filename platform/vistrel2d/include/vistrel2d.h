@@ -1,0 +1,147 @@
+// The 2D drawing control: a window of the class "Vistrel2D", known by the
+// class identifier kVistrel2DClsid, that draws in world coordinates. The
+// module reaches it only through automation calls by dispatch id
+// (CWnd::InvokeHelper) and hears its events (ON_EVENT): 2 DragMove(dx, dy),
+// 3 ItemClick(id, x, y, shift, ctrl), 7 MenuCommand(id).
+//
+// How it draws (what callers may rely on):
+// - World: y upwards, angles in degrees counter-clockwise. The world window
+//   is mapped isotropically and centred into the client area. Before the
+//   first ZoomExtents or SetZoomWindow the window is the extents of what is
+//   drawn. ZoomExtents: window := the bounding box of all items, white and
+//   invisible ones included; a degenerate box gets a small window around
+//   it. GetExtents: that box ((0, 0, 0, 0) when nothing is drawn), never
+//   corrected for the aspect. SetZoomWindow shows a rectangle; four zeros
+//   return to the world window. SetViewMode(TRUE) lets the user zoom (wheel)
+//   and pan (drag on the background); FALSE fixes the view.
+// - Line kinds: 0 solid, 1 wide solid, 2 dashed, 3 dotted, 4 none (other
+//   values draw as 0). Fill kinds: 0 solid in the pen colour, 1 diagonal
+//   hatch in the pen colour over what is below, 3 none; 2 draws as 0, other
+//   values as 3 (kept as passed). Only polygons, rectangles, circles and
+//   full arcs fill. A colour is the low 32 bits of the long passed.
+// - DrawArc(cx, cy, x1, y1, x2, y2): radius |centre - start|,
+//   counter-clockwise from the start's angle to the end's; start = end is a
+//   full circle.
+// - Text: (x, y) is the lower-left corner of the text cell, whose height
+//   (ascent + descent) is `height` world units, turned about that corner;
+//   font "Arial". GetTextWidth(h, text) is the advance width at height h,
+//   measured once at a large size and scaled: independent of the zoom.
+//   DrawTextInRect centres the text in the rectangle, turned about its
+//   centre. Height <= 0 draws nothing.
+// - DrawDimension(x1, y1, x2, y2, e, f, h, arrow, text, ...): the line
+//   between the points with arrowheads, the text centred along it on its
+//   upper (left) side. Extension lines start at the points: for a mainly
+//   vertical dimension |e| long towards +x when e > 0 (-x when e < 0), for
+//   a mainly horizontal one |f| long towards +y when f < 0 (-y when f > 0).
+//   Empty text shows the length with two decimals, blank text none; a
+//   zero-length dimension draws nothing but counts its point.
+// - DrawPointLoad(x, y, dx, dy, len, text): tip at (x, y), the tail len
+//   back against (dx, dy), head size |(dx, dy)|. DrawLineLoad: tips on the
+//   segment, lengths interpolated from the start to the end length, arrows
+//   about three heads apart (both ends at least), tails joined, the texts
+//   at the end tails. Heads are filled for fill kind 0. DrawSymbol(x, y, dx,
+//   dy, s, kind, ...): kind 0 an arrow with its tip at (x, y) coming along
+//   (dx, dy), -1 one leaving (x, y) along (dx, dy), +1 a double-headed one
+//   from (x, y) - (dx, dy) to (x, y); other kinds draw as 0.
+// - Title: in pixels over the drawing, size in points; flag 1 centres
+//   vertically, 4 horizontally at the top, 0x20 bold; empty or blank text,
+//   or a size <= 0 shows none.
+// - Items: SetItemId(id, mode) makes the following primitives belong to id,
+//   (0, 0) ends. Every non-zero id is pickable, whatever the mode; a
+//   primitive drawn with pen flag 0 is decoration and never hit. The item
+//   drawn last wins. SetItemStyle restyles every primitive of an id (colour
+//   and line kind, the fill of closed shapes).
+// - Clear removes all items and menu entries; the pen, current item, title,
+//   world window and modes stay.
+// - Bad input: a non-finite coordinate, size, height or length, a negative
+//   count or one above 10^6, a null array: the call is refused (nothing
+//   drawn, one window-log line naming the method, the refused count grows;
+//   a call with a result returns 0). Unknown dispatch ids, arguments of
+//   other types and a failed SaveMetafile raise COleDispatchException.
+// - SaveMetafile(path) writes an enhanced metafile of the world window
+//   (without the user's zoom) at the client size (800 x 600 pixels when the
+//   control has no size), title included: to a temporary file beside the
+//   path, then renamed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vistrelbase.h"
+
+inline constexpr const char* kVistrel2DClsid = "{5A7E2D00-6B1C-4F0E-9A3D-2D0C0A7D2D01}";
+inline constexpr const char* kVistrel2DClass = "Vistrel2D";
+
+namespace vistrel2d {
+
+// Registers the window class and the class identifier (done when the
+// library is loaded; again after a reset of the window system's classes).
+void Register();
+
+enum class Kind { Line, Polygon, Rectangle, Arc, Circle, Text, TextInRect, Dimension, PointLoad, LineLoad, Symbol };
+const char* KindName(Kind kind);
+
+struct Pen {
+  int colour = 0;
+  int lineKind = 0;
+  int fillKind = 3;
+  bool flag = true;
+};
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+struct Rect {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+// One drawn primitive: its kind, the numbers and texts it was called with,
+// the pen when it was drawn (restyled by SetItemStyle), its item.
+struct Item {
+  Kind kind = Kind::Line;
+  std::vector<double> args;
+  std::vector<std::string> texts;
+  Pen pen;
+  int id = 0;
+  int mode = 0;
+};
+
+struct Title {
+  std::string text;
+  int flags = 0;
+  int size = 0;
+};
+
+// Inspection, from the control's window handle. Calls for a window that is
+// not a 2D control return empty values.
+std::vector<Item> Items(HWND control);
+// The extents of what is drawn (GetExtents); FALSE when nothing is.
+bool Extents(HWND control, Rect* box);
+// The world window (ZoomExtents), and what the client area shows now (the
+// world window or the zoom, widened to the client area's aspect).
+Rect WorldWindow(HWND control);
+Rect Visible(HWND control);
+// World <-> client pixels.
+void WorldToClient(HWND control, double x, double y, double* px, double* py);
+void ClientToWorld(HWND control, double px, double py, double* x, double* y);
+// The item id at a client point (0: background).
+int HitTest(HWND control, int x, int y);
+std::vector<vistrel::ContextMenu::Entry> Menu(HWND control);
+Title GetTitle(HWND control);
+bool ViewMode(HWND control);
+bool EditMode(HWND control);
+Pen CurrentPen(HWND control);
+int RefusedCount(HWND control);
+// Every dispatch call in order with its arguments (arrays as they were).
+std::vector<vistrel::CallRecord> CallLog(HWND control);
+void ClearCallLog(HWND control);
+// One line per item: "3 Line id=2 mode=0 colour=0x0000ff line=0 fill=3
+// flag=1 (0, 0, 10, 5)".
+std::string Dump(HWND control);
+
+// Text width in world units at a text height (GetTextWidth).
+double TextWidth(double height, const std::string& text);
+
+}  // namespace vistrel2d

@@ -1,0 +1,66 @@
+// The display list's inner form: every item is turned, when it is drawn,
+// into a few plain shapes in world coordinates (polylines, circles, arcs,
+// texts). Painting, the metafile, hit testing and the extents all work on
+// these shapes, so they always agree.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vistrel2d.h"
+
+namespace vistrel2d {
+
+// How a shape fills.
+enum class FillRule {
+  None,      // strokes only
+  FromPen,   // the pen's fill kind (closed shapes)
+  HeadPen,   // solid when the pen's fill kind is 0 (load arrowheads)
+  Solid,     // always solid in the pen colour (dimension arrowheads)
+};
+
+struct Shape {
+  enum Type { Poly, Rectangle, Circle, Arc, Text } type = Poly;
+  std::vector<Point> points;  // Poly; Rectangle: two corners
+  bool closed = false;
+  FillRule fill = FillRule::None;
+  // Circle and Arc: centre, radius, start angle and counter-clockwise sweep
+  // in degrees (360: full).
+  Point centre;
+  double radius = 0;
+  double start = 0, sweep = 360;
+  // Text: lower-left corner of the cell, angle, cell height, width.
+  std::string text;
+  double angle = 0, height = 0, width = 0;
+  Point cell[4];  // the cell's corners (TextCorners)
+};
+
+// An item of the display list with its shapes and cached bounding box.
+struct DrawnItem {
+  Item item;
+  std::vector<Shape> shapes;
+  std::vector<Point> extra;  // points that count for the extents only
+  Rect box;
+  bool hasBox = false;
+};
+
+// Builds the shapes of an item from its kind and arguments.
+void BuildShapes(DrawnItem& d);
+
+// The corners of a text cell, counter-clockwise from the anchor.
+void TextCorners(const Shape& s, Point out[4]);
+
+// Line and fill kinds as drawn.
+int EffectiveLineKind(int kind);   // 0 solid, 1 wide, 2 dashed, 3 dotted, 4 none
+int EffectiveFillKind(int kind);   // 0 solid, 1 hatch, 3 none
+
+// Text measurement at a reference size, scaled (deterministic).
+double TextWidthAt(double height, const std::string& text);
+// The advance of each UTF-16 unit of the text at that height (the second
+// unit of a surrogate pair gets 0); their sum is the width.
+std::vector<double> TextAdvances(double height, const std::string& text);
+// Width and cell height of a text in pixels for a font given as LOGFONT
+// height (negative: em size), for the title.
+void MeasurePixels(const std::string& text, int fontHeight, bool bold, double* width, double* cellHeight);
+
+}  // namespace vistrel2d

@@ -1,0 +1,408 @@
+// What the 2D control draws: the display list and the pixels of each
+// primitive, the figures' geometry, the view (world window, zoom, extents),
+// text measurement, and calls with bad input.
+#include <cmath>
+#include <limits>
+
+#include "draw2d_fixture.h"
+
+namespace draw2dtest {
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// The colours met along a row of client pixels.
+std::vector<COLORREF> Row(HWND h, int y, int x1, int x2) {
+  std::vector<COLORREF> out;
+  for (int x = x1; x <= x2; ++x) out.push_back(KesuGetWindowPixel(h, x, y));
+  return out;
+}
+bool Has(const std::vector<COLORREF>& v, COLORREF c) { return std::find(v.begin(), v.end(), c) != v.end(); }
+
+vistrel2d::Rect Extents(Sketch2D& s) {
+  vistrel2d::Rect r;
+  s.GetExtents(&r.x1, &r.y1, &r.x2, &r.y2);
+  return r;
+}
+
+void ExpectRect(const vistrel2d::Rect& r, const vistrel2d::Rect& want, const char* what, double tol = 1e-9) {
+  EXPECT_NEAR(r.x1, want.x1, tol) << what;
+  EXPECT_NEAR(r.y1, want.y1, tol) << what;
+  EXPECT_NEAR(r.x2, want.x2, tol) << what;
+  EXPECT_NEAR(r.y2, want.y2, tol) << what;
+}
+
+TEST_F(Draw2DTest, EachPrimitiveIsListedAndPaintsItsPixels) {
+  struct Case {
+    const char* what;
+    vistrel2d::Kind kind;
+    std::function<void(Sketch2D&)> draw;
+    std::function<void(Draw2DTest&)> check;
+  };
+  const Case cases[] = {
+      {"a line in its colour", vistrel2d::Kind::Line,
+       [](Sketch2D& s) {
+         s.SetPen(0x0000FF, 0, 3, TRUE);
+         s.DrawLine(1, 5, 9, 5);
+       },
+       [](Draw2DTest& t) {
+         POINT p = t.At(5, 5);
+         EXPECT_EQ(t.Pixel(p.x, p.y), 0x0000FFu);
+       }},
+      {"a polygon filled solid inside", vistrel2d::Kind::Polygon,
+       [](Sketch2D& s) {
+         double xs[3] = {1, 9, 5}, ys[3] = {1, 1, 9};
+         s.SetPen(0x00C000, 0, 0, TRUE);
+         s.DrawPolygon(3, xs, ys);
+       },
+       [](Draw2DTest& t) {
+         POINT p = t.At(5, 3);
+         EXPECT_EQ(t.Pixel(p.x, p.y), 0x00C000u);
+       }},
+      {"hatch stripes over a solid fill", vistrel2d::Kind::Rectangle,
+       [](Sketch2D& s) {
+         s.SetPen(0x00FFFF, 4, 0, TRUE);
+         s.DrawRectangle(1, 1, 9, 9);
+         s.SetPen(0xFF0000, 4, 1, TRUE);
+         s.DrawRectangle(1, 1, 9, 9);
+       },
+       [](Draw2DTest& t) {
+         POINT a = t.At(2, 5), b = t.At(8, 5);
+         auto row = Row(t.Control(), a.y, a.x, b.x);
+         EXPECT_TRUE(Has(row, 0xFF0000));
+         EXPECT_TRUE(Has(row, 0x00FFFF));
+         EXPECT_FALSE(Has(row, kWhite));
+       }},
+      {"line kind 4 paints nothing", vistrel2d::Kind::Line,
+       [](Sketch2D& s) {
+         s.SetPen(0x0000FF, 4, 3, TRUE);
+         s.DrawLine(1, 5, 9, 5);
+       },
+       [](Draw2DTest& t) {
+         POINT a = t.At(0, 5), b = t.At(10, 5);
+         for (int dy = -2; dy <= 2; ++dy) {
+           auto row = Row(t.Control(), a.y + dy, a.x, b.x - 1);
+           EXPECT_EQ(std::count(row.begin(), row.end(), kWhite), static_cast<long>(row.size()));
+         }
+       }},
+      {"a dashed line has gaps", vistrel2d::Kind::Line,
+       [](Sketch2D& s) {
+         s.SetPen(0x0000FF, 2, 3, TRUE);
+         s.DrawLine(1, 5, 9, 5);
+       },
+       [](Draw2DTest& t) {
+         POINT a = t.At(1, 5), b = t.At(9, 5);
+         auto row = Row(t.Control(), a.y, a.x, b.x);
+         EXPECT_TRUE(Has(row, 0x0000FF));
+         EXPECT_TRUE(Has(row, kWhite));
+       }},
+      {"a quarter arc from (1, 0) to (0, 1) lies upper right", vistrel2d::Kind::Arc,
+       [](Sketch2D& s) {
+         s.SetZoomWindow(-1.2, -1.2, 1.2, 1.2);
+         s.SetPen(0x000000, 0, 3, TRUE);
+         s.DrawArc(0, 0, 1, 0, 0, 1);
+       },
+       [](Draw2DTest& t) {
+         POINT c = t.At(0, 0);
+         int ink = 0, astray = 0;
+         for (int y = 0; y < 200; ++y) {
+           for (int x = 0; x < 200; ++x) {
+             if (t.Pixel(x, y) == kWhite) continue;
+             ++ink;
+             if (x < c.x - 1 || y > c.y + 1) ++astray;
+           }
+         }
+         EXPECT_GT(ink, 50);
+         EXPECT_EQ(astray, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sketch_.Clear();
+    sketch_.SetZoomWindow(0, 0, 10, 10);
+    c.draw(sketch_);
+    sketch_.Refresh();
+    auto items = vistrel2d::Items(Control());
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.back().kind, c.kind);
+    c.check(*this);
+  }
+}
+
+TEST_F(Draw2DTest, FiguresCoverWhereTheirPartsGo) {
+  struct Case {
+    const char* what;
+    std::function<void(Sketch2D&)> draw;
+    vistrel2d::Rect extents;
+  };
+  const double third = 0.2 / 3;
+  const Case cases[] = {
+      // Extension lines: vertical dimensions reach +x for e > 0, horizontal
+      // ones +y for f < 0 (the wall's and the table's dimensions).
+      {"vertical dimension, e = 1", [](Sketch2D& s) { s.DrawDimension(0, 0, 0, 10, 1, 0, 0.3, 0.2, " ", 2, FALSE, 0); },
+       {-third, 0, 1, 10}},
+      {"vertical dimension, e = -1",
+       [](Sketch2D& s) { s.DrawDimension(0, 0, 0, 10, -1, 0, 0.3, 0.2, " ", 2, FALSE, 0); }, {-1, 0, third, 10}},
+      {"horizontal dimension, f = -1",
+       [](Sketch2D& s) { s.DrawDimension(0, 0, 10, 0, 0, -1, 0.3, 0.2, " ", 2, FALSE, 0); }, {0, -third, 10, 1}},
+      {"horizontal dimension, f = 1",
+       [](Sketch2D& s) { s.DrawDimension(0, 0, 10, 0, 0, 1, 0.3, 0.2, " ", 2, FALSE, 0); }, {0, -1, 10, third}},
+      {"a zero-length dimension counts its point",
+       [](Sketch2D& s) { s.DrawDimension(3, 4, 3, 4, 1, 1, 0.3, 0.2, "", 2, FALSE, 0); }, {3, 4, 3, 4}},
+      {"a point load's tail goes back against its direction",
+       [](Sketch2D& s) { s.DrawPointLoad(0, 0, 0, -0.5f, 2, ""); }, {-0.5 / 3, 0, 0.5 / 3, 2}},
+      {"a line load's tails follow the lengths",
+       [](Sketch2D& s) { s.DrawLineLoad(0, 0, 6, 0, 0, -0.5f, 1, 2, "", ""); }, {-0.5 / 3, 0, 6 + 0.5 / 3, 2}},
+      {"a symbol arrow ends at its point", [](Sketch2D& s) { s.DrawSymbol(0, 0, 4, 0, -1.0, 0, 0, TRUE); },
+       {-4, -1.0 / 3, 0, 1.0 / 3}},
+      {"a full arc is the circle", [](Sketch2D& s) { s.DrawArc(1, 1, 3, 1, 3, 1); }, {-1, -1, 3, 3}},
+      {"a half arc counter-clockwise from (1, 0) to (-1, 0)", [](Sketch2D& s) { s.DrawArc(0, 0, 1, 0, -1, 0); },
+       {-1, 0, 1, 1}},
+      {"a pin circle counts", [](Sketch2D& s) { s.DrawCircle(20, 20, 0.0001); }, {19.9999, 19.9999, 20.0001, 20.0001}},
+  };
+  for (const Case& c : cases) {
+    sketch_.Clear();
+    sketch_.SetPen(0, 0, 0, TRUE);
+    c.draw(sketch_);
+    ExpectRect(Extents(sketch_), c.extents, c.what, 1e-5);
+  }
+  // An empty dimension text shows the length: the cell above the line.
+  sketch_.Clear();
+  sketch_.DrawDimension(0, 0, 10, 0, 0, 0, 0.5, 0, "", 2, FALSE, 0);
+  vistrel2d::Rect r = Extents(sketch_);
+  EXPECT_NEAR(r.y2, 0.6, 1e-9);
+  EXPECT_NEAR(r.x2 - r.x1, 10, 1e-9);
+  double w = sketch_.GetTextWidth(0.5, "10.00");
+  sketch_.Clear();
+  sketch_.DrawDimension(0, 0, 0.1, 0, 0, 0, 0.5, 0, "", 2, FALSE, 0);
+  EXPECT_NEAR(Extents(sketch_).x2 - Extents(sketch_).x1, sketch_.GetTextWidth(0.5, "0.10"), 1e-9);
+  EXPECT_GT(w, 0);
+}
+
+TEST_F(Draw2DTest, TheWorldWindowFitsTheClientAreaAndSurvivesClear) {
+  // The toolkit's visible extents: an invisible corner-to-corner line.
+  sketch_.MoveControl(0, 0, 200, 100);
+  sketch_.Clear();
+  sketch_.SetPen(0xFFFFFF, 4, 3, TRUE);
+  sketch_.DrawLine(0, 0, 10, 5);
+  sketch_.ZoomExtents();
+  sketch_.SetZoomWindow(0, 0, 0, 0);
+  ExpectRect(Extents(sketch_), {0, 0, 10, 5}, "extents");
+  ExpectRect(vistrel2d::Visible(Control()), {0, 0, 10, 5}, "200 x 100");
+  sketch_.MoveControl(0, 0, 100, 100);
+  ExpectRect(vistrel2d::Visible(Control()), {0, -2.5, 10, 7.5}, "100 x 100");
+  ExpectRect(Extents(sketch_), {0, 0, 10, 5}, "extents are never widened");
+
+  sketch_.Clear();
+  ExpectRect(Extents(sketch_), {0, 0, 0, 0}, "nothing drawn");
+  ExpectRect(vistrel2d::WorldWindow(Control()), {0, 0, 10, 5}, "Clear keeps the window");
+
+  // The user's wheel zoom, and four zeros back to the world window.
+  sketch_.SetViewMode(TRUE);
+  KesuWheel(Control(), 50, 50, 240);
+  vistrel2d::Rect zoomed = vistrel2d::Visible(Control());
+  EXPECT_LT(zoomed.x2 - zoomed.x1, 9);
+  sketch_.SetZoomWindow(0, 0, 0, 0);
+  ExpectRect(vistrel2d::Visible(Control()), {0, -2.5, 10, 7.5}, "zoom undone");
+  sketch_.SetViewMode(FALSE);
+  KesuWheel(Control(), 50, 50, 240);
+  ExpectRect(vistrel2d::Visible(Control()), {0, -2.5, 10, 7.5}, "a fixed view");
+
+  // A single point gets a small window around it.
+  sketch_.DrawCircle(3, 3, 0);
+  sketch_.ZoomExtents();
+  vistrel2d::Rect w = vistrel2d::WorldWindow(Control());
+  EXPECT_LT(w.x1, 3);
+  EXPECT_GT(w.x2, 3);
+  EXPECT_GT(w.y2 - w.y1, 0);
+}
+
+TEST_F(Draw2DTest, TextWidthsAreLinearAndIndependentOfTheView) {
+  double w1 = sketch_.GetTextWidth(1, "Schriftgröße");
+  EXPECT_GT(w1, 4);
+  EXPECT_LT(w1, 8);
+  EXPECT_DOUBLE_EQ(sketch_.GetTextWidth(1, "Schriftgröße"), w1);
+  EXPECT_NEAR(sketch_.GetTextWidth(2.5, "Schriftgröße"), 2.5 * w1, 1e-9);
+  sketch_.MoveControl(0, 0, 37, 500);
+  sketch_.SetZoomWindow(0, 0, 1000, 1);
+  EXPECT_DOUBLE_EQ(sketch_.GetTextWidth(1, "Schriftgröße"), w1);
+  EXPECT_EQ(sketch_.GetTextWidth(0, "x"), 0.0);
+  EXPECT_EQ(sketch_.GetTextWidth(1, ""), 0.0);
+  EXPECT_LT(sketch_.GetTextWidth(1, "i"), sketch_.GetTextWidth(1, "W"));
+}
+
+TEST_F(Draw2DTest, TextCellsSitWhereTheSketchLayoutsPutThem) {
+  const double w = sketch_.GetTextWidth(0.4, "Bewehrung");
+  struct Case {
+    const char* what;
+    double x, y, angle, h;
+    vistrel2d::Rect cell;
+  };
+  const Case cases[] = {
+      // An upright label drawn from 50 - w ends at 50.
+      {"ends at 50", 50 - w, 3, 0, 0.4, {50 - w, 3, 50, 3.4}},
+      // Texts below a line at y - (h + o) keep the gap o under the line.
+      {"a gap below", 0, 10 - (0.4 + 0.1), 0, 0.4, {0, 9.5, w, 9.9}},
+      // Turned by 90 degrees the cell grows up and to the left.
+      {"upright", 2, 0, 90, 0.4, {1.6, 0, 2, w}},
+      // A centred cell: x - w/2, y - h/2.
+      {"centred", 5 - w / 2, 5 - 0.2, 0, 0.4, {5 - w / 2, 4.8, 5 + w / 2, 5.2}},
+  };
+  for (const Case& c : cases) {
+    sketch_.Clear();
+    sketch_.DrawText(c.x, c.y, c.angle, c.h, "Bewehrung");
+    ExpectRect(Extents(sketch_), c.cell, c.what, 1e-9);
+  }
+  sketch_.Clear();
+  sketch_.DrawTextInRect(0, 0, 10, 2, 0, 0.4, "Bewehrung");
+  ExpectRect(Extents(sketch_), {5 - w / 2, 0.8, 5 + w / 2, 1.2}, "in a rectangle");
+}
+
+TEST_F(Draw2DTest, TextInkStaysInsideItsCellAtEveryAngle) {
+  for (double angle : {0.0, 90.0, 180.0, 30.0}) {
+    SCOPED_TRACE(angle);
+    sketch_.Clear();
+    sketch_.SetZoomWindow(0, 0, 10, 10);
+    sketch_.SetPen(0, 0, 3, TRUE);
+    sketch_.DrawText(5, 5, angle, 1.5, "Wand");
+    sketch_.Refresh();
+    double w = sketch_.GetTextWidth(1.5, "Wand");
+    double a = angle * 3.14159265358979 / 180;
+    double ux = std::cos(a), uy = std::sin(a), nx = -std::sin(a), ny = std::cos(a);
+    int ink = 0, astray = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        if (Pixel(x, y) == kWhite) continue;
+        ++ink;
+        // The pixel in the cell's own frame, in world units.
+        double wx, wy;
+        vistrel2d::ClientToWorld(Control(), x + 0.5, y + 0.5, &wx, &wy);
+        double along = (wx - 5) * ux + (wy - 5) * uy, across = (wx - 5) * nx + (wy - 5) * ny;
+        const double slack = 0.1;  // two pixels
+        if (along < -slack || along > w + slack || across < -slack || across > 1.5 + slack) ++astray;
+      }
+    }
+    EXPECT_GT(ink, 40);
+    EXPECT_EQ(astray, 0);
+  }
+}
+
+TEST_F(Draw2DTest, ItemStyleRestylesEveryPrimitiveOfTheId) {
+  double xs[3] = {0, 1, 0}, ys[3] = {0, 0, 1};
+  sketch_.SetPen(0x112233, 0, 3, TRUE);
+  sketch_.SetItemId(5, 2);
+  sketch_.DrawPolygon(3, xs, ys);
+  sketch_.DrawLine(0, 0, 1, 1);
+  sketch_.SetItemId(6, 2);
+  sketch_.DrawLine(0, 0, 2, 2);
+  sketch_.SetItemId(0, 0);
+  sketch_.SetItemStyle(5, 0x4040C0, 1, 0);
+  auto items = vistrel2d::Items(Control());
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].pen.colour, 0x4040C0);
+  EXPECT_EQ(items[0].pen.lineKind, 1);
+  EXPECT_EQ(items[0].pen.fillKind, 0);
+  EXPECT_EQ(items[1].pen.colour, 0x4040C0);
+  EXPECT_EQ(items[1].pen.fillKind, 3) << "a line has no fill";
+  EXPECT_EQ(items[2].pen.colour, 0x112233);
+}
+
+TEST_F(Draw2DTest, BadInputIsRefusedWithoutDrawingAnything) {
+  struct Case {
+    const char* what;
+    const char* method;
+    std::function<void(Sketch2D&)> call;
+  };
+  double xs[2] = {0, kNaN}, ys[2] = {0, 1};
+  const Case cases[] = {
+      {"NaN coordinate", "DrawLine", [](Sketch2D& s) { s.DrawLine(kNaN, 0, 1, 1); }},
+      {"infinite corner", "DrawRectangle", [](Sketch2D& s) { s.DrawRectangle(0, 0, kInf, 1); }},
+      {"NaN radius", "DrawCircle", [](Sketch2D& s) { s.DrawCircle(0, 0, kNaN); }},
+      {"infinite text height", "DrawText", [](Sketch2D& s) { s.DrawText(0, 0, 0, kInf, "x"); }},
+      {"NaN angle", "DrawTextInRect", [](Sketch2D& s) { s.DrawTextInRect(0, 0, 1, 1, kNaN, 1, "x"); }},
+      {"negative count", "DrawPolygon", [](Sketch2D& s) { s.DrawPolygon(-1, nullptr, nullptr); }},
+      {"count above a million", "DrawPolygon", [&](Sketch2D& s) { s.DrawPolygon(1000001, xs, ys); }},
+      {"null arrays", "DrawPolygon", [](Sketch2D& s) { s.DrawPolygon(3, nullptr, nullptr); }},
+      {"NaN in an array", "DrawPolygon", [&](Sketch2D& s) { s.DrawPolygon(2, xs, ys); }},
+      {"NaN load length", "DrawPointLoad", [](Sketch2D& s) { s.DrawPointLoad(0, 0, 0, 1, NAN, ""); }},
+      {"infinite load end", "DrawLineLoad", [](Sketch2D& s) { s.DrawLineLoad(0, 0, INFINITY, 0, 0, 1, 1, 1, "", ""); }},
+      {"NaN dimension offset", "DrawDimension",
+       [](Sketch2D& s) { s.DrawDimension(0, 0, 1, 0, kNaN, 0, 1, 1, "", 2, FALSE, 0); }},
+      {"NaN arc point", "DrawArc", [](Sketch2D& s) { s.DrawArc(0, 0, kNaN, 0, 1, 0); }},
+      {"NaN symbol", "DrawSymbol", [](Sketch2D& s) { s.DrawSymbol(0, kInf, 1, 0, -1, 0, 0, TRUE); }},
+      {"NaN zoom", "SetZoomWindow", [](Sketch2D& s) { s.SetZoomWindow(kNaN, 0, 1, 1); }},
+  };
+  sketch_.SetPen(0, 0, 0, TRUE);
+  sketch_.DrawLine(0, 0, 2, 1);
+  sketch_.ZoomExtents();
+  const vistrel2d::Rect window = vistrel2d::WorldWindow(Control());
+  int refused = 0;
+  for (const Case& c : cases) {
+    logged_.clear();
+    c.call(sketch_);
+    ++refused;
+    EXPECT_EQ(vistrel2d::RefusedCount(Control()), refused) << c.what;
+    EXPECT_EQ(Logged(c.method).size(), 1u) << c.what;
+    EXPECT_EQ(vistrel2d::Items(Control()).size(), 1u) << c.what;
+    ExpectRect(Extents(sketch_), {0, 0, 2, 1}, c.what);
+  }
+  ExpectRect(vistrel2d::WorldWindow(Control()), window, "the window stays");
+  EXPECT_EQ(sketch_.GetTextWidth(kNaN, "abc"), 0.0);
+  EXPECT_EQ(vistrel2d::RefusedCount(Control()), refused + 1);
+
+  // Not refused: an empty polygon, a text without height, a zero-length
+  // line (a pin: kept, in the extents).
+  logged_.clear();
+  sketch_.DrawPolygon(0, nullptr, nullptr);
+  sketch_.DrawText(0, 0, 0, 0, "unsichtbar");
+  sketch_.DrawText(0, 0, 0, -1, "unsichtbar");
+  sketch_.DrawLine(5, 5, 5, 5);
+  EXPECT_TRUE(logged_.empty());
+  EXPECT_EQ(vistrel2d::Items(Control()).size(), 2u);
+  ExpectRect(Extents(sketch_), {0, 0, 5, 5}, "pin");
+  sketch_.Refresh();
+
+  // Text in the module's code page.
+  sketch_.DrawText(0, 0, 0, 1, "Gr\xf6\xdf" "e");
+  EXPECT_EQ(vistrel2d::Items(Control()).back().texts, std::vector<std::string>{"Größe"});
+}
+
+TEST_F(Draw2DTest, MethodsTheControlDoesNotOfferRaiseTheDispatchException) {
+  auto raises = [](const std::function<void()>& call, DISPID id) {
+    try {
+      call();
+    } catch (COleDispatchException* e) {
+      bool same = e->m_dispid == id;
+      e->Delete();
+      return same;
+    }
+    return false;
+  };
+  for (DISPID id : {4, 8, 10, 44, 57, -552, 99}) {
+    EXPECT_TRUE(raises([&] { sketch_.InvokeHelper(id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }, id)) << id;
+  }
+  // A known id with other argument types.
+  EXPECT_TRUE(raises([&] { sketch_.InvokeHelper(3, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_R4 VTS_R4, 1.0, 2.0); }, 3));
+  EXPECT_TRUE(vistrel2d::Items(Control()).empty());
+}
+
+TEST_F(Draw2DTest, CallsAreLoggedInOrderWithTheirArrays) {
+  double xs[3] = {0, 4, 0}, ys[3] = {0, 0, 3};
+  sketch_.Clear();
+  sketch_.SetPen(0x00FF00, 0, 0, TRUE);
+  sketch_.DrawPolygon(3, xs, ys);
+  xs[1] = 40;  // the caller's buffer is reused
+  double e[4];
+  sketch_.GetExtents(&e[0], &e[1], &e[2], &e[3]);
+  std::vector<std::string> lines;
+  for (const auto& r : vistrel2d::CallLog(Control())) lines.push_back(r.Text());
+  EXPECT_EQ(lines, (std::vector<std::string>{"Clear()", "SetPen(65280, 0, 0, 1)", "DrawPolygon(3, [0 4 0], [0 0 3])",
+                                             "GetExtents([0], [0], [4], [3])"}));
+  EXPECT_EQ(vistrel2d::Dump(Control()),
+            "0 Polygon id=0 mode=0 colour=0x00ff00 line=0 fill=0 flag=1 (0, 0, 4, 0, 0, 3)\n");
+}
+
+}  // namespace
+}  // namespace draw2dtest

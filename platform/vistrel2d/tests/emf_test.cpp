@@ -1,0 +1,336 @@
+// The saved metafile: a small reader checks the records against the
+// format's rules, a failed save raises and leaves nothing behind, and an
+// outside renderer (where installed) shows what we wrote. The gallery
+// picture with every primitive, line and fill kind is made here as well.
+#include <cairo.h>
+
+#include <cstdint>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "draw2d_fixture.h"
+#include "kesutest/TempTree.h"
+
+namespace draw2dtest {
+namespace {
+
+// What the reader found, or the first rule a file broke.
+struct EmfFile {
+  std::string error;
+  uint32_t records = 0;
+  int32_t bounds[4] = {};
+  std::map<uint32_t, int> recordTypes;
+  std::vector<std::pair<int32_t, int32_t>> points;  // of poly records, in logical units
+  std::u16string texts;
+};
+
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+  return at + 4 <= b.size() ? uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+                                  uint32_t(b[at + 3]) << 24
+                            : 0;
+}
+int32_t I32(const std::vector<uint8_t>& b, size_t at) { return static_cast<int32_t>(U32(b, at)); }
+int16_t I16(const std::vector<uint8_t>& b, size_t at) {
+  return static_cast<int16_t>(at + 2 <= b.size() ? uint16_t(b[at] | b[at + 1] << 8) : 0);
+}
+
+EmfFile ReadEmf(const std::string& path) {
+  EmfFile f;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (b.size() < 108 || U32(b, 0) != 1) return f.error = "no header record", f;
+  if (U32(b, 40) != 0x464D4520) return f.error = "no signature", f;
+  if (U32(b, 48) != b.size()) return f.error = "header bytes differ from the file size", f;
+  uint32_t handles = U32(b, 56) & 0xFFFF;
+  for (int i = 0; i < 4; ++i) f.bounds[i] = I32(b, 8 + 4 * i);
+  std::set<uint32_t> live;
+  std::set<uint32_t> everMade;
+  size_t at = 0;
+  uint32_t last = 0;
+  while (at < b.size()) {
+    uint32_t type = U32(b, at), size = U32(b, at + 4);
+    if (size < 8 || size % 4 || at + size > b.size()) return f.error = "a record's size is wrong", f;
+    ++f.records;
+    ++f.recordTypes[type];
+    last = type;
+    switch (type) {
+      case 95:  // pen
+      case 39:  // brush
+      case 82: {  // font
+        uint32_t h = U32(b, at + 8);
+        if (h == 0 || h >= handles) return f.error = "an object index beyond the header's handles", f;
+        if (live.count(h)) return f.error = "an object made over a live one", f;
+        live.insert(h);
+        everMade.insert(h);
+        break;
+      }
+      case 37: {  // select
+        uint32_t h = U32(b, at + 8);
+        if (!(h & 0x80000000u) && !live.count(h)) return f.error = "an object selected before it was made", f;
+        break;
+      }
+      case 40: {  // delete
+        uint32_t h = U32(b, at + 8);
+        if (!live.count(h)) return f.error = "an object deleted that is not there", f;
+        live.erase(h);
+        break;
+      }
+      case 86:  // polygon16
+      case 87: {  // polyline16
+        uint32_t n = U32(b, at + 24);
+        if (28 + 4 * n > size) return f.error = "a poly record's count is wrong", f;
+        for (uint32_t i = 0; i < n; ++i) f.points.push_back({I16(b, at + 28 + 4 * i), I16(b, at + 30 + 4 * i)});
+        break;
+      }
+      case 3:
+      case 4: {
+        uint32_t n = U32(b, at + 24);
+        if (28 + 8 * n > size) return f.error = "a poly record's count is wrong", f;
+        for (uint32_t i = 0; i < n; ++i) f.points.push_back({I32(b, at + 28 + 8 * i), I32(b, at + 32 + 8 * i)});
+        break;
+      }
+      case 84: {  // text
+        uint32_t n = U32(b, at + 44), off = U32(b, at + 48), offDx = U32(b, at + 72);
+        if (off + 2 * n > size || offDx + 4 * n > size) return f.error = "a text record's offsets are wrong", f;
+        for (uint32_t i = 0; i < n; ++i) f.texts += static_cast<char16_t>(I16(b, at + off + 2 * i));
+        f.texts += u'|';
+        break;
+      }
+      default:
+        break;
+    }
+    at += size;
+  }
+  if (last != 14) return f.error = "the last record is not the end", f;
+  if (!live.empty()) return f.error = "objects left undeleted", f;
+  if (U32(b, 52) != f.records) return f.error = "header records differ from the count", f;
+  return f;
+}
+
+// Every primitive, every line kind and fill kind, labelled.
+void DrawGallery(Sketch2D& s) {
+  s.Clear();
+  s.SetTitle("Alle Zeichenelemente", 36, 14);
+  const char* lineNames[] = {"0 durchgezogen", "1 breit", "2 gestrichelt", "3 punktiert", "4 unsichtbar"};
+  for (int k = 0; k < 5; ++k) {
+    double y = 28 - 2 * k;
+    s.SetPen(0x000000, 0, 3, TRUE);
+    s.DrawText(1, y - 0.4, 0, 0.8, lineNames[k]);
+    s.SetPen(0xC04040, k, 3, TRUE);
+    s.DrawLine(9, y, 17, y);
+  }
+  const char* fillNames[] = {"Füllung 0", "Füllung 1 über 0", "Füllung 3"};
+  const int fills[] = {0, 1, 3};
+  for (int k = 0; k < 3; ++k) {
+    double x = 20 + 6.5 * k;
+    if (fills[k] == 1) {
+      s.SetPen(0x80FFFF, 4, 0, TRUE);
+      s.DrawRectangle(x, 20, x + 5, 26);
+    }
+    s.SetPen(0x4040C0, 0, fills[k], TRUE);
+    s.DrawRectangle(x, 20, x + 5, 26);
+    s.SetPen(0x000000, 0, 3, TRUE);
+    s.DrawText(x, 18.6, 0, 0.8, fillNames[k]);
+  }
+  double xs[5] = {1, 7, 8, 4, 1}, ys[5] = {8, 8, 12, 15, 12};
+  s.SetPen(0x40A040, 0, 0, TRUE);
+  s.DrawPolygon(5, xs, ys);
+  s.SetPen(0, 0, 3, TRUE);
+  s.DrawText(1, 6.6, 0, 0.8, "Vieleck");
+  s.SetPen(0xA04000, 0, 1, TRUE);
+  s.DrawCircle(12, 11.5, 3);
+  s.SetPen(0, 0, 3, TRUE);
+  s.DrawText(9.5, 6.6, 0, 0.8, "Kreis");
+  s.SetPen(0x0000C0, 1, 3, TRUE);
+  s.DrawArc(19, 10, 22, 10, 19, 13);
+  s.SetPen(0, 0, 3, TRUE);
+  s.DrawText(17, 6.6, 0, 0.8, "Bogen 0°–90°");
+  s.DrawText(25, 9, 90, 0.8, "gedreht 90°");
+  s.DrawText(31, 13, 180, 0.8, "180°");
+  s.SetPen(0x808080, 0, 3, TRUE);
+  s.DrawRectangle(26.5, 8, 36, 11);
+  s.SetPen(0, 0, 3, TRUE);
+  s.DrawTextInRect(26.5, 8, 36, 11, 0, 0.8, "Text im Rechteck");
+  s.SetPen(0xC04040, 0, 3, TRUE);
+  s.DrawDimension(1, 3, 9, 3, 0, -0.8, 0.6, 0.3, "", 2, FALSE, 0);
+  s.DrawDimension(0, 8, 0, 15, 1, 0, 0.6, 0.3, "Höhe", 2, FALSE, 0);
+  s.SetPen(0x0000FF, 0, 0, TRUE);
+  s.DrawPointLoad(12, 1, 0, -0.6f, 4, "");
+  s.DrawLineLoad(15, 1, 23, 1, 0, -0.5f, 2, 4, "2,0", "4,0");
+  s.SetPen(0x008000, 0, 0, TRUE);
+  s.DrawSymbol(30, 2, 3, 0, -1.0, 0, 0, TRUE);
+  s.DrawSymbol(30, 3.5, 3, 0, -1.0, -1, 0, TRUE);
+  s.DrawSymbol(33, 5, 3, 0, -1.0, 1, 0, TRUE);
+  s.SetPen(0, 0, 3, TRUE);
+  s.DrawText(26, 0, 0, 0.8, "Lasten und Symbole");
+  s.SetPen(0xFFFFFF, 4, 3, TRUE);
+  s.DrawLine(0, 32, 0, 32);  // room for the title
+  s.ZoomExtents();
+  s.SetZoomWindow(0, 0, 0, 0);
+  s.Refresh();
+}
+
+// Converts metafiles to PNG files in `folder` with the office suite's
+// headless renderer; FALSE when it is not installed.
+bool RenderWithOffice(const std::vector<std::string>& files, const std::string& folder) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0) return false;
+  // A profile of its own, kept between runs: a fresh one costs seconds.
+  std::string profile = (std::filesystem::temp_directory_path() / "kesu-office-profile").string();
+  std::string command = "cd '" + folder + "' && HOME='" + folder + "' soffice -env:UserInstallation=file://" + profile +
+                        " --headless --convert-to png --outdir '" + folder + "'";
+  for (const std::string& f : files) command += " '" + f + "'";
+  command += " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+struct Png {
+  cairo_surface_t* surface = nullptr;
+  ~Png() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+  bool Load(const std::string& path) {
+    surface = cairo_image_surface_create_from_png(path.c_str());
+    return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  }
+  int Width() const { return cairo_image_surface_get_width(surface); }
+  int Height() const { return cairo_image_surface_get_height(surface); }
+  // 0x00BBGGRR of a pixel, transparent read as white.
+  COLORREF At(int x, int y) const {
+    const uint8_t* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    uint32_t argb;
+    std::memcpy(&argb, row + 4 * x, 4);
+    if ((argb >> 24) == 0) return 0xFFFFFF;
+    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+  }
+};
+
+TEST_F(Draw2DTest, TheMetafileHoldsTogetherRecordByRecord) {
+  kesutest::TempTree tree;
+  sketch_.MoveControl(0, 0, 400, 300);
+  DrawGallery(sketch_);
+  std::string path = tree.Path("gallery2D.emf");
+  sketch_.SaveMetafile(path.c_str());
+  EmfFile f = ReadEmf(path);
+  ASSERT_EQ(f.error, "");
+  EXPECT_EQ(f.recordTypes[1], 1);
+  EXPECT_EQ(f.recordTypes[14], 1);
+  EXPECT_EQ(f.recordTypes[43], 5);  // rectangles
+  EXPECT_GT(f.recordTypes[42], 0);  // the circle
+  EXPECT_GT(f.recordTypes[45], 0);  // the arc
+  EXPECT_GT(f.recordTypes[57], 0);  // its direction
+  EXPECT_GT(f.recordTypes[86], 0);  // the polygon, 16-bit
+  EXPECT_GT(f.recordTypes[95], 1);  // pens
+  EXPECT_GT(f.recordTypes[39], 1);  // brushes
+  EXPECT_NE(f.texts.find(u"Füllung 1 über 0|"), std::u16string::npos);
+  EXPECT_NE(f.texts.find(u"Alle Zeichenelemente|"), std::u16string::npos);
+  for (auto [x, y] : f.points) {
+    EXPECT_GE(x / 16, f.bounds[0]);
+    EXPECT_GE(y / 16, f.bounds[1]);
+    EXPECT_LE(x / 16, f.bounds[2]);
+    EXPECT_LE(y / 16, f.bounds[3]);
+  }
+  // The picture is the world window: the user's zoom does not count.
+  sketch_.SetViewMode(TRUE);
+  KesuWheel(Control(), 100, 100, 600);
+  std::string zoomed = tree.Path("zoomed.emf");
+  sketch_.SaveMetafile(zoomed.c_str());
+  std::ifstream a(path, std::ios::binary), b(zoomed, std::ios::binary);
+  EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b), {}));
+
+  // An empty drawing is a valid picture of 800 x 600 pixels when the
+  // control has no size.
+  sketch_.Clear();
+  sketch_.SetTitle("", 0, 0);
+  sketch_.MoveControl(0, 0, -5, 0);
+  std::string empty = tree.Path("empty.emf");
+  sketch_.SaveMetafile(empty.c_str());
+  EmfFile e = ReadEmf(empty);
+  EXPECT_EQ(e.error, "");
+  std::ifstream in(empty, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(I32(bytes, 32), 800 * 2540 / 96 - 1);  // the frame, 0.01 mm
+  EXPECT_EQ(I32(bytes, 36), 600 * 2540 / 96 - 1);
+}
+
+TEST_F(Draw2DTest, AFailedSaveRaisesNamingThePathAndLeavesNoFile) {
+  kesutest::TempTree tree;
+  sketch_.DrawLine(0, 0, 1, 1);
+  std::string missing = tree.Path("kein Ordner/Pos 12D.emf");
+  std::string message;
+  try {
+    sketch_.SaveMetafile(missing.c_str());
+  } catch (COleDispatchException* e) {
+    message = e->m_strDescription.GetString();
+    e->Delete();
+  }
+  EXPECT_NE(message.find(missing), std::string::npos) << message;
+  EXPECT_FALSE(std::filesystem::exists(tree.Path("kein Ordner")));
+
+  // Over an existing file: replaced whole, nothing beside it.
+  tree.File("alt2D.emf", "old picture");
+  std::string old = tree.Path("alt2D.emf");
+  sketch_.SaveMetafile(old.c_str());
+  EXPECT_EQ(ReadEmf(old).error, "");
+  int files = 0;
+  for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(tree.Root())) ++files;
+  EXPECT_EQ(files, 1);
+  // The module's Windows form of the path.
+  std::string windows = "C:" + tree.Path("win2D.emf");
+  sketch_.SaveMetafile(windows.c_str());
+  EXPECT_TRUE(std::filesystem::exists(tree.Path("win2D.emf")));
+}
+
+TEST_F(Draw2DTest, TheOfficeRendererShowsOurMetafileAndTheGallery) {
+  kesutest::TempTree tree;
+  // A red filled rectangle in the left half, a text in the right half.
+  sketch_.MoveControl(0, 0, 400, 200);
+  sketch_.SetPen(0xFFFFFF, 4, 3, TRUE);
+  sketch_.DrawLine(0, 0, 20, 10);
+  sketch_.SetPen(0x0000FF, 0, 0, TRUE);
+  sketch_.DrawRectangle(2, 2, 8, 8);
+  sketch_.SetPen(0x000000, 0, 3, TRUE);
+  sketch_.DrawText(11, 4, 0, 2, "WWWW");
+  sketch_.ZoomExtents();
+  std::string check = tree.Path("check.emf");
+  sketch_.SaveMetafile(check.c_str());
+
+  sketch_.MoveControl(0, 0, 640, 480);
+  DrawGallery(sketch_);
+  std::string gallery = PicturePath("vistrel2d_gallery.emf");
+  sketch_.SaveMetafile(gallery.c_str());
+  KesuRenderWindowToPng(Control(), PicturePath("vistrel2d_gallery.png").c_str());
+
+  if (!RenderWithOffice({check, gallery}, tree.Root())) GTEST_SKIP() << "soffice is not installed";
+  std::filesystem::copy_file(tree.Path("vistrel2d_gallery.png"), PicturePath("vistrel2d_gallery_office.png"),
+                             std::filesystem::copy_options::overwrite_existing);
+  Png png;
+  ASSERT_TRUE(png.Load(tree.Path("check.png")));
+  // The renderer puts the picture somewhere on a page: find the red
+  // rectangle (6 x 6 units at 20 pixels) and the text's ink beside it.
+  struct Box {
+    int x1 = INT32_MAX, y1 = INT32_MAX, x2 = -1, y2 = -1, count = 0;
+    void Add(int x, int y) {
+      x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y), ++count;
+    }
+  } red, dark;
+  for (int y = 0; y < png.Height(); ++y) {
+    for (int x = 0; x < png.Width(); ++x) {
+      COLORREF c = png.At(x, y);
+      if (GetRValue(c) > 200 && GetGValue(c) < 80 && GetBValue(c) < 80) red.Add(x, y);
+      if (GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100) dark.Add(x, y);
+    }
+  }
+  EXPECT_NEAR(red.x2 - red.x1 + 1, 120, 3);
+  EXPECT_NEAR(red.y2 - red.y1 + 1, 120, 3);
+  EXPECT_GT(red.count, 120 * 116);
+  ASSERT_GT(dark.count, 200);
+  EXPECT_NEAR(dark.x1, red.x1 + 180, 6) << "the text starts 9 units right of the rectangle";
+  EXPECT_GT(dark.y1, red.y1 + 40 - 3) << "the text's cell ends 2 units below the rectangle's top";
+  EXPECT_LT(dark.y2, red.y2 - 40 + 3) << "and starts 2 units above its bottom";
+}
+
+}  // namespace
+}  // namespace draw2dtest

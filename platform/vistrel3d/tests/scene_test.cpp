@@ -1,0 +1,260 @@
+// What the primitives put into the scene and how the picture shows it:
+// the sweep frame, bodies of every kind, hidden surfaces, picking, loads,
+// dimensions and symbols.
+#include <algorithm>
+#include <cmath>
+
+#include "../src/render.h"
+#include "Fixture3D.h"
+
+namespace v3test {
+namespace {
+
+using vistrel3d::ItemKind;
+using vistrel3d::Vec3;
+
+void ExpectNear(Vec3 got, Vec3 want, double tolerance = 1e-5) {
+  EXPECT_LE(vistrel3d::Length(got - want), tolerance)
+      << "(" << got.x << ", " << got.y << ", " << got.z << ") instead of (" << want.x << ", " << want.y << ", "
+      << want.z << ")";
+}
+
+void ExpectBox(const vistrel3d::Scene& s, Vec3 lo, Vec3 hi) {
+  Vec3 a, b;
+  ASSERT_TRUE(s.Bounds(&a, &b));
+  ExpectNear(a, lo);
+  ExpectNear(b, hi);
+}
+
+Vec3 Screen(const vistrel3d::Scene& s, HWND h, Vec3 p) {
+  RECT r;
+  GetClientRect(h, &r);
+  return vistrel3d::Projection(s, Vistrel3DView(h), r.right, r.bottom).Project(p);
+}
+
+TEST_F(Control3DTest, AnOutlineRegisteredWithXNegatedAndSweptDownZSitsAtItsTrueCoordinates) {
+  // As the toolkit extrudes an outline: x negated, from the larger depth to the smaller.
+  sketch.SetDisplayFlags(0, 1, 1);
+  sketch.Style(0x808080, TRUE);
+  long id = sketch.Contour({0, 0, -1, 0, -1, 1, 0, 1});
+  sketch.Sweep({0, 0, 2}, {0, 0, -3}, id, id);
+  sketch.Style(0xC04040, TRUE, 0.2f);
+  Floats a{0, -0.5f, 2}, b{1, -0.5f, 2}, c{0, -0.499f, 2}, ext{1, 0, 0};
+  sketch.DrawDimension(a.data(), b.data(), c.data(), ext.data(), "1.00");
+  sketch.Refresh();
+  ASSERT_EQ(Shown().items.size(), 2u);
+  const vistrel3d::Item& body = Shown().items[0];
+  EXPECT_EQ(body.kind, ItemKind::Body);
+  Vec3 lo{1e9, 1e9, 1e9}, hi{-1e9, -1e9, -1e9};
+  for (const Vec3& p : body.points) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  ExpectNear(lo, {0, 0, -3});
+  ExpectNear(hi, {1, 1, 2});
+  EXPECT_EQ(Shown().items[1].values, (std::vector<float>{1, 0, 0})) << "extents recorded";
+
+  // In the picture the dimension runs under the body's front lower edge.
+  SavePng(Hwnd(), "vistrel3d_frame.png");
+  const Vec3 edge = Screen(Shown(), Hwnd(), {0.5, 0, 2});
+  const Vec3 dim = Screen(Shown(), Hwnd(), {0.5, -0.5, 2});
+  EXPECT_GT(dim.y, edge.y + 10);
+  EXPECT_NEAR(dim.x, edge.x, 1.0);
+  const int x = static_cast<int>(dim.x);
+  EXPECT_EQ(Vistrel3DPickAt(Hwnd(), x, static_cast<int>(edge.y) - 3).item, 1);
+  int dimensionRow = -1;
+  for (int y = static_cast<int>(edge.y) + 2; y < static_cast<int>(dim.y) + 3 && dimensionRow < 0; ++y)
+    if (Vistrel3DPickAt(Hwnd(), x, y).item == 2) dimensionRow = y;
+  EXPECT_NEAR(dimensionRow, dim.y, 2.0) << "the dimension line is where its points project";
+}
+
+struct SweepCase {
+  const char* name;
+  Floats start, end;  // contours
+  Floats from, to;
+  bool negated;
+  size_t triangles, lines;
+  Vec3 lo, hi;
+};
+
+TEST_F(Control3DTest, SweepsBuildTheirBodyInTheFrameOfTheSweepDirection) {
+  const Floats square{0, 0, 1, 0, 1, 1, 0, 1};
+  const Floats closed{0, 0, 1, 0, 1, 1, 0, 1, 0, 0};
+  const Floats lOutline{0, 0, 3, 0, 3, 1, 1, 1, 1, 3, 0, 3};
+  Floats big, small;
+  for (int k = 0; k < 8; ++k) {
+    const double t = k * 3.14159265358979 / 4;
+    big.insert(big.end(), {static_cast<float>(std::cos(t)), static_cast<float>(std::sin(t))});
+    small.insert(small.end(), {static_cast<float>(0.5 * std::cos(t)), static_cast<float>(0.5 * std::sin(t))});
+  }
+  const SweepCase cases[] = {
+      {"along +x", square, square, {0, 0, 0}, {2, 0, 0}, false, 12, 12, {0, 0, -1}, {2, 1, 0}},
+      {"along -x", square, square, {2, 0, 0}, {0, 0, 0}, false, 12, 12, {0, 0, 0}, {2, 1, 1}},
+      {"along +y", square, square, {0, 0, 0}, {0, 3, 0}, false, 12, 12, {0, 0, -1}, {1, 3, 0}},
+      {"along -y", square, square, {0, 3, 0}, {0, 0, 0}, false, 12, 12, {-1, 0, -1}, {0, 3, 0}},
+      {"along +z", square, square, {0, 0, 0}, {0, 0, 1}, false, 12, 12, {0, 0, 0}, {1, 1, 1}},
+      {"along -z", square, square, {0, 0, 1}, {0, 0, 0}, false, 12, 12, {-1, 0, 0}, {0, 1, 1}},
+      {"closing point repeated", closed, closed, {0, 0, 0}, {0, 0, 1}, false, 12, 12, {0, 0, 0}, {1, 1, 1}},
+      {"concave L", lOutline, lOutline, {0, 0, 0}, {0, 0, 2}, false, 20, 18, {0, 0, 0}, {3, 3, 2}},
+      // A round body: its 45-degree side edges are creases, the rings outline it.
+      {"frustum", big, small, {0, 0, 0}, {0, 0, 4}, false, 28, 24, {-1, -1, 0}, {1, 1, 4}},
+      {"negated ids: edges only", square, square, {0, 0, 0}, {0, 0, 1}, true, 0, 12, {0, 0, 0}, {1, 1, 1}},
+      {"two-point contour: a strip", {0, 0, 0, 2}, {0, 0, 0, 2}, {0, 0, 0}, {0, 0, 1}, false, 2, 4, {0, 0, 0}, {0, 2, 1}},
+      {"one-point contour: a line", {1, 1}, {1, 1}, {0, 0, 0}, {0, 0, 1}, false, 0, 1, {1, 1, 0}, {1, 1, 1}},
+  };
+  for (const SweepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    long a = sketch.Contour(c.start), b = sketch.Contour(c.end);
+    sketch.Sweep(c.from, c.to, c.negated ? -a : a, c.negated ? -b : b);
+    sketch.Refresh();
+    ASSERT_EQ(Shown().items.size(), 1u);
+    EXPECT_EQ(Shown().items[0].kind, c.negated ? ItemKind::Wireframe : ItemKind::Body);
+    EXPECT_EQ(Shown().triangles.size(), c.triangles);
+    EXPECT_EQ(Shown().lines.size(), c.lines);
+    ExpectBox(Shown(), c.lo, c.hi);
+  }
+  // A cylinder of 28 segments shows no side lines, only its two rings.
+  Floats round;
+  for (int k = 0; k < 28; ++k) round.insert(round.end(), {std::cos(k * 0.2243995f), std::sin(k * 0.2243995f)});
+  long r = sketch.Contour(round);
+  sketch.Sweep({0, 0, 0}, {0, 0, 3}, r, r);
+  sketch.Refresh();
+  EXPECT_EQ(Shown().lines.size(), 56u);
+}
+
+TEST_F(Control3DTest, TheNotchOfAConcaveCapShowsTheBackground) {
+  sketch.SetBackgroundColor(0xFFFFFF);
+  sketch.Style(0x00A000);
+  long id = sketch.Contour({0, 0, 3, 0, 3, 1, 1, 1, 1, 3, 0, 3});
+  sketch.Sweep({0, 0, 0}, {0, 0, 1}, id, id);
+  sketch.Refresh();
+  sketch.View({0, 0, 0, 1, 0, 0});  // straight onto the cap
+  SavePng(Hwnd(), "vistrel3d_l_cap.png");
+  const Picture pic = Grab(Hwnd());
+  auto at = [&](double x, double y) {
+    Vec3 s = Screen(Shown(), Hwnd(), {x, y, 1});
+    return pic.At(static_cast<int>(s.x), static_cast<int>(s.y));
+  };
+  EXPECT_EQ(at(2, 2), Rgb(255, 255, 255)) << "the notch";
+  EXPECT_EQ(at(0.5, 2), Rgb(0, 160, 0));
+  EXPECT_EQ(at(2, 0.5), Rgb(0, 160, 0));
+}
+
+TEST_F(Control3DTest, TheNearerBodyHidesTheFartherOneAndIsPicked) {
+  sketch.Style(0xFF0000);  // blue, behind
+  sketch.Box({0, 0, -3}, {1, 1, -2});
+  sketch.Style(0x0000FF);  // red, in front
+  sketch.Box({0, 0, 0}, {1, 1, 1});
+  sketch.Refresh();
+  struct Case {
+    float yaw;
+    uint32_t pixel;
+    int item;
+  };
+  for (const Case& c : {Case{0, Rgb(255, 0, 0), 2}, Case{180, Rgb(0, 0, 255), 1}}) {
+    SCOPED_TRACE(c.yaw);
+    sketch.View({c.yaw, 0, 0, 1, 0, 0});
+    EXPECT_EQ(Grab(Hwnd()).At(200, 150), c.pixel);
+    const vistrel3d::Pick pick = Vistrel3DPickAt(Hwnd(), 200, 150);
+    EXPECT_EQ(pick.item, c.item);
+    EXPECT_NEAR(pick.world.z, c.yaw == 0 ? 1.0 : -3.0, 0.02) << "the point on the front face";
+    EXPECT_NEAR(pick.world.x, 0.5, 0.05);
+  }
+  EXPECT_EQ(Vistrel3DPickAt(Hwnd(), 2, 2).item, 0);
+}
+
+bool HasLine(const vistrel3d::Scene& s, Vec3 a, Vec3 b) {
+  auto near = [](Vec3 p, Vec3 q) { return vistrel3d::Length(p - q) < 1e-5; };
+  return std::any_of(s.lines.begin(), s.lines.end(), [&](const vistrel3d::RenderLine& l) {
+    return (near(l.a, a) && near(l.b, b)) || (near(l.a, b) && near(l.b, a));
+  });
+}
+
+TEST_F(Control3DTest, LoadsAndSymbolsPointAlongTheirNormalisedDirection) {
+  Floats tip{1, 2, 0}, down{0, -4, 0}, p1{0, 0, 0}, p2{2, 0, 0}, none{0, 0, 0}, pts{0, 0, 0, 1, 0, 0, 2, 0, 0};
+  Floats values{1, 2, 0.5f};
+  sketch.Style(0xC04040);
+  sketch.DrawPointLoad(tip.data(), down.data(), 0.1f, 1.5f, "F = 10 kN");
+  sketch.DrawLineLoad(p1.data(), p2.data(), down.data(), 0.1f, 1, 2, 2, "q1", "q2");
+  sketch.DrawPolylineLoad(3, pts.data(), down.data(), 0.1f, values.data(), "p");
+  sketch.DrawSymbol(tip.data(), down.data(), none.data(), -1, TRUE);
+  sketch.Refresh();
+  const vistrel3d::Scene& s = Shown();
+  ASSERT_EQ(s.items.size(), 4u);
+  EXPECT_TRUE(HasLine(s, {1, 3.5, 0}, {1, 2, 0})) << "point load: tail 1.5 above the tip";
+  EXPECT_TRUE(HasLine(s, {0, 1, 0}, {0, 0, 0})) << "line load: first arrow";
+  EXPECT_TRUE(HasLine(s, {2, 2, 0}, {2, 0, 0})) << "line load: last arrow";
+  EXPECT_TRUE(HasLine(s, {0, 1, 0}, {2, 2, 0})) << "line load: tails joined";
+  EXPECT_TRUE(HasLine(s, {1, 2, 0}, {1, 0, 0})) << "polyline load: middle arrow";
+  EXPECT_TRUE(HasLine(s, {1, 2, 0}, {2, 0.5, 0})) << "polyline load: tails joined";
+  auto textAt = [&](const std::string& t) {
+    for (const auto& rt : s.texts)
+      if (rt.text == t) return rt.at;
+    return Vec3{-99, -99, -99};
+  };
+  EXPECT_NEAR(textAt("q2").y, 2, 1e-6);
+  EXPECT_NEAR(textAt("p").y, 1, 1e-6);
+  // The symbol ends with its tip at the point; its cone is solid.
+  const vistrel3d::Item& symbol = s.items[3];
+  EXPECT_EQ(symbol.kind, ItemKind::Symbol);
+  double top = -1e9, bottom = 1e9;
+  for (const auto& t : s.triangles) {
+    if (t.item != 4) continue;
+    for (const Vec3& p : t.corners) top = std::max(top, p.y), bottom = std::min(bottom, p.y);
+  }
+  EXPECT_NEAR(bottom, 2.0, 1e-6);
+  EXPECT_NEAR(top, 2.3, 1e-6);
+  EXPECT_TRUE(HasLine(s, {1, 3, 0}, {1, 2.3, 0})) << "shaft from the tail to the cone";
+}
+
+TEST_F(Control3DTest, ModelCoordinatesAreTakenInTheCoordinateSystem) {
+  Floats o{10, 0, 0}, x{0, 1, 0}, y{-1, 0, 0}, z{0, 0, 1};
+  sketch.SetCoordinateSystem(o.data(), x.data(), y.data(), z.data(), TRUE);
+  sketch.Line({1, 0, 0, 1, 2, 3});
+  sketch.Refresh();
+  ASSERT_EQ(Shown().items.size(), 1u);
+  EXPECT_TRUE(HasLine(Shown(), {10, 1, 0}, {8, 1, 3}));
+}
+
+}  // namespace
+}  // namespace v3test
+
+namespace v3test {
+namespace {
+
+TEST_F(Control3DTest, DisplayFlagsSwitchTheGroundGridTheShadingAndTheEdges) {
+  sketch.SetBackgroundColor(0xFFFFFF);
+  sketch.Style(0x0000FF, TRUE);  // red, reflective
+  sketch.Face({0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0});
+  sketch.Refresh();
+  sketch.View({0, 0, 0, 0.5f, 0, 0});  // straight onto the face, with room around it
+  const Vec3 corner = Screen(Shown(), Hwnd(), {0, 0, 0});
+  const Vec3 edge = Screen(Shown(), Hwnd(), {1, 0, 0});  // the middle of the lower edge
+  struct Case {
+    BOOL grid, shading, edges;
+    bool lit, outlined, gridShown;
+  };
+  const Case cases[] = {
+      {0, 1, 1, true, true, false},
+      {0, 0, 1, false, true, false},
+      {0, 1, 0, true, false, false},
+      {1, 1, 1, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.grid << c.shading << c.edges);
+    sketch.SetDisplayFlags(c.grid, c.shading, c.edges);
+    const Picture pic = Grab(Hwnd());
+    const uint32_t inside = pic.At(200, 150);
+    EXPECT_EQ(inside == Rgb(255, 0, 0), !c.lit) << std::hex << inside;
+    EXPECT_EQ((inside & 0xFFFF) == 0, true) << "a shade of red";
+    const uint32_t onEdge = pic.At(static_cast<int>(edge.x), static_cast<int>(edge.y));
+    EXPECT_EQ(onEdge != inside, c.outlined) << std::hex << onEdge;
+    // The grid lies in the ground plane under the scene, seen edge-on here:
+    // a grey line along the face's lower edge, beyond its corners.
+    const uint32_t beside = pic.At(static_cast<int>(corner.x) - 3, static_cast<int>(corner.y));
+    EXPECT_EQ(beside == Rgb(0xC0, 0xC0, 0xC0), c.gridShown) << std::hex << beside;
+  }
+}
+
+}  // namespace
+}  // namespace v3test

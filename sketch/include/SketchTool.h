@@ -1,0 +1,214 @@
+// The sketch toolkit: a local object every drawing routine builds, resets
+// and draws with. It holds the drawing style the figures read, a second
+// slot where figures park the caller's style, and the 3D contours it has
+// registered. Every operation takes the drawing control first and does
+// nothing (or returns 0) when it is null; names ending in 2D talk to the 2D
+// control, names ending in 3D to the 3D control.
+#pragma once
+
+#include <vector>
+
+#include "Vistrel.h"
+#include "pointtypes.h"
+
+struct SketchStyle {
+  int penFlag;
+  unsigned char reflective;
+  unsigned char solid;
+  COLORREF lineColor;
+  int lineKind;
+  COLORREF fillColor;
+  int fillKind;
+  const char* fontName;
+  float textHeight;
+  short fontSize;
+  double symbolSize;
+  COLORREF annotationColor;
+  COLORREF furtherColor;
+  COLORREF symbolColor;
+  COLORREF loadColor;
+
+  SketchStyle() { SetDefaults(); }
+  void SetDefaults();
+};
+
+struct SketchContour {
+  int id;
+  XYVector outline;
+};
+
+// A bar of the bar chart.
+struct SketchBar {
+  COLORREF barColor;
+  COLORREF overflowColor;
+  CString label;
+  double value;
+  CString valueText;  // the value with two decimals when given empty
+  CString note;
+  SketchBar(COLORREF bar, COLORREF overflow, const CString& label, double value, const CString& valueText,
+            const CString& note);
+};
+
+struct SketchLabelledValue {
+  int key;
+  CString label;
+  double value;
+  SketchLabelledValue(int key, const CString& label, double value) : key(key), label(label), value(value) {}
+};
+
+struct SketchSixValues {
+  double v[6];
+  // The second argument goes to the third field and the third to the second.
+  SketchSixValues(double a, double b, double c, double d, double e, double f) : v{a, c, b, d, e, f} {}
+};
+
+struct SketchValueRecord {
+  int a, b, c;
+  CString text;
+  double value;
+  CString valueText;  // the value with two decimals when given empty
+  SketchValueRecord(int a, int b, int c, const CString& text, double value, const CString& valueText);
+};
+
+struct SketchSeries {
+  int key;
+  CString name;
+  std::vector<double> values;  // the raw values times the factor
+  double minimum;              // of the raw values; 0 for none
+  double maximum;
+  double extent;  // the maximum when the minimum is not negative, else maximum - minimum
+  double factor;
+  SketchSeries(int key, const CString& name, const std::vector<double>& raw, double factor);
+};
+
+class CSketchTool {
+ public:
+  CSketchTool() = default;
+  void ResetStyles();
+
+  // Style setters: each stores its arguments, then re-issues the whole 2D
+  // pen or 3D style.
+  void ApplyPen2D(CVistrel2D* c);
+  void ApplyStyle3D(CVistrel3D* c);
+  void SaveDefaultStyle() { m_SavedStyle = m_Style; }
+  void RestoreDefaultStyle2D(CVistrel2D* c);
+  void RestoreDefaultStyle3D(CVistrel3D* c);
+  void SetFillColor2D(CVistrel2D* c, COLORREF color);
+  void SetFillColor3D(CVistrel3D* c, COLORREF color);
+  void SetFill2D(CVistrel2D* c, COLORREF color, int kind);
+  void SetFill3D(CVistrel3D* c, COLORREF color, int kind);
+  void SetFillKind2D(CVistrel2D* c, int kind);
+  void SetFillKind3D(CVistrel3D* c, int kind);
+  void SetFontName2D(CVistrel2D* c, const char* name);
+  void SetFontName3D(CVistrel3D* c, const char* name);
+  void SetFont2D(CVistrel2D* c, const char* name, float height);
+  void SetFont3D(CVistrel3D* c, const char* name, float height);
+  void SetTextHeight2D(CVistrel2D* c, float height, short size);
+  void SetTextHeight3D(CVistrel3D* c, float height, short size);
+  void SetTextSize2D(CVistrel2D* c, float height, short size) { SetTextHeight2D(c, height, size); }
+  void SetTextSize3D(CVistrel3D* c, float height, short size) { SetTextHeight3D(c, height, size); }
+  void SetLineAndFill2D(CVistrel2D* c, COLORREF line, int lineKind, COLORREF fill, int fillKind);
+  void SetLineAndFill3D(CVistrel3D* c, COLORREF line, int lineKind, COLORREF fill, int fillKind);
+  void SetColor2D(CVistrel2D* c, COLORREF color, BOOL alsoFill);
+  void SetColor3D(CVistrel3D* c, COLORREF color, BOOL alsoFill);
+  void SetLine2D(CVistrel2D* c, COLORREF color, int kind);
+  void SetLine3D(CVistrel3D* c, COLORREF color, int kind);
+  void SetLineKind2D(CVistrel2D* c, int kind);
+  void SetLineKind3D(CVistrel3D* c, int kind);
+  void SetPenFlag2D(CVistrel2D* c, int flag);
+  void SetReflective3D(CVistrel3D* c, unsigned char flag);
+  void SetSolid3D(CVistrel3D* c, unsigned char flag);
+
+  // View, extents, text.
+  void Clear2D(CVistrel2D* c);
+  void ClearWithExtents2D(CVistrel2D* c, double x1, double y1, double x2, double y2, COLORREF color, int unused);
+  double SetupView2D(CVistrel2D* c, double x1, double y1, double x2, double y2, double percent, double* textHeight,
+                     BOOL store, BOOL clear);
+  void GetVisibleExtents2D(CVistrel2D* c, XY* lowerLeft, XY* upperRight, BOOL pin);
+  XY GetVisibleMin2D(CVistrel2D* c);
+  XY GetVisibleMax2D(CVistrel2D* c);
+  double GetVisibleWidth2D(CVistrel2D* c);
+  double GetVisibleHeight2D(CVistrel2D* c);
+  void ZoomExtents2D(CVistrel2D* c);
+  void Finish2D(CVistrel2D* c);
+  void Finish3D(CVistrel3D* c);
+  void SetDisplayFlags3D(CVistrel3D* c, BOOL a, BOOL b, BOOL d);
+  void SetBackgroundColor3D(CVistrel3D* c, COLORREF color);
+  void SetItemId2D(CVistrel2D* c, int id);
+  double GetTextWidth2D(CVistrel2D* c, const char* text, float height = -1);
+  double MeasureText2D(CVistrel2D* c, const char* text, float height = -1) { return GetTextWidth2D(c, text, height); }
+  double MeasureTextAtStyleHeight2D(CVistrel2D* c, const char* text) { return GetTextWidth2D(c, text, -1); }
+  // The outline's id from the 3D control; an empty outline raises the
+  // invalid-argument exception.
+  int RegisterContour3D(CVistrel3D* c, const XYVector& outline);
+
+  // Basic figures. Filled shapes are drawn twice: a fill pass in the fill
+  // colour (not for fill kind 3; always for the circle), then the outline.
+  void DrawLine2D(CVistrel2D* c, double x1, double y1, double x2, double y2);
+  void DrawPolygon2D(CVistrel2D* c, XYVector points);
+  void DrawRectangle2D(CVistrel2D* c, double x1, double y1, double x2, double y2);
+  void DrawCircle2D(CVistrel2D* c, double cx, double cy, double diameter);
+  void DrawParabola2D(CVistrel2D* c, XY p1, XY p2, XY p3, int count);
+  void DrawText2D(CVistrel2D* c, XY at, CString text, long itemId);
+  void DrawRotatedText2D(CVistrel2D* c, double angle, XY at, CString text, long itemId);
+  // Flag 2 moves the text left by its width, 0x20 by half of it (both: 1.5).
+  void DrawAlignedText2D(CVistrel2D* c, XY at, int flags, CString text, long itemId);
+  void DrawTitle2D(CVistrel2D* c, CString text, int flags, bool refresh, int fontSize = -1);
+  void DrawLine3D(CVistrel3D* c, XYZ p1, XYZ p2);
+  void DrawText3D(CVistrel3D* c, XYZ at, CString text);
+
+  // Dimensions, drawn in the annotation colour with the caller's style
+  // saved and restored (the 3D one leaves its style).
+  void DrawDimension2D(CVistrel2D* c, double x1, double y1, double x2, double y2, double e, double f, CString text,
+                       long itemId, double arrowSize, short flag);
+  void DrawDimensionAuto2D(CVistrel2D* c, double x1, double y1, double x2, double y2, CString text, long itemId,
+                           double arrowSize, short flag);
+  // The legs from M through P and turned by alpha (radians), the arc and the
+  // angle's text (its degrees with two decimals when no text is given).
+  void DrawAngleDimension2D(CVistrel2D* c, XY m, XY p, double alpha, const CString* text, long itemId);
+  void DrawDimension3D(CVistrel3D* c, XYZ p1, XYZ p2, CString text);
+
+  // Arrows and axes. The arrow's head is a triangle of length h and base
+  // 2h/3 at the tip, filled as the style's fill kind says.
+  void DrawArrow2D(CVistrel2D* c, XY from, XY tip, double h, long itemId);
+  // Along the arc about m from s by `sweep` degrees; the head is `percent`
+  // of the radius long (60 when negative); item id -1: no item handling.
+  void DrawCurvedArrow2D(CVistrel2D* c, XY m, XY s, double sweep, double percent, long itemId);
+  void DrawAxisCross2D(CVistrel2D* c, unsigned flags, bool flipX, CString xText, bool flipY, CString yText,
+                       int percent);
+  void SetAxisLabels3D(CVistrel3D* c, BOOL show, const char* x, const char* y, const char* z);
+  void DrawAxes3D(CVistrel3D* c, XYZ origin, XYZ lengths, bool labels);
+
+  // Loads. A value v is drawn v / reference value x reference length long
+  // (v itself for a reference value <= 0), at least 1.5 x size, where size
+  // is percent (negative: 10 in 2D, 20 in 3D) of the reference length. The
+  // angle's arrows point along (sin a, -cos a); -1 chooses the default.
+  void DrawLineLoad2D(CVistrel2D* c, double x1, double y1, double x2, double y2, double refValue, double refLength,
+                      double v1, double v2, double angle, long itemId, CString text1, CString text2, double percent);
+  void DrawLineLoad3D(CVistrel3D* c, XYZ p1, XYZ p2, double refValue, double refLength, double v1, double v2,
+                      XYZ direction, CString text1, CString text2, double percent);
+  void DrawPointLoad2D(CVistrel2D* c, XY at, double refValue, double refLength, double value, double angle,
+                       long itemId, CString text, double percent, bool secondArrow, int alignment);
+  void DrawPointLoad3D(CVistrel3D* c, XYZ at, double refValue, double refLength, double value, XYZ direction,
+                       CString text, double percent);
+
+  std::vector<SketchContour> m_Contours;
+  SketchStyle m_Style;
+  SketchStyle m_SavedStyle;
+
+ private:
+  void BeginLoad2D(CVistrel2D* c, long itemId);
+  void EndLoad2D(CVistrel2D* c);
+};
+
+// (xmin, ymin) and (xmax, ymax) of what the control has drawn; (0, 0)
+// without a control.
+XY GetExtentsMin2D(CVistrel2D* c);
+XY GetExtentsMax2D(CVistrel2D* c);
+// A page that shows only a title.
+void DrawTitlePage2D(CVistrel2D* c, const char* title);
+// A running bond of bricks filling a rectangle: (lower-left, upper-right)
+// pairs. Empty for a brick height <= 0, a length that leaves no positive
+// brick length, or a negative joint (they would never end).
+std::vector<XYPair> MakeBrickPattern(double x1, double y1, double x2, double y2, double height, double length,
+                                     double joint);
