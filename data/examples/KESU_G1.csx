@@ -2,6 +2,18 @@
 <root progname="KESU" modulename="G1" version="16.00">
 	<info comment="Beispiel: Winkelstützwand, 3 m" owner="Ingenieurbüro Muster" creationdate="15.01.2026" lastuser="Muster" errors="0" materialgroup="0" norm="30" laendercode="0" lknorm="3" bModularisieren="1" bIsTemplate="0" DOZAreviv="0" progDesc="Stützwand" _t="ssssiiiiiiii" />
 	<input nPage="1" freeText="" posDesc="Stützwand Zufahrt Achse A" dickeLinie="0" _t="issi">
+		<vardef version="1.1" numOfEntries="6" bPageBreak="0" _t="dii">
+			<entry idx="0" type="1" format="0" textHeight="0" digits="2" title="Vorbemerkungen" _t="iiiiis" />
+			<entry idx="1" type="0" format="0" textHeight="0" digits="2" desc="Wandhöhe über Gelände" varName="hw" val="3" unit="m" bExported="1" _t="iiiiissdsi" />
+			<entry idx="2" type="0" format="0" textHeight="0" digits="2" desc="Abstand der Verkehrslast" varName="a" val="1.5" unit="m" bExported="0" _t="iiiiissdsi">
+				<val exp="hw/2" />
+			</entry>
+			<entry idx="3" type="2" format="0" textHeight="0" digits="2" desc="Einflusslänge" val="4.5" unit="m" _t="iiiiisds">
+				<val exp="hw+a" />
+			</entry>
+			<entry idx="4" type="7" format="1" textHeight="0" digits="2" desc="Summe der Längen" varName="L" unit="m" val="9" bExported="1" _t="iiiiisssdi" />
+			<entry idx="5" type="3" format="2" textHeight="0" digits="2" text="Alle Werte gelten je laufenden Meter Wand." _t="iiiiis" />
+		</vardef>
 		<lastUeberlagerung modus="3" lknorm="3" version="2" nachweisMitGammaInf="1" mitAlternativLasten="1" mitAlternativGruppen="0" schneeHoehe="0" psi2_kran="0.77" GInfFactor="1" _t="iiiiiiddd">
 			<sicherheitsbeiwerte gamma_g_guenstig="1" gamma_g_unguenstig="1.35" gamma_q_guenstig="0" gamma_q_unguenstig="1.5" gamma_g_sup="1.1" gamma_g_inf="0.9" gamma_a="1" gamma_g_stb1="0.9" gamma_g_stb2="0.9" gamma_g_stb3="1" gamma_g_dst1="1.1" gamma_g_dst2="1.1" gamma_g_dst3="1" gamma_q_dst1="1.5" gamma_q_dst2="1.5" gamma_q_dst3="1" gamma_g_1="1.35" gamma_g_2="1.35" gamma_g_3="1" gamma_q_1="1.5" gamma_q_2="1.5" gamma_q_3="1" gamma_e0g_1="1.2" gamma_e0g_2="1.1" gamma_e0g_3="1" _t="ddddddddddddddddddddddddd">
 				<kombinationsbeiwerte name="Kategorie A: Wohnflächen" psi0="0.7" psi1="0.5" psi2="0.3" _t="sddd" />
@@ -114,5 +126,8 @@
 			<fund last="1" zwang="0" rissweite="0" stabbuendel="0" stabdurchmessergeschaetzt="14" fcteff="3" kc="0" hydratation="0" _t="iiiiddii" />
 		</rissenachweis>
 	</input>
-	<exports />
+	<exports>
+		<value desc="Wandhöhe über Gelände" varName="hw" val="3" unit="m" _t="ssds" />
+		<value desc="Summe der Längen" varName="L" val="9" unit="m" _t="ssds" />
+	</exports>
 </root>

@@ -293,8 +293,14 @@ int Calc(Module& module, const std::string& file) {
   });
   int calculated = 0;
   {
+    // The position's folder is the project folder: values taken over from
+    // other positions are found relative to it.
+    char previous[4096];
+    const bool hadCurrent = getcwd(previous, sizeof previous) != nullptr;
+    const bool entered = chdir(folder.c_str()) == 0;
     KesuScopedModalHook hook([&dialogs](HWND dialog) { AnswerDialog(dialog, dialogs); });
     calculated = module.Call("SilentCalc", {{"int", doc}});
+    if (entered && hadCurrent && chdir(previous) != 0) Fail("cannot return to the folder " + std::string(previous));
   }
   KesuSetMessageBoxSink(previousSink);
   const bool saved = VAVIR_SaveDoc(doc);

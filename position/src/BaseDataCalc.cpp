@@ -151,8 +151,23 @@ void CBaseData::StorePrintoutRtf() {
   // part to store.
   if (editorMode && m_strProgName != "VARDEF") {
     if (m_oRIXData.isEmpty || m_oRIXData.text.GetCount() != 1) return;
-  } else if (m_VarDef.entries.GetSize() == 0) {
-    return;
+    return;  // the editor text's part needs the editor's evaluation
+  }
+  if (m_VarDef.entries.GetSize() == 0) return;
+  CString path;
+  GetPrintoutFileName(path);
+  if (path.IsEmpty()) return;
+  const BOOL written = m_VarDef.WriteRtf(path, 0);
+  // A part that was written is stored even when something in it could not
+  // be printed; the user is told either way.
+  if (CFileSystem::FileExists(path)) {
+    VAVIR_StoreFileInAttr(FindOrAdd(VAVIR_GetRootElement(m_hDoc), "rtfFiles"), "vardef", path, 1);
+    CFileSystem::RemoveFile(path);
+  }
+  if (!written) {
+    CString message;
+    message.Format(Translate("VarDef", "Die Vortexttabelle konnte nicht geschrieben werden: %s"), path.GetString());
+    ShowMessage(message);
   }
 }
 
@@ -314,6 +329,8 @@ CBaseData::CCalcResult& CBaseData::Calculate(CCalcResult& result, BOOL bWithOutp
 }
 
 void CBaseData::CalculateAndExport() {
+  // Values taken over from other positions are read again first.
+  m_VarDef.UpdateImportedValues();
   UpdateVariables();
   CCalcResult result;
   Calculate(result, TRUE, TRUE);

@@ -7,4 +7,5 @@
 namespace postest {
 using kesutest::TempTree;
 using kesutest::ScopedEnv;
+using kesutest::ScopedCurrentDir;
 }  // namespace postest

@@ -35,6 +35,9 @@ class CoRIXSubData {
   int iPage;
   // The document holds no text ("isEmpty").
   int isEmpty;
+  // The editor page inserts the whole text again and calculates the
+  // document when it next shows it.
+  BOOL bRepaste;
   // The editor page bound to the document; not owned, NULL when none.
   CoRIXSubDlg* editorPage;
   // The position data that embeds the document; not owned.

@@ -2,7 +2,7 @@
 
 #include "VAVIR.h"
 
-CoRIXSubData::CoRIXSubData() : iPage(1), isEmpty(1), editorPage(nullptr), owner(nullptr) {}
+CoRIXSubData::CoRIXSubData() : iPage(1), isEmpty(1), bRepaste(FALSE), editorPage(nullptr), owner(nullptr) {}
 
 CoRIXSubData::~CoRIXSubData() = default;
 

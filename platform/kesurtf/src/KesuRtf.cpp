@@ -208,16 +208,17 @@ void Tree(Writer& w, int element, const std::string& path, bool results, int dep
   }
 }
 
-// The body of an RTF document, to be placed inside another: the outer group
-// and the header groups (font, colour and style tables, information) are
-// dropped.
+// The body of an RTF document, to be placed inside another: the outer group,
+// the header groups (font, colour and style tables, information) and the
+// part's own page header and footer are dropped.
 std::string RtfBody(const std::string& rtf) {
   size_t start = rtf.find("{\\rtf");
   if (start == std::string::npos) return "{\\pard " + Escape(rtf) + "\\par}\n";
   size_t end = rtf.rfind('}');
   if (end == std::string::npos || end <= start) end = rtf.size();
   std::string body = rtf.substr(start + 1, end - start - 1);
-  static const char* const kHeaders[] = {"{\\fonttbl", "{\\colortbl", "{\\stylesheet", "{\\info", "{\\*\\generator"};
+  static const char* const kHeaders[] = {"{\\fonttbl", "{\\colortbl", "{\\stylesheet", "{\\info",
+                                         "{\\*\\generator", "{\\header", "{\\footer"};
   for (const char* header : kHeaders) {
     for (size_t at = body.find(header); at != std::string::npos; at = body.find(header, at)) {
       int level = 0;
@@ -236,7 +237,7 @@ std::string RtfBody(const std::string& rtf) {
   // The leading control word \rtf1 and what stands before the first group
   // are the document's settings; keep the text only.
   const size_t space = body.find_first_of(" \n{");
-  if (space != std::string::npos && body.compare(0, 3, "rtf") == 0) body.erase(0, space);
+  if (space != std::string::npos && body.compare(0, 4, "\\rtf") == 0) body.erase(0, space);
   return "{" + body + "}\\par\n";
 }
 

@@ -63,7 +63,9 @@ class KesuRtfTest : public testing::Test {
     const int section = VAVIR_AddChildElement(VAVIR_AddChildElement(VAVIR_AddChildElement(result, "bewehrung"), "wand"),
                                               "abschnitt1");
     VAVIR_SetDouble(section, "as1", 4.737);
-    const std::string part = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}\\pard Vorspanntext\\par}";
+    const std::string part =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}{\\header\\pard Kopf\\par}"
+        "{\\footer\\pard Fuss\\par}\\pard Vorspanntext\\par}";
     VAVIR_SetBinData(VAVIR_AddChildElement(root, "rtfFiles"), "vardef", static_cast<int>(part.size()), part.data(), 1);
   }
   void TearDown() override {
@@ -104,8 +106,11 @@ TEST_F(KesuRtfTest, WritesInputPrintoutPartsAndResults) {
   EXPECT_NE(std::string::npos, rtf.find("St\\u252?tzmauer B\\u246?schung \\{Nord\\}"));
   EXPECT_NE(std::string::npos, rtf.find("wand_hw"));
   EXPECT_NE(std::string::npos, rtf.find("3.25"));
-  // The printout part without its own header.
+  // The printout part without its own header, page header and footer.
   EXPECT_NE(std::string::npos, rtf.find("Vorspanntext"));
+  EXPECT_EQ(std::string::npos, rtf.find("Kopf"));
+  EXPECT_EQ(std::string::npos, rtf.find("Fuss"));
+  EXPECT_EQ(std::string::npos, rtf.find("\\rtf1", 2));  // only the document's own
   EXPECT_EQ(1u, [&] {
     size_t n = 0;
     for (size_t at = rtf.find("\\fonttbl"); at != std::string::npos; at = rtf.find("\\fonttbl", at + 1)) ++n;

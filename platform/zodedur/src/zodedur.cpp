@@ -1,4 +1,5 @@
-// The setting commands of the RTF writing library.
+// The setting commands of the RTF writing library and its table of
+// ordinals; the writing routines are in writer.cpp.
 #include "ZODEDUR.h"
 
 #include <strings.h>
@@ -10,7 +11,11 @@
 #include "winlib.h"
 #include "winreg.h"
 
-KESU_ORDINAL_TABLE = {{23, "ZODEDUR_Command"}, {0, nullptr}};
+KESU_ORDINAL_TABLE = {{1, "ZODEDUR_Open"},        {2, "ZODEDUR_Close"},      {3, "ZODEDUR_AddRtf"},
+                      {7, "ZODEDUR_AddStyledText"}, {9, "ZODEDUR_AddPicture"}, {11, "ZODEDUR_BeginTable"},
+                      {12, "ZODEDUR_SetHeaderRow"}, {14, "ZODEDUR_EndTable"},  {18, "ZODEDUR_AddText"},
+                      {23, "ZODEDUR_Command"},      {30, "ZODEDUR_Reset"},     {31, "ZODEDUR_SetFileName"},
+                      {0, nullptr}};
 
 namespace {
 

@@ -3,7 +3,9 @@
 // and the export to the wall's variants.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,9 +13,15 @@
 #include <vector>
 
 #include "InterfaceDoc.h"
+#include "kesugdi.h"
 #include "kesutest/TempTree.h"
 #include "ModuleTest.h"
 #include "msgbox.h"
+#include "richedit.h"
+#include "richole.h"
+#include "tom.h"
+#include "winhost.h"
+#include "winuser.h"
 
 namespace {
 
@@ -105,6 +113,83 @@ TEST_F(SilentCalcTest, EveryExampleIsCalculatedWithItsOutput) {
     EXPECT_EQ(0u, Read(output).find("{\\rtf1"));
   }
   EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(SilentCalcTest, TheExamplesPrintoutVariablesReachTheOutputAndTheExports) {
+  const int doc = Example("G1");
+  ASSERT_EQ(1, Call("SilentCalc", {{0, "int", doc}}));
+  const std::string output = Read(dir_ / "KESU_G1.rtf");
+  for (const char* text : {"Vorbemerkungen", "\\ql Wandh\\'f6he \\'fcber Gel\\'e4nde", "\\ql hw = 3.00 m",
+                           "\\ql a = hw/2 = 1.50 m", "\\ql hw+a = 4.50 m", "\\ql \\b Summe der L\\'e4ngen",
+                           "\\ql L = 9.00 m", "\\i Alle Werte gelten"}) {
+    EXPECT_NE(std::string::npos, output.find(text)) << text;
+  }
+  // The part's own page header stays out of the output.
+  EXPECT_EQ(std::string::npos, output.find("$KESU_"));
+  // The exported variable and table sum, with their values.
+  const int exports = Child(doc, "exports");
+  const int height = VAVIR_FindFirstChildWithAttr(exports, "varName", "hw");
+  const int sum = VAVIR_FindFirstChildWithAttr(exports, "varName", "L");
+  ASSERT_NE(0, height);
+  ASSERT_NE(0, sum);
+  EXPECT_EQ(3.0, VAVIR_GetDouble(height, "val"));
+  EXPECT_EQ(9.0, VAVIR_GetDouble(sum, "val"));
+  EXPECT_EQ(0, VAVIR_FindFirstChildWithAttr(exports, "varName", "a"));
+
+  // The whole output reads into a rich-edit window, the printout variables
+  // as a table of their own: a part pasted as a document of its own, or its
+  // texts escaped twice, would show up in the plain text.
+  const HWND edit = CreateWindowExA(0, MSFTEDIT_CLASS, "", WS_OVERLAPPED | WS_VISIBLE | ES_MULTILINE, 0, 0, 760, 420,
+                                    nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, edit);
+  struct Cursor {
+    const std::string* text;
+    size_t at;
+  } cursor{&output, 0};
+  EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&cursor), 0, [](DWORD_PTR cookie, LPBYTE buf, LONG cb, LONG* pcb) -> DWORD {
+                  auto* c = reinterpret_cast<Cursor*>(cookie);
+                  const size_t n = std::min(static_cast<size_t>(cb), c->text->size() - c->at);
+                  std::memcpy(buf, c->text->data() + c->at, n);
+                  c->at += n;
+                  *pcb = static_cast<LONG>(n);
+                  return 0;
+                }};
+  EXPECT_GT(SendMessageA(edit, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&es)), 0);
+  std::string text(static_cast<size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
+  text.resize(static_cast<size_t>(GetWindowTextA(edit, text.data(), static_cast<int>(text.size()))));
+  for (const char* shown : {"Vorbemerkungen\r\n", "Wandh\xc3\xb6he \xc3\xbc" "ber Gel\xc3\xa4nde\thw = 3.00 m",
+                            "\ta = hw/2 = 1.50 m", "\thw+a = 4.50 m", "Summe der L\xc3\xa4ngen\tL = 9.00 m",
+                            "Alle Werte gelten"}) {
+    EXPECT_NE(std::string::npos, text.find(shown)) << shown;
+  }
+  for (const char* hidden : {"rtf1", "$KESU_"}) EXPECT_EQ(std::string::npos, text.find(hidden)) << hidden;
+  // The picture shows the printout variables at the top: the view goes to
+  // the end, then back up to the heading.
+  // (The text's length in bytes is past the last position.)
+  const LONG past = static_cast<LONG>(text.size());
+  CHARRANGE end{past, past};
+  SendMessageA(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
+  SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+  IRichEditOle* ole = nullptr;
+  SendMessageA(edit, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
+  ASSERT_NE(nullptr, ole);
+  void* document = nullptr;
+  ASSERT_EQ(S_OK, ole->QueryInterface(IID_ITextDocument, &document));
+  ole->Release();
+  ITextRange* range = nullptr;
+  ASSERT_EQ(S_OK, static_cast<ITextDocument*>(document)->Range(0, 0, &range));
+  long length = 0;
+  EXPECT_EQ(S_OK, range->FindText("Vorbemerkungen", tomForward, tomMatchCase, &length));
+  range->Select();
+  range->Release();
+  static_cast<ITextDocument*>(document)->Release();
+  SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+  KesuPumpMessages();
+  if (const char* out = std::getenv("KESU_TEST_OUTPUT"); out && *out) {
+    fs::create_directories(out);
+    EXPECT_TRUE(KesuRenderWindowToPng(edit, (fs::path(out) / "KESU_G1_printout_variables.png").c_str()));
+  }
+  DestroyWindow(edit);
 }
 
 // The calculation generates the load combinations when it saves the

@@ -84,4 +84,25 @@ class ScopedEnv {
   std::optional<std::string> previous_;
 };
 
+// Makes a folder (created when missing) the current directory for one scope,
+// as the host does with a position's folder for a run.
+class ScopedCurrentDir {
+ public:
+  explicit ScopedCurrentDir(const std::string& folder) {
+    std::error_code ec;
+    previous_ = std::filesystem::current_path(ec);
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::current_path(folder, ec);
+  }
+  ~ScopedCurrentDir() {
+    std::error_code ec;
+    if (!previous_.empty()) std::filesystem::current_path(previous_, ec);
+  }
+  ScopedCurrentDir(const ScopedCurrentDir&) = delete;
+  ScopedCurrentDir& operator=(const ScopedCurrentDir&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
 }  // namespace kesutest
