@@ -82,6 +82,13 @@ struct SketchSeries {
   SketchSeries(int key, const CString& name, const std::vector<double>& raw, double factor);
 };
 
+// A marked value of the value scale.
+struct SketchScaleMarker {
+  COLORREF color;
+  CString text;
+  double value;
+};
+
 // A point of a 3D load polyline with its value.
 struct SketchLoadPoint3D {
   XYZ point;
@@ -275,6 +282,17 @@ class CSketchTool {
   void DrawPointLoad3D(CVistrel3D* c, XYZ at, double refValue, double refLength, double value, XYZ direction,
                        CString text, double percent);
 
+  // Value diagrams. The bar chart lays its bars on the baseline y2 growing
+  // towards y1; v is the value the full height stands for (at least 1), the
+  // reference line marks the value 1. A bar width <= 0 shares the width out.
+  void DrawBarChart2D(CVistrel2D* c, XY p1, XY p2, double t, double v, std::vector<SketchBar> bars, CString title,
+                      CString sideTitle, double barWidth, double gap, bool showReference, bool showAxisTexts);
+  // A scale of three sections along one edge (side 1 right, 2 bottom,
+  // 3 left from y1, 4 left from y2) labelled with v, 2/3 v and 1/3 v, and a
+  // line across the rectangle for each positive marker.
+  void DrawValueScale2D(CVistrel2D* c, XY p1, XY p2, int side, double t, double v,
+                        std::vector<SketchScaleMarker> markers, CString axisText, CString title);
+
   std::vector<SketchContour> m_Contours;
   SketchStyle m_Style;
   SketchStyle m_SavedStyle;
@@ -288,6 +306,9 @@ class CSketchTool {
 // without a control.
 XY GetExtentsMin2D(CVistrel2D* c);
 XY GetExtentsMax2D(CVistrel2D* c);
+// The text height a sketch of width x height shows at `percent` of the
+// visible height, measured on a cleared drawing; 0 without a control.
+double CalcSketchScale(CVistrel2D* c, double width, double height, double percent);
 // A page that shows only a title.
 void DrawTitlePage2D(CVistrel2D* c, const char* title);
 // A running bond of bricks filling a rectangle: (lower-left, upper-right)

@@ -1,0 +1,231 @@
+// The value diagrams of the sketch toolkit: the utilisation bar chart and
+// the value scale.
+#include <algorithm>
+#include <cmath>
+
+#include "SketchTool.h"
+#include "texttools.h"
+
+namespace {
+
+constexpr COLORREF kReferenceGrey = 0xC0C0C0;
+
+// One filled bar: a fill pass and an outline pass in the bar's colour.
+void DrawBarRectangle(CSketchTool& tool, CVistrel2D* c, COLORREF color, XY p, XY q) {
+  SketchStyle& st = tool.m_Style;
+  st.lineColor = st.fillColor = color;
+  st.lineKind = 0;
+  st.fillKind = 0;
+  const long col = static_cast<long>(color);
+  c->SetPen(col, 0, 0, st.penFlag);
+  c->SetPen(col, 0, 0, st.penFlag);
+  c->DrawRectangle(p.x, p.y, q.x, q.y);
+  c->SetPen(col, 0, 3, st.penFlag);
+  c->DrawRectangle(p.x, p.y, q.x, q.y);
+  c->SetPen(col, 0, 0, st.penFlag);
+}
+
+}  // namespace
+
+void CSketchTool::DrawBarChart2D(CVistrel2D* c, XY p1, XY p2, double t, double v, std::vector<SketchBar> bars,
+                                 CString title, CString sideTitle, double barWidth, double gap, bool showReference,
+                                 bool showAxisTexts) {
+  if (!c) return;
+  // The scale divides by v; a utilisation of 0 (or nothing usable) stands
+  // for the plain scale where the full height is the value 1.
+  if (!(v > 0) || !std::isfinite(v)) v = 1;
+  const float th = static_cast<float>(t);
+  m_Style.fontSize = 16;
+  m_Style.textHeight = th;
+  ApplyPen2D(c);
+
+  const double x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y;
+  const double H = std::fabs(y1 - y2);
+  const double W = x2 - x1;
+  const double s = 1 / v;
+  double k = s;
+  // Whether a bar reaches above the reference level is decided on the
+  // caller's value, before a scale below 1 multiplies it.
+  std::vector<double> unscaled;
+  unscaled.reserve(bars.size());
+  for (const SketchBar& b : bars) unscaled.push_back(b.value);
+  if (s > 1) {
+    for (SketchBar& b : bars) b.value /= s;
+    k = 1;
+  }
+  const double yR = y2 - k * H;
+
+  const XY titleAt{(W - GetTextWidth2D(c, title.GetString())) / 2 + x1, y2 + 2 * t};
+  const XY zeroAt{x1 - GetTextWidth2D(c, "0") - t / 2, y2 - t / 2};
+  const XY oneAt{x1 - GetTextWidth2D(c, "1") - t / 2, yR - t / 2};
+
+  const double n = static_cast<double>(bars.size());
+  double b = bars.empty() ? 0 : (W - (n + 1) * gap) / n;
+  if (barWidth > 0) b = barWidth;
+  const double pitch = b + gap;
+  const double x0 = (W - (n * pitch - gap)) / 2 + x1;
+
+  SaveDefaultStyle();
+  m_Style.lineColor = 0;
+  m_Style.lineKind = 0;
+  ApplyPen2D(c);
+  m_Style.fillColor = 0;
+  m_Style.fillKind = 0;
+  ApplyPen2D(c);
+  c->DrawLine(x1, y2, x2, y2);
+
+  if (showReference && showAxisTexts) {
+    m_Style.lineColor = kReferenceGrey;
+    ApplyPen2D(c);
+    c->DrawLine(x1, yR, x2, yR);
+    m_Style.lineColor = 0;
+    ApplyPen2D(c);
+    DrawText2D(c, zeroAt, "0", 0);
+    DrawText2D(c, oneAt, "1", 0);
+  }
+  DrawText2D(c, titleAt, title, 0);
+
+  const bool hasNote = std::any_of(bars.begin(), bars.end(), [](const SketchBar& r) { return !r.note.IsEmpty(); });
+  for (size_t i = 0; i < bars.size(); ++i) {
+    const SketchBar& r = bars[i];
+    const double x = x0 + static_cast<double>(i) * pitch;
+    const double value = r.value < 0.01 * v ? 0 : r.value;
+    const XY p{x, y2};
+    const XY q{x + b, y2 - value / v * H};
+    const XY overflowFrom{x, yR};
+    const auto centred = [&](const CString& text, double y) {
+      return XY{x + (b - GetTextWidth2D(c, text.GetString())) / 2, y};
+    };
+    const XY valueAt = centred(r.valueText, q.y - 1.2 * t);
+    const XY labelAt = centred(r.label, hasNote ? y2 + t : y2 + t / 2);
+    const XY noteAt = centred(r.note, labelAt.y - t);
+
+    DrawBarRectangle(*this, c, r.barColor, p, q);
+    if (unscaled[i] > 1 && showReference) DrawBarRectangle(*this, c, r.overflowColor, overflowFrom, q);
+    m_Style.lineColor = 0;
+    c->SetPen(0, 0, 0, m_Style.penFlag);
+    DrawText2D(c, valueAt, r.valueText, 0);
+    DrawText2D(c, labelAt, r.label, 0);
+    DrawText2D(c, noteAt, r.note, 0);
+  }
+
+  m_Style.lineColor = 0;
+  m_Style.lineKind = 0;
+  ApplyPen2D(c);
+  c->DrawLine(x1, y2, x2, y2);
+
+  m_Style.fontSize = 16;
+  m_Style.textHeight = static_cast<float>(0.9 * t);
+  ApplyPen2D(c);
+  const double w = GetTextWidth2D(c, sideTitle.GetString(), static_cast<float>(0.9 * t));
+  DrawRotatedText2D(c, 90.0, XY{x1 - 1.1 * t, (y2 - y1 - w) / 2 + y1}, sideTitle, 0);
+
+  m_Style.textHeight = th;
+  m_Style.fontSize = 16;
+  ApplyPen2D(c);
+  RestoreDefaultStyle2D(c);
+}
+
+void CSketchTool::DrawValueScale2D(CVistrel2D* c, XY p1, XY p2, int side, double t, double v,
+                                   std::vector<SketchScaleMarker> markers, CString axisText, CString title) {
+  if (!c) return;
+  const double x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y;
+  const double W = std::fabs(x2 - x1), H = std::fabs(y2 - y1);
+  const double k = 0.02 * std::max(W, H);
+  const bool alongX = side == 1 || side == 2;  // the scale runs along y = y1
+  const double s = (alongX ? W : H) / 3.5;
+  const double valueAngle = alongX ? 90.0 : 0.0;
+
+  m_Style.fontSize = 16;
+  m_Style.textHeight = static_cast<float>(t);
+  ApplyPen2D(c);
+  SaveDefaultStyle();
+
+  // The position of the level d from the scale's base, along the scale.
+  const auto along = [&](double d) {
+    switch (side) {
+      case 1: return x2 - d;
+      case 2: return x1 + d;
+      case 4: return y2 - d;
+      default: return y1 + d;
+    }
+  };
+  const double head = 1.2 * k;
+  switch (side) {
+    case 1:
+      DrawArrow2D(c, XY{x2 + k, y1}, XY{x1, y1}, head, 0);
+      c->DrawLine(x2, y1 - k, x2, y2);
+      break;
+    case 2:
+      DrawArrow2D(c, XY{x1 - k, y1}, XY{x2, y1}, head, 0);
+      c->DrawLine(x1, y1 - k, x1, y2);
+      break;
+    case 4:
+      DrawArrow2D(c, XY{x1, y2 + k}, XY{x1, y1}, head, 0);
+      c->DrawLine(x1 - k, y2, x2, y2);
+      break;
+    default:
+      DrawArrow2D(c, XY{x1, y1 - k}, XY{x1, y2}, head, 0);
+      c->DrawLine(x1 - k, y1, x2, y1);
+      break;
+  }
+  for (int i = 1; i <= 3; ++i) {
+    const double a = along(i * s);
+    if (alongX) {
+      c->DrawLine(a, y1 - k, a, y1);
+    } else {
+      c->DrawLine(x1 - k, a, x1, a);
+    }
+  }
+
+  // Exact thirds, so the ticks read 90.00, 60.00 and 30.00 for a maximum
+  // of 90.
+  const CString texts[3] = {DoubleToString(v / 3, 2), DoubleToString(v * 2 / 3, 2), DoubleToString(v, 2)};
+  const double w = GetTextWidth2D(c, texts[2].GetString());
+  for (int i = 1; i <= 3; ++i) {
+    const double a = along(i * s);
+    const XY at = alongX ? XY{a + t / 2, y1 - k - w} : XY{x1 - k - w, a - t / 2};
+    DrawRotatedText2D(c, valueAngle, at, texts[i - 1], 0);
+  }
+  const double aw = GetTextWidth2D(c, axisText.GetString());
+  XY axisAt;
+  switch (side) {
+    case 1: axisAt = XY{x1 - aw - 0.3 * t, y1 - t / 2}; break;
+    case 2: axisAt = XY{x2 + 0.3 * t, y1 - t / 2}; break;
+    case 4: axisAt = XY{x1 - aw / 2, y1 - 1.2 * t}; break;
+    default: axisAt = XY{x1 - aw / 2, y2 + 0.2 * t}; break;
+  }
+  DrawText2D(c, axisAt, axisText, 0);
+  const double tw = GetTextWidth2D(c, title.GetString());
+  if (alongX) {
+    DrawText2D(c, XY{x1 + (W - tw) / 2, y1 - k - w - 1.2 * t}, title, 0);
+  } else {
+    DrawRotatedText2D(c, 90.0, XY{x1 - 2 * k - w, std::min(y1, y2) + (H - tw) / 2}, title, 0);
+  }
+
+  // Markers need a scale to stand on: without a positive maximum there is
+  // no level to put them at.
+  const bool scaled = v > 0 && std::isfinite(v);
+  for (const SketchScaleMarker& m : markers) {
+    if (!scaled || !(m.value > 0)) continue;
+    const double level = along(3 * s * m.value / v);
+    m_Style.lineColor = m.color;
+    m_Style.lineKind = 1;
+    ApplyPen2D(c);
+    const double mw = GetTextWidth2D(c, m.text.GetString());
+    XY at;
+    if (alongX) {
+      c->DrawLine(level, y1, level, y2);
+      at = XY{side == 2 ? level - 0.2 * t : level + 1.2 * t, y2 - mw};
+    } else {
+      c->DrawLine(x1, level, x2, level);
+      at = XY{x2 - mw, side == 4 ? level - 0.2 * t : level + 1.2 * t};
+    }
+    c->SetItemId(0, 0);
+    DrawRotatedText2D(c, valueAngle, at, m.text, 0);
+    c->SetItemId(0, 0);
+    m_Style.penFlag = m_Style.penFlag ? 1 : 0;
+    ApplyPen2D(c);
+  }
+  RestoreDefaultStyle2D(c);
+}
