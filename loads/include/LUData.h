@@ -94,6 +94,17 @@ class CLUDataObj {
   // The source action numbered n (not the n-th); null when there is none.
   const CLKData::LK_EinwType* FindSourceAction(int n) const;
 
+  // ---- The transfer run ----
+  // Opens the source (a relative name against this position's folder) and
+  // reads its module codes and load combinations; FALSE when the source or
+  // this position's document is missing.
+  BOOL OpenSource();
+  // Re-reads the support reactions and rebuilds the loads; TRUE when the
+  // transfer ran through. A run that ends early changes nothing.
+  BOOL Calc();
+  // Closes the source opened by OpenSource.
+  void CloseSource();
+
   // ---- Building the transferred loads ----
   // The load every load of `def` starts from.
   static void InitLoadFromRecord(const LastDef& def, CLoad& load);

@@ -269,8 +269,32 @@ void CLUData::WriteXml(int input) {
 }
 
 void CLUData::RecalcAll() {
-  // The transfer run that re-reads the sources is not built yet: the loads
-  // stay as they were read.
+  if (!m_pOwner) return;
+  CLKData* own = m_pOwner->GetLKData();
+  if (!own) return;
+  // Actions of transfers that no longer run go now; a transfer that runs
+  // replaces its own actions only once it has read its source, so one that
+  // ends early keeps its loads and the actions they name.
+  for (INT_PTR j = own->einwTab.GetSize() - 1; j >= 0; --j) {
+    const int index = own->einwTab[j].indexLuda;
+    if (index > 0 && (index > list.GetSize() || !list[index - 1].aktiv)) own->einwTab.RemoveAt(j);
+  }
+  for (int group = 1; group <= 199; ++group) {
+    int carriers = 0;
+    for (INT_PTR j = 0; j < own->einwTab.GetSize(); ++j) carriers += own->einwTab[j].alternativgruppe == group;
+    if (carriers > 1) continue;
+    for (INT_PTR j = 0; j < own->einwTab.GetSize(); ++j) {
+      if (own->einwTab[j].alternativgruppe == group) own->einwTab[j].alternativgruppe = 0;
+    }
+  }
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+    CLUDataObj& t = list[i];
+    if (!t.aktiv) continue;
+    t.m_pOwner = m_pOwner;
+    t.m_iIndex = static_cast<int>(i) + 1;
+    t.m_bEinwIsOK = true;
+    if (!t.position.IsEmpty() && !t.auflager.IsEmpty()) t.Calc();
+  }
 }
 
 // ---- Rules for member destinations ---------------------------------------------------
@@ -1138,4 +1162,101 @@ void CLUDataObj::FinishLoads() {
       if (own->einwTab[j].alternativgruppe == group) own->einwTab[j].alternativgruppe = 0;
     }
   }
+}
+
+// ---- The transfer run ---------------------------------------------------------------------
+
+BOOL CLUDataObj::OpenSource() {
+  if (m_srcDoc && position == m_lastPosition) return TRUE;
+  CloseSource();
+  m_ownDoc = m_pOwner ? m_pOwner->GetLKDocument() : 0;
+  if (!m_ownDoc || position.IsEmpty()) return FALSE;
+  // The stored name stays as written; a relative one means this position's
+  // folder, not the current directory.
+  std::filesystem::path file = KesuToNativePath(CString(position + ".csx"));
+  if (file.is_relative()) file = std::filesystem::path(KesuToNativePath(VAVIR_GetCompleteFileName(m_ownDoc))).parent_path() / file;
+  m_srcDoc = VAVIR_OpenDoc(KesuToWindowsPath(file.c_str()).c_str());
+  if (!m_srcDoc) return FALSE;
+  m_lastPosition = position;
+  const int srcRoot = VAVIR_GetRootElement(m_srcDoc);
+  const int srcInput = VAVIR_FindFirstChild(srcRoot, "input");
+  const int exports = VAVIR_FindFirstChild(srcRoot, "exports");
+  progModul = modulecodes::ModuleCodeOf(srcRoot);
+  ProgModulDest = modulecodes::ModuleCodeOf(VAVIR_GetRootElement(m_ownDoc));
+  m_iSourceFamily = modulecodes::SourceFamily(progModul);
+  m_iEinwModusHHHH = modulecodes::UsesOneVariableGroup(progModul);
+  int combinations = srcInput;
+  if (KindOf(progModul) == MemberKind::Roof || modulecodes::IsBeamKind1Variant(progModul, 4, 8))
+    combinations = VAVIR_FindFirstChild(exports, "export_einw");
+  else if (modulecodes::IsVariant(progModul, modulecodes::kColumnKind1, 3, 3))
+    combinations = VAVIR_FindFirstChild(VAVIR_FindFirstChild(srcInput, "Einwirkungen"), "BauZustand");
+  m_lkSource.ReadXml(combinations);
+  CLKData* own = m_pOwner->GetLKData();
+  if (own) {
+    m_lkSource.SetNorm(own->lknorm);
+    if (!m_bEinwIsOK) own->ReadXml(VAVIR_FindFirstChild(VAVIR_GetRootElement(m_ownDoc), "input"));
+  }
+  return TRUE;
+}
+
+void CLUDataObj::CloseSource() {
+  if (m_srcDoc) VAVIR_CloseDoc(m_srcDoc);
+  m_srcDoc = 0;
+  m_lastPosition.Empty();
+}
+
+BOOL CLUDataObj::Calc() {
+  struct Closer {
+    CLUDataObj* t;
+    ~Closer() { t->CloseSource(); }
+  } closer{this};
+  if (!OpenSource()) return FALSE;
+  e = GetSpacing();
+  if (!IsLineLoadTransfer()) xl = 0.0;
+  if (m_lkSource.einwTab.GetSize() == 0) {
+    CString text;
+    text.Format("LUData: Lasten von Pos. %s können nicht übernommen werden, da in Pos. %s keine Einwirkungen definiert sind",
+                position.GetString(), position.GetString());
+    AfxMessageBox(text);
+    return FALSE;
+  }
+  einwKatModus = einwModus == 2 ? 1 : einwModus == 3 ? 2 : 0;
+  const int exports = VAVIR_FindFirstChild(VAVIR_GetRootElement(m_srcDoc), "exports");
+  bool found = false;
+  for (int f = VAVIR_FindFirstChild(exports, "folder"); f && !found; f = VAVIR_FindNextChild(f, "folder"))
+    found = IsSupportFolder(f);
+  if (!found) return FALSE;
+  // Only now are this transfer's old actions replaced.
+  if (CLKData* own = m_pOwner->GetLKData()) {
+    for (INT_PTR j = own->einwTab.GetSize() - 1; j >= 0; --j) {
+      if (own->einwTab[j].indexLuda == m_iIndex) own->einwTab.RemoveAt(j);
+    }
+  }
+  m_lastDefs.RemoveAll();
+  m_load.RemoveAll();
+  m_folderDepth = 0;
+  for (int f = VAVIR_FindFirstChild(exports, "folder"); f; f = VAVIR_FindNextChild(f, "folder")) {
+    if (IsSupportFolder(f)) ReadFolder(f);
+  }
+  SplitForcesAndMoments();
+  for (INT_PTR i = 0; i < m_lastDefs.GetSize(); ++i) {
+    m_lastDefs[i].xa = xa;
+    m_lastDefs[i].xl = xl;
+    ApplyDirectionRules(m_lastDefs[i]);
+    ApplyLoadTypeRules(m_lastDefs[i]);
+  }
+  for (INT_PTR i = 0; i < m_lkSource.einwTab.GetSize(); ++i) {
+    CLKData::LK_EinwType& a = m_lkSource.einwTab[i];
+    if (m_iEinwModusHHHH && a.indexGruppeHHHH == 2) {
+      a.indexGruppeHHHH = 1;
+      if (modulecodes::IsVariant(progModul, modulecodes::kColumnKind1, 3, 3)) a.alternativgruppe = -1;
+    }
+  }
+  m_iEinwModusHHHH = false;
+  BuildAlternativeGroupEnvelopes();
+  MapActions();
+  for (INT_PTR i = 0; i < m_lastDefs.GetSize(); ++i) BuildLoads(m_lastDefs[i]);
+  BuildAlternativeGroupLoads();
+  FinishLoads();
+  return TRUE;
 }

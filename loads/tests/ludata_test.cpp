@@ -1090,3 +1090,105 @@ TEST(LUDataTest, SingleComponentGroupsGiveEnvelopeLoadsAndLoneGroupsAreDissolved
 }
 
 }  // namespace
+
+namespace {
+
+// A project folder with this position ("Wand") and a wall source ("Quelle")
+// whose support "Auflager A" exports a permanent and a variable reaction.
+struct TransferProject {
+  class Owner : public CLKDataOwner {
+   public:
+    int GetLKDocument() const override { return doc; }
+    CLKData* GetLKData() override { return &lk; }
+    int doc = 0;
+    CLKData lk;
+  };
+  TransferProject() {
+    owner.doc = VAVIR_CreateDoc(tree.Win("Wand.csx").c_str());
+    VAVIR_SetString(VAVIR_GetRootElement(owner.doc), "progname", "KESU");
+    VAVIR_SetString(VAVIR_GetRootElement(owner.doc), "modulename", "G1");
+    owner.lk.SetNorm(3);
+    AddAction(owner.lk, 1, 0, 0);
+    const int src = VAVIR_CreateDoc(tree.Win("Quelle.csx").c_str());
+    const int root = VAVIR_GetRootElement(src);
+    VAVIR_SetString(root, "progname", modulecodes::kWall);
+    VAVIR_SetString(root, "modulename", "1");
+    CLKData lk;
+    lk.SetNorm(3);
+    AddAction(lk, 1, 0, 0);
+    AddAction(lk, 2, 1, 0);
+    lk.WriteXml(VAVIR_AddChildElement(root, "input"));
+    const int support = ExportTree::Folder(VAVIR_AddChildElement(root, "exports"), "Auflager A");
+    const int extremal = ExportTree::Folder(ExportTree::Folder(support, "z-z"), "extremal");
+    ExportTree::Value(extremal, "Az (g)", 3, "kN");
+    ExportTree::Value(extremal, "Az (max-g)", 7, "kN");
+    VAVIR_SaveDoc(src);
+    VAVIR_CloseDoc(src);
+    transfers.m_pOwner = &owner;
+  }
+  ~TransferProject() { VAVIR_CloseDoc(owner.doc); }
+  static void AddAction(CLKData& lk, int number, int group, int luda) {
+    CLKData::LK_EinwType a;
+    a.einw = number;
+    a.indexGruppeHHHH = group;
+    a.indexLuda = luda;
+    lk.einwTab.Add(a);
+  }
+  CLUDataObj& Transfer(const char* position, const char* support) {
+    CLUDataObj t;
+    t.position = position;
+    t.auflager = support;
+    transfers.list.Add(t);
+    return transfers.list[transfers.list.GetSize() - 1];
+  }
+  kesutest::TempTree tree;
+  Owner owner;
+  CLUData transfers;
+};
+
+TEST(LUDataTest, ARunTakesTheSourcesReactionsOver) {
+  TransferProject p;
+  TransferProject::AddAction(p.owner.lk, 9, 1, 4);  // made by a transfer that is gone
+  p.Transfer("Quelle", "auflager a");
+  p.transfers.RecalcAll();
+  const CLUDataObj& t = p.transfers.list[0];
+  ASSERT_EQ(2, t.m_load.GetSize());
+  const std::pair<int, double> expected[] = {{1, 3}, {2, 7}};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(expected[i].first, t.m_load[i].lc);
+    EXPECT_EQ(expected[i].second, t.m_load[i].MaxAbsValue());
+    EXPECT_EQ("extremal", t.m_load[i].desc);
+  }
+  ASSERT_EQ(2, p.owner.lk.einwTab.GetSize()) << "the gone transfer's action is removed";
+  EXPECT_EQ(2, p.owner.lk.einwTab[1].einw);
+  EXPECT_EQ(1, p.owner.lk.einwTab[1].indexLuda);
+  EXPECT_EQ(0, t.m_srcDoc) << "the source is closed after the run";
+  // A second run replaces the transfer's action instead of adding one.
+  p.transfers.RecalcAll();
+  EXPECT_EQ(2, p.owner.lk.einwTab.GetSize());
+  EXPECT_EQ(2, p.transfers.list[0].m_load.GetSize());
+}
+
+TEST(LUDataTest, ARunThatEndsEarlyKeepsLoadsAndActions) {
+  const struct {
+    const char* position;
+    const char* support;
+  } cases[] = {{"Fehlt", "Auflager A"}, {"Quelle", "Auflager B"}, {"", "Auflager A"}, {"Quelle", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.position << " / " << c.support);
+    TransferProject p;
+    TransferProject::AddAction(p.owner.lk, 2, 1, 1);
+    CLUDataObj& t = p.Transfer(c.position, c.support);
+    CLoad load;
+    load.lc = 2;
+    load.val[2] = 5.0;
+    t.m_load.Add(load);
+    p.transfers.RecalcAll();
+    ASSERT_EQ(1, p.transfers.list[0].m_load.GetSize());
+    EXPECT_EQ(2, p.transfers.list[0].m_load[0].lc);
+    ASSERT_EQ(2, p.owner.lk.einwTab.GetSize()) << "the action the load names stays";
+    EXPECT_EQ(1, p.owner.lk.einwTab[1].indexLuda);
+  }
+}
+
+}  // namespace
