@@ -2,6 +2,8 @@
 // positions, as records with their document form "lastUebernahme".
 #pragma once
 
+#include <cstdio>
+
 #include "Double.h"
 #include "LKData.h"
 #include "Load.h"
@@ -104,6 +106,12 @@ class CLUDataObj {
   BOOL Calc();
   // Closes the source opened by OpenSource.
   void CloseSource();
+  // The developer's logs are written only for the developer's user name.
+  static bool IsDebugUser();
+  void WriteStateBlock(std::FILE* f, const char* heading) const;
+  void WriteSupportBlock(std::FILE* f, const char* heading) const;
+  // Writes the support block anew into `name` in the current directory.
+  void WriteSupportLog(const char* name, const char* heading) const;
 
   // ---- Building the transferred loads ----
   // The load every load of `def` starts from.

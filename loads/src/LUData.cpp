@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -1222,6 +1223,19 @@ BOOL CLUDataObj::Calc() {
   }
   einwKatModus = einwModus == 2 ? 1 : einwModus == 3 ? 2 : 0;
   const int exports = VAVIR_FindFirstChild(VAVIR_GetRootElement(m_srcDoc), "exports");
+  ++m_logCounter;
+  struct Log {
+    std::FILE* f = nullptr;
+    ~Log() {
+      if (f) std::fclose(f);
+    }
+  } log;
+  if (IsDebugUser()) {
+    CString name;
+    name.Format("LuData_%d.log", m_logCounter);
+    log.f = std::fopen(name.GetString(), "w");
+  }
+  WriteStateBlock(log.f, "Calc() Anfang");
   bool found = false;
   for (int f = VAVIR_FindFirstChild(exports, "folder"); f && !found; f = VAVIR_FindNextChild(f, "folder"))
     found = IsSupportFolder(f);
@@ -1238,7 +1252,9 @@ BOOL CLUDataObj::Calc() {
   for (int f = VAVIR_FindFirstChild(exports, "folder"); f; f = VAVIR_FindNextChild(f, "folder")) {
     if (IsSupportFolder(f)) ReadFolder(f);
   }
+  if (IsDebugUser()) WriteSupportLog("Lasten.log", "Lasten angelesen\n");
   SplitForcesAndMoments();
+  if (IsDebugUser()) WriteSupportLog("LastenGetrenntt.log", "Lasten angelesen und getrennt\n");
   for (INT_PTR i = 0; i < m_lastDefs.GetSize(); ++i) {
     m_lastDefs[i].xa = xa;
     m_lastDefs[i].xl = xl;
@@ -1258,5 +1274,77 @@ BOOL CLUDataObj::Calc() {
   for (INT_PTR i = 0; i < m_lastDefs.GetSize(); ++i) BuildLoads(m_lastDefs[i]);
   BuildAlternativeGroupLoads();
   FinishLoads();
+  WriteStateBlock(log.f, "Calc() Ende");
   return TRUE;
+}
+
+bool CLUDataObj::IsDebugUser() {
+  const char* user = std::getenv("ZUXUSER");
+  return user && (std::strcmp(user, "TAMRO") == 0 || std::strcmp(user, "Tamro") == 0);
+}
+
+void CLUDataObj::WriteSupportLog(const char* name, const char* heading) const {
+  std::FILE* f = std::fopen(name, "w");
+  if (!f) return;
+  WriteSupportBlock(f, heading);
+  std::fclose(f);
+}
+
+void CLUDataObj::WriteSupportBlock(std::FILE* f, const char* heading) const {
+  if (!f) return;
+  std::fprintf(f, "\n%s\n", heading);
+  std::fprintf(f, "Position=%s, Auflager=%s\n", position.GetString(), auflager.GetString());
+  for (INT_PTR i = 0; i < m_lastDefs.GetSize(); ++i) {
+    const LastDef& d = m_lastDefs[i];
+    std::fprintf(f, "\n");
+    std::fprintf(f, "desc=%s,  EinwDesc=%s\n", d.desc.GetString(), d.EinwDesc.GetString());
+    std::fprintf(f, "iEinw=%2d, iRichtg=%d, iRichtgM=%d, iLastTyp=%d\n", d.iEinw, d.iRichtg, d.iRichtgM, d.iLastTyp);
+    std::fprintf(f, "Amax=%8.2lf, Amin=%8.2lf, Ag=%8.2lf, Amax-g=%8.2lf, Amin-g=%8.2lf\n", d.Amax.GetValue(),
+                 d.Amin.GetValue(), d.Ag.GetValue(), d.AmaxG.GetValue(), d.AminG.GetValue());
+    std::fprintf(f, "Mmax=%8.2lf, Mmin=%8.2lf, Mg=%8.2lf, Mmax-g=%8.2lf, Mmin-g=%8.2lf\n", d.Mmax.GetValue(),
+                 d.Mmin.GetValue(), d.Mg.GetValue(), d.MmaxG.GetValue(), d.MminG.GetValue());
+  }
+}
+
+void CLUDataObj::WriteStateBlock(std::FILE* f, const char* heading) const {
+  if (!f) return;
+  std::fprintf(f, "%s\n\n", heading);
+  std::fprintf(f, "PosName=%s,  AuflName=%s\n", position.GetString(), auflager.GetString());
+  std::fprintf(f, "ProgModusl=%s,  ProgModulDest=%s\n", progModul.GetString(), ProgModulDest.GetString());
+  std::fprintf(f, "m_bEinwIsOK=%d\n", m_bEinwIsOK ? 1 : 0);
+  std::fprintf(f, "iRichtg= %d, iEinwModus=%d, iEinwKatModus=%d, m_iEinwModusHHHH=%d \n", richtung, einwModus,
+               einwKatModus, m_iEinwModusHHHH ? 1 : 0);
+  std::fprintf(f, "Einwirkung-Source\n");
+  std::fprintf(f, "Norm Lastüberlagerung (source) lknorm=%d\n", m_lkSource.lknorm);
+  for (INT_PTR i = 0; i < m_lkSource.einwTab.GetSize(); ++i) {
+    const CLKData::LK_EinwType& a = m_lkSource.einwTab[i];
+    std::fprintf(f, "i=%2d, EinwNr=%2d, GruppeHHHH=%d, Kategorie=%2d,  AlternativGrp=%d,  indexLuda=%d,  desc=%s\n",
+                 static_cast<int>(i), a.einw, a.indexGruppeHHHH, a.indexKategorie, a.alternativgruppe, a.indexLuda,
+                 a.desc.GetString());
+  }
+  std::fprintf(f, "\nEinwirkung-Dest\n");
+  const CLKData* own = m_pOwner ? m_pOwner->GetLKData() : nullptr;
+  std::fprintf(f, "Norm Lastüberlagerung (dest) lknorm=%d\n", own ? own->lknorm : 0);
+  for (INT_PTR i = 0; own && i < own->einwTab.GetSize(); ++i) {
+    const CLKData::LK_EinwType& a = own->einwTab[i];
+    std::fprintf(f, "i=%2d, EinwNr=%2d, GruppeHHHH=%d, Kategorie=%2d,  AlternativGrp=%d,  indexLuda=%d,  desc =%s\n",
+                 static_cast<int>(i), a.einw, a.indexGruppeHHHH, a.indexKategorie, a.alternativgruppe, a.indexLuda,
+                 a.desc.GetString());
+  }
+  std::fprintf(f, "\nEinwirkung-Max/Min\n");
+  std::fprintf(f, "Index==EinwNrSrc,  Inhalt(Index)=EinwNrDestMax/Min\n");
+  for (INT_PTR i = 0; i < EinwSrc2DestMax.GetSize(); ++i)
+    std::fprintf(f, "i=%2d,  EinwMax=%2d,  EinwMin=%2d\n", static_cast<int>(i), LookupActionMap(static_cast<int>(i), 0),
+                 LookupActionMap(static_cast<int>(i), 1));
+  WriteSupportBlock(f, "angelesen Lasten");
+  std::fprintf(f, "\nWeggeschriebene Lasten m_load\n");
+  for (INT_PTR i = 0; i < m_load.GetSize(); ++i) {
+    const CLoad& l = m_load[i];
+    std::fprintf(f,
+                 "Einw=%2d, Typ=%2d, Richtung=%d, xa=%6.2lf, xl=%6.2lf, val0=%7.2lf, val1=%7.2lf, val2=%7.2lf, "
+                 "val3=%7.2lf, val4=%7.2lf, val5=%7.2lf\n",
+                 l.lc, l.ltype, l.direction, l.offset.GetValue(), l.length.GetValue(), l.val[0].GetValue(),
+                 l.val[1].GetValue(), l.val[2].GetValue(), l.val[3].GetValue(), l.val[4].GetValue(),
+                 l.val[5].GetValue());
+  }
 }

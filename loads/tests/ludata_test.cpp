@@ -5,6 +5,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -1188,6 +1192,42 @@ TEST(LUDataTest, ARunThatEndsEarlyKeepsLoadsAndActions) {
     EXPECT_EQ(2, p.transfers.list[0].m_load[0].lc);
     ASSERT_EQ(2, p.owner.lk.einwTab.GetSize()) << "the action the load names stays";
     EXPECT_EQ(1, p.owner.lk.einwTab[1].indexLuda);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LUDataTest, TheDeveloperLogIsWrittenOnlyForTheDeveloper) {
+  const struct {
+    std::optional<std::string> user;
+    bool logs;
+  } cases[] = {{"TAMRO", true}, {"Tamro", true}, {"tamro", false}, {"TAMRO ", false}, {std::nullopt, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user.value_or("(unset)"));
+    TransferProject p;
+    kesutest::TempTree logs;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(logs.Path(""));
+    kesutest::ScopedEnv user("ZUXUSER", c.user);
+    p.Transfer("Quelle", "Auflager A");
+    p.transfers.RecalcAll();
+    std::filesystem::current_path(previous);
+    auto read = [&](const char* name) {
+      std::ifstream in(logs.Path(name));
+      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const char* name : {"LuData_1.log", "Lasten.log", "LastenGetrenntt.log"})
+      EXPECT_EQ(c.logs, std::filesystem::exists(logs.Path(name))) << name;
+    if (!c.logs) continue;
+    const std::string run = read("LuData_1.log");
+    EXPECT_EQ(0u, run.find("Calc() Anfang\n\nPosName=Quelle,  AuflName=Auflager A\n"));
+    EXPECT_NE(std::string::npos, run.find("Calc() Ende"));
+    EXPECT_NE(std::string::npos,
+              run.find("Einw= 2, Typ=10, Richtung=2, xa=  0.00, xl=  0.00, val0=   0.00, val1=   0.00, val2=   7.00"));
+    EXPECT_NE(std::string::npos, read("Lasten.log").find("Lasten angelesen\n\nPosition=Quelle, Auflager=Auflager A\n"));
+    EXPECT_NE(std::string::npos, read("LastenGetrenntt.log").find("Amax=    0.00, Amin=    0.00, Ag=    3.00, Amax-g=    7.00"));
   }
 }
 
