@@ -2,6 +2,8 @@
 // positions, as records with their document form "lastUebernahme".
 #pragma once
 
+#include <cstdio>
+
 #include "Double.h"
 #include "LKData.h"
 #include "Load.h"
@@ -77,6 +79,11 @@ class CLUDataObj {
   // The envelopes of the source's alternative groups over the support
   // records, and which groups act in fewer than two components.
   void BuildAlternativeGroupEnvelopes();
+  // Fills both action maps for the source actions with support records,
+  // taking this position's actions by `einwModus` and `einwKatModus` and
+  // creating the ones missing. Source actions numbered above 9 999 or in an
+  // alternative group above 199 are skipped.
+  void MapActions();
   // A new action of this position for source action s: the next number
   // (never above 9 999: -1 then), group kind g, category k, alternative
   // group a, maximum (0) or minimum (1) values; entered in the map.
@@ -88,6 +95,43 @@ class CLUDataObj {
   int FindAlternativeTarget(int g, int k, int a) const;
   // The source action numbered n (not the n-th); null when there is none.
   const CLKData::LK_EinwType* FindSourceAction(int n) const;
+
+  // ---- The transfer run ----
+  // Opens the source (a relative name against this position's folder) and
+  // reads its module codes and load combinations; FALSE when the source or
+  // this position's document is missing.
+  BOOL OpenSource();
+  // Re-reads the support reactions and rebuilds the loads; TRUE when the
+  // transfer ran through. A run that ends early changes nothing.
+  BOOL Calc();
+  // Closes the source opened by OpenSource.
+  void CloseSource();
+  // The developer's logs are written only for the developer's user name.
+  static bool IsDebugUser();
+  void WriteStateBlock(std::FILE* f, const char* heading) const;
+  void WriteSupportBlock(std::FILE* f, const char* heading) const;
+  // Writes the support block anew into `name` in the current directory.
+  void WriteSupportLog(const char* name, const char* heading) const;
+
+  // ---- Building the transferred loads ----
+  // The load every load of `def` starts from.
+  static void InitLoadFromRecord(const LastDef& def, CLoad& load);
+  // Direction 0 to 2, type 0 to 13, an action, and a value above 0.001.
+  static BOOL IsValidLoad(const CLoad& load);
+  // The six values of a load of type `type` from force F in direction dF and
+  // moment M about dM (-1: the moment that goes with the force).
+  static void FillLoadValues(int type, int dF, int dM, CDouble* values, double F, double M);
+  // "extremal" for n <= 0, else "infolge Einw. " and the source action's text.
+  CString LoadDescription(int n) const;
+  // Appends the loads of one support record by `einwModus`; FALSE when the
+  // record gives none.
+  BOOL BuildLoads(const LastDef& def);
+  // Appends the loads of the source's alternative groups that act in one
+  // component only, from their envelopes.
+  void BuildAlternativeGroupLoads();
+  // Sorts the loads by action, scales them by `Faktor` and takes back the
+  // alternative groups that ended with fewer than two actions.
+  void FinishLoads();
 
   // ---- Rules for member destinations ----
   // The spacing for the run: `e` when the user gave it, else 1.0, or for a

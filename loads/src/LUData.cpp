@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -269,8 +270,32 @@ void CLUData::WriteXml(int input) {
 }
 
 void CLUData::RecalcAll() {
-  // The transfer run that re-reads the sources is not built yet: the loads
-  // stay as they were read.
+  if (!m_pOwner) return;
+  CLKData* own = m_pOwner->GetLKData();
+  if (!own) return;
+  // Actions of transfers that no longer run go now; a transfer that runs
+  // replaces its own actions only once it has read its source, so one that
+  // ends early keeps its loads and the actions they name.
+  for (INT_PTR j = own->einwTab.GetSize() - 1; j >= 0; --j) {
+    const int index = own->einwTab[j].indexLuda;
+    if (index > 0 && (index > list.GetSize() || !list[index - 1].aktiv)) own->einwTab.RemoveAt(j);
+  }
+  for (int group = 1; group <= 199; ++group) {
+    int carriers = 0;
+    for (INT_PTR j = 0; j < own->einwTab.GetSize(); ++j) carriers += own->einwTab[j].alternativgruppe == group;
+    if (carriers > 1) continue;
+    for (INT_PTR j = 0; j < own->einwTab.GetSize(); ++j) {
+      if (own->einwTab[j].alternativgruppe == group) own->einwTab[j].alternativgruppe = 0;
+    }
+  }
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+    CLUDataObj& t = list[i];
+    if (!t.aktiv) continue;
+    t.m_pOwner = m_pOwner;
+    t.m_iIndex = static_cast<int>(i) + 1;
+    t.m_bEinwIsOK = true;
+    if (!t.position.IsEmpty() && !t.auflager.IsEmpty()) t.Calc();
+  }
 }
 
 // ---- Rules for member destinations ---------------------------------------------------
@@ -821,5 +846,505 @@ void CLUDataObj::BuildAlternativeGroupEnvelopes() {
       }
     }
     m_altSingle[g] = components < 2;
+  }
+}
+
+void CLUDataObj::MapActions() {
+  m_bEinwIsOK = true;
+  EinwSrc2DestMax.RemoveAll();
+  EinwSrc2DestMin.RemoveAll();
+  CLKData* own = m_pOwner ? m_pOwner->GetLKData() : nullptr;
+  // The groups this transfer gave are given anew below.
+  for (INT_PTR i = 0; own && i < m_altGroupsSet.GetSize(); ++i) {
+    for (INT_PTR j = 0; j < own->einwTab.GetSize(); ++j) {
+      if (own->einwTab[j].alternativgruppe == m_altGroupsSet[i]) own->einwTab[j].alternativgruppe = 0;
+    }
+  }
+  m_altGroupsSet.RemoveAll();
+  if (!own) return;
+  auto firstOfKind = [&](bool variable) {
+    for (INT_PTR j = 0; j < own->einwTab.GetSize(); ++j) {
+      const int kind = own->einwTab[j].indexGruppeHHHH;
+      if (variable ? kind >= 1 : kind == 0) return own->einwTab[j].einw;
+    }
+    return -1;
+  };
+  for (INT_PTR i = 0; i < m_lkSource.einwTab.GetSize(); ++i) {
+    const CLKData::LK_EinwType& s = m_lkSource.einwTab[i];
+    if (s.einw < 1 || s.einw > CLKData::kMaxEinw || s.alternativgruppe > 199) continue;
+    bool delivers = false;
+    for (INT_PTR r = 0; r < m_lastDefs.GetSize() && !delivers; ++r)
+      delivers = m_lastDefs[r].iEinw == s.einw && m_lastDefs[r].HasValues();
+    if (!delivers) continue;
+    const int g = s.indexGruppeHHHH;
+    const int k = s.indexKategorie;
+    const int a = s.alternativgruppe;
+    const int aa = a == -1 ? 0 : a;
+    if (g == 0) {
+      const int d = firstOfKind(false);
+      if (d >= 1)
+        SetActionMap(s.einw, 0, d);
+      else
+        CreateAction(s.einw, 0, 0, 0, 0);
+      continue;
+    }
+    if (einwModus == 0) {
+      const int d = firstOfKind(true);
+      if (d >= 1)
+        SetActionMap(s.einw, 0, d);
+      else
+        CreateAction(s.einw, 1, 0, 0, 0);
+      continue;
+    }
+    int max = -1;
+    int min = -1;
+    if (aa == 0) {
+      CArray<int, int> candidates;
+      CollectActions(g, k, candidates);
+      for (INT_PTR c = 0; c < candidates.GetSize(); ++c) {
+        for (INT_PTR j = 0; j < own->einwTab.GetSize(); ++j) {
+          const CLKData::LK_EinwType& e = own->einwTab[j];
+          if (e.einw != candidates[c]) continue;
+          if (e.maxmin == 0 && max < 0) max = e.einw;
+          if (e.maxmin == 1 && min < 0) min = e.einw;
+          break;
+        }
+      }
+    }
+    // The sides on which the source's actions of this kind and category act;
+    // a record whose action the source does not have gives no sign.
+    bool positive = false;
+    bool negative = false;
+    for (INT_PTR r = 0; r < m_lastDefs.GetSize(); ++r) {
+      const LastDef& def = m_lastDefs[r];
+      const CLKData::LK_EinwType* source = FindSourceAction(def.iEinw);
+      if (!source || source->indexGruppeHHHH != g || source->indexKategorie != k) continue;
+      for (const CDouble* v : {&def.Amax, &def.Mmax, &def.Amin, &def.Mmin}) {
+        if (v->GetValue() > 0.001) positive = true;
+        if (v->GetValue() < -0.001) negative = true;
+      }
+    }
+    if (aa > 0 && aa < m_altSingle.GetSize() && !m_altSingle[aa]) max = min = FindAlternativeTarget(g, k, aa);
+    switch (einwKatModus) {
+      case 0:
+        if (max >= 1)
+          SetActionMap(s.einw, 0, max);
+        else
+          CreateAction(s.einw, g, k, a, 0);
+        break;
+      case 1:
+        if (positive) {
+          if (max >= 1)
+            SetActionMap(s.einw, 0, max);
+          else
+            CreateAction(s.einw, g, k, a, 0);
+        }
+        if (negative) {
+          if (min >= 1)
+            SetActionMap(s.einw, 1, min);
+          else
+            CreateAction(s.einw, g, k, a, 1);
+        }
+        break;
+      case 2:
+        if (max >= 1) SetActionMap(s.einw, 0, max);
+        if (min >= 1) SetActionMap(s.einw, 1, min);
+        if (max < 1) CreateAction(s.einw, g, k, a, 0);
+        if (min < 1) CreateAction(s.einw, g, k, a, 1);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// ---- Building the transferred loads -----------------------------------------------------
+
+void CLUDataObj::InitLoadFromRecord(const LastDef& def, CLoad& load) {
+  load.lc = def.iEinw;
+  load.ltype = def.iLastTyp;
+  load.node = 1;
+  load.direction = def.iRichtg;
+  load.bHasDirection = 0;
+  load.offset = def.xa;
+  load.length = def.xl;
+  load.ey = def.ey;
+  load.ez = def.ez;
+  load.desc = def.desc;
+  load.LCGen = def.lcGen;
+}
+
+BOOL CLUDataObj::IsValidLoad(const CLoad& load) {
+  if (load.direction < 0 || load.direction > 2 || load.ltype < 0 || load.ltype > 13 || load.lc < 1) return FALSE;
+  for (const CDouble& v : load.val) {
+    if (std::fabs(v.GetValue()) > 0.001) return TRUE;
+  }
+  return FALSE;
+}
+
+void CLUDataObj::FillLoadValues(int type, int dF, int dM, CDouble* values, double F, double M) {
+  for (int i = 0; i < 6; ++i) values[i] = 0.0;
+  const bool forceDir = dF >= 0 && dF <= 2;
+  switch (type) {
+    case 0:
+      if (forceDir) values[dF] = F;
+      break;
+    case 6: {
+      const int d = dM == -1 ? dF : dM;
+      if (d >= 0 && d <= 2) values[3 + d] = M;
+      break;
+    }
+    case 10:
+    case 13: {
+      if (forceDir) values[dF] = F;
+      int slot = -1;
+      if (dM >= 0 && dM <= 2)
+        slot = 3 + dM;
+      else if (dM == -1 && forceDir)
+        slot = dF == 0 ? 4 : dF == 1 ? 3 : 5;
+      if (slot >= 0) values[slot] = M;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+CString CLUDataObj::LoadDescription(int n) const {
+  if (n <= 0) return "extremal";
+  const CLKData::LK_EinwType* source = FindSourceAction(n);
+  return CString("infolge Einw. ") + (source ? source->desc : CString());
+}
+
+BOOL CLUDataObj::BuildLoads(const LastDef& def) {
+  CLoad load;
+  InitLoadFromRecord(def, load);
+  const CLKData::LK_EinwType* s = FindSourceAction(def.iEinw);
+  if (s && s->alternativgruppe > 0 && s->alternativgruppe < m_altSingle.GetSize() && m_altSingle[s->alternativgruppe])
+    return FALSE;
+  const double Fmax = def.Amax.GetValue();
+  double Fmin = def.Amin.GetValue();
+  const double Mmax = def.Mmax.GetValue();
+  double Mmin = def.Mmin.GetValue();
+  const double Mext = std::fabs(Mmax) >= std::fabs(Mmin) ? Mmax : Mmin;
+  if (std::fabs(Fmax - Fmin) < 0.001) Fmin = 0;
+  if (std::fabs(Mmax - Mmin) < 0.001) Mmin = 0;
+  int dMax = LookupActionMap(def.iEinw, 0);
+  int dMin = LookupActionMap(def.iEinw, 1);
+  auto add = [&](int lc, const CString& desc, double F, double M) {
+    load.lc = lc;
+    load.desc = desc;
+    FillLoadValues(def.iLastTyp, def.iRichtg, def.iRichtgM, load.val, F, M);
+    if (IsValidLoad(load)) m_load.Add(load);
+  };
+  if (einwModus == 0) {
+    if (def.iEinw > 0) return FALSE;
+    CLKData* own = m_pOwner ? m_pOwner->GetLKData() : nullptr;
+    for (int k = 1; k <= 2; ++k) {
+      double F = k == 1 ? def.Ag.GetValue() : def.AmaxG.GetValue();
+      double M = k == 1 ? def.Mg.GetValue() : def.MmaxG.GetValue();
+      if (k == 2 && std::fabs(def.AmaxG.GetValue()) < 0.001 && std::fabs(def.Ag.GetValue()) < 0.001) F = Fmax;
+      if (k == 2 && std::fabs(def.MmaxG.GetValue()) < 0.001 && std::fabs(def.Mg.GetValue()) < 0.001) M = Mext;
+      if (std::fabs(F) < 0.001 && std::fabs(M) < 0.001) continue;
+      if (own && own->einwTab.GetSize() < k) CreateAction(0, k == 1 ? 0 : 1, 0, 0, 0);
+      add(k, "extremal", F, M);
+    }
+    return TRUE;
+  }
+  // Records whose action the source does not have are skipped.
+  if (!s || def.iEinw < 1) return FALSE;
+  if (std::fabs(Fmax) < 0.001 && std::fabs(Fmin) < 0.001 && std::fabs(Mmax) < 0.001 && std::fabs(Mmin) < 0.001)
+    return FALSE;
+  const CString desc = LoadDescription(def.iEinw);
+  const int g = s->indexGruppeHHHH;
+  const int k = s->indexKategorie;
+  const int a = s->alternativgruppe;
+  if (dMax == -1) dMax = CreateAction(def.iEinw, g, k, a, 0);
+  if (einwModus == 1) {
+    add(dMax, desc, Fmax, Mext);
+    return TRUE;
+  }
+  int freeGroup = 1;
+  if (const CLKData* own = m_pOwner ? m_pOwner->GetLKData() : nullptr) {
+    for (int n = 1; n <= 99; ++n) {
+      bool taken = false;
+      for (INT_PTR i = 0; i < own->einwTab.GetSize() && !taken; ++i) taken = own->einwTab[i].alternativgruppe == n;
+      if (!taken) {
+        freeGroup = n;
+        break;
+      }
+    }
+  }
+  add(dMax, desc, Fmax, Mmax);
+  if (einwModus == 3 || Fmin < -0.001 || Mmin < -0.001) {
+    if (dMin == -1) dMin = CreateAction(def.iEinw, g, k, a, 1);
+    add(dMin, desc, Fmin, Mmin);
+    const int group = a > 0 ? a : freeGroup;
+    AssignAlternativeGroup(dMax, group);
+    AssignAlternativeGroup(dMin, group);
+  }
+  return TRUE;
+}
+
+void CLUDataObj::BuildAlternativeGroupLoads() {
+  if (einwModus == 0) return;
+  for (INT_PTR p = 1; p < m_altSingle.GetSize(); ++p) {
+    if (!m_altSingle[p]) continue;
+    // The first member of the group lends kind, category and group when no
+    // member has an action yet.
+    const CLKData::LK_EinwType* first = nullptr;
+    int n = 0;
+    int dMax = -1;
+    int dMin = -1;
+    for (INT_PTR i = 0; i < m_lkSource.einwTab.GetSize(); ++i) {
+      const CLKData::LK_EinwType& s = m_lkSource.einwTab[i];
+      if (s.alternativgruppe != p) continue;
+      if (!first) first = &s;
+      if (LookupActionMap(s.einw, 0) > 0) {
+        first = &s;
+        n = s.einw;
+        dMax = LookupActionMap(n, 0);
+        dMin = LookupActionMap(n, 1);
+        break;
+      }
+    }
+    if (!first) continue;
+    if (dMax < 1) dMax = CreateAction(0, first->indexGruppeHHHH, first->indexKategorie, first->alternativgruppe, 0);
+    LastDef def;
+    def.xa = xa;
+    def.xl = xl;
+    ApplyRules(def);
+    CLoad load;
+    InitLoadFromRecord(def, load);
+    const CString desc = LoadDescription(n);
+    for (int d = 0; d < 3; ++d) {
+      const double Fmax = m_altEnvelope[d * 4][p].GetValue();
+      const double Fmin = m_altEnvelope[d * 4 + 1][p].GetValue();
+      const double Mmax = m_altEnvelope[d * 4 + 2][p].GetValue();
+      const double Mmin = m_altEnvelope[d * 4 + 3][p].GetValue();
+      const double Mext = std::fabs(Mmax) >= std::fabs(Mmin) ? Mmax : Mmin;
+      load.direction = d;
+      def.iRichtg = d;
+      auto add = [&](int lc, double F, double M) {
+        load.lc = lc;
+        load.desc = desc;
+        FillLoadValues(def.iLastTyp, d, def.iRichtgM, load.val, F, M);
+        if (IsValidLoad(load)) m_load.Add(load);
+      };
+      if (einwModus == 1) {
+        add(dMax, Fmax, Mext);
+        continue;
+      }
+      add(dMax, Fmax, Mmax);
+      if (einwModus == 3 || Fmin < -0.001 || Mmin < -0.001) {
+        if (dMin == -1)
+          dMin = CreateAction(n, first->indexGruppeHHHH, first->indexKategorie, first->alternativgruppe, 1);
+        add(dMin, Fmin, Mmin);
+        AssignAlternativeGroup(dMax, static_cast<int>(p));
+        AssignAlternativeGroup(dMin, static_cast<int>(p));
+      }
+    }
+  }
+}
+
+void CLUDataObj::FinishLoads() {
+  SortLoads();
+  for (INT_PTR i = 0; i < m_load.GetSize(); ++i) {
+    for (CDouble& v : m_load[i].val) v = v.GetValue() * Faktor;
+  }
+  CLKData* own = m_pOwner ? m_pOwner->GetLKData() : nullptr;
+  for (INT_PTR i = 0; own && i < m_altGroupsSet.GetSize(); ++i) {
+    const int group = m_altGroupsSet[i];
+    if (group < 1) continue;
+    int carriers = 0;
+    for (INT_PTR j = 0; j < own->einwTab.GetSize(); ++j) carriers += own->einwTab[j].alternativgruppe == group;
+    if (carriers >= 2) continue;
+    for (INT_PTR j = 0; j < own->einwTab.GetSize(); ++j) {
+      if (own->einwTab[j].alternativgruppe == group) own->einwTab[j].alternativgruppe = 0;
+    }
+  }
+}
+
+// ---- The transfer run ---------------------------------------------------------------------
+
+BOOL CLUDataObj::OpenSource() {
+  if (m_srcDoc && position == m_lastPosition) return TRUE;
+  CloseSource();
+  m_ownDoc = m_pOwner ? m_pOwner->GetLKDocument() : 0;
+  if (!m_ownDoc || position.IsEmpty()) return FALSE;
+  // The stored name stays as written; a relative one means this position's
+  // folder, not the current directory.
+  std::filesystem::path file = KesuToNativePath(CString(position + ".csx"));
+  if (file.is_relative()) file = std::filesystem::path(KesuToNativePath(VAVIR_GetCompleteFileName(m_ownDoc))).parent_path() / file;
+  m_srcDoc = VAVIR_OpenDoc(KesuToWindowsPath(file.c_str()).c_str());
+  if (!m_srcDoc) return FALSE;
+  m_lastPosition = position;
+  const int srcRoot = VAVIR_GetRootElement(m_srcDoc);
+  const int srcInput = VAVIR_FindFirstChild(srcRoot, "input");
+  const int exports = VAVIR_FindFirstChild(srcRoot, "exports");
+  progModul = modulecodes::ModuleCodeOf(srcRoot);
+  ProgModulDest = modulecodes::ModuleCodeOf(VAVIR_GetRootElement(m_ownDoc));
+  m_iSourceFamily = modulecodes::SourceFamily(progModul);
+  m_iEinwModusHHHH = modulecodes::UsesOneVariableGroup(progModul);
+  int combinations = srcInput;
+  if (KindOf(progModul) == MemberKind::Roof || modulecodes::IsBeamKind1Variant(progModul, 4, 8))
+    combinations = VAVIR_FindFirstChild(exports, "export_einw");
+  else if (modulecodes::IsVariant(progModul, modulecodes::kColumnKind1, 3, 3))
+    combinations = VAVIR_FindFirstChild(VAVIR_FindFirstChild(srcInput, "Einwirkungen"), "BauZustand");
+  m_lkSource.ReadXml(combinations);
+  CLKData* own = m_pOwner->GetLKData();
+  if (own) {
+    m_lkSource.SetNorm(own->lknorm);
+    if (!m_bEinwIsOK) own->ReadXml(VAVIR_FindFirstChild(VAVIR_GetRootElement(m_ownDoc), "input"));
+  }
+  return TRUE;
+}
+
+void CLUDataObj::CloseSource() {
+  if (m_srcDoc) VAVIR_CloseDoc(m_srcDoc);
+  m_srcDoc = 0;
+  m_lastPosition.Empty();
+}
+
+BOOL CLUDataObj::Calc() {
+  struct Closer {
+    CLUDataObj* t;
+    ~Closer() { t->CloseSource(); }
+  } closer{this};
+  if (!OpenSource()) return FALSE;
+  e = GetSpacing();
+  if (!IsLineLoadTransfer()) xl = 0.0;
+  if (m_lkSource.einwTab.GetSize() == 0) {
+    CString text;
+    text.Format("LUData: Lasten von Pos. %s können nicht übernommen werden, da in Pos. %s keine Einwirkungen definiert sind",
+                position.GetString(), position.GetString());
+    AfxMessageBox(text);
+    return FALSE;
+  }
+  einwKatModus = einwModus == 2 ? 1 : einwModus == 3 ? 2 : 0;
+  const int exports = VAVIR_FindFirstChild(VAVIR_GetRootElement(m_srcDoc), "exports");
+  ++m_logCounter;
+  struct Log {
+    std::FILE* f = nullptr;
+    ~Log() {
+      if (f) std::fclose(f);
+    }
+  } log;
+  if (IsDebugUser()) {
+    CString name;
+    name.Format("LuData_%d.log", m_logCounter);
+    log.f = std::fopen(name.GetString(), "w");
+  }
+  WriteStateBlock(log.f, "Calc() Anfang");
+  bool found = false;
+  for (int f = VAVIR_FindFirstChild(exports, "folder"); f && !found; f = VAVIR_FindNextChild(f, "folder"))
+    found = IsSupportFolder(f);
+  if (!found) return FALSE;
+  // Only now are this transfer's old actions replaced.
+  if (CLKData* own = m_pOwner->GetLKData()) {
+    for (INT_PTR j = own->einwTab.GetSize() - 1; j >= 0; --j) {
+      if (own->einwTab[j].indexLuda == m_iIndex) own->einwTab.RemoveAt(j);
+    }
+  }
+  m_lastDefs.RemoveAll();
+  m_load.RemoveAll();
+  m_folderDepth = 0;
+  for (int f = VAVIR_FindFirstChild(exports, "folder"); f; f = VAVIR_FindNextChild(f, "folder")) {
+    if (IsSupportFolder(f)) ReadFolder(f);
+  }
+  if (IsDebugUser()) WriteSupportLog("Lasten.log", "Lasten angelesen\n");
+  SplitForcesAndMoments();
+  if (IsDebugUser()) WriteSupportLog("LastenGetrenntt.log", "Lasten angelesen und getrennt\n");
+  for (INT_PTR i = 0; i < m_lastDefs.GetSize(); ++i) {
+    m_lastDefs[i].xa = xa;
+    m_lastDefs[i].xl = xl;
+    ApplyDirectionRules(m_lastDefs[i]);
+    ApplyLoadTypeRules(m_lastDefs[i]);
+  }
+  for (INT_PTR i = 0; i < m_lkSource.einwTab.GetSize(); ++i) {
+    CLKData::LK_EinwType& a = m_lkSource.einwTab[i];
+    if (m_iEinwModusHHHH && a.indexGruppeHHHH == 2) {
+      a.indexGruppeHHHH = 1;
+      if (modulecodes::IsVariant(progModul, modulecodes::kColumnKind1, 3, 3)) a.alternativgruppe = -1;
+    }
+  }
+  m_iEinwModusHHHH = false;
+  BuildAlternativeGroupEnvelopes();
+  MapActions();
+  for (INT_PTR i = 0; i < m_lastDefs.GetSize(); ++i) BuildLoads(m_lastDefs[i]);
+  BuildAlternativeGroupLoads();
+  FinishLoads();
+  WriteStateBlock(log.f, "Calc() Ende");
+  return TRUE;
+}
+
+bool CLUDataObj::IsDebugUser() {
+  const char* user = std::getenv("ZUXUSER");
+  return user && (std::strcmp(user, "TAMRO") == 0 || std::strcmp(user, "Tamro") == 0);
+}
+
+void CLUDataObj::WriteSupportLog(const char* name, const char* heading) const {
+  std::FILE* f = std::fopen(name, "w");
+  if (!f) return;
+  WriteSupportBlock(f, heading);
+  std::fclose(f);
+}
+
+void CLUDataObj::WriteSupportBlock(std::FILE* f, const char* heading) const {
+  if (!f) return;
+  std::fprintf(f, "\n%s\n", heading);
+  std::fprintf(f, "Position=%s, Auflager=%s\n", position.GetString(), auflager.GetString());
+  for (INT_PTR i = 0; i < m_lastDefs.GetSize(); ++i) {
+    const LastDef& d = m_lastDefs[i];
+    std::fprintf(f, "\n");
+    std::fprintf(f, "desc=%s,  EinwDesc=%s\n", d.desc.GetString(), d.EinwDesc.GetString());
+    std::fprintf(f, "iEinw=%2d, iRichtg=%d, iRichtgM=%d, iLastTyp=%d\n", d.iEinw, d.iRichtg, d.iRichtgM, d.iLastTyp);
+    std::fprintf(f, "Amax=%8.2lf, Amin=%8.2lf, Ag=%8.2lf, Amax-g=%8.2lf, Amin-g=%8.2lf\n", d.Amax.GetValue(),
+                 d.Amin.GetValue(), d.Ag.GetValue(), d.AmaxG.GetValue(), d.AminG.GetValue());
+    std::fprintf(f, "Mmax=%8.2lf, Mmin=%8.2lf, Mg=%8.2lf, Mmax-g=%8.2lf, Mmin-g=%8.2lf\n", d.Mmax.GetValue(),
+                 d.Mmin.GetValue(), d.Mg.GetValue(), d.MmaxG.GetValue(), d.MminG.GetValue());
+  }
+}
+
+void CLUDataObj::WriteStateBlock(std::FILE* f, const char* heading) const {
+  if (!f) return;
+  std::fprintf(f, "%s\n\n", heading);
+  std::fprintf(f, "PosName=%s,  AuflName=%s\n", position.GetString(), auflager.GetString());
+  std::fprintf(f, "ProgModusl=%s,  ProgModulDest=%s\n", progModul.GetString(), ProgModulDest.GetString());
+  std::fprintf(f, "m_bEinwIsOK=%d\n", m_bEinwIsOK ? 1 : 0);
+  std::fprintf(f, "iRichtg= %d, iEinwModus=%d, iEinwKatModus=%d, m_iEinwModusHHHH=%d \n", richtung, einwModus,
+               einwKatModus, m_iEinwModusHHHH ? 1 : 0);
+  std::fprintf(f, "Einwirkung-Source\n");
+  std::fprintf(f, "Norm Lastüberlagerung (source) lknorm=%d\n", m_lkSource.lknorm);
+  for (INT_PTR i = 0; i < m_lkSource.einwTab.GetSize(); ++i) {
+    const CLKData::LK_EinwType& a = m_lkSource.einwTab[i];
+    std::fprintf(f, "i=%2d, EinwNr=%2d, GruppeHHHH=%d, Kategorie=%2d,  AlternativGrp=%d,  indexLuda=%d,  desc=%s\n",
+                 static_cast<int>(i), a.einw, a.indexGruppeHHHH, a.indexKategorie, a.alternativgruppe, a.indexLuda,
+                 a.desc.GetString());
+  }
+  std::fprintf(f, "\nEinwirkung-Dest\n");
+  const CLKData* own = m_pOwner ? m_pOwner->GetLKData() : nullptr;
+  std::fprintf(f, "Norm Lastüberlagerung (dest) lknorm=%d\n", own ? own->lknorm : 0);
+  for (INT_PTR i = 0; own && i < own->einwTab.GetSize(); ++i) {
+    const CLKData::LK_EinwType& a = own->einwTab[i];
+    std::fprintf(f, "i=%2d, EinwNr=%2d, GruppeHHHH=%d, Kategorie=%2d,  AlternativGrp=%d,  indexLuda=%d,  desc =%s\n",
+                 static_cast<int>(i), a.einw, a.indexGruppeHHHH, a.indexKategorie, a.alternativgruppe, a.indexLuda,
+                 a.desc.GetString());
+  }
+  std::fprintf(f, "\nEinwirkung-Max/Min\n");
+  std::fprintf(f, "Index==EinwNrSrc,  Inhalt(Index)=EinwNrDestMax/Min\n");
+  for (INT_PTR i = 0; i < EinwSrc2DestMax.GetSize(); ++i)
+    std::fprintf(f, "i=%2d,  EinwMax=%2d,  EinwMin=%2d\n", static_cast<int>(i), LookupActionMap(static_cast<int>(i), 0),
+                 LookupActionMap(static_cast<int>(i), 1));
+  WriteSupportBlock(f, "angelesen Lasten");
+  std::fprintf(f, "\nWeggeschriebene Lasten m_load\n");
+  for (INT_PTR i = 0; i < m_load.GetSize(); ++i) {
+    const CLoad& l = m_load[i];
+    std::fprintf(f,
+                 "Einw=%2d, Typ=%2d, Richtung=%d, xa=%6.2lf, xl=%6.2lf, val0=%7.2lf, val1=%7.2lf, val2=%7.2lf, "
+                 "val3=%7.2lf, val4=%7.2lf, val5=%7.2lf\n",
+                 l.lc, l.ltype, l.direction, l.offset.GetValue(), l.length.GetValue(), l.val[0].GetValue(),
+                 l.val[1].GetValue(), l.val[2].GetValue(), l.val[3].GetValue(), l.val[4].GetValue(),
+                 l.val[5].GetValue());
   }
 }

@@ -5,7 +5,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "KALVO.h"
 #include "LoadsTestDoc.h"
@@ -803,6 +808,427 @@ TEST(LUDataTest, SourceActionsAreFoundByNumberAndGroupsEnveloped) {
   t.m_iEinwModusHHHH = true;
   t.BuildAlternativeGroupEnvelopes();
   EXPECT_EQ(0, t.m_altSingle.GetSize());
+}
+
+}  // namespace
+
+namespace {
+
+// A source action with one support record of force maximum `amax` and
+// minimum `amin` (no record when both are 0).
+struct SourceAction {
+  int number, group, category, alternative;
+  double amax, amin;
+};
+
+struct MappingCase {
+  const char* what;
+  int einwModus, einwKatModus;
+  std::vector<SourceAction> source;
+  // This position's actions before: number, group kind, category, maxmin.
+  std::vector<std::array<int, 4>> own;
+  // Expected: source number, maximum target, minimum target.
+  std::vector<std::array<int, 3>> maps;
+  int created;
+};
+
+TEST(LUDataTest, SourceActionsAreMappedByModeAndCategoryMode) {
+  const MappingCase cases[] = {
+      {"mode 0: the permanent to the first permanent, both variables to one created action",
+       0, 1, {{1, 0, 0, 0, 5, 0}, {2, 1, 3, 0, 2, 0}, {3, 1, 8, 0, 4, 0}}, {{1, 0, 0, 0}},
+       {{1, 1, -1}, {2, 2, -1}, {3, 2, -1}}, 1},
+      {"mode 0: an existing variable action takes every variable one",
+       0, 2, {{2, 1, 3, 0, 2, -1}, {4, 2, 1, 0, 4, 0}}, {{1, 0, 0, 0}, {6, 2, 5, 0}},
+       {{2, 6, -1}, {4, 6, -1}}, 0},
+      {"both maps without candidates: a maximum and a minimum action are created",
+       1, 2, {{1, 1, 3, 0, 2, 0}}, {{1, 0, 0, 0}}, {{1, 2, 3}}, 2},
+      {"both maps: existing candidates of kind and category by maxmin",
+       3, 2, {{1, 1, 3, 0, 2, 0}}, {{4, 1, 3, 1}, {5, 1, 2, 0}, {6, 1, 3, 0}}, {{1, 6, 4}}, 0},
+      {"by sign: only a positive side takes only the maximum",
+       2, 1, {{1, 1, 3, 0, 2, 0}}, {{4, 1, 3, 0}}, {{1, 4, -1}}, 0},
+      {"by sign: both sides, the minimum is created",
+       2, 1, {{1, 1, 3, 0, 2, -1}}, {{4, 1, 3, 0}}, {{1, 4, 5}}, 1},
+      {"maximum only: a category without candidate creates one",
+       2, 0, {{1, 1, 3, 0, 2, -3}}, {{4, 1, 2, 0}}, {{1, 5, -1}}, 1},
+      {"no record, numbers above 9 999 and groups above 199 are skipped",
+       2, 2, {{1, 1, 3, 0, 0, 0}, {10000, 1, 3, 0, 2, 0}, {2, 1, 3, 200, 2, 0}}, {{4, 1, 3, 0}}, {{1, -1, -1}, {2, -1, -1}}, 0},
+  };
+  for (const MappingCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    PositionWithActions position;
+    for (const auto& a : c.own) {
+      position.Add(a[0], a[1], a[2]);
+      position.lk.einwTab[position.lk.einwTab.GetSize() - 1].maxmin = a[3];
+    }
+    CLUDataObj t;
+    t.m_pOwner = &position;
+    t.m_iIndex = 3;
+    t.einwModus = c.einwModus;
+    t.einwKatModus = c.einwKatModus;
+    for (const SourceAction& s : c.source) {
+      CLKData::LK_EinwType e;
+      e.einw = s.number;
+      e.indexGruppeHHHH = s.group;
+      e.indexKategorie = s.category;
+      e.alternativgruppe = s.alternative;
+      t.m_lkSource.einwTab.Add(e);
+      if (s.amax == 0 && s.amin == 0) continue;
+      CLUDataObj::LastDef def;
+      def.iEinw = s.number;
+      def.iRichtg = 2;
+      def.Amax = s.amax;
+      def.Amin = s.amin;
+      t.m_lastDefs.Add(def);
+    }
+    t.BuildAlternativeGroupEnvelopes();
+    t.MapActions();
+    EXPECT_TRUE(t.m_bEinwIsOK);
+    for (const auto& m : c.maps) {
+      EXPECT_EQ(m[1], t.LookupActionMap(m[0], 0)) << "maximum of " << m[0];
+      EXPECT_EQ(m[2], t.LookupActionMap(m[0], 1)) << "minimum of " << m[0];
+    }
+    ASSERT_EQ(static_cast<INT_PTR>(c.own.size()) + c.created, position.lk.einwTab.GetSize());
+    for (INT_PTR i = static_cast<INT_PTR>(c.own.size()); i < position.lk.einwTab.GetSize(); ++i)
+      EXPECT_EQ(3, position.lk.einwTab[i].indexLuda) << "created actions name their transfer";
+  }
+}
+
+TEST(LUDataTest, AlternativeGroupsOfTheSourceAreMatchedUnlessSingle) {
+  // Source group 2 acts in z and in x (two components), group 5 only in z.
+  PositionWithActions position;
+  position.Add(1, 0, 0);
+  position.Add(7, 1, 3, 2);
+  position.Add(8, 1, 3, 2);
+  position.Add(9, 1, 3, 5);
+  CLUDataObj t;
+  t.m_pOwner = &position;
+  t.einwModus = 2;
+  t.einwKatModus = 2;
+  const int source[][3] = {{1, 2, 2}, {2, 2, 0}, {3, 5, 2}};  // number, group, direction
+  for (const auto& s : source) {
+    CLKData::LK_EinwType e;
+    e.einw = s[0];
+    e.indexGruppeHHHH = 1;
+    e.indexKategorie = 3;
+    e.alternativgruppe = s[1];
+    t.m_lkSource.einwTab.Add(e);
+    CLUDataObj::LastDef def;
+    def.iEinw = s[0];
+    def.iRichtg = s[2];
+    def.Amax = 2.0;
+    t.m_lastDefs.Add(def);
+  }
+  t.BuildAlternativeGroupEnvelopes();
+  t.MapActions();
+  // Each member of group 2 gets its own action of that group, for both maps.
+  EXPECT_EQ(7, t.LookupActionMap(1, 0));
+  EXPECT_EQ(7, t.LookupActionMap(1, 1));
+  EXPECT_EQ(8, t.LookupActionMap(2, 0));
+  EXPECT_EQ(8, t.LookupActionMap(2, 1));
+  // The single group's member is not matched: two new actions in group 5.
+  EXPECT_EQ(10, t.LookupActionMap(3, 0));
+  EXPECT_EQ(11, t.LookupActionMap(3, 1));
+  ASSERT_EQ(6, position.lk.einwTab.GetSize());
+  EXPECT_EQ(5, position.lk.einwTab[5].alternativgruppe);
+  ASSERT_EQ(2, t.m_altGroupsSet.GetSize());
+  // A second run first takes back the groups it gave.
+  t.m_lkSource.einwTab.RemoveAll();
+  t.MapActions();
+  EXPECT_EQ(0, position.lk.einwTab[4].alternativgruppe);
+  EXPECT_EQ(0, position.lk.einwTab[5].alternativgruppe);
+  EXPECT_EQ(0, t.m_altGroupsSet.GetSize());
+  EXPECT_EQ(-1, t.LookupActionMap(1, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LUDataTest, LoadValuesByTypeAndDirections) {
+  struct Case {
+    int type, dF, dM;
+    std::array<double, 6> values;  // from F = 2, M = 3
+  } const cases[] = {
+      {0, 1, 2, {0, 2, 0, 0, 0, 0}},   {6, 1, 2, {0, 0, 0, 0, 0, 3}},   {6, 0, -1, {0, 0, 0, 3, 0, 0}},
+      {10, 0, -1, {2, 0, 0, 0, 3, 0}}, {10, 1, -1, {0, 2, 0, 3, 0, 0}}, {13, 2, -1, {0, 0, 2, 0, 0, 3}},
+      {10, 2, 0, {0, 0, 2, 3, 0, 0}},  {4, 2, 0, {0, 0, 0, 0, 0, 0}},   {10, 7, -1, {0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " dF " << c.dF << " dM " << c.dM);
+    CDouble values[6];
+    for (CDouble& v : values) v = 9.0;
+    CLUDataObj::FillLoadValues(c.type, c.dF, c.dM, values, 2.0, 3.0);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(c.values[i], values[i].GetValue()) << "val" << i;
+  }
+}
+
+// A transfer with one source action (number 4, variable, category 3) and
+// its owner with a permanent action 1.
+struct LoadBuilding {
+  LoadBuilding() {
+    position.Add(1, 0, 0);
+    t.m_pOwner = &position;
+    t.m_iIndex = 1;
+    CLKData::LK_EinwType e;
+    e.einw = 4;
+    e.indexGruppeHHHH = 1;
+    e.indexKategorie = 3;
+    e.desc = "Wind";
+    t.m_lkSource.einwTab.Add(e);
+  }
+  CLUDataObj::LastDef Record(int einw, double amax, double amin) const {
+    CLUDataObj::LastDef def;
+    def.iEinw = einw;
+    def.iRichtg = 2;
+    def.iRichtgM = -1;
+    def.iLastTyp = 10;
+    def.Amax = amax;
+    def.Amin = amin;
+    return def;
+  }
+  PositionWithActions position;
+  CLUDataObj t;
+};
+
+TEST(LUDataTest, LoadsOfARecordByMode) {
+  struct Case {
+    const char* what;
+    int mode;
+    double amax, amin;
+    // Expected loads: action, value in z.
+    std::vector<std::pair<int, double>> loads;
+  } const cases[] = {
+      {"maximum only", 1, 5, -2, {{2, 5}}},
+      {"equal maximum and minimum give no minimum load", 2, 5, 5, {{2, 5}}},
+      {"a negative minimum gives a minimum load", 2, 5, -2, {{2, 5}, {3, -2}}},
+      {"always both", 3, 5, 1, {{2, 5}, {3, 1}}},
+      {"no values, no loads", 3, 0.0005, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadBuilding b;
+    b.t.einwModus = c.mode;
+    EXPECT_EQ(!c.loads.empty(), b.t.BuildLoads(b.Record(4, c.amax, c.amin)));
+    ASSERT_EQ(static_cast<INT_PTR>(c.loads.size()), b.t.m_load.GetSize());
+    for (size_t i = 0; i < c.loads.size(); ++i) {
+      EXPECT_EQ(c.loads[i].first, b.t.m_load[i].lc);
+      EXPECT_EQ(c.loads[i].second, b.t.m_load[i].val[2].GetValue());
+      EXPECT_EQ("infolge Einw. Wind", b.t.m_load[i].desc);
+    }
+    if (c.loads.size() == 2) {
+      // The two actions form an alternative group of their own.
+      EXPECT_EQ(1, b.position.lk.einwTab[1].alternativgruppe);
+      EXPECT_EQ(1, b.position.lk.einwTab[2].alternativgruppe);
+    }
+  }
+  // A record whose action the source does not have gives nothing.
+  LoadBuilding b;
+  b.t.einwModus = 2;
+  EXPECT_FALSE(b.t.BuildLoads(b.Record(7, 5, -2)));
+  EXPECT_EQ(0, b.t.m_load.GetSize());
+  EXPECT_EQ(1, b.position.lk.einwTab.GetSize());
+}
+
+TEST(LUDataTest, ExtremalRecordsGivePermanentAndVariableLoads) {
+  LoadBuilding b;
+  b.t.einwModus = 0;
+  CLUDataObj::LastDef def = b.Record(0, 0, 0);
+  def.Ag = 3.0;
+  def.AmaxG = 7.0;
+  EXPECT_TRUE(b.t.BuildLoads(def));
+  // Only a maximum: one load on action 2, which is created.
+  def = b.Record(0, 4, 0);
+  EXPECT_TRUE(b.t.BuildLoads(def));
+  EXPECT_FALSE(b.t.BuildLoads(b.Record(4, 5, 0))) << "numbered records give nothing in this mode";
+  ASSERT_EQ(3, b.t.m_load.GetSize());
+  const std::pair<int, double> expected[] = {{1, 3}, {2, 7}, {2, 4}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(expected[i].first, b.t.m_load[i].lc);
+    EXPECT_EQ(expected[i].second, b.t.m_load[i].val[2].GetValue());
+    EXPECT_EQ("extremal", b.t.m_load[i].desc);
+  }
+  ASSERT_EQ(2, b.position.lk.einwTab.GetSize());
+  EXPECT_EQ(1, b.position.lk.einwTab[1].indexGruppeHHHH);
+  // Sorted by action, then scaled.
+  b.t.Faktor = 2.0;
+  b.t.FinishLoads();
+  EXPECT_EQ(1, b.t.m_load[0].lc);
+  EXPECT_EQ(6.0, b.t.m_load[0].val[2].GetValue());
+  EXPECT_EQ(8.0, b.t.m_load[2].val[2].GetValue());
+}
+
+TEST(LUDataTest, SingleComponentGroupsGiveEnvelopeLoadsAndLoneGroupsAreDissolved) {
+  LoadBuilding b;
+  b.t.einwModus = 2;
+  b.t.einwKatModus = 2;
+  b.t.m_lkSource.einwTab[0].alternativgruppe = 6;
+  CLKData::LK_EinwType second = b.t.m_lkSource.einwTab[0];
+  second.einw = 5;
+  b.t.m_lkSource.einwTab.Add(second);
+  b.t.m_lastDefs.Add(b.Record(4, 5, 0));
+  b.t.m_lastDefs.Add(b.Record(5, 2, -3));
+  b.t.BuildAlternativeGroupEnvelopes();
+  ASSERT_TRUE(b.t.m_altSingle[6]);
+  b.t.MapActions();
+  for (INT_PTR i = 0; i < b.t.m_lastDefs.GetSize(); ++i) EXPECT_FALSE(b.t.BuildLoads(b.t.m_lastDefs[i]));
+  b.t.BuildAlternativeGroupLoads();
+  // The envelope in z: maximum 5 on the first member's maximum action,
+  // minimum -3 on its minimum action.
+  ASSERT_EQ(2, b.t.m_load.GetSize());
+  const int dMax = b.t.LookupActionMap(4, 0);
+  const int dMin = b.t.LookupActionMap(4, 1);
+  EXPECT_EQ(dMax, b.t.m_load[0].lc);
+  EXPECT_EQ(5.0, b.t.m_load[0].val[2].GetValue());
+  EXPECT_EQ(dMin, b.t.m_load[1].lc);
+  EXPECT_EQ(-3.0, b.t.m_load[1].val[2].GetValue());
+  b.t.FinishLoads();
+  int carriers = 0;
+  for (INT_PTR i = 0; i < b.position.lk.einwTab.GetSize(); ++i) carriers += b.position.lk.einwTab[i].alternativgruppe == 6;
+  EXPECT_GE(carriers, 2) << "a group of two or more actions stays";
+  // A group left with one action is taken back.
+  for (INT_PTR i = 0; i < b.position.lk.einwTab.GetSize(); ++i) {
+    if (b.position.lk.einwTab[i].einw != dMax) b.position.lk.einwTab[i].alternativgruppe = 0;
+  }
+  b.t.FinishLoads();
+  for (INT_PTR i = 0; i < b.position.lk.einwTab.GetSize(); ++i) EXPECT_EQ(0, b.position.lk.einwTab[i].alternativgruppe);
+}
+
+}  // namespace
+
+namespace {
+
+// A project folder with this position ("Wand") and a wall source ("Quelle")
+// whose support "Auflager A" exports a permanent and a variable reaction.
+struct TransferProject {
+  class Owner : public CLKDataOwner {
+   public:
+    int GetLKDocument() const override { return doc; }
+    CLKData* GetLKData() override { return &lk; }
+    int doc = 0;
+    CLKData lk;
+  };
+  TransferProject() {
+    owner.doc = VAVIR_CreateDoc(tree.Win("Wand.csx").c_str());
+    VAVIR_SetString(VAVIR_GetRootElement(owner.doc), "progname", "KESU");
+    VAVIR_SetString(VAVIR_GetRootElement(owner.doc), "modulename", "G1");
+    owner.lk.SetNorm(3);
+    AddAction(owner.lk, 1, 0, 0);
+    const int src = VAVIR_CreateDoc(tree.Win("Quelle.csx").c_str());
+    const int root = VAVIR_GetRootElement(src);
+    VAVIR_SetString(root, "progname", modulecodes::kWall);
+    VAVIR_SetString(root, "modulename", "1");
+    CLKData lk;
+    lk.SetNorm(3);
+    AddAction(lk, 1, 0, 0);
+    AddAction(lk, 2, 1, 0);
+    lk.WriteXml(VAVIR_AddChildElement(root, "input"));
+    const int support = ExportTree::Folder(VAVIR_AddChildElement(root, "exports"), "Auflager A");
+    const int extremal = ExportTree::Folder(ExportTree::Folder(support, "z-z"), "extremal");
+    ExportTree::Value(extremal, "Az (g)", 3, "kN");
+    ExportTree::Value(extremal, "Az (max-g)", 7, "kN");
+    VAVIR_SaveDoc(src);
+    VAVIR_CloseDoc(src);
+    transfers.m_pOwner = &owner;
+  }
+  ~TransferProject() { VAVIR_CloseDoc(owner.doc); }
+  static void AddAction(CLKData& lk, int number, int group, int luda) {
+    CLKData::LK_EinwType a;
+    a.einw = number;
+    a.indexGruppeHHHH = group;
+    a.indexLuda = luda;
+    lk.einwTab.Add(a);
+  }
+  CLUDataObj& Transfer(const char* position, const char* support) {
+    CLUDataObj t;
+    t.position = position;
+    t.auflager = support;
+    transfers.list.Add(t);
+    return transfers.list[transfers.list.GetSize() - 1];
+  }
+  kesutest::TempTree tree;
+  Owner owner;
+  CLUData transfers;
+};
+
+TEST(LUDataTest, ARunTakesTheSourcesReactionsOver) {
+  TransferProject p;
+  TransferProject::AddAction(p.owner.lk, 9, 1, 4);  // made by a transfer that is gone
+  p.Transfer("Quelle", "auflager a");
+  p.transfers.RecalcAll();
+  const CLUDataObj& t = p.transfers.list[0];
+  ASSERT_EQ(2, t.m_load.GetSize());
+  const std::pair<int, double> expected[] = {{1, 3}, {2, 7}};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(expected[i].first, t.m_load[i].lc);
+    EXPECT_EQ(expected[i].second, t.m_load[i].MaxAbsValue());
+    EXPECT_EQ("extremal", t.m_load[i].desc);
+  }
+  ASSERT_EQ(2, p.owner.lk.einwTab.GetSize()) << "the gone transfer's action is removed";
+  EXPECT_EQ(2, p.owner.lk.einwTab[1].einw);
+  EXPECT_EQ(1, p.owner.lk.einwTab[1].indexLuda);
+  EXPECT_EQ(0, t.m_srcDoc) << "the source is closed after the run";
+  // A second run replaces the transfer's action instead of adding one.
+  p.transfers.RecalcAll();
+  EXPECT_EQ(2, p.owner.lk.einwTab.GetSize());
+  EXPECT_EQ(2, p.transfers.list[0].m_load.GetSize());
+}
+
+TEST(LUDataTest, ARunThatEndsEarlyKeepsLoadsAndActions) {
+  const struct {
+    const char* position;
+    const char* support;
+  } cases[] = {{"Fehlt", "Auflager A"}, {"Quelle", "Auflager B"}, {"", "Auflager A"}, {"Quelle", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.position << " / " << c.support);
+    TransferProject p;
+    TransferProject::AddAction(p.owner.lk, 2, 1, 1);
+    CLUDataObj& t = p.Transfer(c.position, c.support);
+    CLoad load;
+    load.lc = 2;
+    load.val[2] = 5.0;
+    t.m_load.Add(load);
+    p.transfers.RecalcAll();
+    ASSERT_EQ(1, p.transfers.list[0].m_load.GetSize());
+    EXPECT_EQ(2, p.transfers.list[0].m_load[0].lc);
+    ASSERT_EQ(2, p.owner.lk.einwTab.GetSize()) << "the action the load names stays";
+    EXPECT_EQ(1, p.owner.lk.einwTab[1].indexLuda);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LUDataTest, TheDeveloperLogIsWrittenOnlyForTheDeveloper) {
+  const struct {
+    std::optional<std::string> user;
+    bool logs;
+  } cases[] = {{"TAMRO", true}, {"Tamro", true}, {"tamro", false}, {"TAMRO ", false}, {std::nullopt, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user.value_or("(unset)"));
+    TransferProject p;
+    kesutest::TempTree logs;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(logs.Path(""));
+    kesutest::ScopedEnv user("ZUXUSER", c.user);
+    p.Transfer("Quelle", "Auflager A");
+    p.transfers.RecalcAll();
+    std::filesystem::current_path(previous);
+    auto read = [&](const char* name) {
+      std::ifstream in(logs.Path(name));
+      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const char* name : {"LuData_1.log", "Lasten.log", "LastenGetrenntt.log"})
+      EXPECT_EQ(c.logs, std::filesystem::exists(logs.Path(name))) << name;
+    if (!c.logs) continue;
+    const std::string run = read("LuData_1.log");
+    EXPECT_EQ(0u, run.find("Calc() Anfang\n\nPosName=Quelle,  AuflName=Auflager A\n"));
+    EXPECT_NE(std::string::npos, run.find("Calc() Ende"));
+    EXPECT_NE(std::string::npos,
+              run.find("Einw= 2, Typ=10, Richtung=2, xa=  0.00, xl=  0.00, val0=   0.00, val1=   0.00, val2=   7.00"));
+    EXPECT_NE(std::string::npos, read("Lasten.log").find("Lasten angelesen\n\nPosition=Quelle, Auflager=Auflager A\n"));
+    EXPECT_NE(std::string::npos, read("LastenGetrenntt.log").find("Amax=    0.00, Amin=    0.00, Ag=    3.00, Amax-g=    7.00"));
+  }
 }
 
 }  // namespace
