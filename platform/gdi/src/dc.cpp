@@ -178,6 +178,44 @@ bool Paint(Dc& dc, const std::function<void(cairo_t*)>& draw, int rop, const REC
   return true;
 }
 
+bool FillPixelRectsDirect(Dc& dc, const std::vector<RECT>& rects, COLORREF c) {
+  cairo_surface_t* target = dc.Target();
+  if (!target || !dc.Raster() || dc.SurfaceScale() != 1.0) return false;
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  cairo_format_t format = cairo_image_surface_get_format(target);
+  if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) return false;
+  double ox = 0, oy = 0, scaleX = 1, scaleY = 1;
+  cairo_surface_get_device_offset(target, &ox, &oy);
+  cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+  if (ox != 0 || oy != 0 || scaleX != 1 || scaleY != 1) return false;
+  if (rects.empty()) return true;
+  Region clip = dc.EffectiveClip();
+  if (clip.Empty()) return true;
+  cairo_surface_flush(target);
+  unsigned char* data = cairo_image_surface_get_data(target);
+  if (!data) return false;
+  const int stride = cairo_image_surface_get_stride(target);
+  const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+  const uint32_t pixel = ToPixel(PlainColor(c));
+  const int clips = clip.Count();
+  for (const RECT& r : rects) {
+    for (int i = 0; i < clips; ++i) {
+      RECT k = clip.Rect(i);
+      // Surface coordinates, cut to the clip and to the surface.
+      long l = std::max<long>(std::max(r.left, k.left) + static_cast<long>(dc.origin.x), 0);
+      long rr = std::min<long>(std::min(r.right, k.right) + static_cast<long>(dc.origin.x), tw);
+      long t = std::max<long>(std::max(r.top, k.top) + static_cast<long>(dc.origin.y), 0);
+      long b = std::min<long>(std::min(r.bottom, k.bottom) + static_cast<long>(dc.origin.y), th);
+      for (long y = t; y < b; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<long>(stride) * y);
+        std::fill(row + l, row + std::max(l, rr), pixel);
+      }
+    }
+  }
+  cairo_surface_mark_dirty(target);
+  return true;
+}
+
 }  // namespace kesugdi
 
 using namespace kesugdi;

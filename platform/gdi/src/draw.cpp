@@ -315,6 +315,13 @@ void StrokeDevicePolyline(Dc& dc, const std::vector<POINT>& pts, bool closed, bo
     if (!closed && !omitLast && n > 1 && Inside(guard, pts.back())) plot(pts.back().x, pts.back().y);
     const auto& onRects = on.Rects();
     const auto& offRects = off.Rects();
+    // Copying pens on an image: the pixels go straight into its memory
+    // (gaps first, as below).
+    if (dc.st.rop2 == R2_COPYPEN && dc.Raster() && FillPixelRectsDirect(dc, {}, color)) {
+      if (opaqueGaps) FillPixelRectsDirect(dc, offRects, dc.st.bkColor);
+      FillPixelRectsDirect(dc, onRects, color);
+      return;
+    }
     Paint(dc, [&](cairo_t* cr) {
       if (opaqueGaps && !offRects.empty()) {
         SetSourceColor(cr, dc.st.bkColor);

@@ -256,6 +256,12 @@ HDC AddDc(std::shared_ptr<Dc> dc);
 bool Paint(Dc& dc, const std::function<void(cairo_t*)>& draw, int rop = R2_COPYPEN,
            const RECT* extraClip = nullptr, bool antialias = false);
 
+// Sets whole device pixels of `rects` (device coordinates) to `c` inside the
+// effective clip, straight in the target's memory: what Paint with a plain
+// fill of these rectangles would give, without its costs. False (nothing
+// done) when the target is not a raster image this can write directly.
+bool FillPixelRectsDirect(Dc& dc, const std::vector<RECT>& rects, COLORREF c);
+
 void SetSourceColor(cairo_t* cr, COLORREF c);
 // Sets the brush as the source; false for a null brush.
 bool SetSourceBrush(cairo_t* cr, Dc& dc, const Brush& brush);

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "gdiint.h"
@@ -266,6 +267,7 @@ FaceChoice MapFace(const char* face, BYTE pitchAndFamily) {
 // A font at a size in device pixels.
 struct RealFont {
   ~RealFont() {
+    for (auto& [key, layout] : layouts) g_object_unref(layout);
     if (desc) pango_font_description_free(desc);
   }
   PangoFontDescription* desc = nullptr;
@@ -280,6 +282,16 @@ struct RealFont {
   bool italic = false;
   BYTE charSet = 0, pitchAndFamily = 0;
   int Height() const { return ascent + descent; }
+
+  // Shaping is the costly part of text output, and pages draw and measure
+  // the same few texts over and over: widths and ready layouts (text plus
+  // underlined byte range) are kept per font, each set bounded by dropping
+  // it whole when full. Layouts all come from the one font engine context,
+  // so a kept one measures and draws exactly as a fresh one would. Used
+  // under the text lock only.
+  static constexpr size_t kMaxKept = 2048;
+  mutable std::unordered_map<std::string, double> widths;
+  mutable std::map<std::tuple<std::string, int, int>, PangoLayout*> layouts;
 };
 
 namespace {
@@ -295,11 +307,44 @@ PangoLayout* NewLayout(const RealFont& f, const std::string& text) {
 // Logical width of a run in device pixels (fractional).
 double RunWidth(const RealFont& f, const std::string& text) {
   if (text.empty()) return 0;
+  std::lock_guard<std::recursive_mutex> lock(TextMutex());
+  auto it = f.widths.find(text);
+  if (it != f.widths.end()) return it->second;
   PangoLayout* layout = NewLayout(f, text);
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
   g_object_unref(layout);
-  return static_cast<double>(logical.width) / PANGO_SCALE;
+  double w = static_cast<double>(logical.width) / PANGO_SCALE;
+  if (f.widths.size() >= RealFont::kMaxKept) f.widths.clear();
+  f.widths.emplace(text, w);
+  return w;
+}
+
+// A layout of `text` in the font with its decorations, kept in the font;
+// owned by the font (do not unref).
+PangoLayout* KeptLayout(const RealFont& f, const std::string& text, int ulFrom, int ulTo) {
+  std::lock_guard<std::recursive_mutex> lock(TextMutex());
+  auto key = std::make_tuple(text, ulFrom, ulTo);
+  auto it = f.layouts.find(key);
+  if (it != f.layouts.end()) return it->second;
+  PangoLayout* layout = NewLayout(f, text);
+  PangoAttrList* attrs = pango_attr_list_new();
+  if (f.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (f.strike) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+  if (ulFrom >= 0) {
+    PangoAttribute* a = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+    a->start_index = static_cast<guint>(ulFrom);
+    a->end_index = static_cast<guint>(ulTo);
+    pango_attr_list_insert(attrs, a);
+  }
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+  if (f.layouts.size() >= RealFont::kMaxKept) {
+    for (auto& [k, l] : f.layouts) g_object_unref(l);
+    f.layouts.clear();
+  }
+  f.layouts.emplace(std::move(key), layout);
+  return layout;
 }
 
 int Ceil(double v) { return static_cast<int>(std::ceil(v - 1e-6)); }
@@ -434,22 +479,10 @@ namespace {
 void ShowRun(cairo_t* cr, const RealFont& f, const RunDraw& run) {
   if (run.text.empty()) return;
   auto draw = [&](const std::string& text, double x, int ulFrom, int ulTo) {
-    PangoLayout* layout = NewLayout(f, text);
-    PangoAttrList* attrs = pango_attr_list_new();
-    if (f.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if (f.strike) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
-    if (ulFrom >= 0) {
-      PangoAttribute* a = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
-      a->start_index = static_cast<guint>(ulFrom);
-      a->end_index = static_cast<guint>(ulTo);
-      pango_attr_list_insert(attrs, a);
-    }
-    pango_layout_set_attributes(layout, attrs);
-    pango_attr_list_unref(attrs);
+    PangoLayout* layout = KeptLayout(f, text, ulFrom, ulTo);
     double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     cairo_move_to(cr, x, run.y + f.ascent - baseline);
     pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
   };
   if (run.charX.empty()) {
     draw(run.text, run.x, run.underlineFrom, run.underlineTo);

@@ -140,6 +140,47 @@ TEST(Shapes, DashedPenLeavesGapsFilledByBackgroundWhenOpaque) {
   }
 }
 
+TEST(Shapes, ThinLinesKeepToAComplexClipRegionAndTheViewport) {
+  // Solid and dashed (opaque gaps) one-pixel lines, steep, flat and
+  // backwards, drawn once freely and once through a clip region with a
+  // hole: inside the region the pixels are the same, outside it nothing
+  // changes. (The points stay near the region: lines reaching far beyond
+  // it are cut first and may step differently.)
+  struct Case {
+    int style;
+    POINT viewport;
+  };
+  const POINT path[] = {{2, 2}, {25, 9}, {4, 27}, {25, 27}, {24, 2}, {11, 26}};
+  for (Case k : {Case{PS_SOLID, {0, 0}}, Case{PS_DASH, {0, 0}}, Case{PS_SOLID, {1, 1}}, Case{PS_DOT, {-1, 1}}}) {
+    Canvas free(30, 30), clipped(30, 30);
+    for (Canvas* c : {&free, &clipped}) {
+      HPEN pen = CreatePen(k.style, 1, kRed);
+      HGDIOBJ old = SelectObject(c->dc(), pen);
+      SetBkMode(c->dc(), OPAQUE);
+      SetBkColor(c->dc(), kBlue);
+      if (c == &clipped) {
+        IntersectClipRect(c->dc(), 3, 4, 24, 26);
+        ExcludeClipRect(c->dc(), 10, 10, 16, 15);
+      }
+      SetViewportOrgEx(c->dc(), k.viewport.x, k.viewport.y, nullptr);
+      Polyline(c->dc(), path, 6);
+      SetViewportOrgEx(c->dc(), 0, 0, nullptr);
+      SelectObject(c->dc(), old);
+      DeleteObject(pen);
+    }
+    SelectClipRgn(clipped.dc(), nullptr);
+    int inside = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 30; ++x) {
+        bool in = x >= 3 && x < 24 && y >= 4 && y < 26 && !(x >= 10 && x < 16 && y >= 10 && y < 15);
+        COLORREF want = in ? free.at(x, y) : kWhite;
+        if (in && want != kWhite) ++inside;
+        EXPECT_EQ(clipped.at(x, y), want) << "style " << k.style << " at " << x << "," << y;
+      }
+    EXPECT_GT(inside, 20) << "style " << k.style;
+  }
+}
+
 TEST(Shapes, WidePenIsSolidAndCentredOnTheLine) {
   Canvas c(20, 11);
   HPEN pen = CreatePen(PS_DOT, 3, kBlue);
