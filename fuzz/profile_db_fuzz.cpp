@@ -1,36 +1,17 @@
 // The profile databases on arbitrary file bytes: opening either fails cleanly
 // or gives a database whose every folder can be walked and every project
 // loaded and calculated.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "BexaReg.h"
-
-namespace {
-
-char g_folder[] = "/tmp/profiledbfuzzXXXXXX";
-
-void RemoveFolder() { std::filesystem::remove_all(g_folder); }
-
-const std::string& Folder() {
-  static const std::string folder = [] {
-    if (!::mkdtemp(g_folder)) std::abort();
-    std::atexit(RemoveFolder);
-    return std::string(g_folder);
-  }();
-  return folder;
-}
-
-}  // namespace
+#include "FuzzFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = Folder() + "/in.bxw";
+  const std::string path = FuzzFolder() + "/in.bxw";
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) std::abort();
   if (size) std::fwrite(data, 1, size, f);

@@ -1,35 +1,16 @@
 // The profile-data library on arbitrary request documents: it adds its
 // result or nothing, and never fails otherwise.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "FuzzFolder.h"
 #include "Ravex.h"
 #include "VAVIR.h"
 
-namespace {
-
-char g_folder[] = "/tmp/ravexfuzzXXXXXX";
-
-void RemoveFolder() { std::filesystem::remove_all(g_folder); }
-
-const std::string& Folder() {
-  static const std::string folder = [] {
-    if (!::mkdtemp(g_folder)) std::abort();
-    std::atexit(RemoveFolder);
-    return std::string(g_folder);
-  }();
-  return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = Folder() + "/ravex.csx";
+  const std::string path = FuzzFolder() + "/ravex.csx";
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) std::abort();
   if (size) std::fwrite(data, 1, size, f);
