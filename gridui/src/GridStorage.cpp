@@ -18,6 +18,17 @@ int& StorageFailureCountdown() {
 // Pixel positions are ints: a total beyond this is refused.
 constexpr long long kMaxTotalSize = INT_MAX;
 
+// Cell attributes live in the cells: a virtual grid and a cell that does not
+// exist refuse them.
+template <class Store>
+BOOL StoreInCell(CGridCtrl& grid, int nRow, int nCol, Store store) {
+  if (grid.GetVirtualMode()) return FALSE;
+  CGridCellBase* pCell = grid.GetCell(nRow, nCol);
+  if (!pCell) return FALSE;
+  store(*pCell);
+  return TRUE;
+}
+
 }  // namespace
 
 void CGridCtrl::KesuFailStorageGrowth(int nth) { StorageFailureCountdown() = nth > 0 ? nth : 0; }
@@ -254,10 +265,7 @@ BOOL CGridCtrl::GetItem(GV_ITEM* pItem) {
 }
 
 BOOL CGridCtrl::SetItemText(int nRow, int nCol, LPCSTR str) {
-  if (m_bVirtualMode) return FALSE;
-  CGridCellBase* pCell = GetCell(nRow, nCol);
-  if (!pCell) return FALSE;
-  pCell->SetText(str);
+  if (!StoreInCell(*this, nRow, nCol, [&](CGridCellBase& cell) { cell.SetText(str); })) return FALSE;
   SetModified(TRUE, nRow, nCol);
   return TRUE;
 }
@@ -291,10 +299,7 @@ CString CGridCtrl::GetItemText(int nRow, int nCol) const {
 }
 
 BOOL CGridCtrl::SetItemData(int nRow, int nCol, LPARAM lParam) {
-  if (m_bVirtualMode) return FALSE;
-  CGridCellBase* pCell = GetCell(nRow, nCol);
-  if (!pCell) return FALSE;
-  pCell->SetData(lParam);
+  if (!StoreInCell(*this, nRow, nCol, [&](CGridCellBase& cell) { cell.SetData(lParam); })) return FALSE;
   SetModified(TRUE, nRow, nCol);
   return TRUE;
 }
@@ -305,10 +310,7 @@ LPARAM CGridCtrl::GetItemData(int nRow, int nCol) const {
 }
 
 BOOL CGridCtrl::SetItemImage(int nRow, int nCol, int iImage) {
-  if (m_bVirtualMode) return FALSE;
-  CGridCellBase* pCell = GetCell(nRow, nCol);
-  if (!pCell) return FALSE;
-  pCell->SetImage(iImage);
+  if (!StoreInCell(*this, nRow, nCol, [&](CGridCellBase& cell) { cell.SetImage(iImage); })) return FALSE;
   SetModified(TRUE, nRow, nCol);
   return TRUE;
 }
@@ -337,11 +339,7 @@ UINT CGridCtrl::GetItemState(int nRow, int nCol) const {
 }
 
 BOOL CGridCtrl::SetItemFormat(int nRow, int nCol, UINT nFormat) {
-  if (m_bVirtualMode) return FALSE;
-  CGridCellBase* pCell = GetCell(nRow, nCol);
-  if (!pCell) return FALSE;
-  pCell->SetFormat(nFormat);
-  return TRUE;
+  return StoreInCell(*this, nRow, nCol, [&](CGridCellBase& cell) { cell.SetFormat(nFormat); });
 }
 
 UINT CGridCtrl::GetItemFormat(int nRow, int nCol) const {
@@ -350,11 +348,7 @@ UINT CGridCtrl::GetItemFormat(int nRow, int nCol) const {
 }
 
 BOOL CGridCtrl::SetItemBkColour(int nRow, int nCol, COLORREF cr) {
-  if (m_bVirtualMode) return FALSE;
-  CGridCellBase* pCell = GetCell(nRow, nCol);
-  if (!pCell) return FALSE;
-  pCell->SetBackClr(cr);
-  return TRUE;
+  return StoreInCell(*this, nRow, nCol, [&](CGridCellBase& cell) { cell.SetBackClr(cr); });
 }
 
 COLORREF CGridCtrl::GetItemBkColour(int nRow, int nCol) const {
@@ -363,11 +357,7 @@ COLORREF CGridCtrl::GetItemBkColour(int nRow, int nCol) const {
 }
 
 BOOL CGridCtrl::SetItemFgColour(int nRow, int nCol, COLORREF cr) {
-  if (m_bVirtualMode) return FALSE;
-  CGridCellBase* pCell = GetCell(nRow, nCol);
-  if (!pCell) return FALSE;
-  pCell->SetTextClr(cr);
-  return TRUE;
+  return StoreInCell(*this, nRow, nCol, [&](CGridCellBase& cell) { cell.SetTextClr(cr); });
 }
 
 COLORREF CGridCtrl::GetItemFgColour(int nRow, int nCol) const {
@@ -376,11 +366,7 @@ COLORREF CGridCtrl::GetItemFgColour(int nRow, int nCol) const {
 }
 
 BOOL CGridCtrl::SetItemFont(int nRow, int nCol, const LOGFONT* plf) {
-  if (m_bVirtualMode) return FALSE;
-  CGridCellBase* pCell = GetCell(nRow, nCol);
-  if (!pCell) return FALSE;
-  pCell->SetFont(plf);
-  return TRUE;
+  return StoreInCell(*this, nRow, nCol, [&](CGridCellBase& cell) { cell.SetFont(plf); });
 }
 
 const LOGFONT* CGridCtrl::GetItemFont(int nRow, int nCol) {

@@ -11,38 +11,21 @@
 #include "commctrl.h"
 #include "kesugdi.h"
 #include "winhost.h"
+#include "kesutest/Pictures.h"
+#include "kesutest/TreeItems.h"
 
 namespace {
 
 using Dlg = CPlauCtrlV2::CPlauDlg;
 
-// Where the pictures go: KESU_TEST_OUTPUT, else the temporary folder.
-std::string PicturePath(const char* name) {
-  const char* dir = std::getenv("KESU_TEST_OUTPUT");
-  const std::filesystem::path folder =
-      dir != nullptr && *dir != 0 ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(folder);
-  return (folder / name).string();
-}
+using kesutest::PicturePath;
 
 // ---- The dialog's controls, as the user sees them ------------------------------
 
 HWND Tree(HWND dlg) { return GetDlgItem(dlg, IDC_PLAU_TREE); }
 
-HTREEITEM Next(HWND tree, HTREEITEM item, UINT code) {
-  return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
-}
-
-std::string Text(HWND tree, HTREEITEM item) {
-  char buffer[512] = {};
-  TVITEMA tvi{};
-  tvi.mask = TVIF_TEXT | TVIF_HANDLE;
-  tvi.hItem = item;
-  tvi.pszText = buffer;
-  tvi.cchTextMax = sizeof(buffer);
-  SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
-  return buffer;
-}
+HTREEITEM Next(HWND tree, HTREEITEM item, UINT code) { return kesutest::NextTreeItem(tree, item, code); }
+std::string Text(HWND tree, HTREEITEM item) { return kesutest::TreeItemText(tree, item); }
 
 int Image(HWND tree, HTREEITEM item) {
   TVITEMA tvi{};
@@ -67,20 +50,12 @@ std::vector<std::string> Outline(HWND dlg) {
   return lines;
 }
 
-// The item with that text (anywhere in the tree), or 0.
-HTREEITEM Find(HWND tree, HTREEITEM parent, const std::string& text) {
-  HTREEITEM child = parent == nullptr ? Next(tree, nullptr, TVGN_ROOT) : Next(tree, parent, TVGN_CHILD);
-  for (; child != nullptr; child = Next(tree, child, TVGN_NEXT)) {
-    if (Text(tree, child) == text) return child;
-    if (HTREEITEM found = Find(tree, child, text)) return found;
-  }
-  return nullptr;
-}
+using kesutest::FindTreeItem;
 
 // Clicks an item's label as the user does.
 void ClickItem(HWND dlg, const std::string& text, bool twice = false) {
   HWND tree = Tree(dlg);
-  HTREEITEM item = Find(tree, nullptr, text);
+  HTREEITEM item = FindTreeItem(tree, nullptr, text);
   ASSERT_NE(item, nullptr) << text;
   SendMessageA(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
   RECT r{};
@@ -161,8 +136,8 @@ TEST(PlauDlg, ShowsTheMessagesAsATreeWithIconsAndCounts) {
                                 "Es sind keine Expositionsklassen definiert. Die Exp.Ausgabe wird unterdrückt",
                             }));
     HWND tree = Tree(dlg);
-    EXPECT_EQ(Image(tree, Find(tree, nullptr, "Wandhöhe nicht definiert")), 0);
-    EXPECT_EQ(Image(tree, Find(tree, nullptr, "Winkel der inneren Reibung bergseitig >= 40°.")), 1);
+    EXPECT_EQ(Image(tree, FindTreeItem(tree, nullptr, "Wandhöhe nicht definiert")), 0);
+    EXPECT_EQ(Image(tree, FindTreeItem(tree, nullptr, "Winkel der inneren Reibung bergseitig >= 40°.")), 1);
     HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageA(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
     ASSERT_NE(images, nullptr);
     EXPECT_EQ(ImageList_GetImageCount(images), 2);
@@ -190,7 +165,7 @@ TEST(PlauDlg, ShowsTheMessagesAsATreeWithIconsAndCounts) {
     GetObjectA(font, sizeof(lf), &lf);
     EXPECT_EQ(lf.lfWeight, 700);
 
-    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(Find(tree, nullptr, "Schichten")));
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(FindTreeItem(tree, nullptr, "Schichten")));
     ClickItem(dlg, "Winkel der inneren Reibung bergseitig >= 40°.");
     KesuPumpMessages();
     const std::string path = PicturePath("plausibility_dialog.png");
@@ -208,7 +183,7 @@ TEST(PlauDlg, ChoosingAMessageEndsWithItsPlace) {
   const DialogRun run = RunDialog(list, [](HWND dlg) {
     ClickItem(dlg, "Schichten");
     SendMessageA(Tree(dlg), TVM_EXPAND, TVE_EXPAND,
-                 reinterpret_cast<LPARAM>(Find(Tree(dlg), nullptr, "Schichten")));
+                 reinterpret_cast<LPARAM>(FindTreeItem(Tree(dlg), nullptr, "Schichten")));
     ClickItem(dlg, "Schichtdicke nicht definiert in Schicht Nr. 2");
     EXPECT_EQ(Selected(dlg), "Schichtdicke nicht definiert in Schicht Nr. 2");
     ASSERT_TRUE(Enabled(dlg, IDC_PLAU_JUMP));
@@ -332,7 +307,7 @@ TEST(PlausibilitaetDlg, ListsTheTextsWithTheStopIcon) {
       EXPECT_EQ(Outline(dlg), (std::vector<std::string>{"Eingabe", "  Wandhöhe fehlt", "  Schicht fehlt",
                                                         "Lasten fehlen"}));
       HWND tree = Tree(dlg);
-      EXPECT_EQ(Image(tree, Find(tree, nullptr, "Lasten fehlen")), 0);
+      EXPECT_EQ(Image(tree, FindTreeItem(tree, nullptr, "Lasten fehlen")), 0);
       HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageA(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
       int cx = 0, cy = 0;
       ImageList_GetIconSize(images, &cx, &cy);

@@ -6,16 +6,11 @@
 #include "afxcmn.h"
 #include "ctltest.h"
 #include "kesugdi.h"
+#include "kesutest/Pictures.h"
 
 namespace {
 
-// Where the pictures go: $KESU_TEST_OUTPUT, else the temporary folder.
-std::string PicturePath(const char* name) {
-  const char* dir = std::getenv("KESU_TEST_OUTPUT");
-  std::filesystem::path folder = dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(folder);
-  return (folder / name).string();
-}
+using kesutest::PicturePath;
 
 const char* kAll = R"(
 790 DIALOG 0, 0, 330, 250

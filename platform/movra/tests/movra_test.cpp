@@ -12,15 +12,11 @@
 #include "handletable.h"
 #include "kesugdi.h"
 #include "wingdi.h"
+#include "kesutest/Pictures.h"
 
 namespace {
 
-std::string PicturePath(const char* name) {
-  const char* dir = std::getenv("KESU_TEST_OUTPUT");
-  std::filesystem::path folder = dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(folder);
-  return (folder / name).string();
-}
+using kesutest::PicturePath;
 
 // A white memory context of w x h pixels, entered in the handle table.
 struct Canvas {

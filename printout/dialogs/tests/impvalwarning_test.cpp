@@ -14,36 +14,19 @@
 #include "kesugdi.h"
 #include "kesutest/TempTree.h"
 #include "winhost.h"
+#include "kesutest/Pictures.h"
+#include "kesutest/TreeItems.h"
 
 namespace {
 
-// Where the pictures go: KESU_TEST_OUTPUT, else the temporary folder.
-std::string PicturePath(const char* name) {
-  const char* dir = std::getenv("KESU_TEST_OUTPUT");
-  const std::filesystem::path folder =
-      dir != nullptr && *dir != 0 ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(folder);
-  return (folder / name).string();
-}
+using kesutest::PicturePath;
 
 // ---- The tree as the user sees it ----------------------------------------------
 
 HWND Tree(HWND dlg) { return GetDlgItem(dlg, IDC_IMPVAL_TREE); }
 
-HTREEITEM Next(HWND tree, HTREEITEM item, UINT code) {
-  return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
-}
-
-std::string Text(HWND tree, HTREEITEM item) {
-  char buffer[512] = {};
-  TVITEMA tvi{};
-  tvi.mask = TVIF_TEXT | TVIF_HANDLE;
-  tvi.hItem = item;
-  tvi.pszText = buffer;
-  tvi.cchTextMax = sizeof(buffer);
-  SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
-  return buffer;
-}
+HTREEITEM Next(HWND tree, HTREEITEM item, UINT code) { return kesutest::NextTreeItem(tree, item, code); }
+std::string Text(HWND tree, HTREEITEM item) { return kesutest::TreeItemText(tree, item); }
 
 // "text" per item, children indented by two blanks; a "+" marks an expanded
 // item with children.
@@ -63,19 +46,12 @@ std::vector<std::string> Outline(HWND dlg) {
   return lines;
 }
 
-HTREEITEM Find(HWND tree, HTREEITEM parent, const std::string& text) {
-  HTREEITEM child = parent == nullptr ? Next(tree, nullptr, TVGN_ROOT) : Next(tree, parent, TVGN_CHILD);
-  for (; child != nullptr; child = Next(tree, child, TVGN_NEXT)) {
-    if (Text(tree, child) == text) return child;
-    if (HTREEITEM found = Find(tree, child, text)) return found;
-  }
-  return nullptr;
-}
+using kesutest::FindTreeItem;
 
 // Clicks an item's label, with the left or the right mouse button.
 void ClickItem(HWND dlg, const std::string& text, bool right) {
   HWND tree = Tree(dlg);
-  HTREEITEM item = Find(tree, nullptr, text);
+  HTREEITEM item = FindTreeItem(tree, nullptr, text);
   ASSERT_NE(item, nullptr) << text;
   RECT r{};
   *reinterpret_cast<HTREEITEM*>(&r) = item;
