@@ -19,8 +19,9 @@ using kesucalc::WallResult;
 namespace {
 
 const char* const kNotTheDesignCalculation =
-    "Vereinfachte Vergleichsrechnung mit Lehrbuchformeln (Erddruck nach Rankine, Starrkörper, "
-    "Biegebemessung mit Spannungsblock) - nicht die Bemessungsberechnung.";
+    "Vereinfachte Vergleichsrechnung mit Lehrbuchformeln (Erddruck nach Rankine, Gleiten und Kippen des "
+    "Starrkörpers, Grundbruch nach Terzaghi, Biegebemessung mit Spannungsblock) - nicht die "
+    "Bemessungsberechnung.";
 
 double D(int element, const char* name) { return VAVIR_GetDouble(element, name); }
 
@@ -131,10 +132,48 @@ WallInput ReadInput(int root, int input, std::vector<std::string>& notes) {
 
   const int bowa = Child(input, "bowa");
   in.valleyDepth = D(bowa, "tiefe_tal");
-  in.valley = {0, D(bowa, "gamma_tal"), D(bowa, "phi_tal"), D(bowa, "coh_tal")};
+  in.valley = {0, D(bowa, "gamma_tal"), D(bowa, "phi_tal"), D(bowa, "coh_tal"),
+               VAVIR_GetDoubleWithDefault(bowa, "gamma_tal_feucht", -1, 1)};
   for (int l = VAVIR_FindFirstChild(bowa, "bowagruppe"); l; l = VAVIR_FindNextChild(l, "bowagruppe")) {
-    in.layers.push_back({D(l, "sd"), D(l, "gamma"), D(l, "phi"), D(l, "coh")});
+    in.layers.push_back({D(l, "sd"), D(l, "gamma"), D(l, "phi"), D(l, "coh"),
+                         VAVIR_GetDoubleWithDefault(l, "gamma_feucht", -1, 1)});
   }
+  in.waterValley = D(bome, "tgv");
+  in.waterHill = D(bome, "tgh");
+  in.pressureFactor = VAVIR_GetDoubleWithDefault(bome, "faktor", 1, 1);
+
+  // The position's partial factors (earth pressure, sliding and
+  // ground-failure resistance of the first load case).
+  const int teil = Child(input, "teil");
+  auto factor = [&](const char* name, double fallback) {
+    const double f = D(teil, name);
+    return f > 0 ? f : fallback;
+  };
+  in.gammaG = factor("gep1", 1.35);
+  in.gammaSliding = factor("ggl1", 1.1);
+  in.gammaBearing = factor("ggr1", 1.4);
+
+  // The load-combination data: load cases, their actions and the generated
+  // combinations.
+  const int lk = Child(input, "lastUeberlagerung");
+  std::vector<std::pair<int, int>> caseToAction;
+  for (int c = VAVIR_FindFirstChild(Child(lk, "lastfaelle"), "lastfall"); c; c = VAVIR_FindNextChild(c, "lastfall")) {
+    caseToAction.emplace_back(VAVIR_GetInt(c, "lf"), VAVIR_GetInt(c, "einw"));
+  }
+  for (int a = VAVIR_FindFirstChild(Child(lk, "einwirkungen"), "einwirkung"); a; a = VAVIR_FindNextChild(a, "einwirkung")) {
+    in.actions.push_back({VAVIR_GetInt(a, "einw"), VAVIR_GetInt(a, "indexGruppe") == 0, VAVIR_GetString(a, "title")});
+  }
+  for (int r = VAVIR_FindFirstChild(Child(lk, "results"), "result"); r; r = VAVIR_FindNextChild(r, "result")) {
+    std::string rule = VAVIR_GetString(r, "regelUser");
+    if (rule.empty()) rule = VAVIR_GetString(r, "regel");
+    in.combinations.push_back({VAVIR_GetString(r, "art"), rule, kesucalc::ParseRule(rule)});
+  }
+  auto actionOf = [&](int loadCase) {
+    for (const auto& [lf, action] : caseToAction) {
+      if (lf == loadCase) return action;
+    }
+    return 0;
+  };
 
   const int last = Child(input, "last");
   for (int l = VAVIR_FindFirstChild(last, "gruppe"); l; l = VAVIR_FindNextChild(l, "gruppe")) {
@@ -147,6 +186,7 @@ WallInput ReadInput(int root, int input, std::vector<std::string>& notes) {
     load.x = D(l, "x");
     load.b = D(l, "b");
     load.y = D(l, "y");
+    load.action = actionOf(VAVIR_GetInt(l, "lf"));
     in.loads.push_back(load);
   }
   return in;
@@ -180,6 +220,7 @@ void WriteResult(int result, const WallResult& r) {
     VAVIR_SetDouble(bearing, "sigma_max", r.maxPressure);
     VAVIR_SetDouble(bearing, "sigma_zul", r.allowedPressure);
   }
+  SetUtilisation(soil, "grundbruch", r.groundFailure);
   if (!r.joints.empty()) {
     const int sliding = VAVIR_AddChildElement(soil, "gleiten_gabionen");
     const int tilting = VAVIR_AddChildElement(soil, "kippen_gabionen");
@@ -218,6 +259,45 @@ void WriteResult(int result, const WallResult& r) {
       VAVIR_SetDouble(section, "as2", s.as2);
       VAVIR_SetDouble(section, "asr1", 0.0);
       VAVIR_SetDouble(section, "asr2", 0.0);
+    }
+  }
+
+  // The checks of every combination and the protocol of the calculation,
+  // for the output; "type" -1 keeps them out of the generic result list.
+  if (!r.combinations.empty()) {
+    const int list = VAVIR_AddChildElement(result, "kombinationen");
+    VAVIR_SetInt(list, "type", -1);
+    for (const kesucalc::CombinationResult& c : r.combinations) {
+      const int e = VAVIR_AddChildElement(list, "kombination");
+      VAVIR_SetString(e, "art", c.kind.c_str());
+      VAVIR_SetString(e, "regel", c.rule.c_str());
+      VAVIR_SetDouble(e, "td", c.td);
+      VAVIR_SetDouble(e, "rd", c.rd);
+      VAVIR_SetDouble(e, "gleiten", c.sliding);
+      VAVIR_SetDouble(e, "nd", c.nd);
+      VAVIR_SetDouble(e, "sigma_ed", c.sigmaEd);
+      VAVIR_SetDouble(e, "sigma_rd", c.sigmaRd);
+      VAVIR_SetDouble(e, "sohldruck", c.bearing);
+      VAVIR_SetDouble(e, "grundbruch", c.groundFailure);
+    }
+  }
+  if (!r.protocol.empty()) {
+    const int protocol = VAVIR_AddChildElement(result, "protokoll");
+    VAVIR_SetInt(protocol, "type", -1);
+    for (const kesucalc::ProtocolSection& section : r.protocol) {
+      const int e = VAVIR_AddChildElement(protocol, "abschnitt");
+      VAVIR_SetString(e, "kapitel", section.chapter.c_str());
+      VAVIR_SetString(e, "titel", section.title.c_str());
+      for (const kesucalc::ProtocolRow& row : section.rows) {
+        const int z = VAVIR_AddChildElement(e, "zeile");
+        VAVIR_SetString(z, "text", row.text.c_str());
+        if (!row.formula.empty()) VAVIR_SetString(z, "formel", row.formula.c_str());
+        if (row.hasValue) {
+          VAVIR_SetDouble(z, "wert", row.value);
+          VAVIR_SetString(z, "einheit", row.unit.c_str());
+          VAVIR_SetInt(z, "stellen", row.digits);
+        }
+      }
     }
   }
 

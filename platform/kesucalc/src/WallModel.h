@@ -1,7 +1,7 @@
 // A simplified check of a retaining wall with plain textbook formulas. It is
 // not the design calculation of the suite: it gives numbers that follow from
-// the input, so that the module's calculation run, results and output can be
-// exercised end to end.
+// the input and can be checked by hand, so that the module's calculation run,
+// results and output can be exercised end to end.
 //
 // Model (per metre of wall, x from the valley-side edge of the base toward
 // the hill, depths below the wall crown):
@@ -9,29 +9,50 @@
 //   foundation with a vertical back face over the hill-side edge of that
 //   part; valley spur and hill spur with linearly varying thickness; the
 //   base is horizontal at the depth stem height + middle thickness.
-// - Gabion wall ("G3"): courses of the gabion groups stacked from the first
-//   group at the bottom, back faces flush (the valley face steps back); the
-//   batter of the wall is not considered.
+// - Gabion wall ("G3"): the groups are stacked from the last to the first,
+//   so the first group lies on top; back faces flush (the valley face steps
+//   back); the batter is not considered. Joints are numbered from the
+//   bottom: joint 1 is the base and the wall's rigid-body check.
 // - Active earth pressure after Rankine on a vertical plane through the end
-//   of the heel (gabion wall: through the back of the courses), layered soil
-//   from the terrain down, terrain slope beta < phi:
+//   of the heel ("virtual back"; gabion wall: the back of the courses),
+//   layered soil from the terrain down, terrain slope beta < phi:
 //     Ka = cos b (cos b - sqrt(cos^2 b - cos^2 phi)) / (cos b + sqrt(cos^2 b - cos^2 phi))
-//     e(z) = max(0, Ka (sum gamma_i dz_i + q) - 2 c sqrt(Ka)), parallel to the terrain.
+//     e(z) = max(0, Ka sigma'v(z) - 2 c sqrt(Ka)), parallel to the terrain,
+//   with sigma'v from gamma above and gamma' (buoyant) below the water.
+// - Groundwater: hydrostatic pressure gamma_w (z - z_w) on the back and on
+//   the valley face, uplift under the base linear between the two heads;
+//   a depth of 0 or less means no groundwater.
 // - Passive earth pressure on the valley side (only for sliding, as the
-//   chosen share): Kp = tan^2(45 + phi/2), Ep = (gamma t^2 Kp / 2 + 2 c t sqrt(Kp)) share.
-// - Rigid body: sliding T / R with R = N tan(delta_s) (+ Ep), global safety
-//   1.5; overturning as the eccentricity of the resultant against b/6
-//   (permanent actions) and b/3 (with variable actions); bearing pressure
-//   sigma = N/b (1 + 6e/b), or 2N / (3 (b/2 - e)) for a gaping joint, against
-//   the permissible pressure tabulated for the base width.
+//   chosen share): Rankine, Kp = tan^2(45 + phi/2),
+//   ep(z) = Kp sigma'v(z) + 2 c sqrt(Kp).
+// - Actions: the soil, the structure and the water are permanent; every load
+//   belongs through its load case to an action of the load-combination data
+//   (permanent or variable). The earth pressure of a surcharge is the
+//   increase over the earth pressure of the soil alone.
+// - Design values: every generated combination "f1*(1) + f2*(2) ..." of the
+//   ultimate limit state (geotechnical kind first) gives
+//   Ed = gG Gk + sum f_i A_i, with gG the factor of the first permanent
+//   action in the rule; without generated combinations gG = the position's
+//   partial factor of the earth pressure and gQ = 1.5.
+// - Rigid body (textbook checks of a gravity or cantilever wall):
+//   sliding Td <= Rd = N_k tan(delta_s) / gR,h (+ Ep / gR,e);
+//   overturning as the eccentricity of the characteristic resultant against
+//   b/6 (permanent actions) and b/3 (all actions);
+//   bearing pressure on the effective width b' = b - 2 e (Meyerhof):
+//   sigma_E,d = N_d / b' against the tabulated sigma_R,d(b');
+//   ground failure, Terzaghi-type strip footing (Prandtl/Reissner factors,
+//   Meyerhof inclination factors):
+//     Nd = e^(pi tan phi) tan^2(45 + phi/2), Nc = (Nd - 1) cot phi,
+//     Nb = (Nd - 1) tan phi,
+//     R_n = b' (c Nc ic + g1 d Nd id + g2 b' Nb ib),
+//     id = ic = (1 - delta/90)^2, ib = (1 - delta/phi)^2, tan delta = Td/Nd.
 // - Reinforcement ("G1"): bending of the stem base and of the two spurs at
 //   the faces of the stem with the rectangular stress block,
 //   mu = M / (b d^2 fcd), omega = 1 - sqrt(1 - 2 mu), As = omega b d fcd / fyd,
-//   fcd = 0.85 fck / 1.5, fyd = fyk / 1.15; stem moment with the partial
-//   factors 1.35 (soil) and 1.5 (surcharge and loads), spur moments with 1.35
-//   on the characteristic bearing pressure.
-// Not considered: ground water, berms, base inclination, earth pressure at
-// rest, compaction pressure, ground failure.
+//   fcd = 0.85 fck / 1.5, fyd = fyk / 1.15, under the design values of the
+//   combinations.
+// Not considered: berms, base inclination, earth pressure at rest,
+// compaction pressure, crack widths.
 #pragma once
 
 #include <string>
@@ -40,16 +61,18 @@
 namespace kesucalc {
 
 struct SoilLayer {
-  double thickness = 0;  // m
-  double gamma = 0;      // kN/m³
-  double phi = 0;        // degrees
-  double cohesion = 0;   // kN/m²
+  double thickness = 0;     // m
+  double gamma = 0;         // kN/m³
+  double phi = 0;           // degrees
+  double cohesion = 0;      // kN/m²
+  double gammaBuoyant = -1; // kN/m³ below the water; < 0: gamma - 10
 };
 
 struct WallLoad {
   int kind = 0;  // 1 area load, 2 partial-area load, 3 line load
   int side = 0;  // 0 valley side, 1 hill side
   double v = 0, h = 0, m = 0, x = 0, b = 0, y = 0;
+  int action = 0;  // action of its load case; 0: unknown, taken as variable
 };
 
 struct GabionCourse {
@@ -57,6 +80,22 @@ struct GabionCourse {
   double height = 0;  // m
   double gamma = 0;   // kN/m³
 };
+
+struct Action {
+  int number = 0;
+  bool permanent = false;
+  std::string title;
+};
+
+// One combination rule: factors per action number.
+struct Combination {
+  std::string kind;  // e.g. "STR/GEO-2 BS-P"
+  std::string rule;  // e.g. "1.35*(1) + 1.50*(2)"
+  std::vector<std::pair<int, double>> factors;
+};
+
+// The factors of a rule text "1.35*(1) + 1.50*(2)"; empty when it does not read.
+std::vector<std::pair<int, double>> ParseRule(const std::string& rule);
 
 struct WallInput {
   std::string variant;  // "G1", "G2", "G3"
@@ -72,28 +111,70 @@ struct WallInput {
   // Soil.
   std::vector<SoilLayer> layers;  // hill side, top first
   SoilLayer valley;
-  double valleyDepth = 0;  // depth of the valley-side ground below the crown
-  double baseFriction = 0; // friction coefficient of the base; 0 = tan(phi)
+  double valleyDepth = 0;   // depth of the valley-side ground below the crown
+  double baseFriction = 0;  // friction coefficient of the base; 0 = tan(phi)
   bool passiveForSliding = false;
-  double passiveShare = 0;  // per cent
+  double passiveShare = 0;          // per cent
   double allowedPressure[10] = {};  // 0.5 .. 3.0 m, then 0.5 .. 2.0 m
+  double pressureFactor = 1;        // on the tabulated values
+  // Groundwater depths below the crown (m); <= 0: none.
+  double waterValley = 0, waterHill = 0;
   std::vector<WallLoad> loads;
-  // Gabion wall.
-  std::vector<GabionCourse> courses;  // from the bottom
+  // Gabion wall: the groups' courses in the order of the input (the first
+  // group on top).
+  std::vector<GabionCourse> courses;
   double gabionFriction = 0;
+  // Partial factors of the position: earth pressure (permanent), sliding
+  // resistance, ground-failure and passive resistance.
+  double gammaG = 1.35, gammaQ = 1.5, gammaSliding = 1.1, gammaBearing = 1.4;
+  // The load-combination data: actions and generated combinations.
+  std::vector<Action> actions;
+  std::vector<Combination> combinations;
 };
 
 struct SectionResult {
   std::string place;  // "fund/schnitt_a_a", "fund/schnitt_b_b", "wand/abschnitt1"
   double moment = 0;  // design moment, kNm/m
+  double momentK = 0; // characteristic moment of the permanent actions, kNm/m
+  double depth = 0;   // effective depth, m
   double as1 = 0, as2 = 0;  // cm²/m
+  std::string rule;   // the governing combination
 };
 
 struct JointResult {
   int combination = 0;  // 1 permanent, 2 permanent and variable
+  double width = 0, height = 0;  // joint width, wall height above it
   double action = 0, resistance = 0, slidingUtilisation = 0;
   double ng = 0, mg = 0, eg = 0, utilisationG = 0;
   double nq = 0, mq = 0, eq = 0, utilisationQ = 0;
+  std::string rule;
+};
+
+// The checks of one combination on the base.
+struct CombinationResult {
+  std::string kind, rule;
+  double gammaG = 1;
+  double td = 0, nk = 0, rd = 0, sliding = 0;
+  double nd = 0, ed = 0, effectiveWidth = 0, sigmaEd = 0, sigmaRd = 0, bearing = 0;
+  double delta = 0, rnk = 0, groundFailure = 0;
+};
+
+// A line of the calculation protocol: label, formula, value and unit.
+struct ProtocolRow {
+  std::string text, formula;
+  double value = 0;
+  std::string unit;
+  int digits = 2;
+  bool hasValue = true;
+};
+
+// A titled block of protocol lines belonging to an output chapter
+// ("system", "schnittgroessen_boden", "bodenmechanik", "schnittgroessen_wand",
+// "wand", "fundament", "kombinationen", "erddruck_boden", "erddruck_wand",
+// "erdwiderstand", "wasserdruck", "sohldruck").
+struct ProtocolSection {
+  std::string chapter, title;
+  std::vector<ProtocolRow> rows;
 };
 
 struct WallResult {
@@ -101,12 +182,15 @@ struct WallResult {
   std::vector<std::string> messages;
   double widthValley = 0, widthMiddle = 0, widthHill = 0, widthTotal = 0;
   // Utilisations; 0 = not checked.
-  double sliding = 0, eccentricityB6 = 0, eccentricityB3 = 0, bearing = 0;
+  double sliding = 0, eccentricityB6 = 0, eccentricityB3 = 0, bearing = 0, groundFailure = 0;
   // Intermediate values for the printout.
   double activeForce = 0, activeLever = 0, verticalForce = 0, eccentricity = 0, maxPressure = 0, allowedPressure = 0;
+  double waterForce = 0, uplift = 0, passiveForce = 0;
+  std::vector<CombinationResult> combinations;  // of the base
   std::vector<JointResult> joints;      // gabion joints from the bottom
   std::vector<SectionResult> sections;  // reinforcement
   std::vector<float> pressure;          // depth, e_h pairs along the plane of the earth pressure
+  std::vector<ProtocolSection> protocol;
 };
 
 WallResult CalculateWall(const WallInput& input);
@@ -116,6 +200,12 @@ WallResult CalculateWall(const WallInput& input);
 double ActiveCoefficient(double phiDegrees, double slopeDegrees);
 // Rankine's passive coefficient for horizontal ground.
 double PassiveCoefficient(double phiDegrees);
+// Bearing-capacity factors of a strip footing (Prandtl/Reissner, Nb as
+// (Nd - 1) tan phi): {Nc, Nd, Nb}.
+struct BearingFactors {
+  double nc = 0, nd = 0, nb = 0;
+};
+BearingFactors BearingCapacityFactors(double phiDegrees);
 // Reinforcement (cm²/m) for a design moment (kNm/m) on a 1 m wide section;
 // negative when the section cannot take it.
 double BendingReinforcement(double moment, double effectiveDepth, double fck, double fyk);

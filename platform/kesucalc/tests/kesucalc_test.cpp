@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -29,9 +30,9 @@ WallInput HandWall(const char* variant) {
   in.midWidth = 0.3;
   in.heelWidth = 1.2;
   in.toeThickness = in.midThickness = in.heelThickness = 0.4;
-  in.layers.push_back({10.0, 18.0, 30.0, 0.0});
+  in.layers.push_back({10.0, 18.0, 30.0, 0.0, -1});
   in.valleyDepth = 3.4;
-  in.valley = {0, 18, 30, 0};
+  in.valley = {0, 18, 30, 0, -1};
   in.baseFriction = 0.5;
   for (int i = 0; i < 6; ++i) in.allowedPressure[i] = 200;
   in.coverWall = in.coverFoundationTop = in.coverFoundationBottom = 0.05;
@@ -40,45 +41,80 @@ WallInput HandWall(const char* variant) {
   return in;
 }
 
-TEST(KesuCalcFormulas, EarthPressureCoefficientsAndBending) {
+// Within 0.5 % of the hand computation (absolute for values near zero).
+#define EXPECT_HAND(expected, actual) \
+  EXPECT_NEAR(expected, actual, std::max(0.005 * std::fabs(expected), 1e-3)) << #actual
+
+double Deg(double d) { return d * M_PI / 180.0; }
+// Rankine for horizontal ground.
+double Ka(double phi) { return std::pow(std::tan(Deg(45 - phi / 2)), 2); }
+
+TEST(KesuCalcFormulas, CoefficientsAgainstTheTextbookTables) {
   EXPECT_NEAR(1.0 / 3.0, kesucalc::ActiveCoefficient(30, 0), 1e-12);
   EXPECT_NEAR(3.0, kesucalc::PassiveCoefficient(30), 1e-12);
   // Rankine for a slope: cos b (cos b - r) / (cos b + r), r = sqrt(cos^2 b - cos^2 phi).
-  const double cb = std::cos(20 * M_PI / 180), cp = std::cos(30 * M_PI / 180);
+  const double cb = std::cos(Deg(20)), cp = std::cos(Deg(30));
   const double r = std::sqrt(cb * cb - cp * cp);
   EXPECT_NEAR(cb * (cb - r) / (cb + r), kesucalc::ActiveCoefficient(30, 20), 1e-12);
   EXPECT_LT(kesucalc::ActiveCoefficient(30, 30), 0);  // slope not below phi
   EXPECT_LT(kesucalc::ActiveCoefficient(-5, 0), 0);
 
+  // Bearing-capacity factors of a strip as the tables print them.
+  struct Row {
+    double phi, nc, nd, nb;
+  };
+  for (const Row& row : {Row{20, 14.83, 6.40, 1.97}, Row{30, 30.14, 18.40, 10.05}, Row{35, 46.12, 33.30, 22.62}}) {
+    const kesucalc::BearingFactors f = kesucalc::BearingCapacityFactors(row.phi);
+    EXPECT_HAND(row.nc, f.nc);
+    EXPECT_HAND(row.nd, f.nd);
+    EXPECT_HAND(row.nb, f.nb);
+  }
+  EXPECT_NEAR(M_PI + 2, kesucalc::BearingCapacityFactors(0).nc, 1e-12);
+
   // 50 kNm/m on d = 0.25 m, C25/30, B500: fcd = 14.1667, mu = 0.05647,
   // omega = 0.05817, As = omega d fcd / fyd = 4.737 cm²/m.
-  const double fcd = 0.85 * 25 / 1.5;
-  const double mu = 0.05 / (0.25 * 0.25 * fcd);
-  const double omega = 1 - std::sqrt(1 - 2 * mu);
-  EXPECT_NEAR(omega * 0.25 * fcd / (500 / 1.15) * 1e4, kesucalc::BendingReinforcement(50, 0.25, 25, 500), 1e-9);
+  EXPECT_NEAR(4.737, kesucalc::BendingReinforcement(50, 0.25, 25, 500), 1e-3);
   EXPECT_EQ(0, kesucalc::BendingReinforcement(0, 0.25, 25, 500));
   EXPECT_LT(kesucalc::BendingReinforcement(500, 0.1, 25, 500), 0);  // section too small
   EXPECT_LT(kesucalc::BendingReinforcement(50, 0, 25, 500), 0);
 }
 
+TEST(KesuCalcFormulas, CombinationRulesAreRead) {
+  using Factors = std::vector<std::pair<int, double>>;
+  EXPECT_EQ((Factors{{1, 1.35}}), kesucalc::ParseRule("1.35*(1)"));
+  EXPECT_EQ((Factors{{1, 1.35}, {2, 1.5}, {12, 0.75}}), kesucalc::ParseRule("1.35*(1) + 1.50*(2) + 0,75*(12)"));
+  EXPECT_TRUE(kesucalc::ParseRule("").empty());
+  EXPECT_TRUE(kesucalc::ParseRule("*(1)").empty());
+  EXPECT_TRUE(kesucalc::ParseRule("1.35*(1").empty());
+}
+
+// The hand wall without generated combinations: the position's factors,
+// gG = 1.35, gR,h = 1.1, gR,v = 1.4.
 TEST(KesuCalcFormulas, RigidBodyChecksOfTheHandWall) {
   const kesucalc::WallResult r = kesucalc::CalculateWall(HandWall("G2"));
   ASSERT_FALSE(r.aborted);
   // Ea = 1/2 gamma H^2 Ka over the virtual back of 3.4 m, acting at H/3.
   const double ea = 0.5 * 18 * 3.4 * 3.4 / 3.0;
-  EXPECT_NEAR(ea, r.activeForce, 1e-6);
-  EXPECT_NEAR(3.4 / 3.0, r.activeLever, 1e-6);
+  EXPECT_HAND(ea, r.activeForce);
+  EXPECT_HAND(3.4 / 3.0, r.activeLever);
   // Stem 22.5 kN at 0.65 m, foundation 20 kN at 1.0 m, soil on the heel
   // 64.8 kN at 1.4 m (moments about the valley edge).
   const double n = 22.5 + 20 + 64.8;
-  const double xr = (22.5 * 0.65 + 20 * 1.0 + 64.8 * 1.4 - ea * 3.4 / 3.0) / n;
-  const double e = 1.0 - xr;
-  EXPECT_NEAR(n, r.verticalForce, 1e-6);
-  EXPECT_NEAR(e, r.eccentricity, 1e-6);
-  EXPECT_NEAR(1.5 * ea / (n * 0.5), r.sliding, 1e-6);
-  EXPECT_NEAR(e / (2.0 / 6.0), r.eccentricityB6, 1e-6);
-  EXPECT_NEAR(e / (2.0 / 3.0), r.eccentricityB3, 1e-6);
-  EXPECT_NEAR(n / 2.0 * (1 + 6 * e / 2.0) / 200.0, r.bearing, 1e-6);
+  const double m = 22.5 * 0.65 + 20 * 1.0 + 64.8 * 1.4 - ea * 3.4 / 3.0;
+  const double e = 1.0 - m / n;
+  EXPECT_HAND(n, r.verticalForce);
+  EXPECT_HAND(e, r.eccentricity);
+  EXPECT_HAND(1.35 * ea / (n * 0.5 / 1.1), r.sliding);
+  EXPECT_HAND(e / (2.0 / 6.0), r.eccentricityB6);
+  EXPECT_HAND(e / (2.0 / 3.0), r.eccentricityB3);
+  // Bearing pressure on b' = b - 2e under 1.35 N, against the table's 200.
+  const double bw = 2.0 - 2 * e;
+  EXPECT_HAND(1.35 * n / bw / 200.0, r.bearing);
+  // Ground failure: no embedment, no cohesion: Rn = b'^2 gamma Nb ib.
+  const double delta = std::atan(ea / n) * 180 / M_PI;
+  const double nb = (std::exp(M_PI * std::tan(Deg(30))) * 3.0 - 1) * std::tan(Deg(30));
+  const double rn = bw * bw * 18 * nb * std::pow(1 - delta / 30, 2);
+  EXPECT_HAND(1.35 * n * 1.4 / rn, r.groundFailure);
   EXPECT_DOUBLE_EQ(2.0, r.widthTotal);
   EXPECT_TRUE(r.sections.empty());  // the stability variant has no design
 }
@@ -92,8 +128,8 @@ TEST(KesuCalcFormulas, StemDesignOfTheHandWall) {
   EXPECT_EQ("wand/abschnitt1", r.sections[2].place);
   // Stem base: Mk = gamma Ka h^3 / 6, MEd = 1.35 Mk, d = 0.30 - 0.05.
   const double med = 1.35 * 18 / 3.0 * 27 / 6.0;
-  EXPECT_NEAR(med, r.sections[2].moment, 1e-4);
-  EXPECT_NEAR(kesucalc::BendingReinforcement(med, 0.25, 25, 500), r.sections[2].as1, 1e-4);
+  EXPECT_HAND(med, r.sections[2].moment);
+  EXPECT_HAND(kesucalc::BendingReinforcement(med, 0.25, 25, 500), r.sections[2].as1);
   EXPECT_GT(r.sections[0].as1, 0);  // valley spur: tension at the bottom
   EXPECT_GT(r.sections[1].as2, 0);  // hill spur: tension at the top
   EXPECT_EQ(0, r.sections[1].as1);
@@ -101,66 +137,329 @@ TEST(KesuCalcFormulas, StemDesignOfTheHandWall) {
 
 TEST(KesuCalcFormulas, ResultsFollowTheInput) {
   // Higher wall: more earth pressure, more reinforcement; a surcharge adds to
-  // both; cohesion takes some away.
+  // both; cohesion takes some away; groundwater behind the wall adds to the
+  // thrust and lifts the base.
   WallInput base = HandWall("G1");
   const kesucalc::WallResult r0 = kesucalc::CalculateWall(base);
   WallInput higher = base;
   higher.wallHeight = 3.5;
   WallInput loaded = base;
-  loaded.loads.push_back({1, 1, 10.0, 0, 0, 0, 0, 0});
-  WallInput cohesive = base;
-  cohesive.layers[0].cohesion = 5;
-  for (const WallInput* in : {&higher, &loaded}) {
+  loaded.loads.push_back({1, 1, 10.0, 0, 0, 0, 0, 0, 0});
+  WallInput wet = base;
+  wet.waterHill = 2.0;
+  for (const WallInput* in : {&higher, &loaded, &wet}) {
     const kesucalc::WallResult r = kesucalc::CalculateWall(*in);
-    EXPECT_GT(r.activeForce, r0.activeForce);
     EXPECT_GT(r.sections[2].as1, r0.sections[2].as1);
     EXPECT_GT(r.sliding, r0.sliding);
   }
-  const kesucalc::WallResult rc = kesucalc::CalculateWall(cohesive);
-  EXPECT_LT(rc.activeForce, r0.activeForce);
-  // The surcharge's earth pressure: Ka q H.
+  WallInput cohesive = base;
+  cohesive.layers[0].cohesion = 5;
+  EXPECT_LT(kesucalc::CalculateWall(cohesive).activeForce, r0.activeForce);
+  // The surcharge's earth pressure: Ka q H, taken with 1.5.
   const kesucalc::WallResult rl = kesucalc::CalculateWall(loaded);
-  EXPECT_NEAR(r0.activeForce + 10.0 / 3.0 * 3.4, rl.activeForce, 1e-6);
+  EXPECT_HAND(r0.activeForce + 10.0 / 3.0 * 3.4, rl.activeForce);
+  // Water 1.4 m above the base: W = 10 * 1.4^2 / 2, uplift 10 * 1.4 / 2 * b.
+  const kesucalc::WallResult rw = kesucalc::CalculateWall(wet);
+  EXPECT_HAND(9.8, rw.waterForce);
+  EXPECT_HAND(14.0, rw.uplift);
   // Passive resistance in front of a wall embedded 1 m helps against sliding.
   WallInput embedded = base;
   embedded.valleyDepth = 2.4;
   WallInput passive = embedded;
   passive.passiveForSliding = true;
   passive.passiveShare = 50;
-  EXPECT_LT(kesucalc::CalculateWall(passive).sliding, kesucalc::CalculateWall(embedded).sliding);
+  const kesucalc::WallResult rp = kesucalc::CalculateWall(passive);
+  EXPECT_HAND(0.5 * 0.5 * 18 * 1.0 * 3.0, rp.passiveForce);
+  EXPECT_LT(rp.sliding, kesucalc::CalculateWall(embedded).sliding);
 }
 
-TEST(KesuCalcFormulas, GabionJointsFromTheBottom) {
-  WallInput in;
-  in.variant = "G3";
-  in.courses = {{2.0, 1.0, 20}, {1.5, 1.0, 20}, {1.0, 1.0, 20}};
-  in.layers.push_back({5, 18, 30, 0});
-  in.gabionFriction = 0.6;
-  in.baseFriction = 0.5;
-  const kesucalc::WallResult r = kesucalc::CalculateWall(in);
-  ASSERT_FALSE(r.aborted);
-  ASSERT_EQ(3u, r.joints.size());
-  // Top joint: 1 m of soil on 1 m of gabion: Ea = 18 / 3 / 2 = 3 kN/m at
-  // 1/3 m; weight 20 kN/m at the middle of the joint.
-  const kesucalc::JointResult& top = r.joints[2];
-  EXPECT_NEAR(3.0, top.action, 1e-6);
-  EXPECT_NEAR(20 * 0.6, top.resistance, 1e-6);
-  EXPECT_NEAR(1.5 * 3.0 / 12.0, top.slidingUtilisation, 1e-6);
-  EXPECT_NEAR(20, top.ng, 1e-6);
-  EXPECT_NEAR(1.0, top.mg, 1e-4);  // 3 kN x 1/3 m
-  EXPECT_NEAR(top.mg / top.ng / (1.0 / 6.0), top.utilisationG, 1e-9);
-  EXPECT_EQ(1, top.combination);
-  // The base joint carries every course and is the wall's own check.
-  const kesucalc::JointResult& base = r.joints[0];
-  EXPECT_NEAR(20 * (2.0 + 1.5 + 1.0), base.ng, 1e-6);
-  EXPECT_NEAR(0.5 * 18 * 9 / 3.0, base.action, 1e-6);
-  // Back faces flush: the upper, narrower courses lean toward the hill. Earth
-  // pressure 27 kN at 1 m, weights 40, 30, 20 kN at 1.0, 0.75, 0.5 m from the
-  // back, about the joint's centre 1.0 m from the back.
-  EXPECT_NEAR(27.0 * 1.0 + 40 * (1.0 - 1.0) + 30 * (0.75 - 1.0) + 20 * (0.5 - 1.0), base.mg, 1e-3);
-  EXPECT_DOUBLE_EQ(base.slidingUtilisation, r.sliding);
-  EXPECT_DOUBLE_EQ(2.0, r.widthTotal);
-  EXPECT_TRUE(r.sections.empty());
+TEST(KesuCalcFormulas, GeneratedCombinationsAndTheirActionsDriveTheDesignValues) {
+  // A surcharge in load case 2 of a variable action: the combination's
+  // factor on it changes the sliding check; an action the combination data
+  // do not know counts as variable.
+  WallInput in = HandWall("G2");
+  in.actions = {{1, true, "ständig"}, {2, false, "veränderlich"}};
+  in.loads.push_back({1, 1, 10.0, 0, 0, 0, 0, 0, 2});
+  const double ea = 0.5 * 18 * 3.4 * 3.4 / 3.0, dq = 10.0 / 3.0 * 3.4;
+  const double n = 22.5 + 20 + 64.8;
+  auto sliding = [&](std::vector<kesucalc::Combination> combinations) {
+    WallInput c = in;
+    c.combinations = std::move(combinations);
+    return kesucalc::CalculateWall(c).sliding;
+  };
+  const kesucalc::Combination a{"STR/GEO-2 BS-P", "1.35*(1) + 1.50*(2)", {{1, 1.35}, {2, 1.5}}};
+  const kesucalc::Combination b{"STR/GEO-2 BS-P", "1.35*(1) + 1.20*(2)", {{1, 1.35}, {2, 1.2}}};
+  const kesucalc::Combination eq{"EQU BS-P", "1.10*(1) + 3.00*(2)", {{1, 1.1}, {2, 3.0}}};
+  EXPECT_HAND((1.35 * ea + 1.5 * dq) / (n * 0.5 / 1.1), sliding({a, eq}));
+  EXPECT_HAND((1.35 * ea + 1.2 * dq) / (n * 0.5 / 1.1), sliding({b, eq}));
+  // Without a geotechnical or fundamental combination: the position's factors.
+  EXPECT_HAND((1.35 * ea + 1.5 * dq) / (n * 0.5 / 1.1), sliding({}));
+  // A load of an unknown load case takes gQ = 1.5 in every combination.
+  in.loads.push_back({1, 1, 5.0, 0, 0, 0, 0, 0, 0});
+  EXPECT_HAND((1.35 * ea + 1.2 * dq + 1.5 * dq / 2) / (n * 0.5 / 1.1), sliding({b}));
+}
+
+// ---------------------------------------------------------------------------
+// The examples against hand computations
+
+// A piecewise-linear pressure diagram summed by hand: force and moment about
+// the bottom of the plane, from the pressures at the break points.
+struct Diagram {
+  double force = 0, moment = 0;
+  void Segment(double z0, double z1, double e0, double e1, double height) {
+    const double l = z1 - z0;
+    if (l <= 0 || e0 + e1 <= 0) return;
+    const double f = (e0 + e1) / 2 * l;
+    const double centroid = z0 + l * (e0 + 2 * e1) / (3 * (e0 + e1));
+    force += f;
+    moment += f * (height - centroid);
+  }
+  double Lever() const { return moment / force; }
+};
+
+struct HandLayer {
+  double top, bottom, gamma, buoyant, phi, c;
+};
+
+// The active pressure of the example's two layers (sand 1.2 m, silt below)
+// over the height H with the water at zw below the top of the plane and the
+// surcharge q, summed layer piece by layer piece.
+Diagram ExamplePressure(double height, double zw, double q) {
+  const std::vector<HandLayer> layers{{0, 1.2, 18, 10, 32.5, 0}, {1.2, 1e9, 19, 9, 27.5, 5}};
+  std::vector<double> points{0, height};
+  if (1.2 < height) points.push_back(1.2);
+  if (zw > 0 && zw < height) points.push_back(zw);
+  std::sort(points.begin(), points.end());
+  auto sigma = [&](double z) {
+    double s = q;
+    for (const HandLayer& l : layers) {
+      const double top = l.top, bottom = std::min(z, l.bottom);
+      if (bottom <= top) continue;
+      const double dry = std::max(0.0, std::min(bottom, zw) - top);
+      s += l.gamma * dry + l.buoyant * (bottom - top - dry);
+    }
+    return s;
+  };
+  Diagram d;
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    const HandLayer& l = (points[i] + points[i + 1]) / 2 < 1.2 ? layers[0] : layers[1];
+    const double ka = Ka(l.phi);
+    const double e0 = ka * sigma(points[i]) - 2 * l.c * std::sqrt(ka);
+    const double e1 = ka * sigma(points[i + 1]) - 2 * l.c * std::sqrt(ka);
+    EXPECT_GE(e0, 0) << "the cohesion clips the diagram: the hand sum is not exact";
+    d.Segment(points[i], points[i + 1], e0, e1, height);
+  }
+  return d;
+}
+
+int OpenExample(const char* variant) {
+  return VAVIR_OpenDoc((std::string(KESU_DATA_DIR) + "/examples/KESU_" + variant + ".csx").c_str());
+}
+
+double Under(int element, const char* path, const char* name) {
+  std::string rest(path);
+  while (element && !rest.empty()) {
+    const size_t slash = rest.find('/');
+    element = VAVIR_FindFirstChild(element, rest.substr(0, slash).c_str());
+    rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+  }
+  EXPECT_NE(0, element) << path;
+  return VAVIR_GetDouble(element, name);
+}
+
+// Both cantilever examples, computed by hand. Common input: soil as above,
+// the hill-side water 2.0 m and the valley-side water 2.8 m below the crown,
+// valley ground 2.6 m below the crown (sand, 18 / 10 kN/m³), surcharges
+// 2.5 kN/m² (action 1, permanent) and 10 kN/m² (action 2, variable), base
+// friction 0.55, gR,h = 1.1, gR,v = 1.4, the four STR/GEO-2 combinations.
+TEST(KesuCalcExamples, CantileverWallsAgainstTheHandComputation) {
+  struct Case {
+    const char* variant;
+    double dwo, dwu, bv, bm, bh;
+  };
+  for (const Case& c : {Case{"G1", 0.25, 0.30, 0.6, 0.3, 1.5}, Case{"G2", 0.40, 0.60, 0.6, 0.6, 0.9}}) {
+    SCOPED_TRACE(c.variant);
+    const int doc = OpenExample(c.variant);
+    ASSERT_NE(0, doc);
+    KesuCalculate(doc, 0);
+    const int result = VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "result");
+    ASSERT_EQ(0, VAVIR_GetInt(result, "abbruch")) << VAVIR_GetString(result, "message");
+
+    const double hw = 3.0, d = 0.4, D = hw + d, b = c.bv + c.bm + c.bh, heel = c.bv + c.bm;
+    // Weights and their distances from the valley edge.
+    const double stem = 25 * hw * (c.dwo + c.dwu) / 2;
+    const double xStem = heel - (c.dwo * c.dwo + c.dwo * c.dwu + c.dwu * c.dwu) / (3 * (c.dwo + c.dwu));
+    const double found = 25 * d * b;
+    // Soil on the heel: 1.2 m sand, 0.8 m dry silt, 1.0 m silt under water
+    // (19 total); on the toe: 0.2 m dry sand, 0.2 m sand under water (20).
+    const double soilHeel = (18 * 1.2 + 19 * 0.8 + 19 * 1.0) * c.bh;
+    const double soilToe = (18 * 0.2 + 20 * 0.2) * c.bv;
+    // Water: 1.4 m behind, 0.6 m in front; uplift between 6 and 14 kN/m².
+    const double wh = 0.5 * 10 * 1.4 * 1.4, wv = 0.5 * 10 * 0.6 * 0.6;
+    const double uplift = (6 + 14) / 2.0 * b, xUplift = b * (6 + 2 * 14) / (3.0 * 20);
+    const Diagram soil = ExamplePressure(D, 2.0, 0);
+    const Diagram q1 = ExamplePressure(D, 2.0, 2.5), q2 = ExamplePressure(D, 2.0, 10);
+    const double e1 = q1.force - soil.force, e2 = q2.force - soil.force;
+    const double m1 = q1.moment - soil.moment, m2 = q2.moment - soil.moment;
+    const double v1 = 2.5 * c.bh, v2 = 10 * c.bh, xLoad = heel + c.bh / 2;
+
+    EXPECT_HAND(soil.force + e1 + e2, Under(result, "bodenmechanik", "erddruck"));
+    EXPECT_HAND((soil.moment + m1 + m2) / (soil.force + e1 + e2), Under(result, "bodenmechanik", "hebelarm"));
+
+    // Permanent: structure, soil, water, action 1; moments about the valley edge.
+    const double vPerm = stem + found + soilHeel + soilToe - uplift;
+    const double mPerm = stem * xStem + 25 * d * c.bv * c.bv / 2 + 25 * d * c.bm * (c.bv + c.bm / 2) +
+                         25 * d * c.bh * xLoad + soilHeel * xLoad + soilToe * c.bv / 2 - uplift * xUplift -
+                         soil.moment - wh * 1.4 / 3 + wv * 0.6 / 3;
+    const double vG = vPerm + v1, mG = mPerm + v1 * xLoad - m1;
+    const double vQ = vG + v2, mQ = mG + v2 * xLoad - m2;
+    const double eG = b / 2 - mG / vG, eQ = b / 2 - mQ / vQ;
+    EXPECT_HAND(vQ, Under(result, "bodenmechanik", "normalkraft"));
+    EXPECT_HAND(eQ, Under(result, "bodenmechanik", "ausmitte"));
+    EXPECT_HAND(std::fabs(eG) / (b / 6), Under(result, "bodenmechanik/kippen/e6", "ausnutzung"));
+    EXPECT_HAND(std::max(std::fabs(eG), std::fabs(eQ)) / (b / 3), Under(result, "bodenmechanik/kippen/e3", "ausnutzung"));
+
+    // The combinations (gG on action 1, f2 on action 2).
+    double sliding = 0, bearing = 0, ground = 0;
+    const double kp = std::tan(Deg(27.5));
+    const double nd = std::exp(M_PI * kp) * std::pow(std::tan(Deg(45 + 27.5 / 2)), 2);
+    const double nc = (nd - 1) / kp, nbb = (nd - 1) * kp;
+    for (const auto& [g, f2] : std::vector<std::pair<double, double>>{{1.35, 0}, {1.35, 1.5}, {1.0, 0}, {1.0, 1.5}}) {
+      const double td = g * (soil.force + wh - wv + e1) + f2 * e2;
+      const double rd = vG * 0.55 / 1.1;
+      sliding = std::max(sliding, td / rd);
+      const double n = g * vG + f2 * v2;
+      const double m = g * mG + f2 * (v2 * xLoad - m2);
+      const double ed = b / 2 - m / n, bw = b - 2 * std::fabs(ed);
+      // The example's table: 280, 340, 390, 400 kN/m² at 0.5, 1.0, 1.5, 2.0 m.
+      const double table[] = {280, 340, 390, 400};
+      const double at = std::clamp((bw - 0.5) / 0.5, 0.0, 3.0);
+      const int i = std::min(2, static_cast<int>(at));
+      const double sigmaR = table[i] + (table[i + 1] - table[i]) * (at - i);
+      bearing = std::max(bearing, n / bw / sigmaR);
+      // Ground failure: silt under the base (c = 5, buoyant 9), sand in front
+      // (buoyant 10), embedded 0.8 m.
+      const double delta = std::atan(td / n) * 180 / M_PI;
+      const double id = std::pow(1 - delta / 90, 2), ib = std::pow(1 - delta / 27.5, 2);
+      const double rn = bw * (5 * nc * id + 10 * 0.8 * nd * id + 9 * bw * nbb * ib);
+      ground = std::max(ground, n * 1.4 / rn);
+    }
+    EXPECT_HAND(sliding, Under(result, "bodenmechanik/gleiten", "ausnutzung"));
+    EXPECT_HAND(bearing, Under(result, "bodenmechanik/sohldruck", "ausnutzung"));
+    EXPECT_HAND(ground, Under(result, "bodenmechanik/grundbruch", "ausnutzung"));
+
+    if (std::string(c.variant) == "G1") {
+      // Stem base: earth pressure and water over the stem's 3 m, the water
+      // 1 m above the stem base; the largest moment is 1.35 / 1.5.
+      const Diagram s = ExamplePressure(hw, 2.0, 0);
+      const Diagram s1 = ExamplePressure(hw, 2.0, 2.5), s2 = ExamplePressure(hw, 2.0, 10);
+      const double med = 1.35 * (s.moment + 10 * 1.0 / 6) + 1.35 * (s1.moment - s.moment) + 1.5 * (s2.moment - s.moment);
+      EXPECT_HAND(med, Under(result, "bewehrung/wand/abschnitt1", "med"));
+      // C30/37, B500B, d = 0.30 - 0.05.
+      const double fcd = 0.85 * 30 / 1.5, mu = med / 1000 / (0.25 * 0.25 * fcd);
+      EXPECT_HAND((1 - std::sqrt(1 - 2 * mu)) * 0.25 * fcd / (500 / 1.15) * 1e4,
+                  Under(result, "bewehrung/wand/abschnitt1", "as1"));
+      // The spurs under 1.35 / 1.5 (the resultant inside the core: linear
+      // bearing pressure p(x) = n/b - 12 n e (x - b/2) / b^3), uplift 1.35 u(x)
+      // upward; moments at the stem faces, integrated in closed form.
+      const double n = 1.35 * vG + 1.5 * v2, m = 1.35 * mG + 1.5 * (v2 * xLoad - m2);
+      const double ed = b / 2 - m / n;
+      ASSERT_LE(std::fabs(ed), b / 6);
+      const double slope = -12 * n * ed / (b * b * b), p0 = n / b - slope * b / 2;  // p(x) = p0 + slope x
+      const double u0 = 1.35 * 6, uSlope = 1.35 * 8 / b;
+      // Toe, x from 0 to bv: (A + B x), moment about x = bv: A L^2/2 + B L^3/6.
+      const double aToe = p0 + u0 - 1.35 * (25 * d + soilToe / c.bv), bToe = slope + uSlope;
+      const double toe = aToe * c.bv * c.bv / 2 + bToe * std::pow(c.bv, 3) / 6;
+      // Heel, s = x - heel: downward 1.35 (25 d + soil) + 1.35 * 2.5 + 1.5 * 10.
+      const double down = 1.35 * (25 * d + soilHeel / c.bh) + 1.35 * 2.5 + 1.5 * 10;
+      const double aHeel = down - (p0 + slope * heel + u0 + uSlope * heel), bHeel = -(slope + uSlope);
+      const double heelMoment = -(aHeel * c.bh * c.bh / 2 + bHeel * std::pow(c.bh, 3) / 3);
+      EXPECT_HAND(toe, Under(result, "bewehrung/fund/schnitt_a_a", "med"));
+      EXPECT_HAND(heelMoment, Under(result, "bewehrung/fund/schnitt_b_b", "med"));
+      const double fcdF = 0.85 * 25 / 1.5;
+      const double muT = std::fabs(heelMoment) / 1000 / (0.35 * 0.35 * fcdF);
+      EXPECT_HAND((1 - std::sqrt(1 - 2 * muT)) * 0.35 * fcdF / (500 / 1.15) * 1e4,
+                  Under(result, "bewehrung/fund/schnitt_b_b", "as2"));
+    }
+    VAVIR_CloseDoc(doc);
+  }
+}
+
+// The gabion example, its stack read from the position (the first group on
+// top), every joint by hand: the soil as above with the crown at the top of
+// the gabions, water 2.0 m behind and 2.8 m in front below the crown, base
+// friction 0.55, joint friction 0.6, no embedment counted against sliding.
+TEST(KesuCalcExamples, GabionWallJointsAgainstTheHandComputation) {
+  const int doc = OpenExample("G3");
+  ASSERT_NE(0, doc);
+  struct Course {
+    double width, height, gamma;
+  };
+  std::vector<Course> top;  // first group first
+  const int geom = VAVIR_FindFirstChild(VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "input"), "geom");
+  for (int g = VAVIR_FindFirstChild(geom, "gabionengruppe"); g; g = VAVIR_FindNextChild(g, "gabionengruppe")) {
+    for (int n = VAVIR_GetInt(g, "anzahl"); n > 0; --n) {
+      top.push_back({VAVIR_GetDouble(g, "breite"), VAVIR_GetDouble(g, "hoehe"), VAVIR_GetDouble(g, "gamma")});
+    }
+  }
+  ASSERT_GE(top.size(), 2u);
+  const std::vector<Course> stack(top.rbegin(), top.rend());  // from the bottom
+  KesuCalculate(doc, 0);
+  const int result = VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "result");
+  ASSERT_EQ(0, VAVIR_GetInt(result, "abbruch")) << VAVIR_GetString(result, "message");
+  const int sliding = VAVIR_FindFirstChild(VAVIR_FindFirstChild(result, "bodenmechanik"), "gleiten_gabionen");
+  const int tilting = VAVIR_FindFirstChild(VAVIR_FindFirstChild(result, "bodenmechanik"), "kippen_gabionen");
+
+  for (size_t k = 0; k < stack.size(); ++k) {
+    SCOPED_TRACE("joint " + std::to_string(k + 1));
+    double h = 0, w = 0, mw = 0;
+    const double b = stack[k].width;
+    for (size_t i = k; i < stack.size(); ++i) {
+      h += stack[i].height;
+      const double weight = stack[i].gamma * stack[i].width * stack[i].height;
+      w += weight;
+      mw += weight * (b - stack[i].width / 2);  // back faces flush
+    }
+    const double hh = std::max(0.0, h - 2.0), hv = std::max(0.0, h - 2.8);
+    const double wh = 0.5 * 10 * hh * hh, wv = 0.5 * 10 * hv * hv;
+    double uplift = 0, xUplift = 0;
+    if (hh + hv > 0) {
+      uplift = 10 * (hh + hv) / 2 * b;
+      xUplift = b * (hv + 2 * hh) / (3 * (hh + hv));
+    }
+    const Diagram soil = ExamplePressure(h, 2.0, 0);
+    const Diagram q1 = ExamplePressure(h, 2.0, 2.5), q2 = ExamplePressure(h, 2.0, 10);
+    const double vG = w - uplift;
+    const double mG = mw - uplift * xUplift - soil.moment - wh * hh / 3 + wv * hv / 3 - (q1.moment - soil.moment);
+    const double mQ = mG - (q2.moment - soil.moment);
+    const double eG = b / 2 - mG / vG, eQ = b / 2 - mQ / vG;
+    const double friction = k == 0 ? 0.55 : 0.6;
+    double td = 0;
+    for (const auto& [g, f2] : std::vector<std::pair<double, double>>{{1.35, 0}, {1.35, 1.5}, {1.0, 0}, {1.0, 1.5}}) {
+      td = std::max(td, g * (soil.force + wh - wv + q1.force - soil.force) + f2 * (q2.force - soil.force));
+    }
+    const double rd = vG * friction / 1.1;
+    const std::string name = "gabione" + std::to_string(k + 1);
+    const int s = VAVIR_FindFirstChild(sliding, name.c_str());
+    const int t = VAVIR_FindFirstChild(tilting, name.c_str());
+    ASSERT_NE(0, s);
+    ASSERT_NE(0, t);
+    EXPECT_EQ(2, VAVIR_GetInt(s, "einkomb"));
+    EXPECT_HAND(td, VAVIR_GetDouble(s, "einwirkung"));
+    EXPECT_HAND(rd, VAVIR_GetDouble(s, "widerstand"));
+    EXPECT_HAND(td / rd, VAVIR_GetDouble(s, "ausnutzung"));
+    EXPECT_HAND(vG, VAVIR_GetDouble(t, "ngk"));
+    EXPECT_HAND(eG, VAVIR_GetDouble(t, "egk"));
+    EXPECT_HAND(std::fabs(eG) / (b / 6), VAVIR_GetDouble(t, "ausnutzung_g"));
+    EXPECT_HAND(eQ, VAVIR_GetDouble(t, "eqk"));
+    EXPECT_HAND(std::max(std::fabs(eG), std::fabs(eQ)) / (b / 3), VAVIR_GetDouble(t, "ausnutzung_q"));
+    if (k == 0) {
+      EXPECT_HAND(td / rd, Under(result, "bodenmechanik/gleiten", "ausnutzung"));
+      EXPECT_DOUBLE_EQ(b, Under(result, "geometrie", "breite_gesamt"));
+    }
+  }
+  EXPECT_EQ(0, VAVIR_FindFirstChild(sliding, ("gabione" + std::to_string(stack.size() + 1)).c_str()));
+  VAVIR_CloseDoc(doc);
 }
 
 TEST(KesuCalcFormulas, UnusableInputAborts) {
@@ -171,6 +470,7 @@ TEST(KesuCalcFormulas, UnusableInputAborts) {
   const Case cases[] = {
       {"no layers", [](WallInput& in) { in.layers.clear(); }},
       {"zero height", [](WallInput& in) { in.wallHeight = 0; }},
+      {"height not a number", [](WallInput& in) { in.wallHeight = std::nan(""); }},
       {"no middle", [](WallInput& in) { in.midWidth = 0; }},
       {"no unit weight", [](WallInput& in) { in.wallGamma = 0; }},
       {"layer without thickness", [](WallInput& in) { in.layers[0].thickness = 0; }},

@@ -1,5 +1,8 @@
-// The output library: the output file's name, what the file holds and that
-// it is RTF a word processor opens, and the cases in which it writes nothing.
+// The output library: the output file's name, the report it writes from the
+// calculated examples (chapters by the output switches, tables, numbers in
+// German notation, the printout parts and the sketch pictures), the reports
+// of cancelled and incomplete positions, and that the file is RTF a word
+// processor opens.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +12,18 @@
 #include <iterator>
 #include <string>
 
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "KesuCalc.h"
 #include "KesuRtf.h"
+#include "KesuRtfPictures.h"
 #include "VAVIR.h"
+#include "kesutest/Pictures.h"
 
 namespace {
 
@@ -44,41 +57,6 @@ void ExpectWellFormedRtf(const std::string& rtf) {
   EXPECT_EQ(0, level);
 }
 
-class KesuRtfTest : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kesurtf-" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-    doc_ = VAVIR_CreateDoc("");
-    const int root = VAVIR_GetRootElement(doc_);
-    VAVIR_SetString(root, "progname", "KESU");
-    VAVIR_SetString(root, "modulename", "G1");
-    const int input = VAVIR_AddChildElement(root, "input");
-    VAVIR_SetString(input, "posDesc", "Stützmauer Böschung {Nord}");
-    VAVIR_SetDouble(VAVIR_AddChildElement(input, "geom"), "wand_hw", 3.25);
-    const int result = VAVIR_AddChildElement(root, "result");
-    VAVIR_SetInt(result, "abbruch", 0);
-    VAVIR_SetString(result, "message", "Vergleichsrechnung\nnicht die Bemessungsberechnung");
-    VAVIR_SetDouble(VAVIR_AddChildElement(result, "geometrie"), "breite_gesamt", 2.5);
-    const int section = VAVIR_AddChildElement(VAVIR_AddChildElement(VAVIR_AddChildElement(result, "bewehrung"), "wand"),
-                                              "abschnitt1");
-    VAVIR_SetDouble(section, "as1", 4.737);
-    const std::string part =
-        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}{\\header\\pard Kopf\\par}"
-        "{\\footer\\pard Fuss\\par}\\pard Vorspanntext\\par}";
-    VAVIR_SetBinData(VAVIR_AddChildElement(root, "rtfFiles"), "vardef", static_cast<int>(part.size()), part.data(), 1);
-  }
-  void TearDown() override {
-    VAVIR_CloseDoc(doc_);
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-
-  fs::path dir_;
-  int doc_ = 0;
-};
-
 TEST(KesuRtfName, OutputNameReplacesOnlyATrailingExtension) {
   struct Case {
     const char* position;
@@ -95,81 +73,441 @@ TEST(KesuRtfName, OutputNameReplacesOnlyATrailingExtension) {
   for (const Case& c : cases) EXPECT_EQ(c.output, KesuRtfOutputName(c.position)) << c.position;
 }
 
-TEST_F(KesuRtfTest, WritesInputPrintoutPartsAndResults) {
-  const fs::path position = dir_ / "Wand.csx";
-  ASSERT_TRUE(VAVIR_SaveDocAs(doc_, position.c_str()));
-  KesuWriteRtf(doc_, 1);
-  const std::string rtf = Read(dir_ / "Wand.rtf");
-  ExpectWellFormedRtf(rtf);
-  EXPECT_NE(std::string::npos, rtf.find("KESU G1"));
-  // Non-ASCII and RTF's own characters are escaped.
-  EXPECT_NE(std::string::npos, rtf.find("St\\u252?tzmauer B\\u246?schung \\{Nord\\}"));
-  EXPECT_NE(std::string::npos, rtf.find("wand_hw"));
-  EXPECT_NE(std::string::npos, rtf.find("3.25"));
-  // The printout part without its own header, page header and footer.
-  EXPECT_NE(std::string::npos, rtf.find("Vorspanntext"));
-  EXPECT_EQ(std::string::npos, rtf.find("Kopf"));
-  EXPECT_EQ(std::string::npos, rtf.find("Fuss"));
-  EXPECT_EQ(std::string::npos, rtf.find("\\rtf1", 2));  // only the document's own
-  EXPECT_EQ(1u, [&] {
-    size_t n = 0;
-    for (size_t at = rtf.find("\\fonttbl"); at != std::string::npos; at = rtf.find("\\fonttbl", at + 1)) ++n;
-    return n;
-  }());
-  EXPECT_NE(std::string::npos, rtf.find("nicht die Bemessungsberechnung"));
-  EXPECT_NE(std::string::npos, rtf.find("Breite Gesamt"));
-  EXPECT_NE(std::string::npos, rtf.find("2.50 m"));
-  EXPECT_NE(std::string::npos, rtf.find("Schnitt 1-1"));
-  EXPECT_NE(std::string::npos, rtf.find("4.74 cm\\u178?/m"));
-  EXPECT_FALSE(fs::exists(dir_ / "Wand.rtf.part"));
+std::string Le32(uint32_t v) {
+  return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                     static_cast<char>(v >> 24)};
 }
 
-TEST_F(KesuRtfTest, AbortedCalculationAndMissingPartsStillGiveAnOutput) {
-  const int root = VAVIR_GetRootElement(doc_);
-  VAVIR_SetInt(VAVIR_FindFirstChild(root, "result"), "abbruch", 1);
-  VAVIR_DeleteElement(VAVIR_FindFirstChild(root, "rtfFiles"));
-  VAVIR_DeleteElement(VAVIR_FindFirstChild(root, "input"));
-  ASSERT_TRUE(VAVIR_SaveDocAs(doc_, (dir_ / "Leer.csx").c_str()));
-  KesuWriteRtf(doc_, 1);
-  const std::string rtf = Read(dir_ / "Leer.rtf");
-  ExpectWellFormedRtf(rtf);
-  EXPECT_NE(std::string::npos, rtf.find("abgebrochen"));
-  EXPECT_EQ(std::string::npos, rtf.find("Breite Gesamt"));
+// An enhanced metafile of a small wall outline with a dimension text:
+// header, a font, a polyline outline, a line and the text, end record.
+std::string Metafile() {
+  std::vector<std::string> records;
+  auto record = [&](uint32_t type, const std::string& body) {
+    records.push_back(Le32(type) + Le32(static_cast<uint32_t>(8 + body.size())) + body);
+  };
+  std::string font = Le32(1) + Le32(static_cast<uint32_t>(-22)) + Le32(0) + Le32(0) + Le32(0) + Le32(400) +
+                     std::string(8, '\0');
+  std::string face = std::string("A\0r\0i\0a\0l\0", 10);
+  face.resize(64, '\0');
+  record(82, font + face);                  // EMR_EXTCREATEFONTINDIRECTW
+  record(37, Le32(1));                      // EMR_SELECTOBJECT
+  // The outline: stem on an L-shaped foundation (EMR_MOVETOEX, EMR_LINETO).
+  const int outline[][2] = {{100, 40}, {160, 40}, {170, 380}, {500, 380}, {500, 440}, {40, 440}, {40, 380}, {100, 380}, {100, 40}};
+  record(27, Le32(outline[0][0]) + Le32(outline[0][1]));
+  for (const auto& p : outline) record(54, Le32(p[0]) + Le32(p[1]));
+  record(27, Le32(560) + Le32(40));  // the dimension line
+  record(54, Le32(560) + Le32(440));
+  const std::u16string text = u"hw = 3,00 m";
+  std::string chars;
+  for (char16_t c : text) chars += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  if (chars.size() % 4) chars.resize(chars.size() + 2, '\0');
+  std::string dx;
+  for (size_t i = 0; i < text.size(); ++i) dx += Le32(text[i] == u' ' ? 6 : 12);
+  const uint32_t offString = 76, offDx = static_cast<uint32_t>(76 + chars.size());
+  record(84, Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(1) + std::string("\0\0\x80\x3f\0\0\x80\x3f", 8) +
+                 Le32(575) + Le32(230) + Le32(static_cast<uint32_t>(text.size())) + Le32(offString) + Le32(0) +
+                 Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(offDx) + chars + dx);  // EMR_EXTTEXTOUTW
+  record(14, Le32(0) + Le32(16) + Le32(20));  // EMR_EOF
+  size_t bytes = 88;
+  for (const std::string& r : records) bytes += r.size();
+  std::string header = Le32(1) + Le32(88) + Le32(0) + Le32(0) + Le32(799) + Le32(479) + Le32(0) + Le32(0) +
+                       Le32(21167) + Le32(12700) + Le32(0x464D4520) + Le32(0x10000) +
+                       Le32(static_cast<uint32_t>(bytes)) + Le32(static_cast<uint32_t>(records.size() + 1)) +
+                       std::string("\x02\0\0\0", 4) + Le32(0) + Le32(0) + Le32(0) + Le32(1024) + Le32(768) +
+                       Le32(270) + Le32(203);
+  for (const std::string& r : records) header += r;
+  return header;
 }
 
-TEST_F(KesuRtfTest, PicturesBesideTheOutputAreEmbedded) {
-  ASSERT_TRUE(VAVIR_SaveDocAs(doc_, (dir_ / "a.1.csx").c_str()));
-  // A minimal metafile header (frame 0,0 - 2000,1000) and a 1x1 bitmap.
-  std::string emf(88, '\0');
-  emf[0] = 1;
-  emf[32] = static_cast<char>(2000 & 0xFF);
-  emf[33] = static_cast<char>(2000 >> 8);
-  emf[36] = static_cast<char>(1000 & 0xFF);
-  emf[37] = static_cast<char>(1000 >> 8);
-  std::ofstream(dir_ / "a.12D.emf", std::ios::binary) << emf;
-  std::string bmp(58, '\0');
-  bmp[0] = 'B';
-  bmp[1] = 'M';
-  bmp[18] = 1;
-  bmp[22] = 1;
-  std::ofstream(dir_ / "a.13D.bmp", std::ios::binary) << bmp;
-  KesuWriteRtf(doc_, 1);
-  const std::string rtf = Read(dir_ / "a.1.rtf");
-  ExpectWellFormedRtf(rtf);
-  EXPECT_NE(std::string::npos, rtf.find("\\emfblip\\picw2000\\pich1000"));
-  EXPECT_NE(std::string::npos, rtf.find("\\dibitmap0\\picw1\\pich1"));
+// A 32-bit bitmap file, bottom-up: a grey field with a blue box in its
+// lower left quarter and a red top row.
+std::string Bitmap(int width, int height, int bits = 32) {
+  const int stride = (width * bits + 31) / 32 * 4;
+  std::string pixels(static_cast<size_t>(stride) * height, '\0');
+  for (int row = 0; row < height; ++row) {  // row 0 is the bottom
+    for (int x = 0; x < width; ++x) {
+      unsigned char b = 200, g = 200, r = 200;
+      if (row < height / 2 && x < width / 2) b = 255, g = 64, r = 0;
+      if (row == height - 1) b = 0, g = 0, r = 255;
+      const size_t at = static_cast<size_t>(row) * stride + static_cast<size_t>(x) * (bits / 8);
+      pixels[at] = static_cast<char>(b);
+      pixels[at + 1] = static_cast<char>(g);
+      pixels[at + 2] = static_cast<char>(r);
+    }
+  }
+  return "BM" + Le32(static_cast<uint32_t>(54 + pixels.size())) + Le32(0) + Le32(54) + Le32(40) + Le32(width) +
+         Le32(height) + std::string{1, 0} + std::string{static_cast<char>(bits), 0} + Le32(0) +
+         Le32(static_cast<uint32_t>(pixels.size())) + Le32(2835) + Le32(2835) + Le32(0) + Le32(0) + pixels;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The text of an RTF report, roughly as a reader sees it: control words,
+// groups and pictures dropped, \uN? characters turned back into UTF-8.
+std::string PlainText(const std::string& rtf) {
+  std::string out;
+  int skipDepth = -1, depth = 0;
+  for (size_t i = 0; i < rtf.size(); ++i) {
+    const char c = rtf[i];
+    if (c == '{') {
+      ++depth;
+      if (skipDepth < 0 && rtf.compare(i, 6, "{\\pict") == 0) skipDepth = depth;
+      continue;
+    }
+    if (c == '}') {
+      if (depth == skipDepth) skipDepth = -1;
+      --depth;
+      continue;
+    }
+    if (skipDepth >= 0) continue;
+    if (c == '\\') {
+      if (i + 1 < rtf.size() && (rtf[i + 1] == '\\' || rtf[i + 1] == '{' || rtf[i + 1] == '}')) {
+        out += rtf[++i];
+        continue;
+      }
+      size_t j = i + 1;
+      while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j]))) ++j;
+      const std::string word = rtf.substr(i + 1, j - i - 1);
+      size_t k = j;
+      if (k < rtf.size() && rtf[k] == '-') ++k;
+      while (k < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[k]))) ++k;
+      const int number = std::atoi(rtf.substr(j, k - j).c_str());
+      if (k < rtf.size() && rtf[k] == ' ') ++k;
+      if (word == "u") {
+        const uint32_t code = static_cast<uint16_t>(number);
+        if (code < 0x800) {
+          out += static_cast<char>(0xC0 | (code >> 6));
+          out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+          out += static_cast<char>(0xE0 | (code >> 12));
+          out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+          out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        if (k < rtf.size() && rtf[k] == '?') ++k;
+      } else if (word == "par" || word == "row" || word == "line") {
+        out += '\n';
+      } else if (word == "cell" || word == "tab") {
+        out += '\t';
+      }
+      i = k - 1;
+      continue;
+    }
+    if (c != '\n' && c != '\r') out += c;
+  }
+  return out;
+}
+
+// The calculated G1 example, saved into a folder of the test, with a
+// printout part in "rtfFiles" as the module stores it before the run.
+class KesuRtfTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kesurtf-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    Open("G1");
+  }
+  void Open(const char* variant) {
+    if (doc_) VAVIR_CloseDoc(doc_);
+    doc_ = VAVIR_OpenDoc((std::string(KESU_DATA_DIR) + "/examples/KESU_" + variant + ".csx").c_str());
+    ASSERT_NE(0, doc_);
+    position_ = dir_ / (std::string("KESU_") + variant + ".csx");
+    ASSERT_TRUE(VAVIR_SaveDocAs(doc_, position_.c_str()));
+    const std::string part =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}{\\header\\pard Kopf\\par}"
+        "{\\footer\\pard Fuss\\par}\\pard Vorspanntext\\par}";
+    SetPart("vardef", part);
+    KesuCalculate(doc_, 0);
+  }
+  void SetPart(const char* name, const std::string& data) {
+    const int root = VAVIR_GetRootElement(doc_);
+    int parts = VAVIR_FindFirstChild(root, "rtfFiles");
+    if (!parts) parts = VAVIR_AddChildElement(root, "rtfFiles");
+    VAVIR_SetBinData(parts, name, static_cast<int>(data.size()), data.data(), 1);
+  }
+  int Input() const { return VAVIR_FindFirstChild(VAVIR_GetRootElement(doc_), "input"); }
+  int Result() const { return VAVIR_FindFirstChild(VAVIR_GetRootElement(doc_), "result"); }
+  // Sets an output switch in "ausg" and in its "user" record.
+  void Switch(const char* name, int on) {
+    const int ausg = VAVIR_FindFirstChild(Input(), "ausg");
+    VAVIR_SetInt(ausg, name, on);
+    VAVIR_SetInt(VAVIR_FindFirstChild(ausg, "user"), name, on);
+  }
+  std::string Report() {
+    KesuWriteRtf(doc_, 1);
+    const std::string rtf = Read(KesuRtfOutputName(position_.string()));
+    ExpectWellFormedRtf(rtf);
+    return rtf;
+  }
+  void TearDown() override {
+    if (doc_) VAVIR_CloseDoc(doc_);
+    std::error_code ignored;
+    fs::permissions(dir_, fs::perms::owner_all, ignored);
+    fs::remove_all(dir_, ignored);
+  }
+
+  fs::path dir_;
+  fs::path position_;
+  int doc_ = 0;
+};
+
+TEST_F(KesuRtfTest, TheG1ReportHasItsTitleBlockChaptersAndTables) {
+  const std::string rtf = Report();
+  const std::string text = PlainText(rtf);
+  // The title block: position, description, variant, program version from
+  // the program database, and the statement about the numbers, once.
+  for (const char* expected : {"Position KESU_G1", "Stützwand Zufahrt Achse A", "Projekt\t" , "Winkelstützwand (G1)",
+                               "Stützwand Winkelstützwand, Version 16.00", "Datum\t"}) {
+    EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
+  }
+  EXPECT_EQ(1u, Count(text, "nicht die Bemessungsberechnung"));
+  // The chapters of the example's switches, in the dialog's order.
+  size_t at = 0;
+  for (const char* chapter : {"1  System und Belastung", "2  Expositionsprotokoll", "3  Bodenmechanische Nachweise",
+                              "4  Wandbemessung", "5  Fundamentbemessung", "6  Relevante Lastfallkombinationen"}) {
+    const size_t found = text.find(chapter, at);
+    EXPECT_NE(std::string::npos, found) << chapter;
+    if (found != std::string::npos) at = found;
+  }
+  // Labels from the input's meaning, German numbers with their units, tables.
+  for (const char* expected : {"Wandhöhe\thw\t3,00 m", "Wanddicke oben\tdwo\t25,0 cm", "Schluff, steif\t2,50\t19,0",
+                               "Grundwasser bergseitig: 2,00 m unter der Wandkrone", "Verkehrslast\t10,00",
+                               "Erddruck ständig γG\t1,35", "Expositionsklasse\tXC4 - Wechselnd nass und trocken",
+                               "Ausnutzungsgrad Gleiten\tμ = Td / Rd\t", "Grundbruch", "Bewehrung As1"}) {
+    EXPECT_NE(std::string::npos, text.find(expected)) << expected;
+  }
+  EXPECT_GT(Count(rtf, "\\trowd"), 50u);
+  // The sliding utilisation of the result tree, as printed.
+  const double sliding = VAVIR_GetDoubleUnderNode(VAVIR_FindFirstChild(Result(), "bodenmechanik"), "gleiten", "ausnutzung");
+  char value[32];
+  std::snprintf(value, sizeof value, "Gleiten\t%.2f\t", sliding);
+  std::string german = value;
+  std::replace(german.begin(), german.end(), '.', ',');
+  EXPECT_NE(std::string::npos, text.find(german)) << german;
+  // The printout parts: the variables without the part's own header, and
+  // nothing of the document's attribute names.
+  EXPECT_NE(std::string::npos, text.find("Vorspanntext"));
+  EXPECT_EQ(std::string::npos, text.find("Kopf"));
+  EXPECT_EQ(1u, Count(rtf, "\\fonttbl"));
+  for (const char* attribute : {"wand_hw", "modus", "lknorm", "skizzeresult", "ausnutzung", "sohlreibung", "bowagruppe"}) {
+    EXPECT_EQ(std::string::npos, text.find(attribute)) << attribute;
+  }
+  EXPECT_FALSE(fs::exists(KesuRtfOutputName(position_.string()) + ".part"));
+}
+
+TEST_F(KesuRtfTest, TheOutputSwitchesChooseTheChapters) {
+  struct Case {
+    const char* variant;
+    const char* switchName;
+    int on;
+    const char* heading;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"G1", "systemundbelastung", 0, "System und Belastung", false},
+      {"G1", "exposition", 0, "Expositionsprotokoll", false},
+      {"G1", "bodenmechanischenachweise", 0, "Bodenmechanische Nachweise", false},
+      {"G1", "wandbemessung", 0, "Wandbemessung", false},
+      {"G1", "fundamentbemessung", 0, "Fundamentbemessung", false},
+      {"G1", "relevante_lastfaelle", 0, "Relevante Lastfallkombinationen", false},
+      {"G1", "rissewand", 0, "Rissenachweis Wand", false},
+      {"G1", "alle_lastfaelle", 1, "Alle Lastfallkombinationen", true},
+      {"G1", "schnittgroessen_boden", 1, "Charakteristische Schnittgrößen (Bodenmechanik)", true},
+      {"G1", "schnittgroessen_wand", 1, "Charakteristische Schnittgrößen am Wandfuß", true},
+      {"G1", "listing_erddruck_boden", 1, "Erddruck auf die Erddruckebene", true},
+      {"G1", "listing_wasserdruck", 1, "Wasserdruck\n", true},
+      {"G1", "listing_bodenpressung", 1, "Sohldruck (charakteristisch", true},
+      {"G2", "gleiten_wand", 1, "Gleitnachweise für Wandschnitte", true},
+      // Chapters the variant has not got stay out.
+      {"G2", "wandbemessung", 1, "Wandbemessung", false},
+      {"G3", "exposition", 1, "Expositionsprotokoll", false},
+      {"G1", "gleiten_wand", 1, "Gleitnachweise für Wandschnitte", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variant) + " " + c.switchName);
+    Open(c.variant);
+    Switch(c.switchName, c.on);
+    EXPECT_EQ(c.shown, PlainText(Report()).find(c.heading) != std::string::npos);
+  }
+  // A preset in force prints "ausg", not the user's own record.
+  Open("G1");
+  const int ausg = VAVIR_FindFirstChild(Input(), "ausg");
+  VAVIR_SetInt(ausg, "vorgabe", 3);
+  VAVIR_SetInt(ausg, "alle_lastfaelle", 1);
+  EXPECT_NE(std::string::npos, PlainText(Report()).find("Alle Lastfallkombinationen"));
+  VAVIR_SetInt(ausg, "vorgabe", 0);
+  EXPECT_EQ(std::string::npos, PlainText(Report()).find("Alle Lastfallkombinationen"));
+}
+
+TEST_F(KesuRtfTest, TheGabionReportListsEveryJoint) {
+  Open("G3");
+  const std::string text = PlainText(Report());
+  EXPECT_NE(std::string::npos, text.find("Gabionenwand (G3)"));
+  EXPECT_NE(std::string::npos, text.find("Gabionengruppen, die erste Gruppe oben"));
+  for (const char* joint : {"Fuge 1: Ausnutzungsgrad Gleiten", "Fuge 2: Ausnutzungsgrad Gleiten", "Fuge 3: Ausnutzungsgrad Gleiten"}) {
+    EXPECT_NE(std::string::npos, text.find(joint)) << joint;
+  }
+  EXPECT_EQ(std::string::npos, text.find("Fuge 4"));
+  EXPECT_EQ(std::string::npos, text.find("Wandbemessung"));
+}
+
+TEST_F(KesuRtfTest, CancelledRunsAndMissingPartsGiveAShortCompleteReport) {
+  // A cancelled run: the reasons, no result chapters.
+  VAVIR_SetInt(Result(), "abbruch", 1);
+  VAVIR_SetString(Result(), "message", "Vergleichsrechnung\nWandhöhe nicht definiert.\nBerechnung abgebrochen.");
+  std::string text = PlainText(Report());
+  EXPECT_NE(std::string::npos, text.find("Berechnung abgebrochen"));
+  EXPECT_NE(std::string::npos, text.find("Wandhöhe nicht definiert."));
+  for (const char* absent : {"Bodenmechanische Nachweise", "Wandbemessung", "System und Belastung"}) {
+    EXPECT_EQ(std::string::npos, text.find(absent)) << absent;
+  }
+
+  // No results at all: the input chapter and one line.
+  VAVIR_DeleteElement(Result());
+  text = PlainText(Report());
+  EXPECT_NE(std::string::npos, text.find("System und Belastung"));
+  EXPECT_EQ(1u, Count(text, "Keine Ergebnisse vorhanden"));
+  EXPECT_EQ(std::string::npos, text.find("Bodenmechanische Nachweise"));
+
+  // A part that is not RTF, and one whose groups do not close: the first is
+  // left out with one line, the second cannot swallow the report.
+  KesuCalculate(doc_, 0);
+  SetPart("vardef", "PK\x03\x04 kein Text {\\");
+  SetPart("lastueberlagerung_kombRegeln", "{\\rtf1 {\\b offene Gruppe\\par {{{");
+  const std::string rtf = Report();
+  text = PlainText(rtf);
+  EXPECT_EQ(1u, Count(text, "kein RTF-Dokument, ausgelassen"));
+  EXPECT_EQ(std::string::npos, text.find("kein Text"));
+  EXPECT_NE(std::string::npos, text.find("offene Gruppe"));
+  EXPECT_NE(std::string::npos, text.find("Bodenmechanische Nachweise"));
+
+  // A position without input: the title block and one line.
+  VAVIR_DeleteElement(Input());
+  text = PlainText(Report());
+  EXPECT_NE(std::string::npos, text.find("Die Position enthält keine Eingabe."));
+}
+
+TEST_F(KesuRtfTest, TheNamedSketchesAreScaledToTheTextWidthUnderACaption) {
+  const int steu = VAVIR_FindFirstChild(Input(), "steu");
+  const std::string emf = Metafile();
+  std::ofstream(dir_ / "KESU_G12D.emf", std::ios::binary) << emf;
+  std::ofstream(dir_ / "KESU_G13D.bmp", std::ios::binary) << Bitmap(4, 2);
+  // Not named by the position: a stale picture stays out.
+  std::string rtf = Report();
+  EXPECT_EQ(std::string::npos, rtf.find("\\pict"));
+
+  VAVIR_SetString(steu, "skizze2d_datei", "KESU_G12D.emf");
+  VAVIR_SetString(steu, "skizze3d_datei", "KESU_G13D.bmp");
+  rtf = Report();
+  // The metafile as it is: its frame 211.67 x 127.00 mm on the text width
+  // of 9355 twips, the height in proportion.
+  EXPECT_NE(std::string::npos, rtf.find("{\\pict\\emfblip\\picw21167\\pich12700\\picwgoal9355\\pichgoal5612\n"));
+  // The bitmap as PNG: decoded again, its rows are top-down.
+  const size_t png = rtf.find("{\\pict\\pngblip\\picw4\\pich2\\picwgoal9355\\pichgoal4677\n");
+  ASSERT_NE(std::string::npos, png) << rtf.substr(rtf.find("pngblip") - 20, 120);
+  std::string bytes;
+  for (size_t i = rtf.find('\n', png) + 1; rtf[i] != '}'; ++i) {
+    if (rtf[i] == '\n') continue;
+    bytes += static_cast<char>(std::stoi(rtf.substr(i, 2), nullptr, 16));
+    ++i;
+  }
+  struct Reader {
+    const std::string* data;
+    size_t at;
+  } reader{&bytes, 0};
+  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(
+      [](void* closure, unsigned char* out, unsigned int length) {
+        auto* r = static_cast<Reader*>(closure);
+        if (r->data->size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+        std::memcpy(out, r->data->data() + r->at, length);
+        r->at += length;
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &reader);
+  ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(image));
+  EXPECT_EQ(4, cairo_image_surface_get_width(image));
+  EXPECT_EQ(2, cairo_image_surface_get_height(image));
+  const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(image));
+  const int stride = cairo_image_surface_get_stride(image) / 4;
+  EXPECT_EQ(0xFFFF0000u, pixels[0]);           // top row red
+  EXPECT_EQ(0xFF0040FFu, pixels[stride]);      // bottom left blue
+  EXPECT_EQ(0xFFC8C8C8u, pixels[stride + 3]);  // bottom right grey
+  cairo_surface_destroy(image);
+  const std::string text = PlainText(rtf);
+  EXPECT_NE(std::string::npos, text.find("Bild 1: Systemskizze"));
+  EXPECT_NE(std::string::npos, text.find("Bild 2: Räumliche Ansicht"));
+  EXPECT_LT(text.find("Bild 2"), text.find("1.2  Boden"));  // under the geometry of the system chapter
+
+  // A sketch switched off stays out; a missing one is named in one line.
+  VAVIR_SetInt(steu, "skizze3d", 0);
+  fs::remove(dir_ / "KESU_G12D.emf");
+  rtf = Report();
+  EXPECT_EQ(std::string::npos, rtf.find("\\pict"));
+  EXPECT_EQ(1u, Count(PlainText(rtf), "Systemskizze (KESU_G12D.emf): Datei fehlt oder ist kein lesbares Bild"));
+}
+
+TEST(KesuRtfPictures, OnlyWholeReadablePicturesAreTaken) {
+  const std::string bmp = Bitmap(3, 3);
+  std::string rle = bmp;
+  rle[30] = 1;  // run-length compressed
+  std::string upsideDown = bmp;
+  upsideDown[25] = upsideDown[24] = upsideDown[23] = static_cast<char>(0xFF);
+  upsideDown[22] = static_cast<char>(0xFD);  // height -3: top-down rows
+  std::string hugeOffset = bmp;
+  hugeOffset[13] = 0x7F;
+  std::string emfNoSignature = Metafile();
+  emfNoSignature[40] = 'X';
+  std::string emfEmptyFrame = Metafile();
+  emfEmptyFrame[32] = emfEmptyFrame[33] = 0;
+  struct Case {
+    const char* what;
+    std::string data;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"bitmap", bmp, true},
+      {"24-bit bitmap", Bitmap(5, 2, 24), true},
+      {"top-down bitmap", upsideDown, true},
+      {"truncated bitmap", bmp.substr(0, bmp.size() - 1), false},
+      {"16-bit bitmap", Bitmap(4, 2, 16), false},
+      {"compressed bitmap", rle, false},
+      {"pixels beyond the file", hugeOffset, false},
+      {"metafile", Metafile(), true},
+      {"metafile without signature", emfNoSignature, false},
+      {"metafile with an empty frame", emfEmptyFrame, false},
+      {"empty", "", false},
+      {"text", "BM kein Bild", false},
+  };
+  for (const Case& c : cases) {
+    const std::string rtf = kesurtf::PictureRtf(c.data, 9000, 6000);
+    EXPECT_EQ(c.taken, !rtf.empty()) << c.what;
+    if (!rtf.empty()) {
+      EXPECT_EQ(0u, rtf.find("{\\pict")) << c.what;
+      EXPECT_EQ('}', rtf.back()) << c.what;
+    }
+  }
+  // A tall picture is limited by the height, its aspect kept.
+  EXPECT_NE(std::string::npos, kesurtf::PictureRtf(Bitmap(10, 40), 9000, 6000).find("\\picwgoal1500\\pichgoal6000"));
 }
 
 TEST_F(KesuRtfTest, NothingIsWrittenWithoutANameOrAWritableFolder) {
-  KesuWriteRtf(doc_, 1);  // unnamed document
-  EXPECT_TRUE(fs::is_empty(dir_));
+  const fs::path empty = dir_ / "leer";
+  fs::create_directories(empty);
+  const int unnamed = VAVIR_CreateDoc("");
+  VAVIR_SetString(VAVIR_GetRootElement(unnamed), "modulename", "G1");
+  KesuWriteRtf(unnamed, 1);
+  VAVIR_CloseDoc(unnamed);
   KesuWriteRtf(0, 1);  // no document
+  EXPECT_TRUE(fs::is_empty(empty));
 
   // A file that cannot be created (a folder stands in the way).
-  ASSERT_TRUE(VAVIR_SaveDocAs(doc_, (dir_ / "Wand.csx").c_str()));
-  fs::create_directories(dir_ / "Wand.rtf.part");
+  ASSERT_TRUE(VAVIR_SaveDocAs(doc_, (empty / "Wand.csx").c_str()));
+  fs::create_directories(empty / "Wand.rtf.part");
   KesuWriteRtf(doc_, 1);
-  EXPECT_FALSE(fs::exists(dir_ / "Wand.rtf"));
+  EXPECT_FALSE(fs::exists(empty / "Wand.rtf"));
 
   if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
   const fs::path locked = dir_ / "locked";
@@ -179,6 +517,71 @@ TEST_F(KesuRtfTest, NothingIsWrittenWithoutANameOrAWritableFolder) {
   KesuWriteRtf(doc_, 1);
   EXPECT_FALSE(fs::exists(locked / "Wand.rtf"));
   EXPECT_FALSE(fs::exists(locked / "Wand.rtf.part"));
+}
+
+// The check a reader makes: the office suite opens the report of the G1
+// example with both sketches and converts it to PDF; its text holds the
+// chapters, the position and the sliding check, a second report without the
+// exposure chapter lacks it, and the pages are rendered for a person to
+// look at. The suite takes seconds to start: the test runs when asked for
+// with KESU_OFFICE_TESTS=1 and the suite installed.
+TEST_F(KesuRtfTest, TheReportConvertsToPdfWithItsSketches) {
+  const char* asked = std::getenv("KESU_OFFICE_TESTS");
+  if (asked == nullptr || std::string(asked) != "1") GTEST_SKIP() << "KESU_OFFICE_TESTS=1 converts with the office suite";
+  if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1 &&"
+                  " command -v pdftoppm >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no office suite or poppler to convert with";
+  }
+  std::ofstream(dir_ / "KESU_G12D.emf", std::ios::binary) << Metafile();
+  std::ofstream(dir_ / "KESU_G13D.bmp", std::ios::binary) << Bitmap(320, 200);
+  const int steu = VAVIR_FindFirstChild(Input(), "steu");
+  VAVIR_SetString(steu, "skizze2d_datei", "KESU_G12D.emf");
+  VAVIR_SetString(steu, "skizze3d_datei", "KESU_G13D.bmp");
+  Report();
+  const double sliding = VAVIR_GetDoubleUnderNode(VAVIR_FindFirstChild(Result(), "bodenmechanik"), "gleiten", "ausnutzung");
+  // The same position without the exposure chapter, under another name.
+  Switch("exposition", 0);
+  KesuWriteRtf(doc_, 1);
+  fs::rename(dir_ / "KESU_G1.rtf", dir_ / "ohne.rtf");
+  Switch("exposition", 1);
+  KesuWriteRtf(doc_, 1);
+
+  const std::string command = "cd '" + dir_.string() + "' && timeout 120 soffice -env:UserInstallation=file://" +
+                              (dir_ / "office").string() + " --headless --convert-to pdf KESU_G1.rtf ohne.rtf" +
+                              " >/dev/null 2>&1 && pdftotext -layout KESU_G1.pdf && pdftotext -layout ohne.pdf";
+  ASSERT_EQ(0, std::system(command.c_str()));
+  const std::string text = Read(dir_ / "KESU_G1.txt");
+  char value[32];
+  std::snprintf(value, sizeof value, "%.2f", sliding);
+  std::string german = value;
+  std::replace(german.begin(), german.end(), '.', ',');
+  for (const std::string& expected :
+       {std::string("Position KESU_G1"), std::string("System und Belastung"), std::string("Expositionsprotokoll"),
+        std::string("Bodenmechanische Nachweise"), std::string("Wandbemessung"), std::string("Fundamentbemessung"),
+        std::string("Ausnutzungsgrad Gleiten"), std::string("Bild 1: Systemskizze"),
+        std::string("Bild 2: Räumliche Ansicht"), german}) {
+    EXPECT_NE(std::string::npos, text.find(expected)) << expected;
+  }
+  // The sketch's dimension text, drawn by the office suite from the
+  // metafile (its glyph spacing may part the digits).
+  std::string squeezed = text;
+  squeezed.erase(std::remove(squeezed.begin(), squeezed.end(), ' '), squeezed.end());
+  EXPECT_NE(std::string::npos, squeezed.find("hw=3,00m"));
+  const size_t line = text.find("Ausnutzungsgrad Gleiten");
+  ASSERT_NE(std::string::npos, line);
+  EXPECT_NE(std::string::npos, text.substr(line, text.find('\n', line) - line).find(german));
+  for (const char* attribute : {"wand_hw", "modus", "lknorm", "skizzeresult_geom", "ausnutzung"}) {
+    EXPECT_EQ(std::string::npos, text.find(attribute)) << attribute;
+  }
+  const std::string without = Read(dir_ / "ohne.txt");
+  EXPECT_EQ(std::string::npos, without.find("Expositionsprotokoll"));
+  EXPECT_NE(std::string::npos, without.find("Bodenmechanische Nachweise"));
+
+  // The first two pages as pictures for a person to look at.
+  const std::string prefix = kesutest::PicturePath("kesurtf_G1_report");
+  const std::string render =
+      "pdftoppm -png -r 60 -f 1 -l 2 '" + (dir_ / "KESU_G1.pdf").string() + "' '" + prefix + "' >/dev/null 2>&1";
+  EXPECT_EQ(0, std::system(render.c_str()));
 }
 
 }  // namespace
