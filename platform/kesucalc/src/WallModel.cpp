@@ -24,6 +24,13 @@ std::string Format(const char* format, double a) {
   return buffer;
 }
 
+// A length for the protocol's texts, in German notation.
+std::string Metres(double value) {
+  std::string text = Format("%.2f", value);
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text + " m";
+}
+
 double Buoyant(const SoilLayer& layer) {
   return layer.gammaBuoyant >= 0 ? layer.gammaBuoyant : std::max(0.0, layer.gamma - kGammaWater);
 }
@@ -651,7 +658,7 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
     ProtocolSection listing{"sohldruck", "Sohldruck (charakteristisch, alle Einwirkungen)", {}};
     for (int k = 0; k <= 10; ++k) {
       const double x = b * k / 10.0;
-      Row(listing, "x = " + Format("%.2f", x) + " m", "σ(x)", PressureAt(x, qk.v, b / 2.0 - eq, b), "kN/m²");
+      Row(listing, "x = " + Metres(x), "σ(x)", PressureAt(x, qk.v, b / 2.0 - eq, b), "kN/m²");
     }
     result.protocol.push_back(listing);
   }
@@ -675,7 +682,7 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
 void ProfileProtocol(WallResult& result, const char* chapter, const char* title) {
   ProtocolSection s{chapter, title, {}};
   for (size_t i = 0; i + 1 < result.pressure.size(); i += 2) {
-    Row(s, "z = " + Format("%.2f", result.pressure[i]) + " m", "eah(z)", result.pressure[i + 1], "kN/m²");
+    Row(s, "z = " + Metres(result.pressure[i]), "eah(z)", result.pressure[i + 1], "kN/m²");
   }
   result.protocol.push_back(s);
 }
@@ -880,7 +887,7 @@ void CantileverWall(const WallInput& input, WallResult& result) {
   Integrate(stemSoil, 0, hw, &stemProfile);
   ProtocolSection stemListing{"erddruck_wand", "Erddruck auf den Wandrücken (Boden)", {}};
   for (size_t i = 0; i + 1 < stemProfile.size(); i += 2) {
-    Row(stemListing, "z = " + Format("%.2f", stemProfile[i]) + " m", "eah(z)", stemProfile[i + 1], "kN/m²");
+    Row(stemListing, "z = " + Metres(stemProfile[i]), "eah(z)", stemProfile[i + 1], "kN/m²");
   }
   result.protocol.push_back(stemListing);
   for (const SectionResult& s : result.sections) {
@@ -986,8 +993,7 @@ void GabionWall(const WallInput& input, WallResult& result) {
   for (size_t n = 0; n < joints.size(); ++n) {
     const JointResult& j = joints[n];
     const std::string name = "Fuge " + std::to_string(n + 1);
-    Note(s, name + ": Breite " + Format("%.2f", j.width) + " m, Höhe darüber " + Format("%.2f", j.height) +
-                " m, maßgebend " + j.rule);
+    Note(s, name + ": Breite " + Metres(j.width) + ", Höhe darüber " + Metres(j.height) + ", maßgebend " + j.rule);
     Row(s, name + ": Einwirkung", "Td", j.action, "kN/m");
     Row(s, name + ": Widerstand", "Rd = Nk μ / γR,h", j.resistance, "kN/m");
     Row(s, name + ": Ausnutzungsgrad Gleiten", "μ = Td / Rd", j.slidingUtilisation, "");

@@ -202,7 +202,7 @@ TEST(KesuCalcFormulas, GeneratedCombinationsAndTheirActionsDriveTheDesignValues)
 // ---------------------------------------------------------------------------
 // The examples against hand computations
 
-// A piecewise-linear pressure diagram summed by hand: force and moment about
+// A pressure diagram, linear between its break points, summed by hand: force and moment about
 // the bottom of the plane, from the pressures at the break points.
 struct Diagram {
   double force = 0, moment = 0;
@@ -223,7 +223,7 @@ struct HandLayer {
 
 // The active pressure of the example's two layers (sand 1.2 m, silt below)
 // over the height H with the water at zw below the top of the plane and the
-// surcharge q, summed layer piece by layer piece.
+// surcharge q, summed segment by segment.
 Diagram ExamplePressure(double height, double zw, double q) {
   const std::vector<HandLayer> layers{{0, 1.2, 18, 10, 32.5, 0}, {1.2, 1e9, 19, 9, 27.5, 5}};
   std::vector<double> points{0, height};

@@ -88,7 +88,7 @@ std::string WithUnit(double value, int digits, const std::string& unit) {
 // The A4 page's text width (twips) with the margins of the header.
 constexpr int kTextWidth = 11906 - 1417 - 1134;
 
-// The output text, piece by piece.
+// The output text, written in reading order.
 class Writer {
  public:
   void Raw(const std::string& rtf) { m_out += rtf; }
@@ -599,12 +599,17 @@ void CombinationsChapter(Writer& w, int result, bool all) {
   }
   std::vector<std::vector<std::string>> rows;
   for (int c : list) {
+    // A check the combination did not get (the resultant outside the base)
+    // shows a dash.
+    auto value = [c](const char* name, int digits, const char* unit) {
+      return Dbl(c, name) > 0 ? WithUnit(Dbl(c, name), digits, unit) : std::string("–");
+    };
     rows.push_back({Str(c, "art"), Str(c, "regel"), WithUnit(Dbl(c, "td"), 2, "kN/m"), German(Dbl(c, "gleiten"), 2),
-                    WithUnit(Dbl(c, "sigma_ed"), 1, "kN/m²"), German(Dbl(c, "sohldruck"), 2),
-                    German(Dbl(c, "grundbruch"), 2)});
+                    value("sigma_ed", 1, "kN/m²"), value("sohldruck", 2, ""), value("grundbruch", 2, "")});
   }
-  Table(w, {"Art", "Kombination", "Td", "Gleiten μ", "σE,d", "Sohldruck μ", "Grundbruch μ"}, rows,
-        {16, 22, 12, 11, 13, 13, 13}, 2);
+  w.Text("Ausnutzungsgrade μ je Kombination:");
+  Table(w, {"Art", "Kombination", "Td", "Gleiten", "σE,d", "Sohldruck", "Grundbruch"}, rows,
+        {19, 23, 13, 10, 13, 11, 11}, 2);
 }
 
 std::string Document(int document, const std::string& outputName) {

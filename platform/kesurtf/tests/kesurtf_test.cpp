@@ -318,7 +318,8 @@ TEST_F(KesuRtfTest, TheOutputSwitchesChooseTheChapters) {
       {"G1", "schnittgroessen_boden", 1, "Charakteristische Schnittgrößen (Bodenmechanik)", true},
       {"G1", "schnittgroessen_wand", 1, "Charakteristische Schnittgrößen am Wandfuß", true},
       {"G1", "listing_erddruck_boden", 1, "Erddruck auf die Erddruckebene", true},
-      {"G1", "listing_wasserdruck", 1, "Wasserdruck\n", true},
+      {"G1", "listing_wasserdruck", 1, "  Wasserdruck\n", true},
+      {"G1", "listing_wasserdruck", 0, "  Wasserdruck\n", false},
       {"G1", "listing_bodenpressung", 1, "Sohldruck (charakteristisch", true},
       {"G2", "gleiten_wand", 1, "Gleitnachweise für Wandschnitte", true},
       // Chapters the variant has not got stay out.
