@@ -199,6 +199,40 @@ TEST(KesuCalcFormulas, GeneratedCombinationsAndTheirActionsDriveTheDesignValues)
   EXPECT_HAND((1.35 * ea + 1.2 * dq + 1.5 * dq / 2) / (n * 0.5 / 1.1), sliding({b}));
 }
 
+TEST(KesuCalcFormulas, GabionJointsFromTheBottomWithTheFirstGroupOnTop) {
+  WallInput in;
+  in.variant = "G3";
+  in.courses = {{1.0, 1.0, 20}, {1.5, 1.0, 20}, {2.0, 1.0, 20}};  // as entered: the first on top
+  in.layers.push_back({5, 18, 30, 0, -1});
+  in.gabionFriction = 0.6;
+  in.baseFriction = 0.5;
+  const kesucalc::WallResult r = kesucalc::CalculateWall(in);
+  ASSERT_FALSE(r.aborted);
+  ASSERT_EQ(3u, r.joints.size());
+  // Top joint: 1 m of soil on 1 m of gabion: Ea = 18 / 3 / 2 = 3 kN/m at
+  // 1/3 m, taken with 1.35; weight 20 kN/m at the middle of the joint.
+  const kesucalc::JointResult& top = r.joints[2];
+  EXPECT_HAND(1.35 * 3.0, top.action);
+  EXPECT_HAND(20 * 0.6 / 1.1, top.resistance);
+  EXPECT_HAND(1.35 * 3.0 / (20 * 0.6 / 1.1), top.slidingUtilisation);
+  EXPECT_HAND(20, top.ng);
+  EXPECT_HAND(1.0, top.mg);  // 3 kN x 1/3 m
+  EXPECT_HAND(0.05 / (1.0 / 6.0), top.utilisationG);
+  EXPECT_EQ(1, top.combination);
+  // The base joint carries every course and is the wall's own check.
+  const kesucalc::JointResult& base = r.joints[0];
+  EXPECT_DOUBLE_EQ(2.0, base.width);
+  EXPECT_HAND(20 * (2.0 + 1.5 + 1.0), base.ng);
+  EXPECT_HAND(1.35 * 0.5 * 18 * 9 / 3.0, base.action);
+  // Back faces flush: the upper, narrower courses lean toward the hill. Earth
+  // pressure 27 kN at 1 m, weights 40, 30, 20 kN at 1.0, 0.75, 0.5 m from the
+  // back, about the joint's centre 1.0 m from the back.
+  EXPECT_HAND(27.0 * 1.0 + 40 * (1.0 - 1.0) + 30 * (0.75 - 1.0) + 20 * (0.5 - 1.0), base.mg);
+  EXPECT_DOUBLE_EQ(base.slidingUtilisation, r.sliding);
+  EXPECT_DOUBLE_EQ(2.0, r.widthTotal);
+  EXPECT_TRUE(r.sections.empty());
+}
+
 // ---------------------------------------------------------------------------
 // The examples against hand computations
 

@@ -296,6 +296,9 @@ TEST_F(KesuRtfTest, TheG1ReportHasItsTitleBlockChaptersAndTables) {
     EXPECT_EQ(std::string::npos, text.find(attribute)) << attribute;
   }
   EXPECT_FALSE(fs::exists(KesuRtfOutputName(position_.string()) + ".part"));
+  // Non-ASCII and RTF's own characters of the input are escaped.
+  VAVIR_SetString(Input(), "posDesc", "Stützmauer Böschung {Nord}");
+  EXPECT_NE(std::string::npos, Report().find("St\\u252?tzmauer B\\u246?schung \\{Nord\\}"));
 }
 
 TEST_F(KesuRtfTest, TheOutputSwitchesChooseTheChapters) {
