@@ -496,6 +496,43 @@ TEST(KesuCalcExamples, GabionWallJointsAgainstTheHandComputation) {
   VAVIR_CloseDoc(doc);
 }
 
+// The example's design values follow its generated combinations and its
+// loads: milder factors on the variable action lower the sliding check, a
+// load taken over from another position (one more entry of "last", in the
+// variable load case) raises it.
+TEST(KesuCalcExamples, CombinationsAndTakenOverLoadsChangeTheResults) {
+  const int doc = OpenExample("G1");
+  ASSERT_NE(0, doc);
+  const int root = VAVIR_GetRootElement(doc);
+  const int input = VAVIR_FindFirstChild(root, "input");
+  auto sliding = [&] {
+    KesuCalculate(doc, 0);
+    return Under(VAVIR_FindFirstChild(root, "result"), "bodenmechanik/gleiten", "ausnutzung");
+  };
+  const double before = sliding();
+  const int results = VAVIR_FindFirstChild(VAVIR_FindFirstChild(input, "lastUeberlagerung"), "results");
+  for (int r = VAVIR_FindFirstChild(results, "result"); r; r = VAVIR_FindNextChild(r, "result")) {
+    std::string rule = VAVIR_GetString(r, "regelUser");
+    const size_t at = rule.find("1.50*(2)");
+    if (at != std::string::npos) rule.replace(at, 8, "1.20*(2)");
+    VAVIR_SetString(r, "regelUser", rule.c_str());
+  }
+  const double milder = sliding();
+  EXPECT_LT(milder, before);
+  const int load = VAVIR_AddChildElement(VAVIR_FindFirstChild(input, "last"), "gruppe");
+  VAVIR_SetInt(load, "lf", 2);
+  VAVIR_SetInt(load, "art", 3);
+  VAVIR_SetDouble(load, "h", 5.0);
+  VAVIR_SetDouble(load, "y", 0.5);
+  VAVIR_SetInt(load, "seite", 1);
+  // 5 kN/m more on the base, with the variable factor 1.2.
+  const double resistance = Under(VAVIR_FindFirstChild(root, "result"), "kombinationen/kombination", "rd");
+  const double loaded = sliding();
+  EXPECT_GT(loaded, milder);
+  EXPECT_HAND(milder + 1.2 * 5.0 / resistance, loaded);
+  VAVIR_CloseDoc(doc);
+}
+
 TEST(KesuCalcFormulas, UnusableInputAborts) {
   struct Case {
     const char* what;
