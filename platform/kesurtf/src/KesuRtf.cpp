@@ -609,7 +609,7 @@ void CombinationsChapter(Writer& w, int result, bool all) {
   }
   w.Text("Ausnutzungsgrade μ je Kombination:");
   Table(w, {"Art", "Kombination", "Td", "Gleiten", "σE,d", "Sohldruck", "Grundbruch"}, rows,
-        {19, 23, 13, 10, 13, 11, 11}, 2);
+        {18, 22, 13, 10, 13, 11, 13}, 2);
 }
 
 std::string Document(int document, const std::string& outputName) {
