@@ -216,9 +216,11 @@ std::string Number(const char* text) {
 }
 
 // The result tree: every element with its values, indented by level; series
-// are shown by their title and number of points.
+// are shown by their title and number of points. Elements of type -1 belong to
+// the report, not to the results, and are skipped as the module skips them.
 void PrintTree(int element, int level) {
   for (int child = VAVIR_GetFirstChild(element); child; child = VAVIR_GetNextChild(child)) {
+    if (VAVIR_DoesAttributeExist(child, "type") && VAVIR_GetInt(child, "type") == -1) continue;
     const std::string indent(static_cast<size_t>(level) * 2 + 2, ' ');
     const char* name = VAVIR_GetElementName(child);
     if (VAVIR_DoesAttributeExist(child, "dataLength")) {
