@@ -378,7 +378,7 @@ double CLUDataObj::GetSpacing() const {
   if (KindOf(progModul) != MemberKind::Roof && !modulecodes::IsBeamKind1Variant(progModul, 4, 8)) return 1.0;
   // The spacing of the source's system, where the member modules keep it.
   const int input = VAVIR_FindFirstChild(VAVIR_GetRootElement(m_srcDoc), "input");
-  return VAVIR_GetDouble(VAVIR_FindFirstChild(input, "system"), "e");
+  return VAVIR_GetDouble(VAVIR_FindFirstChild(input, modulecodes::kSpacingElement), modulecodes::kSpacingAttribute);
 }
 
 BOOL CLUDataObj::IsLineLoadTransfer() const {
