@@ -209,3 +209,82 @@ TEST(TransferSourcesTest, DamagedSourcesLoseNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads a file of the test's folder whole ("" when missing).
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(TransferSourcesTest, EachSkipAndEarlyEndIsALineOfTheDevelopersLog) {
+  using namespace modulecodes;
+  const std::string wall = std::string(kWall) + "1";
+  auto source = [&](std::optional<std::vector<SourceAction>> actions, std::vector<SourceFolder> supports) {
+    SourcePosition s;
+    s.code = wall;
+    s.actions = std::move(actions);
+    s.supports = std::move(supports);
+    return s;
+  };
+  SourceFolder deep{"1: tief", {{"max Az", 1}}, {}};
+  for (int depth = 0; depth < 70; ++depth) deep = SourceFolder{"1: tief", {}, {deep}};
+  const std::vector<SourceAction> standard = {{1, 0}, {2, 1}};
+  struct Case {
+    const char* what;
+    std::optional<SourcePosition> source;
+    const char* support;
+    int mode;
+    int ownLargest;  // an action of this position with this number
+    const char* line;
+  };
+  const Case cases[] = {
+      {"source missing", std::nullopt, "Auflager A", 1, 1, "Ende: Pos. Quelle fehlt oder ist nicht lesbar\n"},
+      {"no support named", source(standard, {kesutest::ExtremalSupport(3, 7)}), "", 1, 1,
+       "Ende: keine Position oder kein Auflager angegeben\n"},
+      {"without combinations", source(std::nullopt, {kesutest::ExtremalSupport(3, 7)}), "Auflager A", 1, 1,
+       "Ende: Pos. Quelle hat keine Einwirkungen\n"},
+      {"support not found", source(standard, {kesutest::ExtremalSupport(3, 7)}), "Auflager B", 1, 1,
+       "Ende: Auflager Auflager B in Pos. Quelle nicht gefunden\n"},
+      {"folders too deep", source(standard, {{"Auflager A", {}, {deep}}}), "Auflager A", 1, 1,
+       "Ordner \"1: tief\" übersprungen: tiefer als 64 Ebenen\n"},
+      {"action number too large",
+       source({{{1, 0}, {12000, 1}}}, {{"Auflager A", {}, {{"12000: Wind", {{"max Az", 4}}, {}}}}}), "Auflager A", 1, 1,
+       "Einw. 12000 der Quelle übersprungen"},
+      {"group too large", source({{{1, 0}, {2, 1, 0, 250}}}, {{"Auflager A", {}, {{"2: Wind", {{"max Az", 4}}, {}}}}}),
+       "Auflager A", 1, 1, "Einw. 2 der Quelle übersprungen: Nummer außerhalb 1 bis 9999 oder Alternativgruppe 250"},
+      {"action the source lacks", source(standard, {{"Auflager A", {}, {{"7: fehlt", {{"max Az", 4}}, {}}}}}),
+       "Auflager A", 1, 1, "Lastdefinition \"7: fehlt\" übersprungen: Einw. 7 fehlt in der Quelle\n"},
+      {"no number left", source(standard, {{"Auflager A", {}, {{"2: Schnee", {{"max Az", 4}}, {}}}}}), "Auflager A", 1,
+       9999, "Keine neue Einwirkung für Einw. 2 der Quelle: Nummer 9999 erreicht\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Project p;
+    p.lk.einwTab[0].einw = c.ownLargest;
+    if (c.source) p.Source("Quelle", *c.source);
+    kesutest::TempTree logs;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(logs.Path(""));
+    KesuScriptedMessageBoxes boxes;
+    {
+      kesutest::ScopedEnv user("ZUXUSER", "TAMRO");
+      p.Load({{"Quelle", c.support, c.mode}});
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_NE(std::string::npos, ReadFile(logs.Path("LuData_1.log")).find(c.line));
+    EXPECT_FALSE(logs.Exists("LuData_2.log"));
+    // Without the developer's name the same run writes nothing.
+    Project quiet;
+    quiet.lk.einwTab[0].einw = c.ownLargest;
+    if (c.source) quiet.Source("Quelle", *c.source);
+    std::filesystem::current_path(logs.Path(""));
+    std::filesystem::remove(logs.Path("LuData_1.log"));
+    quiet.Load({{"Quelle", c.support, c.mode}});
+    std::filesystem::current_path(previous);
+    EXPECT_FALSE(logs.Exists("LuData_1.log"));
+  }
+}
+
+}  // namespace
