@@ -1273,10 +1273,24 @@ BOOL CLUDataObj::Calc() {
     EndEarly("Ende: Auflager %s in Pos. %s nicht gefunden\n", auflager.GetString(), position.GetString());
     return FALSE;
   }
-  // Only now are this transfer's old actions replaced.
+  // Only now are this transfer's old actions replaced; a group they shared
+  // with fewer than two remaining actions is dissolved, as it would have
+  // been had they gone before the run.
   if (CLKData* own = m_pOwner->GetLKData()) {
+    CArray<int, int> groups;
     for (INT_PTR j = own->einwTab.GetSize() - 1; j >= 0; --j) {
-      if (own->einwTab[j].indexLuda == m_iIndex) own->einwTab.RemoveAt(j);
+      if (own->einwTab[j].indexLuda != m_iIndex) continue;
+      groups.Add(own->einwTab[j].alternativgruppe);
+      own->einwTab.RemoveAt(j);
+    }
+    for (INT_PTR g = 0; g < groups.GetSize(); ++g) {
+      if (groups[g] < 1) continue;
+      int carriers = 0;
+      for (INT_PTR j = 0; j < own->einwTab.GetSize(); ++j) carriers += own->einwTab[j].alternativgruppe == groups[g];
+      if (carriers > 1) continue;
+      for (INT_PTR j = 0; j < own->einwTab.GetSize(); ++j) {
+        if (own->einwTab[j].alternativgruppe == groups[g]) own->einwTab[j].alternativgruppe = 0;
+      }
     }
   }
   m_lastDefs.RemoveAll();

@@ -288,3 +288,33 @@ TEST(TransferSourcesTest, EachSkipAndEarlyEndIsALineOfTheDevelopersLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run that replaces its actions takes back the alternative groups they
+// shared with this position's own actions, so that every load gives the
+// same groups (mode 3 pairs the permanent action with a minimum of its own).
+TEST(TransferSourcesTest, RunAgainTheTransferGivesTheSameActionsAndGroups) {
+  Project p;
+  SourcePosition s;
+  s.code = std::string(modulecodes::kWall) + "1";
+  s.actions = std::vector<SourceAction>{{1, 0}, {2, 1, 4}};
+  s.supports = {{"Auflager A", {}, {{"1: G", {{"max Az", 3}}, {}}, {"2: S", {{"max Az", 5}, {"min Az", -2}}, {}}}}};
+  p.Source("Quelle", s);
+  p.Load({{"Quelle", "Auflager A", 3}});
+  // This position's action 1, the snow's maximum and minimum, the permanent
+  // action's minimum.
+  ASSERT_EQ(4, p.lk.einwTab.GetSize());
+  EXPECT_EQ(1, p.lk.einwTab[0].alternativgruppe);
+  EXPECT_EQ(1, p.lk.einwTab[3].alternativgruppe) << "the permanent action's minimum";
+  EXPECT_EQ(2, p.lk.einwTab[1].alternativgruppe);
+  EXPECT_EQ(2, p.lk.einwTab[2].alternativgruppe);
+  const std::string first = p.Save();
+  for (int run = 0; run < 2; ++run) {
+    p.Reload();
+    EXPECT_EQ(first, p.Save()) << run;
+  }
+  EXPECT_EQ(1, p.lk.einwTab[0].alternativgruppe);
+}
+
+}  // namespace
