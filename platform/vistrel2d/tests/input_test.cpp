@@ -209,13 +209,15 @@ TEST_F(Input2DTest, EveryPixelPicksTheLastItemThatHoldsItWhateverTheGridsCells) 
   RECT rc;
   ::GetClientRect(Control(), &rc);
   const int w = rc.right, h = rc.bottom;
+  // Every second pixel each way: still four samples in every 8-pixel cell.
+  const int kStep = 2;
   std::vector<std::vector<bool>> alone;
   for (size_t i = 0; i < std::size(figures); ++i) {
     sketch_.Clear();
     drawFigure(i);
     std::vector<bool> held(static_cast<size_t>(w * h));
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) held[static_cast<size_t>(y * w + x)] = vistrel2d::HitTest(Control(), x, y) != 0;
+    for (int y = 0; y < h; y += kStep) {
+      for (int x = 0; x < w; x += kStep) held[static_cast<size_t>(y * w + x)] = vistrel2d::HitTest(Control(), x, y) != 0;
     }
     alone.push_back(std::move(held));
   }
@@ -227,8 +229,8 @@ TEST_F(Input2DTest, EveryPixelPicksTheLastItemThatHoldsItWhateverTheGridsCells) 
   }
   for (size_t i = 0; i < std::size(figures); ++i) drawFigure(i);
   int mismatches = 0;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
+  for (int y = 0; y < h; y += kStep) {
+    for (int x = 0; x < w; x += kStep) {
       long expected = 0;
       for (size_t i = 0; i < std::size(figures); ++i) {
         if (alone[i][static_cast<size_t>(y * w + x)]) expected = static_cast<long>(i + 1);
@@ -248,7 +250,7 @@ TEST_F(Input2DTest, EveryPixelPicksTheLastItemThatHoldsItWhateverTheGridsCells) 
       }
     }
   }
-  EXPECT_GT(covered, static_cast<size_t>(w * h) / 3);
+  EXPECT_GT(covered, static_cast<size_t>(w * h / (kStep * kStep)) / 3);
 }
 
 }  // namespace

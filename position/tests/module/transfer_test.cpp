@@ -25,7 +25,7 @@ using kesutest::SourceAction;
 using kesutest::SourceFolder;
 using kesutest::SourcePosition;
 
-class TransferTest : public testing::Test {
+class LoadTransferTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { Interface(); }
   void SetUp() override {
@@ -101,7 +101,7 @@ SourcePosition WallSource() {
   return s;
 }
 
-TEST_F(TransferTest, ExtremalValuesBecomeThePermanentAndTheVariableLoad) {
+TEST_F(LoadTransferTest, ExtremalValuesBecomeThePermanentAndTheVariableLoad) {
   for (double factor : {1.0, 2.0}) {
     SCOPED_TRACE(factor);
     Source("Quelle", WallSource());
@@ -129,7 +129,7 @@ TEST_F(TransferTest, ExtremalValuesBecomeThePermanentAndTheVariableLoad) {
   EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
-TEST_F(TransferTest, MaximumAndMinimumGetActionsOfTheirOwn) {
+TEST_F(LoadTransferTest, MaximumAndMinimumGetActionsOfTheirOwn) {
   for (int mode : {2, 3}) {
     SCOPED_TRACE(mode);
     Source("Quelle", WallSource());
@@ -182,7 +182,7 @@ TEST_F(TransferTest, MaximumAndMinimumGetActionsOfTheirOwn) {
   }
 }
 
-TEST_F(TransferTest, ASourceThatCannotBeReadLosesNothing) {
+TEST_F(LoadTransferTest, ASourceThatCannotBeReadLosesNothing) {
   Source("Quelle", WallSource());
   const int doc = Wall({{"Quelle", "Auflager A", 1}});
   ASSERT_EQ(1, SilentCalc(doc));
@@ -213,7 +213,7 @@ TEST_F(TransferTest, ASourceThatCannotBeReadLosesNothing) {
   EXPECT_EQ(1u, boxes_.Boxes().size());
 }
 
-TEST_F(TransferTest, APositionOfThisModuleGivesNoLoads) {
+TEST_F(LoadTransferTest, APositionOfThisModuleGivesNoLoads) {
   fs::copy_file(fs::path(KESU_DATA_DIR) / "examples" / "KESU_G2.csx", dir_ / "Nachbar.csx");
   const int doc = Wall({{"Nachbar", "Auflager A", 1}});
   ASSERT_EQ(1, SilentCalc(doc));
