@@ -108,6 +108,12 @@ class CLUDataObj {
   void CloseSource();
   // The developer's logs are written only for the developer's user name.
   static bool IsDebugUser();
+  // A line in the run's log, when it is open.
+  void LogLine(const char* format, ...) const;
+  // Why a run ends early: a line in its log, which a run that has not
+  // opened one yet opens for it.
+  void EndEarly(const char* format, ...);
+  void CloseRunLog();
   void WriteStateBlock(std::FILE* f, const char* heading) const;
   void WriteSupportBlock(std::FILE* f, const char* heading) const;
   // Writes the support block anew into `name` in the current directory.
@@ -190,6 +196,8 @@ class CLUDataObj {
   int m_srcDoc = 0;
   CString m_lastPosition;
   int m_logCounter = 0;
+  // The run's log "LuData_%d.log" while a run writes it; never copied.
+  std::FILE* m_runLog = nullptr;
   // The nesting depth of ReadFolder; deeper folders are skipped.
   int m_folderDepth = 0;
   CArray<CDouble, const CDouble&> m_altEnvelope[12];

@@ -22,13 +22,19 @@ inline constexpr const char* kBeamKind1 = "trae1";
 // Beams of kind 2 and 3 (kind digit, then the variant digit).
 inline constexpr const char* kBeamKind2 = "trae2";
 inline constexpr const char* kBeamKind3 = "trae3";
-// Column kind 1 (then the variant digit).
+// Columns of kind 1 and 3 (then the variant digit).
 inline constexpr const char* kColumnKind1 = "stue1";
+inline constexpr const char* kColumnKind3 = "stue3";
 // Plates and crane runways.
 inline constexpr const char* kPlate = "plat";
 inline constexpr const char* kCraneRunway = "kran";
 // This module: "kesu" followed by the variant "g1" to "g3".
 inline constexpr const char* kThisModule = "kesug";
+
+// Where roofs and beams of kind 1 keep their spacing: the attribute of this
+// child of the source's "input".
+inline constexpr const char* kSpacingElement = "system";
+inline constexpr const char* kSpacingAttribute = "e";
 
 // The code of a document root: "progname" and "modulename", trailing blanks
 // off, lower case, joined.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -294,7 +295,10 @@ void CLUData::RecalcAll() {
     t.m_pOwner = m_pOwner;
     t.m_iIndex = static_cast<int>(i) + 1;
     t.m_bEinwIsOK = true;
-    if (!t.position.IsEmpty() && !t.auflager.IsEmpty()) t.Calc();
+    if (!t.position.IsEmpty() && !t.auflager.IsEmpty())
+      t.Calc();
+    else
+      t.EndEarly("Ende: keine Position oder kein Auflager angegeben\n");
   }
 }
 
@@ -378,7 +382,7 @@ double CLUDataObj::GetSpacing() const {
   if (KindOf(progModul) != MemberKind::Roof && !modulecodes::IsBeamKind1Variant(progModul, 4, 8)) return 1.0;
   // The spacing of the source's system, where the member modules keep it.
   const int input = VAVIR_FindFirstChild(VAVIR_GetRootElement(m_srcDoc), "input");
-  return VAVIR_GetDouble(VAVIR_FindFirstChild(input, "system"), "e");
+  return VAVIR_GetDouble(VAVIR_FindFirstChild(input, modulecodes::kSpacingElement), modulecodes::kSpacingAttribute);
 }
 
 BOOL CLUDataObj::IsLineLoadTransfer() const {
@@ -653,7 +657,10 @@ void CLUDataObj::ReadFolderHeader(int folder) {
 }
 
 void CLUDataObj::ReadFolder(int folder) {
-  if (m_folderDepth >= kMaxFolderDepth) return;
+  if (m_folderDepth >= kMaxFolderDepth) {
+    LogLine("Ordner \"%s\" übersprungen: tiefer als %d Ebenen\n", VAVIR_GetString(folder, "desc"), kMaxFolderDepth);
+    return;
+  }
   ++m_folderDepth;
   bool anyValue = false;
   for (int value = VAVIR_FindFirstChild(folder, "value"); value; value = VAVIR_FindNextChild(value, "value")) {
@@ -774,7 +781,10 @@ int CLUDataObj::CreateAction(int s, int g, int k, int a, int maxmin) {
   int largest = 0;
   for (INT_PTR i = 0; i < own->einwTab.GetSize(); ++i) largest = std::max(largest, own->einwTab[i].einw);
   // The action lists are indexed by number: no number above their range.
-  if (largest >= CLKData::kMaxEinw) return -1;
+  if (largest >= CLKData::kMaxEinw) {
+    LogLine("Keine neue Einwirkung für Einw. %d der Quelle: Nummer %d erreicht\n", s, CLKData::kMaxEinw);
+    return -1;
+  }
   CLKData::LK_EinwType action;
   action.einw = largest + 1;
   action.indexGruppeHHHH = g;
@@ -871,7 +881,11 @@ void CLUDataObj::MapActions() {
   };
   for (INT_PTR i = 0; i < m_lkSource.einwTab.GetSize(); ++i) {
     const CLKData::LK_EinwType& s = m_lkSource.einwTab[i];
-    if (s.einw < 1 || s.einw > CLKData::kMaxEinw || s.alternativgruppe > 199) continue;
+    if (s.einw < 1 || s.einw > CLKData::kMaxEinw || s.alternativgruppe > 199) {
+      LogLine("Einw. %d der Quelle übersprungen: Nummer außerhalb 1 bis %d oder Alternativgruppe %d über 199\n", s.einw,
+              CLKData::kMaxEinw, s.alternativgruppe);
+      continue;
+    }
     bool delivers = false;
     for (INT_PTR r = 0; r < m_lastDefs.GetSize() && !delivers; ++r)
       delivers = m_lastDefs[r].iEinw == s.einw && m_lastDefs[r].HasValues();
@@ -1052,7 +1066,18 @@ BOOL CLUDataObj::BuildLoads(const LastDef& def) {
     return TRUE;
   }
   // Records whose action the source does not have are skipped.
-  if (!s || def.iEinw < 1) return FALSE;
+  if (!s || def.iEinw < 1) {
+    if (def.iEinw >= 1)
+      LogLine("Lastdefinition \"%s\" übersprungen: Einw. %d fehlt in der Quelle\n", def.EinwDesc.GetString(), def.iEinw);
+    return FALSE;
+  }
+  // The mapping skipped these (a source is another program's file); no
+  // action is made for them here either.
+  if (def.iEinw > CLKData::kMaxEinw || s->alternativgruppe > 199) {
+    LogLine("Lastdefinition \"%s\" übersprungen: Einw. %d oder Alternativgruppe %d außerhalb\n",
+            def.EinwDesc.GetString(), def.iEinw, s->alternativgruppe);
+    return FALSE;
+  }
   if (std::fabs(Fmax) < 0.001 && std::fabs(Fmin) < 0.001 && std::fabs(Mmax) < 0.001 && std::fabs(Mmin) < 0.001)
     return FALSE;
   const CString desc = LoadDescription(def.iEinw);
@@ -1209,9 +1234,18 @@ void CLUDataObj::CloseSource() {
 BOOL CLUDataObj::Calc() {
   struct Closer {
     CLUDataObj* t;
-    ~Closer() { t->CloseSource(); }
+    ~Closer() {
+      t->CloseSource();
+      t->CloseRunLog();
+    }
   } closer{this};
-  if (!OpenSource()) return FALSE;
+  if (!OpenSource()) {
+    if (!m_ownDoc)
+      EndEarly("Ende: Pos. %s: die eigene Position fehlt\n", position.GetString());
+    else
+      EndEarly("Ende: Pos. %s fehlt oder ist nicht lesbar\n", position.GetString());
+    return FALSE;
+  }
   e = GetSpacing();
   if (!IsLineLoadTransfer()) xl = 0.0;
   if (m_lkSource.einwTab.GetSize() == 0) {
@@ -1219,31 +1253,44 @@ BOOL CLUDataObj::Calc() {
     text.Format("LUData: Lasten von Pos. %s können nicht übernommen werden, da in Pos. %s keine Einwirkungen definiert sind",
                 position.GetString(), position.GetString());
     AfxMessageBox(text);
+    EndEarly("Ende: Pos. %s hat keine Einwirkungen\n", position.GetString());
     return FALSE;
   }
   einwKatModus = einwModus == 2 ? 1 : einwModus == 3 ? 2 : 0;
   const int exports = VAVIR_FindFirstChild(VAVIR_GetRootElement(m_srcDoc), "exports");
   ++m_logCounter;
-  struct Log {
-    std::FILE* f = nullptr;
-    ~Log() {
-      if (f) std::fclose(f);
-    }
-  } log;
+  CloseRunLog();
   if (IsDebugUser()) {
     CString name;
     name.Format("LuData_%d.log", m_logCounter);
-    log.f = std::fopen(name.GetString(), "w");
+    m_runLog = std::fopen(name.GetString(), "w");
   }
-  WriteStateBlock(log.f, "Calc() Anfang");
+  WriteStateBlock(m_runLog, "Calc() Anfang");
   bool found = false;
   for (int f = VAVIR_FindFirstChild(exports, "folder"); f && !found; f = VAVIR_FindNextChild(f, "folder"))
     found = IsSupportFolder(f);
-  if (!found) return FALSE;
-  // Only now are this transfer's old actions replaced.
+  if (!found) {
+    EndEarly("Ende: Auflager %s in Pos. %s nicht gefunden\n", auflager.GetString(), position.GetString());
+    return FALSE;
+  }
+  // Only now are this transfer's old actions replaced; a group they shared
+  // with fewer than two remaining actions is dissolved, as it would have
+  // been had they gone before the run.
   if (CLKData* own = m_pOwner->GetLKData()) {
+    CArray<int, int> groups;
     for (INT_PTR j = own->einwTab.GetSize() - 1; j >= 0; --j) {
-      if (own->einwTab[j].indexLuda == m_iIndex) own->einwTab.RemoveAt(j);
+      if (own->einwTab[j].indexLuda != m_iIndex) continue;
+      groups.Add(own->einwTab[j].alternativgruppe);
+      own->einwTab.RemoveAt(j);
+    }
+    for (INT_PTR g = 0; g < groups.GetSize(); ++g) {
+      if (groups[g] < 1) continue;
+      int carriers = 0;
+      for (INT_PTR j = 0; j < own->einwTab.GetSize(); ++j) carriers += own->einwTab[j].alternativgruppe == groups[g];
+      if (carriers > 1) continue;
+      for (INT_PTR j = 0; j < own->einwTab.GetSize(); ++j) {
+        if (own->einwTab[j].alternativgruppe == groups[g]) own->einwTab[j].alternativgruppe = 0;
+      }
     }
   }
   m_lastDefs.RemoveAll();
@@ -1274,8 +1321,37 @@ BOOL CLUDataObj::Calc() {
   for (INT_PTR i = 0; i < m_lastDefs.GetSize(); ++i) BuildLoads(m_lastDefs[i]);
   BuildAlternativeGroupLoads();
   FinishLoads();
-  WriteStateBlock(log.f, "Calc() Ende");
+  WriteStateBlock(m_runLog, "Calc() Ende");
   return TRUE;
+}
+
+void CLUDataObj::LogLine(const char* format, ...) const {
+  if (!m_runLog) return;
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(m_runLog, format, args);
+  va_end(args);
+}
+
+void CLUDataObj::EndEarly(const char* format, ...) {
+  if (!IsDebugUser()) return;
+  const bool opened = !m_runLog;
+  if (opened) {
+    CString name;
+    name.Format("LuData_%d.log", ++m_logCounter);
+    m_runLog = std::fopen(name.GetString(), "w");
+    if (!m_runLog) return;
+  }
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(m_runLog, format, args);
+  va_end(args);
+  if (opened) CloseRunLog();
+}
+
+void CLUDataObj::CloseRunLog() {
+  if (m_runLog) std::fclose(m_runLog);
+  m_runLog = nullptr;
 }
 
 bool CLUDataObj::IsDebugUser() {

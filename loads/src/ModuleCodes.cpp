@@ -45,8 +45,8 @@ int SourceFamily(const CString& code) {
 }
 
 bool UsesOneVariableGroup(const CString& code) {
-  return IsVariant(code, kBeamKind3, 2, 4) || IsVariant(code, kColumnKind1, 3, 3) || code.Left(4) == kPlate ||
-         IsVariant(code, kCraneRunway, 1, 2);
+  return IsVariant(code, kBeamKind3, 2, 4) || IsVariant(code, kColumnKind1, 3, 3) ||
+         IsVariant(code, kColumnKind3, 2, 2) || code.Left(4) == kPlate || IsVariant(code, kCraneRunway, 1, 2);
 }
 
 bool DeliversNoSupportReactions(const CString& code) { return code.Left(5) == kThisModule; }

@@ -2,6 +2,7 @@
 // picking, dragging, the context menu and the metafile.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -52,15 +53,82 @@ double Dist2ToSegment(DPoint p, DPoint a, DPoint b) {
   return ex * ex + ey * ey;
 }
 
-bool Inside(DPoint p, const std::vector<DPoint>& poly) {
+// The hit geometry of the pickable items, in pixels, as 16-byte records:
+// per item its box (with the tolerance, rounded outwards: only a filter),
+// its id and shape count, then per shape a header and its points (circles
+// and arcs: centre, (radius, 0), (start, sweep)).
+union HitRecord {
+  struct {
+    float x1, y1, x2, y2;
+  } box;
+  struct {
+    int id;
+    uint32_t shapes;
+  } item;
+  struct {
+    Shape::Type type;
+    bool closed, filled;
+    uint32_t points;
+  } shape;
+  struct {
+    double x, y;
+  } pt;
+};
+static_assert(sizeof(HitRecord) == 16);
+
+DPoint At(const HitRecord& r) { return {r.pt.x, r.pt.y}; }
+
+HitRecord PointRecord(DPoint p) {
+  HitRecord r;
+  r.pt = {p.x, p.y};
+  return r;
+}
+
+struct PixelBox {
+  double x1, y1, x2, y2;
+};
+
+bool Inside(DPoint p, const HitRecord* poly, size_t n) {
   bool in = false;
-  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    if ((poly[i].y > p.y) != (poly[j].y > p.y) &&
-        p.x < (poly[j].x - poly[i].x) * (p.y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x) {
-      in = !in;
-    }
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const DPoint a = At(poly[i]), b = At(poly[j]);
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
   }
   return in;
+}
+
+// Whether the shape whose header is `s` (its points follow) holds pixel p.
+bool Hits(const HitRecord* s, DPoint p) {
+  const double tol2 = kHitTolerance * kHitTolerance;
+  const HitRecord* pts = s + 1;
+  const size_t n = s->shape.points;
+  const bool closed = s->shape.closed, filled = s->shape.filled;
+  switch (s->shape.type) {
+    case Shape::Poly:
+    case Shape::Rectangle: {
+      if (n == 1 && Dist2ToSegment(p, At(pts[0]), At(pts[0])) <= tol2) return true;
+      for (size_t i = 0; i + 1 < n; ++i) {
+        if (Dist2ToSegment(p, At(pts[i]), At(pts[i + 1])) <= tol2) return true;
+      }
+      if (closed && n > 1 && Dist2ToSegment(p, At(pts[n - 1]), At(pts[0])) <= tol2) return true;
+      return closed && filled && n > 2 && Inside(p, pts, n);
+    }
+    case Shape::Circle:
+    case Shape::Arc: {
+      const DPoint c = At(pts[0]);
+      const double r = pts[1].pt.x;
+      double d = std::hypot(p.x - c.x, p.y - c.y);
+      if (s->shape.type == Shape::Circle) return std::fabs(d - r) <= kHitTolerance || (filled && d <= r);
+      if (std::fabs(d - r) > kHitTolerance) return false;
+      // The angle in world terms (y up).
+      double a = std::atan2(c.y - p.y, p.x - c.x) * 180 / std::numbers::pi;
+      double rel = std::fmod(a - pts[2].pt.x + 720 * 4, 360);
+      return rel <= pts[2].pt.y || d <= kHitTolerance;
+    }
+    case Shape::Text:
+      return Inside(p, pts, n);
+  }
+  return false;
 }
 
 // A view the mapping can work with: finite and of some size.
@@ -108,7 +176,6 @@ class Control2D {
   void ClientSize(int* w, int* h) const;
   void Paint(Painter& p, const Mapping& m, int w, int h, bool withDrag) const;
   void PaintTitle(Painter& p, int w, int h) const;
-  bool HitShape(const Shape& s, const Mapping& m, DPoint p, bool filled) const;
   void RebuildGrid(const Mapping& m, int w, int h);
   void SaveMetafile(const std::string& path) const;
   void OnButtonDown(LPARAM lParam, WPARAM wParam);
@@ -129,17 +196,20 @@ class Control2D {
   vistrel::ContextMenu menu_;
   unsigned long version_ = 1;
 
-  // The hit-test grid over the client area, by item index.
+  // The hit-test grid over the client area. The pickable items' shapes are
+  // mapped to pixels once, when the grid is built, into one array of
+  // records in drawing order; every cell lists where its candidates start,
+  // all cells in one array. A query thus reads one short run of indices and
+  // then, per candidate, one run of neighbouring records, never the display
+  // list.
   unsigned long gridVersion_ = 0;
   int gridW_ = 0, gridH_ = 0, gridCell_ = 32;
-  // Each cell keeps its items' pixel boxes (with the tolerance) beside
-  // their indices, so that a query reads one cell's memory only.
-  struct Candidate {
-    double x1, y1, x2, y2;
-    int index;
-  };
-  std::vector<std::vector<Candidate>> grid_;
-  mutable std::vector<DPoint> scratch_;
+  std::vector<HitRecord> hits_;
+  std::vector<uint32_t> cellStart_;  // gridW_ * gridH_ + 1 offsets into cells_
+  std::vector<uint32_t> cells_;      // where a candidate's records start in hits_
+  // Whether a point of `cell` may hit the item whose records start at
+  // `first`: strokes only where a segment or circle passes near the cell.
+  bool Reach(size_t first, const PixelBox& cell) const;
 
   // The mouse: a press on an item in edit mode drags it, one on the
   // background in view mode pans.
@@ -492,43 +562,53 @@ void Control2D::SaveMetafile(const std::string& path) const {
 // ---------------------------------------------------------------------------
 // Hit testing
 
-bool Control2D::HitShape(const Shape& s, const Mapping& m, DPoint p, bool filled) const {
-  const double tol2 = kHitTolerance * kHitTolerance;
-  switch (s.type) {
-    case Shape::Poly:
-    case Shape::Rectangle: {
-      std::vector<DPoint>& pts = scratch_;  // reused: queries come often
-      pts.clear();
-      if (s.type == Shape::Rectangle) {
-        DPoint a = m.Map(s.points[0]), b = m.Map(s.points[1]);
-        pts.insert(pts.end(), {a, {b.x, a.y}, b, {a.x, b.y}});
+bool Control2D::Reach(size_t first, const PixelBox& cell) const {
+  // A point of the cell that hits a stroke lies within the tolerance of a
+  // point of the stroke inside the cell grown by the tolerance; a pixel of
+  // slack keeps rounding on the safe side. The hit test itself decides.
+  const double grow = kHitTolerance + 1;
+  const PixelBox r{cell.x1 - grow, cell.y1 - grow, cell.x2 + grow, cell.y2 + grow};
+  // Whether segment p-q meets r (Liang-Barsky); anything not finite may.
+  auto meets = [&](DPoint p, DPoint q) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) || !std::isfinite(q.y)) return true;
+    const double dx = q.x - p.x, dy = q.y - p.y;
+    double t0 = 0, t1 = 1;
+    auto clip = [&](double den, double num) {
+      if (den == 0) return num >= 0;
+      const double t = num / den;
+      if (den < 0) {
+        if (t > t1) return false;
+        t0 = std::max(t0, t);
       } else {
-        for (Point q : s.points) pts.push_back(m.Map(q));
+        if (t < t0) return false;
+        t1 = std::min(t1, t);
       }
-      if (pts.size() == 1 && Dist2ToSegment(p, pts[0], pts[0]) <= tol2) return true;
-      for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        if (Dist2ToSegment(p, pts[i], pts[i + 1]) <= tol2) return true;
+      return true;
+    };
+    return clip(-dx, p.x - r.x1) && clip(dx, r.x2 - p.x) && clip(-dy, p.y - r.y1) && clip(dy, r.y2 - p.y);
+  };
+  const HitRecord* s = &hits_[first + 2];
+  for (uint32_t k = 0; k < hits_[first + 1].item.shapes; ++k, s += 1 + s->shape.points) {
+    const HitRecord* pts = s + 1;
+    const size_t n = s->shape.points;
+    const Shape::Type type = s->shape.type;
+    if ((type == Shape::Poly || type == Shape::Rectangle) && !(s->shape.closed && s->shape.filled)) {
+      if (n == 1 && meets(At(pts[0]), At(pts[0]))) return true;
+      for (size_t i = 0; i + 1 < n; ++i) {
+        if (meets(At(pts[i]), At(pts[i + 1]))) return true;
       }
-      if (s.closed && pts.size() > 1 && Dist2ToSegment(p, pts.back(), pts.front()) <= tol2) return true;
-      return s.closed && filled && pts.size() > 2 && Inside(p, pts);
-    }
-    case Shape::Circle:
-    case Shape::Arc: {
-      DPoint c = m.Map(s.centre);
-      double r = s.radius * m.scale;
-      double d = std::hypot(p.x - c.x, p.y - c.y);
-      if (s.type == Shape::Circle) return std::fabs(d - r) <= kHitTolerance || (filled && d <= r);
-      if (std::fabs(d - r) > kHitTolerance) return false;
-      // The angle in world terms (y up).
-      double a = std::atan2(c.y - p.y, p.x - c.x) * 180 / std::numbers::pi;
-      double rel = std::fmod(a - s.start + 720 * 4, 360);
-      return rel <= s.sweep || d <= kHitTolerance;
-    }
-    case Shape::Text: {
-      std::vector<DPoint>& pts = scratch_;
-      pts.clear();
-      for (Point q : s.cell) pts.push_back(m.Map(q));
-      return Inside(p, pts);
+      if (s->shape.closed && n > 1 && meets(At(pts[n - 1]), At(pts[0]))) return true;
+    } else if (type == Shape::Circle && !s->shape.filled) {
+      // The outline's ring against the cell's nearest and farthest points.
+      const DPoint o = At(pts[0]);
+      const double radius = pts[1].pt.x;
+      const double nx = std::max({r.x1 - o.x, 0.0, o.x - r.x2}), ny = std::max({r.y1 - o.y, 0.0, o.y - r.y2});
+      const double fx = std::max(std::fabs(o.x - r.x1), std::fabs(o.x - r.x2));
+      const double fy = std::max(std::fabs(o.y - r.y1), std::fabs(o.y - r.y2));
+      if (!(std::hypot(nx, ny) > radius + grow) && !(std::hypot(fx, fy) < radius - grow)) return true;
+    } else {
+      // Filled shapes, arcs and texts: the whole box.
+      return true;
     }
   }
   return false;
@@ -546,23 +626,70 @@ void Control2D::RebuildGrid(const Mapping& m, int w, int h) {
   gridCell_ = std::max(gridCell_, (std::max(w, h) + 255) / 256);
   gridW_ = std::max(1, (w + gridCell_ - 1) / gridCell_);
   gridH_ = std::max(1, (h + gridCell_ - 1) / gridCell_);
-  grid_.assign(static_cast<size_t>(gridW_) * static_cast<size_t>(gridH_), {});
-  for (size_t i = 0; i < items_.size(); ++i) {
-    const DrawnItem& d = items_[i];
+  hits_.clear();
+  const size_t cellCount = static_cast<size_t>(gridW_) * static_cast<size_t>(gridH_);
+  // Each item's candidate for each cell it may reach, in drawing order.
+  std::vector<std::pair<size_t, uint32_t>> placed;
+  // Boxes only filter: rounded outwards and kept near the client area, so
+  // that floats hold them exactly enough.
+  auto lo = [&](double v, int size) { return static_cast<float>(std::clamp(std::floor(v), -16.0, size + 16.0)); };
+  auto hi = [&](double v, int size) { return static_cast<float>(std::clamp(std::ceil(v), -16.0, size + 16.0)); };
+  for (const DrawnItem& d : items_) {
     if (d.item.id == 0 || !d.item.pen.flag || !d.hasBox) continue;
     DPoint a = m.Map({d.box.x1, d.box.y2}), b = m.Map({d.box.x2, d.box.y1});
-    Candidate box{a.x - kHitTolerance, a.y - kHitTolerance, b.x + kHitTolerance, b.y + kHitTolerance,
-                  static_cast<int>(i)};
-    double x1 = box.x1 / gridCell_, x2 = box.x2 / gridCell_, y1 = box.y1 / gridCell_, y2 = box.y2 / gridCell_;
+    const PixelBox whole{a.x - kHitTolerance, a.y - kHitTolerance, b.x + kHitTolerance, b.y + kHitTolerance};
+    double x1 = whole.x1 / gridCell_, x2 = whole.x2 / gridCell_, y1 = whole.y1 / gridCell_, y2 = whole.y2 / gridCell_;
     if (!(x2 >= 0 && y2 >= 0 && x1 < gridW_ && y1 < gridH_)) continue;
-    int cx1 = static_cast<int>(std::max(0.0, x1)), cx2 = static_cast<int>(std::min<double>(gridW_ - 1, x2));
-    int cy1 = static_cast<int>(std::max(0.0, y1)), cy2 = static_cast<int>(std::min<double>(gridH_ - 1, y2));
+    const int cx1 = static_cast<int>(std::max(0.0, x1)), cx2 = static_cast<int>(std::min<double>(gridW_ - 1, x2));
+    const int cy1 = static_cast<int>(std::max(0.0, y1)), cy2 = static_cast<int>(std::min<double>(gridH_ - 1, y2));
+    const size_t first = hits_.size();
+    HitRecord box, item;
+    box.box = {lo(whole.x1, w), lo(whole.y1, h), hi(whole.x2, w), hi(whole.y2, h)};
+    item.item = {d.item.id, static_cast<uint32_t>(d.shapes.size())};
+    hits_.push_back(box);
+    hits_.push_back(item);
+    const bool filled = EffectiveFillKind(d.item.pen.fillKind) != 3;
+    for (const Shape& s : d.shapes) {
+      const size_t header = hits_.size();
+      HitRecord shape;
+      shape.shape = {s.type, s.closed, s.fill == FillRule::FromPen ? filled : s.fill != FillRule::None, 0};
+      hits_.push_back(shape);
+      switch (s.type) {
+        case Shape::Rectangle: {
+          DPoint r1 = m.Map(s.points[0]), r2 = m.Map(s.points[1]);
+          for (DPoint q : {r1, DPoint{r2.x, r1.y}, r2, DPoint{r1.x, r2.y}}) hits_.push_back(PointRecord(q));
+          break;
+        }
+        case Shape::Poly:
+          for (Point q : s.points) hits_.push_back(PointRecord(m.Map(q)));
+          break;
+        case Shape::Text:
+          for (Point q : s.cell) hits_.push_back(PointRecord(m.Map(q)));
+          break;
+        case Shape::Circle:
+        case Shape::Arc:
+          hits_.push_back(PointRecord(m.Map(s.centre)));
+          hits_.push_back(PointRecord({s.radius * m.scale, 0}));
+          hits_.push_back(PointRecord({s.start, s.sweep}));
+          break;
+      }
+      hits_[header].shape.points = static_cast<uint32_t>(hits_.size() - header - 1);
+    }
     for (int y = cy1; y <= cy2; ++y) {
       for (int x = cx1; x <= cx2; ++x) {
-        grid_[static_cast<size_t>(y) * static_cast<size_t>(gridW_) + static_cast<size_t>(x)].push_back(box);
+        if (!Reach(first, {double(x) * gridCell_, double(y) * gridCell_, double(x + 1) * gridCell_, double(y + 1) * gridCell_}))
+          continue;
+        placed.emplace_back(static_cast<size_t>(y) * static_cast<size_t>(gridW_) + static_cast<size_t>(x),
+                            static_cast<uint32_t>(first));
       }
     }
   }
+  cellStart_.assign(cellCount + 1, 0);
+  for (const auto& p : placed) ++cellStart_[p.first + 1];
+  for (size_t i = 0; i < cellCount; ++i) cellStart_[i + 1] += cellStart_[i];
+  cells_.resize(cellStart_[cellCount]);
+  std::vector<uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
+  for (const auto& p : placed) cells_[next[p.first]++] = p.second;
   gridVersion_ = version_;
 }
 
@@ -573,14 +700,18 @@ int Control2D::HitTest(double px, double py) {
   Mapping m = MapFor(Shown(), w, h);
   if (gridVersion_ != version_) RebuildGrid(m, w, h);
   int cx = std::min(gridW_ - 1, static_cast<int>(px) / gridCell_), cy = std::min(gridH_ - 1, static_cast<int>(py) / gridCell_);
-  const auto& cell = grid_[static_cast<size_t>(cy) * static_cast<size_t>(gridW_) + static_cast<size_t>(cx)];
-  for (auto it = cell.rbegin(); it != cell.rend(); ++it) {
-    if (px < it->x1 || px > it->x2 || py < it->y1 || py > it->y2) continue;
-    const DrawnItem& d = items_[static_cast<size_t>(it->index)];
-    bool filled = EffectiveFillKind(d.item.pen.fillKind) != 3;
-    for (const Shape& s : d.shapes) {
-      bool shapeFilled = s.fill == FillRule::FromPen ? filled : s.fill != FillRule::None;
-      if (HitShape(s, m, {px, py}, shapeFilled)) return d.item.id;
+  const size_t cell = static_cast<size_t>(cy) * static_cast<size_t>(gridW_) + static_cast<size_t>(cx);
+  const uint32_t* first = cells_.data() + cellStart_[cell];
+  // Rounding the point to floats may move it onto a box's edge, never out
+  // of a box it is in.
+  const float fx = static_cast<float>(px), fy = static_cast<float>(py);
+  // The last drawn wins: the cell's candidates backwards.
+  for (const uint32_t* at = cells_.data() + cellStart_[cell + 1]; at != first;) {
+    const HitRecord* r = &hits_[*--at];
+    if (fx < r->box.x1 || fx > r->box.x2 || fy < r->box.y1 || fy > r->box.y2) continue;
+    const HitRecord* s = r + 2;
+    for (uint32_t k = 0; k < r[1].item.shapes; ++k, s += 1 + s->shape.points) {
+      if (Hits(s, {px, py})) return r[1].item.id;
     }
   }
   return 0;

@@ -3,6 +3,9 @@
 // event-sink map.
 #include "draw2d_fixture.h"
 
+#include <functional>
+#include <iterator>
+
 namespace draw2dtest {
 namespace {
 
@@ -169,6 +172,85 @@ TEST_F(Input2DTest, TheHostMayDestroyTheControlFromItsClickHandler) {
   Click(5, 5);
   EXPECT_EQ(host_.clicks.size(), 1u);
   EXPECT_EQ(sketch_.m_hWnd, nullptr);
+}
+
+// The hit grid's cells shrink as items are added; which item a pixel picks
+// must not depend on them. Each item alone (few, large cells) gives the
+// pixels it holds; drawn together with many items outside the view (small
+// cells), every pixel picks the last of the items that hold it.
+TEST_F(Input2DTest, EveryPixelPicksTheLastItemThatHoldsItWhateverTheGridsCells) {
+  struct Figure {
+    long fill;
+    std::function<void(Sketch2D&)> draw;
+  };
+  double pentagonX[] = {6.2, 8.9, 8.1, 5.3, 4.6}, pentagonY[] = {1.1, 1.8, 4.4, 4.9, 2.7};
+  double starX[] = {1, 4.5, 0.8, 3.9, 2.6}, starY[] = {6, 8.8, 8.9, 5.8, 9.7};
+  const Figure figures[] = {
+      {3, [](Sketch2D& s) { s.DrawLine(0.3, 0.4, 9.6, 7.7); }},
+      {3, [](Sketch2D& s) { s.DrawLine(9.1, 0.2, 1.3, 9.4); }},
+      {3, [](Sketch2D& s) { s.DrawLine(5, 5, 5, 5); }},  // a pin
+      {3, [](Sketch2D& s) { s.DrawCircle(3.3, 3.1, 2.4); }},
+      {0, [](Sketch2D& s) { s.DrawCircle(7.4, 7.2, 1.3); }},
+      {3, [](Sketch2D& s) { s.DrawArc(5.2, 6.1, 8.2, 6.1, 5.2, 9.1); }},
+      {3, [](Sketch2D& s) { s.DrawArc(2.1, 2.2, 2.1, 0.9, 2.1, 0.9); }},  // full
+      {3, [&](Sketch2D& s) { s.DrawPolygon(5, pentagonX, pentagonY); }},
+      {0, [&](Sketch2D& s) { s.DrawPolygon(5, starX, starY); }},
+      {1, [](Sketch2D& s) { s.DrawRectangle(0.6, 4.2, 2.9, 5.6); }},
+      {3, [](Sketch2D& s) { s.DrawRectangle(3.5, 0.5, 9.5, 9.5); }},
+      {3, [](Sketch2D& s) { s.DrawText(4.1, 3.3, 30, 0.9, "Auflager"); }},
+      {3, [](Sketch2D& s) { s.DrawDimension(1, 9.6, 8, 9.6, 0, -0.5, 0.4, 0.3, "", 0, FALSE, 0); }},
+  };
+  auto drawFigure = [&](size_t i) {
+    sketch_.SetPen(0x000000, 0, figures[i].fill, TRUE);
+    sketch_.SetItemId(static_cast<long>(i + 1), 2);
+    figures[i].draw(sketch_);
+    sketch_.SetItemId(0, 0);
+  };
+  RECT rc;
+  ::GetClientRect(Control(), &rc);
+  const int w = rc.right, h = rc.bottom;
+  // Every second pixel each way: still four samples in every 8-pixel cell.
+  const int kStep = 2;
+  std::vector<std::vector<bool>> alone;
+  for (size_t i = 0; i < std::size(figures); ++i) {
+    sketch_.Clear();
+    drawFigure(i);
+    std::vector<bool> held(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; y += kStep) {
+      for (int x = 0; x < w; x += kStep) held[static_cast<size_t>(y * w + x)] = vistrel2d::HitTest(Control(), x, y) != 0;
+    }
+    alone.push_back(std::move(held));
+  }
+  sketch_.Clear();
+  sketch_.SetPen(0x000000, 0, 3, TRUE);
+  for (int k = 0; k < 4000; ++k) {
+    sketch_.SetItemId(1000 + k, 2);
+    sketch_.DrawLine(100 + k % 50, 100 + k / 50, 100.5 + k % 50, 100 + k / 50);
+  }
+  for (size_t i = 0; i < std::size(figures); ++i) drawFigure(i);
+  int mismatches = 0;
+  for (int y = 0; y < h; y += kStep) {
+    for (int x = 0; x < w; x += kStep) {
+      long expected = 0;
+      for (size_t i = 0; i < std::size(figures); ++i) {
+        if (alone[i][static_cast<size_t>(y * w + x)]) expected = static_cast<long>(i + 1);
+      }
+      const long got = vistrel2d::HitTest(Control(), x, y);
+      if (got != expected && ++mismatches <= 5) ADD_FAILURE() << "pixel " << x << ", " << y << ": " << got << " instead of " << expected;
+    }
+  }
+  EXPECT_EQ(0, mismatches);
+  // The figures do cover much of the view, one over another.
+  size_t covered = 0;
+  for (size_t p = 0; p < static_cast<size_t>(w * h); ++p) {
+    for (const auto& held : alone) {
+      if (held[p]) {
+        ++covered;
+        break;
+      }
+    }
+  }
+  EXPECT_GT(covered, static_cast<size_t>(w * h / (kStep * kStep)) / 3);
 }
 
 }  // namespace
