@@ -617,4 +617,6 @@ class CGridCtrl : public CWnd {
   int m_nPrintTop = 0;
   // The last row (column) of the printed page that starts at `nStart`.
   int PrintPageEnd(bool rows, int nStart) const;
+  // Stretches the columns (rows) to the client width (height).
+  void ExpandAlong(bool columns, BOOL bExpandFixed);
 };

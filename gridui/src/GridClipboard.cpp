@@ -17,6 +17,19 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// The place of the next pasted line (field): `index` moved on by the hidden
+// rows (columns) skipped so far, then past any hidden ones from there, which
+// are counted in `skipped`.
+template <typename Size>
+int SkipHidden(int index, int& skipped, int count, Size size) {
+  int at = index + skipped;
+  while (at < count && size(at) == 0) {
+    ++at;
+    ++skipped;
+  }
+  return at;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -131,11 +144,7 @@ BOOL CGridCtrl::PasteTextToGrid(CCellID cell, COleDataObject* pDataObject, BOOL 
     const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
     lineStart = lineEnd + 1;
 
-    int row = cell.row + nLine + nSkippedRows;
-    while (row < m_nRows && GetRowHeight(row) == 0) {
-      ++row;
-      ++nSkippedRows;
-    }
+    const int row = SkipHidden(cell.row + nLine, nSkippedRows, m_nRows, [&](int i) { return GetRowHeight(i); });
     if (row >= m_nRows) break;  // lines beyond the last row are dropped
 
     // Fields are split at tabs only, which is what a copy writes: a decimal
@@ -148,11 +157,7 @@ BOOL CGridCtrl::PasteTextToGrid(CCellID cell, COleDataObject* pDataObject, BOOL 
       const std::string_view field = line.substr(fieldStart, fieldEnd - fieldStart);
       fieldStart = fieldEnd + 1;
 
-      int col = cell.col + nField + nSkippedCols;
-      while (col < m_nCols && GetColumnWidth(col) == 0) {
-        ++col;
-        ++nSkippedCols;
-      }
+      const int col = SkipHidden(cell.col + nField, nSkippedCols, m_nCols, [&](int i) { return GetColumnWidth(i); });
       if (col >= m_nCols) break;  // fields beyond the last column are dropped
 
       const std::string value(Trim(field));

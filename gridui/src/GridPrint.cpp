@@ -127,35 +127,25 @@ bool SpreadDifference(int first, int count, long long difference, Get get, Set s
 
 }  // namespace
 
-void CGridCtrl::ExpandColumnsToFit(BOOL bExpandFixed) {
-  const int nFirst = bExpandFixed ? 0 : m_nFixedCols;
-  if (m_nCols <= nFirst) return;
-  EnableScrollBars(SB_HORZ, FALSE);
+void CGridCtrl::ExpandAlong(bool columns, BOOL bExpandFixed) {
+  const int nCount = columns ? m_nCols : m_nRows;
+  const int nFirst = bExpandFixed ? 0 : (columns ? m_nFixedCols : m_nFixedRows);
+  if (nCount <= nFirst) return;
+  EnableScrollBars(columns ? SB_HORZ : SB_VERT, FALSE);
   CRect rect;
   GetClientRect(&rect);
-  const long long difference = static_cast<long long>(rect.Width()) - GetVirtualWidth();
-  if (!SpreadDifference(
-          nFirst, m_nCols, difference, [&](int col) { return GetColumnWidth(col); },
-          [&](int col, int width) { SetColumnWidth(col, width); }))
-    return;
+  const long long difference = columns ? static_cast<long long>(rect.Width()) - GetVirtualWidth()
+                                       : static_cast<long long>(rect.Height()) - GetVirtualHeight();
+  auto get = [&](int i) { return columns ? GetColumnWidth(i) : GetRowHeight(i); };
+  auto set = [&](int i, int size) { columns ? SetColumnWidth(i, size) : SetRowHeight(i, size); };
+  if (!SpreadDifference(nFirst, nCount, difference, get, set)) return;
   Refresh();
   ResetScrollBars();
 }
 
-void CGridCtrl::ExpandRowsToFit(BOOL bExpandFixed) {
-  const int nFirst = bExpandFixed ? 0 : m_nFixedRows;
-  if (m_nRows <= nFirst) return;
-  EnableScrollBars(SB_VERT, FALSE);
-  CRect rect;
-  GetClientRect(&rect);
-  const long long difference = static_cast<long long>(rect.Height()) - GetVirtualHeight();
-  if (!SpreadDifference(
-          nFirst, m_nRows, difference, [&](int row) { return GetRowHeight(row); },
-          [&](int row, int height) { SetRowHeight(row, height); }))
-    return;
-  Refresh();
-  ResetScrollBars();
-}
+void CGridCtrl::ExpandColumnsToFit(BOOL bExpandFixed) { ExpandAlong(true, bExpandFixed); }
+
+void CGridCtrl::ExpandRowsToFit(BOOL bExpandFixed) { ExpandAlong(false, bExpandFixed); }
 
 void CGridCtrl::ExpandToFit(BOOL bExpandFixed) {
   // The first pass may take away a scroll bar, which gives the second room.
