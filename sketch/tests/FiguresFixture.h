@@ -11,6 +11,13 @@
 
 class FiguresTest : public Sketch3DTest {
  protected:
+  // Larger controls for the galleries: the 2D one 800 x 450 on the left.
+  void SetUp() override {
+    Sketch3DTest::SetUp();
+    host_.MoveWindow(0, 0, 1400, 450);
+    v2_.MoveWindow(0, 0, 800, 450);
+    v3_.MoveWindow(800, 0, 600, 450);
+  }
   // The 2D calls since the last look, as "Method(args)".
   std::vector<std::string> Calls2D() {
     std::vector<std::string> out;
@@ -36,9 +43,15 @@ class FiguresTest : public Sketch3DTest {
     v2_.Clear();
     vistrel2d::ClearCallLog(v2_.m_hWnd);
   }
-  // A gallery of the 2D control: zoomed to what is drawn.
+  // A gallery of the 2D control: what is drawn with a margin for the texts
+  // that stand beyond it.
   void SaveGallery2D(const char* name) {
     v2_.ZoomExtents();
+    vistrel2d::Rect box;
+    if (vistrel2d::Extents(v2_.m_hWnd, &box)) {
+      const double mx = 0.12 * (box.x2 - box.x1) + 0.5, my = 0.12 * (box.y2 - box.y1) + 0.5;
+      v2_.SetZoomWindow(box.x1 - mx, box.y1 - my, box.x2 + mx, box.y2 + my);
+    }
     v2_.Refresh();
     SavePicture(name);
   }

@@ -97,11 +97,12 @@ TEST_F(CrossesTest, ThreeDimensionalCrossInAxisColoursWithItsLabelAndText) {
                                "corner");
   tool_.DrawCoordinateLabel2D(&v2_, MakeXY(5, 3), 1, false, 0xC04040, "");
   SaveGallery2D("sketch_coordinate_crosses.png");
+  Shown();  // what the cases drew is shown and gone
   tool_.DrawCoordinateLabels3D(&v3_, {MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(10, 6, 4)}, 2, true, true, 0, "Q");
   tool_.DrawCoordinateLabel3D(&v3_, MakeXYZ(5, 3, 2), 2, false, false, 0x808080, "");
-  EXPECT_EQ(Shown().lines.size(), 3u * 9);  // every cross of this test
-  EXPECT_EQ(Refused(), 0);
   SavePicture3D("sketch_coordinate_crosses_3d.png");
+  EXPECT_EQ(Vistrel3DShownScene(v3_.m_hWnd)->lines.size(), 3u * 4);
+  EXPECT_EQ(Refused(), 0);
 }
 
 class SymbolsTest : public FiguresTest {};
@@ -258,15 +259,18 @@ TEST_F(SymbolsTest, RoundFacesBarsAndPolygonFieldBolts) {
   EXPECT_EQ(Only(Calls(), "DrawPolygonPtr").size(), 120u);
   tool_.DrawPolyFieldBody3D(&v3_, 15, 1, MakeXYZ(-12, 0, 0), MakeXYZ(-12, 0, 4), 1.6);
   EXPECT_EQ(Only(Calls(), "DrawPolygonPtr").size(), 0u);
-  Shown();
-  EXPECT_EQ(Refused(), 0);
+  tool_.DrawSmiley3D(&v3_, MakeXYZ(0, 12, 0), 8, false, false);
+  tool_.m_Style.symbolSize = 3;
+  tool_.DrawSymbol3D(&v3_, MakeXYZ(12, 10, 0), 1, MakeXYZ(0, 1, 0));
   SavePicture3D("sketch_symbols_3d.png");
+  EXPECT_EQ(Refused(), 0);
 
   // The gallery of the small 2D figures.
   Fresh2D();
   tool_.DrawBolt2D(&v2_, 20, 1, MakeXY(0, 0), MakeXY(60, 30), 0);
   tool_.DrawBolt2D(&v2_, 3, 0, MakeXY(-20, 0), MakeXY(-20, 50), 0);
   tool_.m_Style.symbolSize = 5;
+  tool_.m_Style.textHeight = 3;
   tool_.DrawSymbol2D(&v2_, MakeXY(100, 0), 1, 90, "kind 1");
   tool_.DrawSymbol2D(&v2_, MakeXY(120, 0), 2, 90, "kind 2");
   tool_.DrawSymbol2D(&v2_, MakeXY(140, 0), 3, 90, "kind 3");

@@ -187,10 +187,10 @@ TEST_F(RollerCatalogueTest, RollersAndWheelsTakeTheirSizesFromTheProfiles) {
   box.BuildBox(MakeXYZ(1.3, 1.9, 3), MakeXYZ(1.5, 1.9, 3), 0.05, 0.1);
   cube.BuildCubeMarker(MakeXYZ(1, 2.2, 3), MakeXYZ(0, 1, 0), 1, 0.05);
   for (CPolyField* f : {&bolt, &box, &cube}) f->Draw();
-  const vistrel3d::Scene& scene = Shown();
+  SavePicture3D("sketch_polyfield_bodies.png");
+  const vistrel3d::Scene& scene = *Vistrel3DShownScene(v3_.m_hWnd);
   EXPECT_GT(scene.triangles.size(), 100u);
   EXPECT_EQ(Refused(), 0);
-  SavePicture3D("sketch_polyfield_bodies.png");
 }
 
 }  // namespace
