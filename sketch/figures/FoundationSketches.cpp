@@ -150,7 +150,8 @@ XYPair CSketchTool::DrawFoundationSketch3D(CVistrel3D* c, CVistrel2D* c2, double
     tool.m_Style.lineKind = 0;
     tool.m_Style.fillKind = fillKind;
     tool.ApplyStyle3D(c);
-    tool.DrawExtrusion3D(c, std::move(outline), 0, -a);
+    // A block of no depth is no body: the control refuses such a sweep.
+    if (a != 0) tool.DrawExtrusion3D(c, std::move(outline), 0, -a);
   };
   body(g_DrawingColors[12], 0, {q[10], q[7], q[8], q[9]});
   body(0xC04040, 1, {q[0], q[6], q[7], q[10]});

@@ -13,7 +13,7 @@ namespace {
 
 // More teeth or lines than this would only paint the strip black (and a
 // huge count would keep the figure busy for ever).
-constexpr double kMaxRepeats = 100000;
+constexpr double kMaxRepeats = 1000;
 
 // The lower-left corner of a figure of fw x fh placed in the rectangle by
 // the flags 2, 4, 0x20 and 0x10, in this order.

@@ -132,7 +132,8 @@ void CSketchTool::DrawBrickPattern2D(CVistrel2D* c, double x1, double y1, double
 }
 
 void CSketchTool::DrawSquareBar3D(CVistrel3D* c, double x, double y, double z1, double z2, double side, bool draw) {
-  if (!c || !draw || !Finite({x, y, z1, z2, side})) return;
+  // A bar of no length is no body: the control refuses such a sweep.
+  if (!c || !draw || !Finite({x, y, z1, z2, side}) || z1 == z2) return;
   DrawExtrusion3D(c, {{x - side / 2, y}, {x + side / 2, y}, {x + side / 2, y - side}, {x - side / 2, y - side}}, z1,
                   z2);
 }
@@ -180,7 +181,7 @@ void CSketchTool::DrawSmiley2D(CVistrel2D* c, double x, double y, double size, b
 }
 
 void CSketchTool::DrawSmiley3D(CVistrel3D* c, XYZ centre, double size, bool setupView, bool refresh) {
-  if (!c || !Finite(centre) || !std::isfinite(size)) return;
+  if (!c || !Finite(centre) || !std::isfinite(size) || size == 0) return;
   if (setupView) {
     c->SetDisplayFlags(0, 1, 1);
     c->SetBackgroundColor(static_cast<long>(g_SketchColors[kSketchWhite]));
