@@ -95,7 +95,9 @@ void CSketchTool::DrawPerforatedPlate2D(CVistrel2D* c, double x1, double y1, dou
   m_Style.lineColor = 0;
   m_Style.fillColor = 0xD4D4D4;
   DrawRectangle2D(c, at.x, at.y, at.x + pw, at.y + ph);
+  // The holes are black filled circles whatever fills the plate.
   m_Style.lineColor = m_Style.fillColor = 0;
+  m_Style.fillKind = 0;
   for (int i = 0; i < rows; ++i) {
     const double y = at.y + ph / (2 * rows) + i * ph / rows;
     DrawCircle2D(c, at.x + 0.1 * pw, y, 0.05 * pw);
