@@ -22,6 +22,26 @@ double ScaledPart(double value, double refValue, double part) {
   return refValue > 0 ? std::fabs(value) / refValue * part : std::fabs(value);
 }
 
+// The area loads' style: the caller's parked, the load colour without a
+// line, the light fill.
+void BeginAreaLoad(CSketchTool& t) {
+  t.SaveDefaultStyle();
+  t.m_Style.lineColor = t.m_Style.loadColor;
+  t.m_Style.lineKind = 4;
+  t.m_Style.fillColor = kLoadFill;
+  t.m_Style.fillKind = 0;
+}
+// The pickable item in the pick colour, or none in the style's pen.
+void SetLoadItem(CSketchTool& t, CVistrel2D* c, long itemId) {
+  if (itemId != 0) {
+    c->SetItemId(itemId, 2);
+    c->SetPen(static_cast<long>(kPickColor), 0, 3, 1);
+  } else {
+    c->SetItemId(0, 0);
+    t.ApplyPen2D(c);
+  }
+}
+
 }  // namespace
 
 void CSketchTool::DrawTrapezoidLoad2D(CVistrel2D* c, XY p1, XY p2, double refValue, double l, double v1, double v2,
@@ -51,20 +71,8 @@ void CSketchTool::DrawTrapezoidLoad2D(CVistrel2D* c, XY p1, XY p2, double refVal
   const double direction = GetDirectionAngle(p1.x, p1.y, p2.x, p2.y);
   RotateTranslate(&pts, direction, p1.x, p1.y);
 
-  SaveDefaultStyle();
-  m_Style.lineColor = m_Style.loadColor;
-  m_Style.lineKind = 4;
-  m_Style.fillColor = kLoadFill;
-  m_Style.fillKind = 0;
-  const auto asItem = [&] {
-    if (itemId != 0) {
-      c->SetItemId(itemId, 2);
-      c->SetPen(static_cast<long>(kPickColor), 0, 3, 1);
-    } else {
-      c->SetItemId(0, 0);
-      ApplyPen2D(c);
-    }
-  };
+  BeginAreaLoad(*this);
+  const auto asItem = [&] { SetLoadItem(*this, c, itemId); };
   const XYVector area = {pts[2], pts[3], pts[5], pts[4]};
   asItem();
   DrawPolygon2D(c, area);
@@ -109,18 +117,8 @@ void CSketchTool::DrawLoadArrow2D(CVistrel2D* c, XY point, double refValue, doub
   XYVector pts = {MakeXY(0, 0), MakeXY(0, tail), MakeXY(-GetTextWidth2D(c, text.GetString(), -1) / 2, ty)};
   RotateTranslate(&pts, angle, point.x, point.y);
   if (value < 0) std::swap(pts[0], pts[1]);
-  SaveDefaultStyle();
-  m_Style.lineColor = m_Style.loadColor;
-  m_Style.lineKind = 4;
-  m_Style.fillColor = kLoadFill;
-  m_Style.fillKind = 0;
-  if (itemId != 0) {
-    c->SetItemId(itemId, 2);
-    c->SetPen(static_cast<long>(kPickColor), 0, 3, 1);
-  } else {
-    c->SetItemId(0, 0);
-    ApplyPen2D(c);
-  }
+  BeginAreaLoad(*this);
+  SetLoadItem(*this, c, itemId);
   m_Style.lineKind = 0;
   DrawArrow2D(c, pts[1], pts[0], d * percent / 100, itemId);
   DrawArrow2D(c, pts[1], pts[0], d * percent / 100, 0);

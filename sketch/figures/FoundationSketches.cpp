@@ -189,15 +189,10 @@ void CSketchTool::DrawTaperedSection2D(CVistrel2D* c, XY p1, XY p2, double h1, d
   // Where the taper Pd-Pe meets the bottom line.
   const XY Pi = Pe.y != Pd.y ? MakeXY(Pd.x + (p1.y - Pd.y) * (Pe.x - Pd.x) / (Pe.y - Pd.y), p1.y) : MakeXY(Pe.x, p1.y);
   sketchfig::KeptStyle2D kept(*this, c);
-  m_Style.lineColor = 0;
-  m_Style.lineKind = 0;
-  ApplyPen2D(c);
-  m_Style.fillColor = 0xD4D4D4;
-  m_Style.fillKind = 0;
-  ApplyPen2D(c);
+  SetLine2D(c, 0, 0);
+  SetFill2D(c, 0xD4D4D4, 0);
   DrawPolygon2D(c, {Pa, Pf, Pe, Pd});
-  m_Style.fillColor = 0xC0C0C0;
-  ApplyPen2D(c);
+  SetFill2D(c, 0xC0C0C0, 0);
   DrawPolygon2D(c, {Pb, Pf, Pe, Pi});
   m_Style.fontSize = 16;
   m_Style.textHeight = static_cast<float>(textHeight);

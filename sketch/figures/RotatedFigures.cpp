@@ -57,16 +57,10 @@ void CSketchTool::DrawAnchorBolt2D(CVistrel2D* c, XY p1, XY p2, double b, double
 void CSketchTool::DrawSupportStrip2D(CVistrel2D* c, double x1, double y1, double x2, double y2, int edge) {
   if (!c || !Finite({x1, y1, x2, y2})) return;
   SaveDefaultStyle();
-  m_Style.lineColor = 0;
-  m_Style.lineKind = 4;
-  ApplyPen2D(c);
-  m_Style.fillColor = 0;
-  m_Style.fillKind = 1;
-  ApplyPen2D(c);
+  SetLine2D(c, 0, 4);
+  SetFill2D(c, 0, 1);
   DrawRectangle2D(c, x1, y1, x2, y2);
-  m_Style.lineKind = 0;
-  m_Style.lineColor = 0;
-  ApplyPen2D(c);
+  SetLine2D(c, 0, 0);
   switch (edge) {
     case 1: DrawLine2D(c, x1, y1, x1, y2); break;
     case 2: DrawLine2D(c, x2, y1, x2, y2); break;
