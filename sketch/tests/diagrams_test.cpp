@@ -90,18 +90,19 @@ TEST_F(DiagramsTest, TrapezoidLoadHeightsPointsAndItems) {
 
 TEST_F(DiagramsTest, LoadArrowsPointAtTheirPointOrAwayForNegativeValues) {
   struct Case {
-    double value, angle;
+    double ref, value, angle;
     std::vector<double> shaft;  // from, tip
   };
   const double q = 1.5707963267948966;
   const Case cases[] = {
-      {5, 0, {0, 1.4, 0, 0}},
-      {-5, 0, {0, 0, 0, 1.4}},
-      {10, q, {-2, 0, 0, 0}},  // the angle turns the arrow counter-clockwise
+      {10, 5, 0, {0, 1.4, 0, 0}},
+      {10, -5, 0, {0, 0, 0, 1.4}},
+      {10, 10, q, {-2, 0, 0, 0}},  // the angle turns the arrow counter-clockwise
+      {0, 3, 0, {0, 3.8, 0, 0}},   // no reference: the value is the scaled part
   };
   for (const Case& c : cases) {
     Fresh2D();
-    tool_.DrawLoadArrow2D(&v2_, {0, 0}, 10, 2, c.value, c.angle, 0, "q", -1);
+    tool_.DrawLoadArrow2D(&v2_, {0, 0}, c.ref, 2, c.value, c.angle, 0, "q", -1);
     const std::vector<Item> lines = Items2D(Kind::Line);
     ASSERT_EQ(lines.size(), 2u) << c.value;
     ExpectArgs(lines[0], c.shaft, "shaft");
