@@ -99,6 +99,32 @@ class CPolyField {
   // Drops every later polygon that is the same closed ring as an earlier one.
   void RemoveDuplicatePolygons();
 
+  // Composite bodies. Each replaces the polygons with the bodies it makes
+  // in fields of its own (this field's control and colour, reflective) and
+  // returns the polygon count, the triangulated flag cleared. Without a
+  // control, for sizes they cannot use, or for two points that coincide
+  // (the axis has no direction) they leave the field empty and return 0.
+  //
+  // Head (hexagon, 0.7 d) from 0.2 t to 0.7 t beyond p1, washer (0.85 d)
+  // from p1 to 0.2 t beyond it, shaft (d / 2) from t beyond p1 to p2.
+  int BuildBolt(XYZ p1, XYZ p2, double diameter, double length);
+  // A bolt of the standard table by nominal size (12 ... 36) or row (0 ...
+  // 7), with head, washers, nut and tip; the set flag chooses the heavy
+  // nut, wide head and the washer under the head. A positive diameter
+  // scales the table so that the shaft gets it.
+  int BuildStandardBolt(int size, int flag, XYZ p1, XYZ p2, double diameter);
+  // A rectangular section width x height swept from p1 to p2: 6 polygons.
+  int BuildBox(XYZ p1, XYZ p2, double width, double height);
+  // A cube of edge `size` from the point against the direction; mode 1 adds
+  // a plate behind it, mode 0 builds nothing. The colour becomes 0x4040C0.
+  int BuildCubeMarker(XYZ point, XYZ direction, int mode, double size);
+  // Cylinders along x through the centre sized from the profile catalogue
+  // (series "Rollen" / "Spurkranz": the profile and the profile + " rolle"),
+  // divided by the scale (<= 0 counts as 1). A profile that is not found
+  // gives bodies of size 0. Fewer than 3 corners build nothing.
+  int BuildRoller(XYZ centre, const CString& profile, int corners, double scale);
+  int BuildFlangedWheel(XYZ centre, const CString& profile, int corners, double scale);
+
   // The element `name` under `parent` (every existing one is replaced).
   void WriteToDocument(int parent, const char* name) const;
   // Clears the polygons and reads them from the first element `name`; a
@@ -106,6 +132,8 @@ class CPolyField {
   void ReadFromDocument(int parent, const char* name);
 
  private:
+  // A temporary body of this field's control and colour, appended.
+  void AppendBody(XYZ start, XYZ end, const XYVector& startSection, const XYVector& endSection);
   CVistrel3D* m_pGraph;
   BYTE m_bIsTriangulated;
   XYZVectorVector m_Polygons;

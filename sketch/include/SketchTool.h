@@ -95,6 +95,26 @@ struct SketchLoadPoint3D {
   float value;
 };
 
+// A bar of the limit bar chart: its colour below the first limit, between
+// the limits and above the second, its label, value and second text.
+struct SketchLimitBar {
+  COLORREF belowColor;
+  COLORREF betweenColor;
+  COLORREF aboveColor;
+  CString label;
+  double value;
+  CString text;
+};
+
+// A column of the grouped column diagram.
+struct SketchColumn {
+  int group;
+  std::vector<double> values;
+  double lower;
+  double upper;
+  double value;
+};
+
 class CSketchTool {
  public:
   CSketchTool() = default;
@@ -293,11 +313,149 @@ class CSketchTool {
   void DrawValueScale2D(CVistrel2D* c, XY p1, XY p2, int side, double t, double v,
                         std::vector<SketchScaleMarker> markers, CString axisText, CString title);
 
+  // Coordinate crosses. The 2D label reads "(x,y) text" with two decimals
+  // at a quarter of the size; the 3D label "(x,y,z)" with the text as a
+  // second text, at font size trunc(size) and height size / 3.
+  void DrawCoordinateLabel2D(CVistrel2D* c, XY point, double size, bool label, COLORREF color, CString text);
+  void DrawCoordinateLabels2D(CVistrel2D* c, XYVector points, double size, bool label, COLORREF color,
+                              CString text);
+  void DrawCoordinateLabel3D(CVistrel3D* c, XYZ point, double size, bool axisColors, bool label, COLORREF color,
+                             CString text);
+  void DrawCoordinateLabels3D(CVistrel3D* c, XYZVector points, double size, bool axisColors, bool label,
+                              COLORREF color, CString text);
+  void DrawPointMarker3D(CVistrel3D* c, XYZ point, CString text);
+  void DrawPointCross3D(CVistrel3D* c, CSBPunkt point);
+
+  // Symbols and small figures. Bolt sizes are a nominal diameter (12 ...
+  // 36) or a table row (0 ... 7); anything else draws nothing.
+  void DrawBolt2D(CVistrel2D* c, int size, int boltSet, XY p1, XY p2, double diameter);
+  // Kind 0 draws nothing; 1 is the control's symbol 0, 2 its -1, others +1.
+  void DrawSymbol2D(CVistrel2D* c, XY point, int kind, double angle, CString text);
+  // Kind 1 adds a plate of three faces across the axis of the first
+  // non-zero flag (z, then y, then x): a square of 0.5 x the symbol size,
+  // 0.1 x size thick, its near face 0.65 x size back from the point against
+  // the symbol's direction.
+  void DrawSymbol3D(CVistrel3D* c, XYZ point, int kind, XYZ axes);
+  void DrawArrowHead2D(CVistrel2D* c, XY tip, double angle, double length, double width);
+  void DrawEqualArrowHead2D(CVistrel2D* c, XY tip, double angle, double length);
+  void DrawBrickPattern2D(CVistrel2D* c, double x1, double y1, double x2, double y2, COLORREF brick, COLORREF joint,
+                          COLORREF frame, double height, double length);
+  void DrawSquareBar3D(CVistrel3D* c, double x, double y, double z1, double z2, double side, bool draw);
+  // A standard bolt of the polygon field (size, bolt set, the two points and
+  // the diameter, as CPolyField::BuildStandardBolt takes them).
+  void DrawPolyFieldBody3D(CVistrel3D* c, int size, int boltSet, XYZ p1, XYZ p2, double diameter);
+  static void DrawSmiley2D(CVistrel2D* c, double x, double y, double size, bool clearFirst, bool finish);
+  void DrawSmiley3D(CVistrel3D* c, XYZ centre, double size, bool setupView, bool refresh);
+  // Appends p1, count zigzag points (amplitude 2 x the step when <= 0) and
+  // p2. A count below 1 appends p1 and p2.
+  static void MakeZigzagPath(XYVector* path, XY p1, XY p2, int count, double amplitude);
+
+  // Diagram and area-load figures. A reference value <= 0 lets the value
+  // itself stand for the scaled part (as the line loads do).
+  void DrawTrapezoidLoad2D(CVistrel2D* c, XY p1, XY p2, double refValue, double refLength, double v1, double v2,
+                           double inclination, long itemId, CString text1, CString text2, double percent);
+  void DrawLoadArrow2D(CVistrel2D* c, XY point, double refValue, double refLength, double value, double angle,
+                       long itemId, CString text, double percent);
+  // Bars in cells of min(0.2 W, W / (n + 1)), scaled by the largest of the
+  // second limit and the values (unscaled when that is <= 0), growing from
+  // the lower edge; the limit lines across the rectangle.
+  void DrawLimitBarChart2D(CVistrel2D* c, XY p1, XY p2, double textHeight, double limit1, double limit2,
+                           std::vector<SketchLimitBar> bars, CString text1, CString text2, double barWidth,
+                           double gap);
+  // The beam start -> end is the base line (horizontal length / span = the
+  // scale); the parabola hangs below it by the scaled moment at the scaled
+  // position. Hatching: 8 and 12 vertical lines across the area's x range;
+  // arrows at both ends pointing up at the beam (2 sizes long), with
+  // arrows also two pointing down at the beam's ends from 3 sizes above;
+  // the start text above the maximum, the end text under the dimension.
+  // A span <= 0 draws nothing.
+  void DrawMomentDiagram2D(CVistrel2D* c, XY start, XY end, double span, double position, double moment, bool hatch,
+                           COLORREF area, CString text1, CString text2, double size, bool arrows);
+  // The triangle p1, (p2.x, p1.y), p2 scaled so that its legs show the
+  // horizontal and vertical value (each <= 0 counts as 0.001) within the
+  // box p1-p2; the horizontal value written under the lower leg when the
+  // leg is longer than its text, the vertical one turned by 90 beside the
+  // upright leg when that is longer than its text. The two further values
+  // are not drawn.
+  void DrawSlopeTriangle2D(CVistrel2D* c, XY p1, XY p2, double horizontal, double vertical, double further1,
+                           double further2, double textHeight);
+  // One column per record at x1 + i x W / (n - 1) (one column: the full
+  // width at x1), its height the record's value over its group's largest
+  // (the largest upper value when that is 0; not scaled when both are 0)
+  // times the height; the lower and upper values as lines across it, the
+  // list values as dots; the group number under it. The two points and the
+  // pair are kept for the callers and not drawn; `textHeight` sizes the
+  // texts (the style's when <= 0).
+  void DrawGroupedColumns2D(CVistrel2D* c, XY p1, XY p2, std::vector<SketchColumn> columns, XY a, XY b,
+                            double further1, double further2, double textHeight);
+  // The curves' extreme values with their texts; besides them no texts.
+  // A zero x range takes the width as it is, all values 0 a factor of 1.
+  void DrawEnvelopeDiagram2D(CVistrel2D* c, XY p1, XY p2, double angle, fXZZVector points, int mode,
+                             COLORREF area);
+
+  // Foundation sketches and the tapered section.
+  static void ComputeFoundationGeometry(double a, double b, double c, double theta, double beta, double e, XY q[11],
+                                        XY l[6], XY m[4], double* loadSize);
+  XYPair DrawFoundationSketch2D(CVistrel2D* c, double a, double b, double cLevel, double theta, double beta, double q1,
+                                double q2, double e, long bId, long cId, long angleId, long load1Id, long load2Id,
+                                bool dimensions, bool loads, double percent);
+  XYPair DrawFoundationSketch3D(CVistrel3D* c, CVistrel2D* c2, double a, double b, double cLevel, double theta,
+                                double beta, double q1, double q2, double e, bool dimensions, bool loads,
+                                double percent);
+  // Nothing for h1 = h2 = 0, L1 <= 0 or L2 <= 0 (no scale).
+  void DrawTaperedSection2D(CVistrel2D* c, XY p1, XY p2, double h1, double h2, double L1, double L2, CString text1,
+                            CString text2, double textHeight);
+
+  // Rotated rectangles, bolts and supports.
+  void DrawRotatedRectangle2D(CVistrel2D* c, double x, double y, double angle, double w, double h);
+  void DrawDimensionedRectangle2D(CVistrel2D* c, double x, double y, double angle, double w, double h,
+                                  bool dimensions, double offset, CString widthText, long widthId,
+                                  CString heightText, long heightId, CString angleText, long angleId);
+  void DrawAnchorBolt2D(CVistrel2D* c, XY p1, XY p2, double b, double headLength);
+  void DrawSupportStrip2D(CVistrel2D* c, double x1, double y1, double x2, double y2, int edge);
+  void DrawPinSupport2D(CVistrel2D* c, XY point, double size);
+
+  // Pattern figures. Placement flags: 2 to the x2 side, 4 to the y2 side,
+  // 0x20 centred in x, 0x10 centred in y. A hole count <= 0 draws no holes.
+  void DrawZigzagStrip2D(CVistrel2D* c, XY p1, XY p2, double amplitude, double teeth, double lines);
+  void DrawPerforatedDisc2D(CVistrel2D* c, XY p1, XY p2, double grid, int flags, int holes);
+  void DrawPerforatedPlate2D(CVistrel2D* c, double x1, double y1, double x2, double y2, double w, double h, int flags,
+                             int rows);
+  // Fewer than one group per row counts as one.
+  void DrawTSection2D(CVistrel2D* c, XY p1, XY p2, double s1, double s2, double s3, double s4, int pattern,
+                      int groups, int perRow, double f, double g, double h);
+  void DrawBarGroup2D(CVistrel2D* c, double cx, double cy, int count, double diameter);
+  void DrawCircleAt2D(CVistrel2D* c, double cx, double cy, double diameter) { DrawCircle2D(c, cx, cy, diameter); }
+
+  // Curve, force and shape figures.
+  void DrawPolyline2D(CVistrel2D* c, XYVector points);
+  void DrawSteppedProfile2D(CVistrel2D* c, int kind, COLORREF color, XY r, double a, double b, double cc, double d,
+                            double e, XYVector outline);
+  void DrawCircleRow2D(CVistrel2D* c, int kind, COLORREF color, XY s, std::vector<double> spacings, double d,
+                       double b, double diameter, double e1, double e2);
+  void DrawDiagram2D(CVistrel2D* c, XY p1, XY p2, double a, double b, double cc, double d, double e, bool flag);
+  void DrawDiagramWithArrow2D(CVistrel2D* c, XY p1, XY p2, double a, double b, double cc, double d, double e,
+                              double f);
+  // Values that are not finite (a reference value 0) are passed as 0.
+  void DrawDiagramPair2D(CVistrel2D* c, double x1, double y1, double x2, double y2, double q1, double q2, double g1,
+                         double g2, double l, double m, double o, double r, bool t, bool u);
+  void DrawDiagramPairWithArrow2D(CVistrel2D* c, double x1, double y1, double x2, double y2, double q1, double q2,
+                                  double g1, double g2, double l, double m, double o, double r, bool t, bool u,
+                                  double v);
+  void DrawSignConvention2D(CVistrel2D* c, XY origin, double length, double head, double size, bool labels,
+                            bool hLeft, bool pAbove, bool mRight, bool hRight, bool pBelow, bool mLeft);
+
   std::vector<SketchContour> m_Contours;
   SketchStyle m_Style;
   SketchStyle m_SavedStyle;
 
  private:
+  // Draws the diagram with the flag (f < 0: the plain diagram's flag form).
+  void DrawDiagramCore2D(CVistrel2D* c, XY p1, XY p2, double a, double b, double cc, double d, double e, bool flag,
+                         bool withArrow, double f);
+  void DrawDiagramPairCore2D(CVistrel2D* c, double x1, double y1, double x2, double y2, double q1, double q2,
+                             double g1, double g2, double l, double m, double o, double r, bool t, bool u,
+                             bool withArrow, double v);
   void BeginLoad2D(CVistrel2D* c, long itemId);
   void EndLoad2D(CVistrel2D* c);
 };
