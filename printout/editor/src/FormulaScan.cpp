@@ -307,8 +307,12 @@ int CoRIXRichEditCtrl::FormulaDigits(const CString& resultText) {
 void CoRIXRichEditCtrl::ReadFormulaUnit(CFormula& formula) {
   formula.unit.Empty();
   const std::string_view rtf = formula.rtf.View();
-  const size_t open = rtf.rfind('[');
-  if (open == std::string_view::npos) return;
+  // An error text "[(...)]" left by an earlier evaluation is no unit.
+  size_t open = rtf.rfind('[');
+  while (open != std::string_view::npos && open + 1 < rtf.size() && rtf[open + 1] == '(' && open > 0) {
+    open = rtf.rfind('[', open - 1);
+  }
+  if (open == std::string_view::npos || (open + 1 < rtf.size() && rtf[open + 1] == '(')) return;
   const size_t close = rtf.find(']', open);
   if (close == std::string_view::npos) return;
   formula.unit = CString(PlainText(rtf.substr(open + 1, close - open - 1), 0, nullptr));
