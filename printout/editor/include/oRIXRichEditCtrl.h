@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,9 @@ class CoRIXRichEditCtrl : public COleRichEditCtrl {
     CFormula() = default;
     CFormula(const CFormula& other) { *this = other; }
     CFormula& operator=(const CFormula& other);
+    // Moves keep the texts' storage (the formula lists grow by moving).
+    CFormula(CFormula&& other) noexcept { *this = std::move(other); }
+    CFormula& operator=(CFormula&& other) noexcept;
     virtual ~CFormula() = default;
 
     int kind = 0;  // 0 none, 1 number, 2 assignment, 3 expression with result, 4 assignment with result

@@ -168,6 +168,29 @@ CoRIXRichEditCtrl::CFormula& CoRIXRichEditCtrl::CFormula::operator=(const CFormu
   return *this;
 }
 
+CoRIXRichEditCtrl::CFormula& CoRIXRichEditCtrl::CFormula::operator=(CFormula&& other) noexcept {
+  if (this == &other) return *this;
+  kind = other.kind;
+  rtf = std::move(other.rtf);
+  start = other.start;
+  end = other.end;
+  resultPos = other.resultPos;
+  resultLen = other.resultLen;
+  symbolRuns.Copy(other.symbolRuns);
+  text = std::move(other.text);
+  name = std::move(other.name);
+  expression = std::move(other.expression);
+  result = std::move(other.result);
+  unit = std::move(other.unit);
+  digits = other.digits;
+  textFont = other.textFont;
+  symbolFont = other.symbolFont;
+  errorCode = other.errorCode;
+  errorText = std::move(other.errorText);
+  inSumRange = other.inSumRange;
+  return *this;
+}
+
 void CoRIXRichEditCtrl::InitFormulaTables() { std::call_once(g_tablesOnce, BuildTables); }
 
 const char* CoRIXRichEditCtrl::GreekName(unsigned char c) {
@@ -456,6 +479,8 @@ void CoRIXRichEditCtrl::ScanFormulas(std::string_view doc, CFormulaArray& formul
     return static_cast<int>(it - runs.begin());
   };
 
+  // Lines are collected first and added at once: the list grows once.
+  std::vector<CFormula> found;
   size_t from = 0;
   while (from < doc.size()) {
     long number = -1;
@@ -510,10 +535,13 @@ void CoRIXRichEditCtrl::ScanFormulas(std::string_view doc, CFormulaArray& formul
             break;
           }
         }
-        formulas.Add(f);
+        found.push_back(std::move(f));
       }
       lineStart = next;
     }
     from = runEnd;
   }
+  const INT_PTR first = formulas.GetSize();
+  formulas.SetSize(first + static_cast<INT_PTR>(found.size()));
+  for (size_t k = 0; k < found.size(); ++k) formulas[first + static_cast<INT_PTR>(k)] = std::move(found[k]);
 }
