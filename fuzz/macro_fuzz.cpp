@@ -24,8 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int column = 0;
   DIZORADI_AddMacro(session, source.c_str());
   DIZORADI_GetLastError(session, &line, &column);
+  // Lines end at CR LF, LF or a lone CR, as the interpreter counts them.
   int lines = 1;
-  for (char c : source) lines += c == '\n' ? 1 : 0;
+  for (size_t i = 0; i < source.size(); ++i) {
+    if (source[i] == '\n' || (source[i] == '\r' && (i + 1 >= source.size() || source[i + 1] != '\n'))) ++lines;
+  }
   if (line < 0 || line > lines + 1 || column < 0) std::abort();
   DIZORADI_Execute(session, std::string(call.c_str()).c_str());
   DIZORADI_GetLastError(session, &line, &column);

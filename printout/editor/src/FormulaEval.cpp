@@ -9,6 +9,7 @@
 #include "DIZORADI.h"
 #include "Double.h"
 #include "RegSettings.h"
+#include "RtfText.h"
 #include "RtfWriter.h"
 #include "TreloManager.h"
 #include "ZUXParser.h"
@@ -397,10 +398,7 @@ int CoRIXRichEditCtrl::EvaluateFormula(CFormulaArray& formulas, int index, int s
 
 void CoRIXRichEditCtrl::ApplyFormulas(CRtfBlockBuffer& text, const CFormulaArray& formulas) {
   if (text.GetCount() != 1) return;
-  const char* block = text.GetBlock(0);
-  const size_t size = static_cast<size_t>(text.GetBlockSize(0) > 0 ? text.GetBlockSize(0) : 0);
-  const void* zero = std::memchr(block, 0, size);
-  const std::string_view doc(block, zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - block) : size);
+  const std::string_view doc = orix::BlockText(text.GetBlock(0), text.GetBlockSize(0));
   // One pass from the untouched pieces and the rewritten lines.
   std::string out;
   out.reserve(doc.size() + doc.size() / 4);

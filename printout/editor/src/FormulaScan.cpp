@@ -60,11 +60,7 @@ inline bool InSet(CoRIXRichEditCtrl::CharSet set, char c) { return g_tables.sets
 
 // The text of the first block up to its terminating zero.
 std::string_view FirstBlock(const CRtfBlockBuffer& text) {
-  if (text.GetCount() != 1 || text.GetBlock(0) == nullptr) return {};
-  const char* block = text.GetBlock(0);
-  const size_t size = static_cast<size_t>(std::max(0, text.GetBlockSize(0)));
-  const void* zero = std::memchr(block, 0, size);
-  return {block, zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - block) : size};
+  return text.GetCount() == 1 ? orix::BlockText(text.GetBlock(0), text.GetBlockSize(0)) : std::string_view();
 }
 
 // Whether the document position lies inside a Symbol-font run: the entry

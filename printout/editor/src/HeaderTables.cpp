@@ -9,11 +9,7 @@ using orix::FindWord;
 namespace {
 
 std::string_view FirstBlock(const CRtfBlockBuffer& text) {
-  if (text.GetCount() < 1 || text.GetBlock(0) == nullptr) return {};
-  const char* block = text.GetBlock(0);
-  const size_t size = static_cast<size_t>(text.GetBlockSize(0) > 0 ? text.GetBlockSize(0) : 0);
-  const void* zero = std::memchr(block, 0, size);
-  return {block, zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - block) : size};
+  return text.GetCount() >= 1 ? orix::BlockText(text.GetBlock(0), text.GetBlockSize(0)) : std::string_view();
 }
 
 // The number after the first real `word` of the entry, -1 when none.

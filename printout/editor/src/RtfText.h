@@ -2,10 +2,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace orix {
+
+// The text of a block up to its terminating zero (or its whole size).
+inline std::string_view BlockText(const char* block, int size) {
+  if (block == nullptr || size <= 0) return {};
+  const size_t n = static_cast<size_t>(size);
+  const void* zero = std::memchr(block, 0, n);
+  return {block, zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - block) : n};
+}
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -87,7 +96,7 @@ inline Token ReadToken(std::string_view text, size_t pos) {
   }
   if (q < n && text[q] == ' ') ++q;
   // "\uN" is followed by one fallback character for older readers.
-  if (word == "u" && hadNumber && q < n) {
+  if (word.compare("u") == 0 && hadNumber && q < n) {
     if (text[q] == '\\' && q + 1 < n && text[q + 1] == '\'') {
       q = q + 4 < n ? q + 4 : n;
     } else if (text[q] != '\\' && text[q] != '{' && text[q] != '}') {
