@@ -45,6 +45,9 @@ class CoRIXSubData {
     CString varName;
     CString unit;
     double val = 0.0;
+    // The last calculation could not evaluate the value: it is left out of
+    // the exports until a calculation succeeds (never stored).
+    bool bSkipExport = false;
   };
 
   CoRIXSubData();

@@ -276,6 +276,7 @@ void CoRIXSubData::WriteData(int element, int exportsElement) {
   if (exportsElement != 0) {
     for (int i = 0; i < exportValues.GetSize(); ++i) {
       const CVariableDef& v = exportValues[i];
+      if (v.bSkipExport) continue;
       const CString path(VAVIR_MakeValidElementName(v.desc));
       const CString shown = v.desc.IsEmpty() ? v.varName : v.desc;
       WriteExportValue(exportsElement, path, shown, v.varName, v.val, v.unit);
