@@ -101,6 +101,8 @@ class CoRIXRichEditCtrl : public COleRichEditCtrl {
     // The body of Format: prefix, entries, closing brace.
     CString Join(const char* prefix) const;
     CString UniqueKey(CString key) const;
+    // The smallest number from `from` on that no entry uses.
+    int SmallestFreeNumber(int from) const;
 
     CStringArray entries;
     CStringArray keys;

@@ -171,13 +171,15 @@ void CoRIXRichEditCtrl::CRtfColorTable::SetNumber(int index, int number) { numbe
 
 // ---- Fonts -----------------------------------------------------------------
 
-int CoRIXRichEditCtrl::CRtfFontTable::NextFreeNumber() {
-  for (int n = 0;; ++n) {
+int CoRIXRichEditCtrl::CRtfTableMap::SmallestFreeNumber(int from) const {
+  for (int n = from;; ++n) {
     bool used = false;
     for (int i = 0; i < GetCount() && !used; ++i) used = numbers[i] == n;
     if (!used) return n;
   }
 }
+
+int CoRIXRichEditCtrl::CRtfFontTable::NextFreeNumber() { return SmallestFreeNumber(0); }
 
 BOOL CoRIXRichEditCtrl::CRtfFontTable::NextEntry(std::string_view text, int& pos) {
   const size_t from = static_cast<size_t>(pos);
@@ -263,13 +265,7 @@ BOOL CoRIXRichEditCtrl::CRtfFontTable::SetUniformFont(CRtfBlockBuffer& text) {
 
 // ---- Styles ----------------------------------------------------------------
 
-int CoRIXRichEditCtrl::CRtfStyleTable::NextFreeNumber() {
-  for (int n = 1;; ++n) {
-    bool used = false;
-    for (int i = 0; i < GetCount() && !used; ++i) used = numbers[i] == n;
-    if (!used) return n;
-  }
-}
+int CoRIXRichEditCtrl::CRtfStyleTable::NextFreeNumber() { return SmallestFreeNumber(1); }
 
 int CoRIXRichEditCtrl::CRtfStyleTable::GetNumber(int index, const CString& entry) {
   (void)index;

@@ -10,6 +10,7 @@
 
 #include "EditorRtf.h"
 #include "RegSettings.h"
+#include "RtfReader.h"
 #include "VarDef.h"
 #include "ZUXParser.h"
 #include "kesutest/TempTree.h"
@@ -117,6 +118,14 @@ TEST(DocumentOutputTest, TheWrittenFileDefinesEveryReference) {
   }
   EXPECT_GT(checked, 8);
   (void)end;
+  // Our reader opens it and finds the texts.
+  richtext::Story story;
+  std::string error;
+  ASSERT_TRUE(richtext::ReadRtf(written, &story, true, &error)) << error;
+  const std::string plain = story.PlainText();
+  for (const char* piece : {"Text mono rot", "a = b = 0.00", "gelb"}) {
+    EXPECT_NE(plain.find(piece), std::string::npos) << piece << "\n" << plain;
+  }
 }
 
 TEST(DocumentOutputTest, TheCalculationEvaluatesAndSkipsFailingExportsForThisExportOnly) {
