@@ -13,6 +13,7 @@
 #include "PlauCtrlV2.h"
 #include "PlauDlg.h"
 #include "PositionText.h"
+#include "RtfOutput.h"
 #include "ProgDB.h"
 #include "RegSettings.h"
 #include "VAVIR.h"
@@ -371,6 +372,10 @@ void CBaseData::CalculateAndShowOutput(CRichTextCtrl* pControl) {
 void CBaseData::CalculateAndOpenOutput() {
   CCalcResult result;
   Calculate(result, TRUE, TRUE);
+  // The output goes where the settings say: viewer, PDF or Word document.
+  CString output;
+  GetOutputFileName(output);
+  if (!output.IsEmpty() && CFileSystem::FileExists(output)) ProcessRtfOutput(output);
 }
 
 void CBaseData::RecalculateAndOpenOutput() {

@@ -10,6 +10,7 @@
 #include "RegSettings.h"
 #include "VAVIR.h"
 #include "msgbox.h"
+#include "winproc.h"
 
 namespace {
 
@@ -96,6 +97,26 @@ TEST_F(PrintoutPartTest, InEditorModeTheCalculatedDocumentIsThePart) {
   data.StorePrintoutRtf();
   EXPECT_FALSE(VAVIR_DoesAttributeExist(parts, "vardef"));
   theRegSettings.SetInt("", "boRIX", 0);
+}
+
+TEST_F(PrintoutPartTest, AnExistingOutputIsHandedToTheOutputActions) {
+  TestData data;
+  data.m_hDoc = NewDoc("project/Wand.csx");
+  std::vector<std::vector<std::string>> launches;
+  const KesuShellLauncher previous = KesuSetShellLauncher([&](const std::vector<std::string>& argv, const std::string&) {
+    launches.push_back(argv);
+    return 0;
+  });
+  theRegSettings.SetInt("", "formatOutput", 0);
+  theRegSettings.Lister = "";
+  data.CalculateAndOpenOutput();  // no output file: nothing is opened
+  EXPECT_TRUE(launches.empty());
+  tree_.File("project/Wand.rtf", "{\\rtf1 x}");
+  boxes_.Clear();
+  data.CalculateAndOpenOutput();
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0].back(), tree_.Path("project/Wand.rtf"));
+  KesuSetShellLauncher(previous);
 }
 
 TEST_F(PrintoutPartTest, APartThatCannotBeWrittenIsReportedAndNotStored) {
