@@ -13,10 +13,12 @@
 #include "PlauCtrlV2.h"
 #include "PlauDlg.h"
 #include "PositionText.h"
+#include "RtfOutput.h"
 #include "ProgDB.h"
 #include "RegSettings.h"
 #include "VAVIR.h"
 #include "kesupath.h"
+#include "oRIXOutput.h"
 
 using kesu_position::ShowMessage;
 using kesu_position::Translate;
@@ -151,7 +153,21 @@ void CBaseData::StorePrintoutRtf() {
   // part to store.
   if (editorMode && m_strProgName != "VARDEF") {
     if (m_oRIXData.isEmpty || m_oRIXData.text.GetCount() != 1) return;
-    return;  // the editor text's part needs the editor's evaluation
+    const COLORREF formulaColour = RGB(7, 13, 255);
+    const int code = CalculateDocument(m_oRIXData.text, &formulaColour, &m_oRIXData, -1);
+    CString path;
+    GetPrintoutFileName(path);
+    if (path.IsEmpty()) return;
+    // A text whose evaluation ended early is kept out of the printout.
+    const bool written = code <= 9 && WriteRtfDocument(path, m_oRIXData.iPage, nullptr, m_oRIXData.text);
+    const int rtfFiles = FindOrAdd(VAVIR_GetRootElement(m_hDoc), "rtfFiles");
+    if (written && CFileSystem::FileExists(path)) {
+      VAVIR_StoreFileInAttr(rtfFiles, "vardef", path, 1);
+    } else {
+      VAVIR_DeleteAttr(rtfFiles, "vardef");
+    }
+    CFileSystem::RemoveFile(path);
+    return;
   }
   if (m_VarDef.entries.GetSize() == 0) return;
   CString path;
@@ -356,6 +372,10 @@ void CBaseData::CalculateAndShowOutput(CRichTextCtrl* pControl) {
 void CBaseData::CalculateAndOpenOutput() {
   CCalcResult result;
   Calculate(result, TRUE, TRUE);
+  // The output goes where the settings say: viewer, PDF or Word document.
+  CString output;
+  GetOutputFileName(output);
+  if (!output.IsEmpty() && CFileSystem::FileExists(output)) ProcessRtfOutput(output);
 }
 
 void CBaseData::RecalculateAndOpenOutput() {

@@ -10,6 +10,7 @@
 #include "RegSettings.h"
 #include "VAVIR.h"
 #include "msgbox.h"
+#include "winproc.h"
 
 namespace {
 
@@ -69,6 +70,53 @@ TEST_F(PrintoutPartTest, TheVariablesAreStoredAsThePartAndTheirFileIsGone) {
   EXPECT_FALSE(tree_.Exists("project/wand.tmp.rtf"));
   EXPECT_FALSE(tree_.Exists("project/Wand.tmp.rtf"));
   EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(PrintoutPartTest, InEditorModeTheCalculatedDocumentIsThePart) {
+  theRegSettings.SetInt("", "boRIX", 1);
+  TestData data;
+  data.m_hDoc = NewDoc("project/Wand.csx");
+  const std::string rtf =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n{\\colortbl ;\\red7\\green13\\blue255;}\r\n"
+      "{\\*\\generator Msftedit 5.41.15.1503;}\\viewkind4\\uc1\\pard\\f0\\fs20 L\\'e4nge \\cf1 L = 2 * 3 = 0.0\\cf0\\par\r\n}\r\n";
+  data.m_oRIXData.text.AppendCopy(rtf.c_str(), static_cast<int>(rtf.size()) + 1);
+  data.m_oRIXData.isEmpty = 0;
+  data.StorePrintoutRtf();
+  const int parts = VAVIR_FindFirstChild(VAVIR_GetRootElement(data.m_hDoc), "rtfFiles");
+  ASSERT_NE(0, parts);
+  const int length = VAVIR_GetBinDataLength(parts, "vardef");
+  ASSERT_GT(length, 0);
+  std::string part(static_cast<size_t>(length), '\0');
+  VAVIR_GetBinData(parts, "vardef", part.data(), length);
+  EXPECT_EQ(0u, part.find("{\\rtf1"));
+  EXPECT_NE(std::string::npos, part.find("L = 2 * 3 = 6.0")) << part;
+  EXPECT_FALSE(tree_.Exists("project/Wand.tmp.rtf"));
+  // A text in two blocks is neither calculated nor stored again.
+  VAVIR_DeleteAttr(parts, "vardef");
+  data.m_oRIXData.text.AppendCopy("x", 2);
+  data.StorePrintoutRtf();
+  EXPECT_FALSE(VAVIR_DoesAttributeExist(parts, "vardef"));
+  theRegSettings.SetInt("", "boRIX", 0);
+}
+
+TEST_F(PrintoutPartTest, AnExistingOutputIsHandedToTheOutputActions) {
+  TestData data;
+  data.m_hDoc = NewDoc("project/Wand.csx");
+  std::vector<std::vector<std::string>> launches;
+  const KesuShellLauncher previous = KesuSetShellLauncher([&](const std::vector<std::string>& argv, const std::string&) {
+    launches.push_back(argv);
+    return 0;
+  });
+  theRegSettings.SetInt("", "formatOutput", 0);
+  theRegSettings.Lister = "";
+  data.CalculateAndOpenOutput();  // no output file: nothing is opened
+  EXPECT_TRUE(launches.empty());
+  tree_.File("project/Wand.rtf", "{\\rtf1 x}");
+  boxes_.Clear();
+  data.CalculateAndOpenOutput();
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0].back(), tree_.Path("project/Wand.rtf"));
+  KesuSetShellLauncher(previous);
 }
 
 TEST_F(PrintoutPartTest, APartThatCannotBeWrittenIsReportedAndNotStored) {

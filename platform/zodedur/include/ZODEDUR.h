@@ -71,6 +71,12 @@ BOOL ZODEDUR_AddText(const char* rtf);
 BOOL ZODEDUR_Reset(void);
 // Ordinal 31. The file name used by ZODEDUR_Open without a path.
 BOOL ZODEDUR_SetFileName(const char* reserved, const char* path);
+// Ordinal 32. Replaces the open document's colour table, font table and
+// style sheet by the given texts ("\colortbl ...}", "\fonttbl ...}",
+// "\stylesheet ...}", as the header-table code formats them), so that the
+// numbers of RTF added afterwards refer to entries the file defines. NULL or
+// "" leaves that table; FALSE when nothing is open.
+BOOL ZODEDUR_SetHeaderTables(const char* colours, const char* fonts, const char* styles);
 
 #ifdef __cplusplus
 }

@@ -203,6 +203,25 @@ class Document {
   }
   bool IsOpen() const { return open_; }
 
+  // Replaces the group "{keyword ...}" of the prologue by "{" + table.
+  void ReplaceTable(const char* keyword, const char* table) {
+    if (table == nullptr || *table == '\0') return;
+    const size_t at = out_.find(std::string("{") + keyword);
+    if (at == std::string::npos) return;
+    int depth = 0;
+    size_t end = at;
+    for (; end < out_.size(); ++end) {
+      if (out_[end] == '\\') {
+        ++end;
+        continue;
+      }
+      if (out_[end] == '{') ++depth;
+      if (out_[end] == '}' && --depth == 0) break;
+    }
+    if (end >= out_.size()) return;
+    out_.replace(at + 1, end - at, table);
+  }
+
   void AddRtf(const char* rtf) {
     EndTable();
     out_ += rtf;
@@ -379,6 +398,15 @@ __attribute__((visibility("default"))) BOOL ZODEDUR_Reset(void) {
 __attribute__((visibility("default"))) BOOL ZODEDUR_SetFileName(const char* reserved, const char* path) {
   (void)reserved;
   FileName() = path != nullptr ? path : "";
+  return TRUE;
+}
+
+__attribute__((visibility("default"))) BOOL ZODEDUR_SetHeaderTables(const char* colours, const char* fonts,
+                                                                   const char* styles) {
+  if (!TheDocument().IsOpen()) return FALSE;
+  TheDocument().ReplaceTable("\\colortbl", colours);
+  TheDocument().ReplaceTable("\\fonttbl", fonts);
+  TheDocument().ReplaceTable("\\stylesheet", styles);
   return TRUE;
 }
 
