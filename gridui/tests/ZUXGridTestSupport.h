@@ -24,6 +24,18 @@ class RecordingGrid : public CZUXGridCtrl {
   void OnCellClicked(int row, int col) override { clicks.emplace_back(row, col); }
 };
 
+// A menu hook for the time of a scope.
+class ScopedMenuHook {
+ public:
+  explicit ScopedMenuHook(KesuMenuHook hook) : previous_(KesuSetMenuHook(std::move(hook))) {}
+  ~ScopedMenuHook() { KesuSetMenuHook(std::move(previous_)); }
+  ScopedMenuHook(const ScopedMenuHook&) = delete;
+  ScopedMenuHook& operator=(const ScopedMenuHook&) = delete;
+
+ private:
+  KesuMenuHook previous_;
+};
+
 // A dialog-like window with the grid as its first control.
 template <typename Grid = RecordingGrid>
 struct Page {
@@ -69,9 +81,21 @@ struct Page {
     KesuKeyPress(VK_F2);
     KesuPumpMessages();
     ::SendMessageA(Editor(), EM_SETSEL, 0, -1);
+    KesuKeyPress(VK_DELETE);
     KesuTypeText(text);
     KesuKeyPress(key);
     KesuPumpMessages();
+    // Enter goes on in the next cell: that editor is left alone.
+    if (::IsWindow(Editor())) {
+      KesuKeyPress(VK_ESCAPE);
+      KesuPumpMessages();
+    }
+  }
+  // Whether the grid heard of a change of the cell, and with which kind.
+  int ChangedAs(int row, int col) const {
+    for (auto it = grid.changes.rbegin(); it != grid.changes.rend(); ++it)
+      if (std::get<0>(*it) == row && std::get<1>(*it) == col) return std::get<2>(*it);
+    return -1;
   }
   bool Underlined(int row, int col) {
     const LOGFONT* lf = grid.GetItemFont(row, col);
