@@ -166,18 +166,7 @@ void CInPlaceList::EndEdit() {
   if (m_nLastChar == VK_ESCAPE || (::IsWindow(m_hWnd) && (GetStyle() & 3) == CBS_DROPDOWNLIST && GetCurSel() == CB_ERR))
     str = m_sInitText;
 
-  GV_DISPINFO dispinfo{};
-  dispinfo.hdr.hwndFrom = GetSafeHwnd();
-  dispinfo.hdr.idFrom = ::IsWindow(m_hWnd) ? static_cast<UINT_PTR>(GetDlgCtrlID()) : 0;
-  dispinfo.hdr.code = static_cast<UINT>(GVN_ENDLABELEDIT);
-  dispinfo.item.mask = GVIF_TEXT | GVIF_PARAM;
-  dispinfo.item.row = m_nRow;
-  dispinfo.item.col = m_nCol;
-  dispinfo.item.strText = str;
-  dispinfo.item.lParam = static_cast<LPARAM>(m_nLastChar);
-  if (m_pGrid && ::IsWindow(m_pGrid->GetSafeHwnd()))
-    m_pGrid->SendMessage(WM_NOTIFY, dispinfo.hdr.idFrom, reinterpret_cast<LPARAM>(&dispinfo));
-
+  SendEndLabelEdit(this, m_pGrid, m_nRow, m_nCol, str, m_nLastChar);
   m_nLastChar = 0;
   // Closing destroys the window, and the list with it.
   if (::IsWindow(m_hWnd)) PostMessage(WM_CLOSE, 0, 0);

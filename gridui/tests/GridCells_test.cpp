@@ -89,6 +89,20 @@ struct CellGrid {
   }
 };
 
+// The dropped list of the open combo box: the visible popup of its class.
+HWND DroppedPopup() {
+  HWND popup = nullptr;
+  ::EnumWindows(
+      [](HWND h, LPARAM p) -> BOOL {
+        char cls[32] = {};
+        ::GetClassNameA(h, cls, sizeof cls);
+        if (std::string(cls) == "ComboLBox" && ::IsWindowVisible(h)) *reinterpret_cast<HWND*>(p) = h;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&popup));
+  return popup;
+}
+
 }  // namespace
 
 // ---- check cells ------------------------------------------------------------------
@@ -241,15 +255,7 @@ TEST_F(GridTest, ComboChoicesSetTheTextAndReportOnce) {
       {"a click on a choice", CBS_DROPDOWNLIST, "",
        [](CellGrid&, CInPlaceList* list) {
          // The second entry of the dropped popup list.
-         HWND popup = nullptr;
-         ::EnumWindows(
-             [](HWND h, LPARAM p) -> BOOL {
-               char cls[32] = {};
-               ::GetClassNameA(h, cls, sizeof cls);
-               if (std::string(cls) == "ComboLBox" && ::IsWindowVisible(h)) *reinterpret_cast<HWND*>(p) = h;
-               return TRUE;
-             },
-             reinterpret_cast<LPARAM>(&popup));
+         const HWND popup = DroppedPopup();
          ASSERT_NE(nullptr, popup);
          const int itemHeight = static_cast<int>(list->SendMessage(CB_GETITEMHEIGHT, 0, 0));
          KesuClick(popup, 5, itemHeight + itemHeight / 2);
@@ -377,15 +383,7 @@ TEST_F(GridTest, PicturesOfCheckComboAndButtonCells) {
   CInPlaceList* list = g.OpenList(1);
   ASSERT_NE(nullptr, list);
   g.grid.UpdateWindow();
-  HWND popup = nullptr;
-  ::EnumWindows(
-      [](HWND h, LPARAM p) -> BOOL {
-        char cls[32] = {};
-        ::GetClassNameA(h, cls, sizeof cls);
-        if (std::string(cls) == "ComboLBox" && ::IsWindowVisible(h)) *reinterpret_cast<HWND*>(p) = h;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&popup));
+  const HWND popup = DroppedPopup();
   ASSERT_NE(nullptr, popup);
   EXPECT_TRUE(SaveGridWithList(g.owner, popup, gridtest::PicturePath("grid_combo_open.png")));
 }
