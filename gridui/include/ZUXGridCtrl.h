@@ -266,8 +266,6 @@ class CZUXGridCtrl : public CGridCtrl {
   void PaintHeaderGrid();
   void SetFixedTextColours(COLORREF colour);
   void LeaveGrid();
-  // Stretches the last column that has a width over the client width left.
-  static void StretchLastColumn(CGridCtrl& grid);
   // The cell classes of the typed kinds.
   CGridCellBase* CellOf(int nRow, int nCol) const { return GetCell(nRow, nCol); }
   static bool IsClass(const CGridCellBase* pCell, const char* name);

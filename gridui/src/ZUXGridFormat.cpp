@@ -121,7 +121,7 @@ std::string Rebuild(const Conversion& c, const char* length) {
 }
 
 template <typename T>
-CString Print(const std::string& format, T value) {
+CString PrintNumber(const std::string& format, T value) {
   std::vector<char> buffer(64);
   for (;;) {
     const int n = std::snprintf(buffer.data(), buffer.size(), format.c_str(), value);
@@ -178,11 +178,11 @@ BOOL CZUXGridCtrl::ScanFloating(LPCSTR text, LPCSTR format, double& value) {
 CString CZUXGridCtrl::FormatInteger(LPCSTR format, long long value) {
   Conversion c;
   if (!ParseFormat(format, false, kIntegerConversions, c)) ParseFormat("%ld", false, kIntegerConversions, c);
-  return Print(Rebuild(c, "ll"), value);
+  return PrintNumber(Rebuild(c, "ll"), value);
 }
 
 CString CZUXGridCtrl::FormatFloating(LPCSTR format, double value) {
   Conversion c;
   if (!ParseFormat(format, false, kFloatingConversions, c)) ParseFormat("%lg", false, kFloatingConversions, c);
-  return Print(Rebuild(c, ""), value);
+  return PrintNumber(Rebuild(c, ""), value);
 }

@@ -339,21 +339,6 @@ void CZUXGridCtrl::SetColumnWeight(int nCol, int weight) {
   m_ColumnWeights[nCol] = weight;
 }
 
-void CZUXGridCtrl::StretchLastColumn(CGridCtrl& grid) {
-  if (!::IsWindow(grid.m_hWnd)) return;
-  int last = -1;
-  long long total = 0;
-  for (int col = 0; col < grid.GetColumnCount(); ++col) {
-    total += grid.GetColumnWidth(col);
-    if (grid.GetColumnWidth(col) > 0) last = col;
-  }
-  if (last <= 0) return;
-  CRect client;
-  grid.GetClientRect(&client);
-  const long long left = client.Width() - total;
-  if (left > 0) grid.SetColumnWidth(last, grid.GetColumnWidth(last) + static_cast<int>(left));
-}
-
 void CZUXGridCtrl::PaintHeaderGrid() {
   if (m_bHeaderGrid && ::IsWindow(m_HeaderGrid.m_hWnd)) m_HeaderGrid.Invalidate();
 }
@@ -384,7 +369,7 @@ int CZUXGridCtrl::AdjustLayout() {
                    : static_cast<int>(static_cast<double>(width) / visibleCount + 0.5);
     SetColumnWidth(col, std::max(w, 0));
   }
-  StretchLastColumn(*this);
+  ExpandLastColumn();
   ResetScrollBars();
   Refresh();
 
@@ -424,7 +409,7 @@ int CZUXGridCtrl::AdjustLayout() {
     m_HeaderGrid.SetRowHeight(0, h + 1);
     if (nGroups > 1) {
       m_HeaderGrid.SetColumnWidth(nGroups - 1, 1);
-      StretchLastColumn(m_HeaderGrid);
+      m_HeaderGrid.ExpandLastColumn();
     }
   } else {
     const int nHeader = m_HeaderGrid.GetColumnCount();
@@ -432,7 +417,7 @@ int CZUXGridCtrl::AdjustLayout() {
       m_HeaderGrid.SetColumnWidth(g, groups[static_cast<size_t>(g)].second);
     if (nGroups > 1 && nGroups < nHeader) {
       m_HeaderGrid.SetColumnWidth(nGroups - 1, 1);
-      StretchLastColumn(m_HeaderGrid);
+      m_HeaderGrid.ExpandLastColumn();
     }
   }
   m_HeaderGrid.ResetScrollBars();
