@@ -92,6 +92,8 @@ class CChoiceList {
 
  private:
   void CopyEntries(const CChoiceList& other);
+  // An editable cell selects the entry, a read-only one shows the text.
+  static void SelectOrShow(CZUXGridCtrl* pGrid, int row, int col, int index, LPCSTR text);
   // The combo position of a grid cell, or FALSE when the cell is not read.
   static BOOL ReadablePosition(CZUXGridCtrl* pGrid, int row, int col, int& position);
   // The empty lists handed out for missing child slots.

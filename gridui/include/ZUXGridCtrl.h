@@ -257,6 +257,22 @@ class CZUXGridCtrl : public CGridCtrl {
   afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   DECLARE_MESSAGE_MAP()
 
+  // The read family: the getter's result unless a non-editable cell must
+  // not be read; the write family: the setter, or for a non-editable cell
+  // nothing or (bEmpty) an empty text.
+  template <typename T, typename Get>
+  T ReadIfEditable(int nRow, int nCol, T& value, BOOL bOnlyIfEditable, Get get) {
+    if (!bOnlyIfEditable || IsCellEditable(nRow, nCol)) value = get();
+    return value;
+  }
+  template <typename Set>
+  void WriteIfEditable(int nRow, int nCol, BOOL bOnlyIfEditable, BOOL bEmpty, Set set) {
+    if (!bOnlyIfEditable || IsCellEditable(nRow, nCol))
+      set();
+    else if (bEmpty)
+      SetCellText(nRow, nCol, "");
+  }
+
   cellInfo* FindRecord(int nRow, int nCol) const;
   cellInfo* TypedRecord(int nRow, int nCol, int nType) const;
   void DeleteRecord(int nRow, int nCol);

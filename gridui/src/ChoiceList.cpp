@@ -208,28 +208,24 @@ void CChoiceList::FillGridComboByName(CZUXGridCtrl* pGrid, int row, int col, LPC
   if (name != nullptr && *name != '\0') pGrid->SelectComboItem(row, col, GetIndexByName(name, -1));
 }
 
-void CChoiceList::SetGridById(CZUXGridCtrl* pGrid, int row, int col, int id, LPCSTR text) const {
+void CChoiceList::SelectOrShow(CZUXGridCtrl* pGrid, int row, int col, int index, LPCSTR text) {
   if (pGrid == nullptr) return;
   if (pGrid->IsCellEditable(row, col))
-    pGrid->SelectComboItem(row, col, GetIndexById(id, 0));
+    pGrid->SelectComboItem(row, col, index);
   else
     pGrid->SetCellText(row, col, text);
+}
+
+void CChoiceList::SetGridById(CZUXGridCtrl* pGrid, int row, int col, int id, LPCSTR text) const {
+  SelectOrShow(pGrid, row, col, GetIndexById(id, 0), text);
 }
 
 void CChoiceList::SetGridByValue(CZUXGridCtrl* pGrid, int row, int col, double value, LPCSTR text) const {
-  if (pGrid == nullptr) return;
-  if (pGrid->IsCellEditable(row, col))
-    pGrid->SelectComboItem(row, col, GetIndexByValue(value, 0));
-  else
-    pGrid->SetCellText(row, col, text);
+  SelectOrShow(pGrid, row, col, GetIndexByValue(value, 0), text);
 }
 
 void CChoiceList::SetGridByName(CZUXGridCtrl* pGrid, int row, int col, LPCSTR name, LPCSTR text) const {
-  if (pGrid == nullptr) return;
-  if (pGrid->IsCellEditable(row, col))
-    pGrid->SelectComboItem(row, col, GetIndexByName(name, 0));
-  else
-    pGrid->SetCellText(row, col, text);
+  SelectOrShow(pGrid, row, col, GetIndexByName(name, 0), text);
 }
 
 void CChoiceList::SetGridByIndex(CZUXGridCtrl* pGrid, int row, int col, int index, LPCSTR text) {

@@ -689,23 +689,19 @@ CString CZUXGridCtrl::SetRichText(int nRow, int nCol, LPCSTR text) {
 // Read, write and change-test families
 
 CString CZUXGridCtrl::ReadCellText(int nRow, int nCol, CString& value, BOOL bOnlyIfEditable) {
-  if (!bOnlyIfEditable || IsCellEditable(nRow, nCol)) value = GetCellText(nRow, nCol);
-  return value;
+  return ReadIfEditable(nRow, nCol, value, bOnlyIfEditable, [&] { return GetCellText(nRow, nCol); });
 }
 
 int CZUXGridCtrl::ReadCellInt(int nRow, int nCol, int& value, BOOL bOnlyIfEditable) {
-  if (!bOnlyIfEditable || IsCellEditable(nRow, nCol)) value = GetCellInt(nRow, nCol);
-  return value;
+  return ReadIfEditable(nRow, nCol, value, bOnlyIfEditable, [&] { return GetCellInt(nRow, nCol); });
 }
 
 double CZUXGridCtrl::ReadCellValue(int nRow, int nCol, double& value, BOOL bOnlyIfEditable) {
-  if (!bOnlyIfEditable || IsCellEditable(nRow, nCol)) value = GetCellValue(nRow, nCol);
-  return value;
+  return ReadIfEditable(nRow, nCol, value, bOnlyIfEditable, [&] { return GetCellValue(nRow, nCol); });
 }
 
 CDouble CZUXGridCtrl::ReadCellDouble(int nRow, int nCol, CDouble& value, BOOL bOnlyIfEditable) {
-  if (!bOnlyIfEditable || IsCellEditable(nRow, nCol)) value = GetCellDouble(nRow, nCol);
-  return value;
+  return ReadIfEditable(nRow, nCol, value, bOnlyIfEditable, [&] { return GetCellDouble(nRow, nCol); });
 }
 
 CDouble CZUXGridCtrl::ReadCellDoubleOr(int nRow, int nCol, const CDouble& fallback) {
@@ -713,84 +709,65 @@ CDouble CZUXGridCtrl::ReadCellDoubleOr(int nRow, int nCol, const CDouble& fallba
 }
 
 int CZUXGridCtrl::ReadCheck(int nRow, int nCol, int& value, BOOL bOnlyIfEditable) {
-  if (!bOnlyIfEditable || IsCellEditable(nRow, nCol)) value = GetCheck(nRow, nCol);
-  return value;
+  return ReadIfEditable(nRow, nCol, value, bOnlyIfEditable, [&] { return GetCheck(nRow, nCol); });
 }
 
 bool CZUXGridCtrl::ReadCheck(int nRow, int nCol, bool& value, BOOL bOnlyIfEditable) {
-  if (!bOnlyIfEditable || IsCellEditable(nRow, nCol)) value = GetCheck(nRow, nCol) != 0;
-  return value;
+  return ReadIfEditable(nRow, nCol, value, bOnlyIfEditable, [&] { return GetCheck(nRow, nCol) != 0; });
 }
 
 int CZUXGridCtrl::ReadRadio(int nRow, int nCol, int& value, BOOL bOnlyIfEditable) {
-  if (!bOnlyIfEditable || IsCellEditable(nRow, nCol)) value = GetRadio(nRow, nCol);
-  return value;
+  return ReadIfEditable(nRow, nCol, value, bOnlyIfEditable, [&] { return GetRadio(nRow, nCol); });
 }
 
 bool CZUXGridCtrl::ReadRadio(int nRow, int nCol, bool& value, BOOL bOnlyIfEditable) {
-  if (!bOnlyIfEditable || IsCellEditable(nRow, nCol)) value = GetRadio(nRow, nCol) != 0;
-  return value;
+  return ReadIfEditable(nRow, nCol, value, bOnlyIfEditable, [&] { return GetRadio(nRow, nCol) != 0; });
 }
 
 int CZUXGridCtrl::ReadComboIndex(int nRow, int nCol, int& value, BOOL bOnlyIfEditable) {
-  if (!bOnlyIfEditable || IsCellEditable(nRow, nCol)) value = FindComboIndex(nRow, nCol);
-  return value;
+  return ReadIfEditable(nRow, nCol, value, bOnlyIfEditable, [&] { return FindComboIndex(nRow, nCol); });
 }
 
 CString CZUXGridCtrl::ReadComboText(int nRow, int nCol, CString& value, BOOL bOnlyIfEditable) {
-  if (!bOnlyIfEditable || IsCellEditable(nRow, nCol)) value = GetComboText(nRow, nCol);
-  return value;
+  return ReadIfEditable(nRow, nCol, value, bOnlyIfEditable, [&] { return GetComboText(nRow, nCol); });
 }
 
+// Text, number and combo-text writes empty a cell they may not write;
+// check, radio and combo-index writes leave it alone.
 void CZUXGridCtrl::WriteCellText(int nRow, int nCol, LPCSTR value, BOOL bOnlyIfEditable) {
-  SetCellText(nRow, nCol, bOnlyIfEditable && !IsCellEditable(nRow, nCol) ? "" : value);
+  WriteIfEditable(nRow, nCol, bOnlyIfEditable, TRUE, [&] { SetCellText(nRow, nCol, value); });
 }
 
 void CZUXGridCtrl::WriteCellInt(int nRow, int nCol, int value, BOOL bOnlyIfEditable) {
-  if (bOnlyIfEditable && !IsCellEditable(nRow, nCol))
-    SetCellText(nRow, nCol, "");
-  else
-    SetCellInt(nRow, nCol, value);
+  WriteIfEditable(nRow, nCol, bOnlyIfEditable, TRUE, [&] { SetCellInt(nRow, nCol, value); });
 }
 
 void CZUXGridCtrl::WriteCellValue(int nRow, int nCol, double value, BOOL bOnlyIfEditable) {
-  if (bOnlyIfEditable && !IsCellEditable(nRow, nCol))
-    SetCellText(nRow, nCol, "");
-  else
-    SetCellValue(nRow, nCol, value);
+  WriteIfEditable(nRow, nCol, bOnlyIfEditable, TRUE, [&] { SetCellValue(nRow, nCol, value); });
 }
 
 void CZUXGridCtrl::WriteCellDouble(int nRow, int nCol, const CDouble& value, BOOL bOnlyIfEditable) {
-  if (bOnlyIfEditable && !IsCellEditable(nRow, nCol))
-    SetCellText(nRow, nCol, "");
-  else
-    SetCellDouble(nRow, nCol, value);
+  WriteIfEditable(nRow, nCol, bOnlyIfEditable, TRUE, [&] { SetCellDouble(nRow, nCol, value); });
 }
 
 void CZUXGridCtrl::WriteCellDoubleOr(int nRow, int nCol, const CDouble& value, BOOL bClear) {
-  if (IsCellEditable(nRow, nCol))
-    SetCellDouble(nRow, nCol, value);
-  else if (bClear)
-    SetCellText(nRow, nCol, "");
+  WriteIfEditable(nRow, nCol, TRUE, bClear, [&] { SetCellDouble(nRow, nCol, value); });
 }
 
 void CZUXGridCtrl::WriteComboText(int nRow, int nCol, LPCSTR value, BOOL bOnlyIfEditable) {
-  if (bOnlyIfEditable && !IsCellEditable(nRow, nCol))
-    SetCellText(nRow, nCol, "");
-  else
-    SetComboText(nRow, nCol, value);
+  WriteIfEditable(nRow, nCol, bOnlyIfEditable, TRUE, [&] { SetComboText(nRow, nCol, value); });
 }
 
 void CZUXGridCtrl::WriteCheck(int nRow, int nCol, int value, BOOL bOnlyIfEditable) {
-  if (!bOnlyIfEditable || IsCellEditable(nRow, nCol)) SetCheck(nRow, nCol, value);
+  WriteIfEditable(nRow, nCol, bOnlyIfEditable, FALSE, [&] { SetCheck(nRow, nCol, value); });
 }
 
 void CZUXGridCtrl::WriteRadio(int nRow, int nCol, int value, BOOL bOnlyIfEditable) {
-  if (!bOnlyIfEditable || IsCellEditable(nRow, nCol)) SetRadio(nRow, nCol, value);
+  WriteIfEditable(nRow, nCol, bOnlyIfEditable, FALSE, [&] { SetRadio(nRow, nCol, value); });
 }
 
 void CZUXGridCtrl::WriteComboIndex(int nRow, int nCol, int value, BOOL bOnlyIfEditable) {
-  if (!bOnlyIfEditable || IsCellEditable(nRow, nCol)) SelectComboItem(nRow, nCol, value);
+  WriteIfEditable(nRow, nCol, bOnlyIfEditable, FALSE, [&] { SelectComboItem(nRow, nCol, value); });
 }
 
 BOOL CZUXGridCtrl::IsCellIntChanged(int nRow, int nCol, int old, BOOL bOnlyIfEditable) {
