@@ -108,8 +108,14 @@ TEST_F(ZUXGridKinds, ComboValuesFindTheLastEqualChoiceAndSelectByIndex) {
   EXPECT_EQ(-1, g.SelectComboItem(1, 2, 0));
 
   // The user's choice by keys.
+  g.m_bRecordRows = TRUE;
   ChooseByKeys(g, 1, 1, 3);
   EXPECT_EQ(3, g.FindComboIndex(1, 1));
+  // The drop-down list is the cell's editor: taking the focus it keeps the
+  // grid's place, so Enter goes on to the next cell of the row.
+  EXPECT_EQ(CCellID(1, 2), g.GetFocusCell());
+  EXPECT_EQ(1, g.GetHighlightedRow());
+  g.m_bRecordRows = FALSE;
   // Check and button values.
   g.SetCellType(2, 1, CZ::cellCheck);
   EXPECT_EQ(0, g.SetCheck(2, 1, 1));
