@@ -30,6 +30,9 @@ CBaseData::CBaseData()
   // position.
   m_VarDef.pEditorDoc = &m_oRIXData;
   m_oRIXData.owner = this;
+  m_oRIXData.ownerParser = &m_Parser;
+  m_oRIXData.ownerVarDef = &m_VarDef;
+  m_oRIXData.ownerDocument = &m_hDoc;
 
   // The built-in sketch colours; the user's settings replace most of them.
   static constexpr COLORREF kBuiltInColors[SketchPalette::kColorCount] = {
