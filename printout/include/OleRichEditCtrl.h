@@ -5,10 +5,16 @@
 // made from the free-text template.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "RtfBlockBuffer.h"
+#include "afxcoll.h"
+#include "afxtempl.h"
 #include "afxcmn.h"
 #include "afxole.h"
 #include "richole.h"
+#include "tom.h"
 
 class COleRichEditCtrl : public CRichEditCtrl {
   DECLARE_DYNAMIC(COleRichEditCtrl)
@@ -66,17 +72,91 @@ class COleRichEditCtrl : public CRichEditCtrl {
   // Called after RTF was streamed in; the range it filled is m_insertedRange.
   virtual void OnTextInserted();
 
+  // ---- Tables --------------------------------------------------------
+
+  // One row of an RTF table: its cell edges, cell texts and row properties,
+  // and where it stood in the text it was read from.
+  class CRtfTableRow {
+   public:
+    CRtfTableRow() = default;
+    CRtfTableRow(const CRtfTableRow& other) { *this = other; }
+    CRtfTableRow& operator=(const CRtfTableRow& other);
+    virtual ~CRtfTableRow() = default;
+    // The row as RTF again; always 1.
+    int Format(CString& out) const;
+
+    int cellCount = 0;
+    CArray<int, int> cellRight;
+    CStringArray cellTexts;
+    CString props;
+    int start = 0;
+    int end = 0;
+  };
+  using CRtfTableRowArray = CArray<CRtfTableRow, const CRtfTableRow&>;
+
+  // The RTF of a whole table. Cell texts are RTF pieces: their plain parts
+  // must be escaped by the caller.
+  static void BuildRtfTable(int rows, int cols, const CArray<int, int>& widths, const CStringArray& texts,
+                            CString& out);
+  void InsertTable(int rows, int cols, const CArray<int, int>& widths, const CStringArray& texts);
+  // The rows of text in order; -1 (and no rows) for nested tables.
+  static int ParseRtfTables(const CString& text, CRtfTableRowArray& rows);
+  static int ParseRtfTables(std::string_view text, CRtfTableRowArray& rows);
+  // Moves every cell edge oldRight[i] of the selected tables to newRight[i].
+  void SetTableColumnWidths(const CArray<int, int>& oldRight, const CArray<int, int>& newRight);
+  // Edge numbers changed in one pass: each "\cellxN" with N == oldRight[i]
+  // (the first i) becomes newRight[i]; lists of unequal length count as far
+  // as both go.
+  static CString ReplaceCellEdges(const CString& rtf, const CArray<int, int>& oldRight,
+                                  const CArray<int, int>& newRight);
+  void NormaliseSelectedTables();
+
+  // ---- Character and paragraph format --------------------------------
+
+  void SetEffects(DWORD mask, DWORD effects, BOOL bDefault);
+  void SetFontName(LPCSTR face, BOOL bDefault);
+  void SetFontSize(int height, BOOL bDefault);
+  void SetTextColour(COLORREF colour, BOOL bDefault);
+  void SetBackColour(COLORREF colour, BOOL bDefault);
+  void GetCharFormat(DWORD& mask, DWORD& effects, COLORREF& colour, COLORREF& backColour, CString& face,
+                     int& height, BOOL bDefault);
+  void SetAlignment(int alignment);
+  void SetIndents(int startIndent, int offset);
+  void SetNumbering(int numbering, int style, int tab);
+  void SetLineSpacing(int rule);
+  // tabs holds 32 positions.
+  void SetTabs(int count, const LONG* tabs);
+  void GetParaFormat(DWORD& mask, int& alignment, int& tabCount, LONG* tabs, int& numbering, int& numberingStyle,
+                     int& numberingTab, int& startIndent, int& offset, int& rightIndent, int& spaceBefore,
+                     int& lineSpacingRule, int& lineSpacing, int& spaceAfter, int& style);
+  // 1 normal text, 2 and up the heading levels, for the selection's whole
+  // paragraphs.
+  void SetParagraphStyle(int style);
+
+  // ---- Search --------------------------------------------------------
+
+  // Searches forward from the selection whatever the direction.
+  BOOL FindText(LPCSTR text, BOOL bCase, BOOL bWord, int direction, BOOL bSilent);
+  void FindReplace(LPCSTR searchText, LPCSTR replaceText, BOOL bCase, BOOL bWord, int direction, BOOL bAsk,
+                   BOOL bAll);
+
   IExRichEditOleCallback* m_pIRichEditOleCallback = nullptr;
   int m_bCallbackSet = 0;
   // What the last StreamIn filled (ours: for OnTextInserted overrides).
   CHARRANGE m_insertedRange{0, 0};
 
  protected:
+  // The selection as a text range of the object model (NULL without one).
+  ITextRange* SelectionRange();
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
  private:
   void HandOverCallback();
+  // The selection's RTF changed by `change` and streamed in over it.
+  void RewriteSelection(const std::function<CString(const CString&)>& change, bool keepSelection);
+  BOOL FindForward(LPCSTR text, BOOL bCase, BOOL bWord);
+  int ShowSearchBox(const char* text, UINT type);
   void ToggleEffect(DWORD mask);
 };

@@ -344,9 +344,12 @@ class RichEdit final : public IRichEditOle, public ITextDocument {
     FinishChange(after, after);
   }
   void ReplaceSelectionText(const std::u32string& text, bool keepUndo, bool typing = false) {
-    const int format = typingFormat >= 0 ? typingFormat : InsertionFormat();
     const int s = SelStart();
     const int e = std::min(SelEnd(), Last() - 1);
+    int format = typingFormat >= 0 ? typingFormat : InsertionFormat();
+    // A selection in the Symbol font is replaced in that font: symbol codes
+    // put in there stay symbols.
+    if (typingFormat < 0 && e > s && story.Format(story.FormatAt(s)).IsSymbol()) format = story.FormatAt(s);
     if (!LimitAllows(static_cast<long>(text.size()) - (e - s))) {
       MessageBeep(0);
       return;
@@ -416,13 +419,20 @@ class RichEdit final : public IRichEditOle, public ITextDocument {
       }
     } else {
       std::string error;
-      if (!ReadRtf(bytes, &in, !selection, &error)) {
+      // A selection that holds the final mark takes the stream's last
+      // paragraph mark as that mark, as a whole stream does.
+      if (!ReadRtf(bytes, &in, !selection || SelEnd() >= Last(), &error)) {
         es->dwError = static_cast<DWORD>(-1);
         return 0;
       }
     }
     const LRESULT count = in.Length() - 1;
     if (selection) {
+      // The rows a selection streams out whole are replaced whole.
+      int first = 0;
+      int last = 0;
+      story.WholeRows(SelStart(), SelEnd(), &first, &last);
+      if (first != SelStart() || last != SelEnd()) SetSel(first, std::min(last, Last()));
       ReplaceSelection(in, true);
     } else {
       story = std::move(in);

@@ -207,6 +207,8 @@ class Story {
   // A copy of [start, end) as a story of its own; a range touching a table
   // row takes the whole row.
   Story Extract(int start, int end) const;
+  // The range Extract takes for [start, end): widened to whole table rows.
+  void WholeRows(int start, int end, int* first, int* last) const;
 
   // Whole paragraphs, for undo records: a copy of [first, first + count)
   // and the replacement of such a range (the position index is rebuilt).
@@ -228,6 +230,8 @@ class Story {
   bool operator==(const Story& other) const;  // same text and same effective formats
 
  private:
+  // The paragraphs and offsets of [start, end) widened to whole rows.
+  void RowSpan(int start, int end, int* pa, int* oa, int* pb, int* ob) const;
   void SplitRunAt(Paragraph& p, int offset);
   static Paragraph CutTail(Paragraph& p, int offset, int run);
   static void MergeRuns(Paragraph& p);

@@ -585,7 +585,7 @@ int Story::InsertStory(int pos, const Story& other) {
   return ParaStart(pi) + offset;
 }
 
-Story Story::Extract(int start, int end) const {
+void Story::RowSpan(int start, int end, int* paOut, int* oaOut, int* pbOut, int* obOut) const {
   const int total = Length();
   start = std::clamp(start, 0, total);
   end = std::clamp(end, start, total);
@@ -619,6 +619,30 @@ Story Story::Extract(int start, int end) const {
       ob = 0;
     }
   }
+  *paOut = pa;
+  *oaOut = oa;
+  *pbOut = pb;
+  *obOut = ob;
+}
+
+void Story::WholeRows(int start, int end, int* first, int* last) const {
+  int oa = 0;
+  int ob = 0;
+  int pa = 0;
+  int pb = 0;
+  RowSpan(start, end, &pa, &oa, &pb, &ob);
+  *first = ParaStart(pa) + oa;
+  *last = ParaStart(pb) + ob;
+}
+
+Story Story::Extract(int start, int end) const {
+  int oa = 0;
+  int ob = 0;
+  int pa = 0;
+  int pb = 0;
+  RowSpan(start, end, &pa, &oa, &pb, &ob);
+  const int total = Length();
+  const bool toEnd = std::clamp(end, std::clamp(start, 0, total), total) >= total;
   Story out(Format(paras_[static_cast<size_t>(pb)].markFormat));
   out.paras_.clear();
   for (int pi = pa; pi <= pb; ++pi) {

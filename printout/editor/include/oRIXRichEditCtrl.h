@@ -25,8 +25,29 @@ class CZUXParser;
 
 class CoRIXRichEditCtrl : public COleRichEditCtrl {
  public:
-  CoRIXRichEditCtrl() = default;
+  // Builds the formula character tables.
+  CoRIXRichEditCtrl();
   ~CoRIXRichEditCtrl() override = default;
+
+  // ---- The control ----------------------------------------------------
+
+  // Placeholders of the inserted text become formats; the text's commands
+  // are collected again.
+  void OnTextInserted() override;
+  // commands = the "$C_name("arg";...)" calls of text as "name|arg|...".
+  void CollectCommands(const CString& text);
+  void AddCommand(const CString& name, const CStringArray& args);
+  // The selection in the formula colour (bOn) or in black.
+  void SetFormulaColour(BOOL bOn);
+  // Marks the selection as hidden text ("/*" ... "*/").
+  void HideSelection();
+  // Marks the selection as a sum range ("/*S+*/" ... "/*S-*/").
+  void MarkSumRange();
+  // Selects from the first "=" after the selection to the end of its line.
+  void SelectFormulaRightSide();
+
+  CStringArray commands;
+  COLORREF formulaColour = RGB(7, 13, 255);
 
   // One formula line of the document.
   class CFormula {
