@@ -331,6 +331,43 @@ class CGridCtrl : public CWnd {
   // Fit a column's width (a row's height) to its cells; TRUE when it changed.
   BOOL AutoSizeColumn(int nCol, UINT nAutoSizeStyle = GVS_DEFAULT, BOOL bResetScroll = TRUE);
   BOOL AutoSizeRow(int nRow, BOOL bResetScroll = TRUE);
+  void AutoSizeColumns(UINT nAutoSizeStyle = GVS_DEFAULT);
+  void AutoSizeRows();
+  void AutoSize(UINT nAutoSizeStyle = GVS_DEFAULT);
+  // Stretch (or narrow) the columns or rows to fill the client area.
+  void ExpandColumnsToFit(BOOL bExpandFixed = TRUE);
+  void ExpandLastColumn();
+  void ExpandRowsToFit(BOOL bExpandFixed = TRUE);
+  void ExpandToFit(BOOL bExpandFixed = TRUE);
+  void FitCountsToClient();
+
+  // ---- clipboard and sorting --------------------------------------------------------
+  // Empties every visible cell of the range that is editable and that the
+  // owner lets go.
+  void ClearCells(CCellRange Selection);
+  BOOL SortTextItems(int nCol, BOOL bAscending, LPARAM data = 0);
+  BOOL SortItems(int nCol, BOOL bAscending, LPARAM data = 0);
+  BOOL SortItems(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LPARAM data = 0);
+  // Sorts rows low..high (-1: the last row); FALSE for a grid in virtual
+  // mode, a column outside the grid or fewer than two rows.
+  BOOL SortItems(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LPARAM data, int low, int high = -1);
+  void SetCompareFunction(PFNLVCOMPARE pfnCompare);
+  PFNLVCOMPARE GetCompareFunction() const { return m_pfnCompare; }
+  static int CALLBACK pfnCellTextCompare(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+  static int CALLBACK pfnCellNumericCompare(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+
+  // ---- printing and text files ------------------------------------------------------
+  // Prints into `pPrntDC`, or, without one, on the printer the print dialog
+  // gives.
+  void Print(CDC* pPrntDC = nullptr);
+  // A negative value keeps the current one.
+  void SetPrintMarginInfo(int nHeaderHeight, int nFooterHeight, int nLeftMargin, int nRightMargin, int nTopMargin,
+                          int nBottomMargin, int nGap);
+  void GetPrintMarginInfo(int& nHeaderHeight, int& nFooterHeight, int& nLeftMargin, int& nRightMargin,
+                          int& nTopMargin, int& nBottomMargin, int& nGap) const;
+  // Separated text: row 0 and column 0 are the headings.
+  BOOL Load(LPCSTR szFileName, char chSeparator = ',');
+  BOOL Save(LPCSTR szFileName, char chSeparator = ',');
   CTitleTip& GetTitleTip() { return m_TitleTip; }
   // The id of the selection timer.
   static constexpr UINT_PTR kSelectionTimerId = 513;
@@ -480,6 +517,8 @@ class CGridCtrl : public CWnd {
   // Scroll handling shared by both directions.
   void OnScroll(bool vertical, UINT nSBCode);
   void SetSelectedMapEntry(int nRow, int nCol, bool selected);
+  // Exchanges two rows' cells (telling them their new places) and heights.
+  void SwapRows(int nRow1, int nRow2);
   void StorageGrowthPoint() const;
   void FixedStateChanged(bool rows, int oldCount, int newCount);
 
@@ -572,4 +611,12 @@ class CGridCtrl : public CWnd {
   mutable std::unique_ptr<CGridCell> m_pVirtualCell;
   mutable GV_DISPINFO m_VirtualDispInfo{};
   mutable std::vector<std::pair<LOGFONT, std::unique_ptr<CFont>>> m_fontCache;
+  // The first non-fixed row (column) of each page down (across) of a print
+  // run, and where the grid starts below the header.
+  std::vector<int> m_printRowStarts, m_printColStarts;
+  int m_nPrintTop = 0;
+  // The last row (column) of the printed page that starts at `nStart`.
+  int PrintPageEnd(bool rows, int nStart) const;
+  // Stretches the columns (rows) to the client width (height).
+  void ExpandAlong(bool columns, BOOL bExpandFixed);
 };

@@ -15,6 +15,10 @@ inline bool IsEditNavigationKey(UINT nChar) {
          (nChar >= VK_LEFT && nChar <= VK_DOWN);
 }
 
+// Tells `pGrid` that the editor `pEditor` ended on (nRow, nCol) with `text`
+// and the key `nLastChar`: GVN_ENDLABELEDIT with the text and the key.
+void SendEndLabelEdit(CWnd* pEditor, CWnd* pGrid, int nRow, int nCol, const CString& text, UINT nLastChar);
+
 class CInPlaceEdit : public CEdit {
  public:
   CInPlaceEdit(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nColumn, CString sInitText,

@@ -433,31 +433,11 @@ void CGridCtrl::SetSortColumn(int nCol) {
 // Hooks and operations whose behaviour derived grids or later parts supply.
 // The neutral answers keep a plain grid working.
 
-void CGridCtrl::CutSelectedText() {}
-COleDataSource* CGridCtrl::CopyTextFromGrid() { return nullptr; }
-BOOL CGridCtrl::PasteTextToGrid(CCellID, COleDataObject*, BOOL) { return FALSE; }
-void CGridCtrl::OnBeginDrag() {}
-DROPEFFECT CGridCtrl::OnDragEnter(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
-DROPEFFECT CGridCtrl::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
-void CGridCtrl::OnDragLeave() {}
-BOOL CGridCtrl::OnDrop(COleDataObject*, DROPEFFECT, CPoint) { return FALSE; }
-void CGridCtrl::OnEditCut() {}
-void CGridCtrl::OnEditCopy() {}
-void CGridCtrl::OnEditPaste() {}
 void CGridCtrl::OnEditSelectAll() {
   SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, GVN_SELCHANGING);
   SelectAllCells();
   SendMessageToParent(m_idCurrentCell.row, m_idCurrentCell.col, GVN_SELCHANGED);
 }
-void CGridCtrl::OnBeginPrinting(CDC*, CPrintInfo*) {}
-void CGridCtrl::OnPrint(CDC*, CPrintInfo*) {}
-void CGridCtrl::OnEndPrinting(CDC*, CPrintInfo*) {}
-void CGridCtrl::PrintFixedRowCells(int, int, int&, CRect&, CDC*, BOOL&) {}
-void CGridCtrl::PrintColumnHeadings(CDC*, CPrintInfo*) {}
-void CGridCtrl::PrintHeader(CDC*, CPrintInfo*) {}
-void CGridCtrl::PrintFooter(CDC*, CPrintInfo*) {}
-void CGridCtrl::PrintFixedColumnCells(CDC*, CPrintInfo*) {}
-CImageList* CGridCtrl::CreateDragImage(CPoint*) { return nullptr; }
 void CGridCtrl::OnCheckClicked(int, int) {}
 void CGridCtrl::OnComboSelChanged(int, int, int) {}
 void CGridCtrl::OnButtonClicked(int, int) {}

@@ -175,15 +175,6 @@ void CGridCtrl::OnFixedColumnClick(CCellID& cell) {
   OnSelecting(cell);
 }
 
-void CGridCtrl::OnFixedRowClick(CCellID& cell) {
-  if (!IsValid(cell)) return;
-  // Sorting by a click on a heading arrives with the sorting itself.
-  if (m_bFixedRowSelection) {
-    m_MouseMode = cell.col < m_nFixedCols ? MOUSE_SELECT_ALL : MOUSE_SELECT_COL;
-    OnSelecting(cell);
-  }
-}
-
 void CGridCtrl::OnMouseMove(UINT nFlags, CPoint point) {
   CRect rect;
   GetClientRect(&rect);

@@ -45,6 +45,21 @@ CInPlaceEdit::CInPlaceEdit(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, 
 
 CInPlaceEdit::~CInPlaceEdit() = default;
 
+void SendEndLabelEdit(CWnd* pEditor, CWnd* pGrid, int nRow, int nCol, const CString& text, UINT nLastChar) {
+  GV_DISPINFO dispinfo{};
+  const bool bAlive = pEditor && ::IsWindow(pEditor->GetSafeHwnd());
+  dispinfo.hdr.hwndFrom = bAlive ? pEditor->GetSafeHwnd() : nullptr;
+  dispinfo.hdr.idFrom = bAlive ? static_cast<UINT_PTR>(pEditor->GetDlgCtrlID()) : 0;
+  dispinfo.hdr.code = static_cast<UINT>(GVN_ENDLABELEDIT);
+  dispinfo.item.mask = GVIF_TEXT | GVIF_PARAM;
+  dispinfo.item.row = nRow;
+  dispinfo.item.col = nCol;
+  dispinfo.item.strText = text;
+  dispinfo.item.lParam = static_cast<LPARAM>(nLastChar);
+  if (pGrid && ::IsWindow(pGrid->GetSafeHwnd()))
+    pGrid->SendMessage(WM_NOTIFY, dispinfo.hdr.idFrom, reinterpret_cast<LPARAM>(&dispinfo));
+}
+
 void CInPlaceEdit::PostNcDestroy() {
   CEdit::PostNcDestroy();
   delete this;
@@ -131,18 +146,7 @@ void CInPlaceEdit::EndEdit() {
 
   CString str;
   GetWindowText(str);
-  GV_DISPINFO dispinfo{};
-  dispinfo.hdr.hwndFrom = m_hWnd;
-  dispinfo.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-  dispinfo.hdr.code = static_cast<UINT>(GVN_ENDLABELEDIT);
-  dispinfo.item.mask = GVIF_TEXT | GVIF_PARAM;
-  dispinfo.item.row = m_nRow;
-  dispinfo.item.col = m_nColumn;
-  dispinfo.item.strText = str;
-  dispinfo.item.lParam = static_cast<LPARAM>(m_nLastChar);
-  CWnd* pOwner = GetOwner();
-  if (pOwner && ::IsWindow(pOwner->m_hWnd))
-    pOwner->SendMessage(WM_NOTIFY, dispinfo.hdr.idFrom, reinterpret_cast<LPARAM>(&dispinfo));
+  SendEndLabelEdit(this, GetOwner(), m_nRow, m_nColumn, str, m_nLastChar);
 
   // Closing destroys the window, and the editor with it.
   const HWND hWnd = m_hWnd;
