@@ -214,15 +214,15 @@ void CLKDlg::CLKEinwGrid::InitRow(int nRow) {
   }
   SetCellType(nRow, kEinw, cellInt);
   SetCellType(nRow, kLastfaelle, cellText);
-  SetCellType(nRow, kGruppe, cellComboList);
-  SetComboItems(nRow, kGruppe, gruppen);
-  SetCellType(nRow, kKategorie, cellComboList);
-  SetComboItems(nRow, kKategorie, kategorien);
-  SetCellType(nRow, kKLED, cellComboList);
-  SetComboItems(nRow, kKLED, kledListe);
+  const auto list = [&](int col, const CStringArray& items) {
+    SetCellType(nRow, col, cellComboList);
+    SetComboItems(nRow, col, items);
+  };
+  list(kGruppe, gruppen);
+  list(kKategorie, kategorien);
+  list(kKLED, kledListe);
   SetCellType(nRow, kNichtAufteilen, cellCheck);
-  SetCellType(nRow, kAlternativ, cellComboList);
-  SetComboItems(nRow, kAlternativ, altGruppen);
+  list(kAlternativ, altGruppen);
   SetCellType(nRow, kBeiwerte, cellButton);
   SetButtonText(nRow, kBeiwerte, Translate("ansehen"));
   SetCellReadOnly(nRow, kLastfaelle, TRUE);

@@ -156,7 +156,7 @@ TEST(LKDlg, CancelLeavesDataCombinationsAndFactorAsTheyWere) {
          TypeInto(d.einwGrid, 3, kEinw, "7");
          TypeInto(d.einwGrid, 1, kEinw, "5");
          EXPECT_TRUE(ChooseFromMenu(d.einwGrid, 2, kGruppe, "Einwirkung löschen"));
-         ::CheckDlgButton(d.m_hWnd, IDC_LK_GAMMASUP, BST_CHECKED);
+         Press(d.m_hWnd, IDC_LK_GAMMASUP);
        }},
       {"combination rules looked at",
        [](CLKDlg& d, KesuScriptedMessageBoxes&) {
