@@ -414,6 +414,9 @@ class CKesuData : public CBaseData {
   static void (*s_pfnSetTabCaption)(CKesuDlg* pMainDlg, int tab, const CString& caption);
   // Restores the preview's stored 3D view.
   static void (*s_pfnRestoreView3D)(CKesuPreviewDlg* pPreviewDlg);
+  // The preview's current tab (0 the 3D view, 1 the 2D sketch, 3 the result
+  // sketch), which RefreshSketches draws; -1 when it cannot be told.
+  static int (*s_pfnGetPreviewTab)(CKesuPreviewDlg* pPreviewDlg);
 
   // ---- Members, in declaration order -----------------------------------
 
