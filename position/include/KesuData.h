@@ -19,10 +19,12 @@
 #include "KesuResults.h"
 #include "afx.h"
 #include "afxtempl.h"
+#include "pointtypes.h"
 
 class CKesuDlg;
 class CKesuPreviewDlg;
 class CVistrel3D;
+class CWnd;
 
 // The control values and sketch options of a wall position (element
 // "steu").
@@ -386,6 +388,43 @@ class CKesuData : public CBaseData {
   // Every error and warning of the input with its place in the main dialog;
   // true when there is no error.
   bool CheckInputDetailed(CPlauCtrlV2* pMessages, int flags) override;
+
+  // ---- Sketches --------------------------------------------------------
+  // Defined with the wall sketches (kesu/drawings, WallSketch.h), which
+  // are linked wherever this data is.
+
+  // The sketch records: colours, one load as drawn, the cantilever wall's
+  // parameters and outline, and the gabion wall's.
+  struct CSketchColors;
+  struct CSketchLoad;
+  struct CWallSketchParams;
+  struct CWallSketchOutline;
+  struct CGabionSketchParams;
+  struct CGabionSketchOutline;
+
+  // Redraws the view the preview shows now; nothing without a preview.
+  void RefreshSketches(int option) override;
+  // The cantilever wall's 2D sketch and 3D view on the preview's graphs.
+  void Draw2DSketch(int option) override;
+  void Draw3DSketch(int option) override;
+  // The gabion wall's sketches and the result sketch of a result code.
+  void DrawGabion2DSketch(int option);
+  void DrawGabion3DSketch(int option);
+  void DrawResultSketch(int code);
+  // The wall's options in the context menu of a 2D (3D) graph.
+  virtual void Init2DSketchMenu(CWnd* graph);
+  virtual void Init3DSketchMenu(CWnd* graph);
+  // The cantilever wall's drawing values, labels and sizes.
+  void BuildWallSketchParams(CWallSketchParams& params);
+  // The colours of a fresh record (the layer colours are appended).
+  static void InitSketchColors(CSketchColors& colours);
+  // Every point and list the cantilever wall's sketches draw.
+  void BuildWallOutline(CWallSketchOutline& out, CWallSketchParams params) const;
+  // The point of a stem face (points from the foot upwards) at `depth`
+  // below the crown.
+  XY GetFacePointAtDepth(double depth, const std::vector<XY>& face, XY foot, XY crown) const;
+  // Both the toe and the heel width of the foundation are given.
+  bool HasBothFoundationProjections() const;
 
   // ---- Operations ------------------------------------------------------
 
