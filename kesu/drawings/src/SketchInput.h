@@ -58,3 +58,13 @@ inline std::vector<SketchLayer> SketchLayers(const CKesuData& data) {
 }
 
 }  // namespace kesu_drawings
+
+namespace kesu_drawings {
+
+// A sketch's font-size factor as drawn (1 = normal size).
+inline double SketchFontFactor(double factor) {
+  if (!std::isfinite(factor)) return 1.0;
+  return std::clamp(factor, -10.0, 10.0);
+}
+
+}  // namespace kesu_drawings

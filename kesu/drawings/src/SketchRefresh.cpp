@@ -2,6 +2,7 @@
 // the one view the preview shows, and the context menus offer the wall's
 // sketch options.
 #include "KesuData.h"
+#include "SketchExport.h"
 #include "SketchGuard.h"
 #include "Vistrel.h"
 #include "WallSketch.h"
@@ -16,6 +17,15 @@ const BYTE kWallMenuFlags[CBaseData::kSketchMenuFlags] = {1, 1, 0, 1, 1, 1, 0, 0
 constexpr int kTab3D = 0;
 constexpr int kTab2D = 1;
 constexpr int kTabResults = 3;
+
+// The position's sketch export saves its pictures through the drawing
+// controls, which this library draws on; wherever the wall's data is linked,
+// so is this.
+[[maybe_unused]] const bool g_saveHooksInstalled = [] {
+  CBaseData::s_pfnSaveMetafile = &SaveSketchMetafile;
+  CBaseData::s_pfnSaveBitmap = &SaveSketchBitmap;
+  return true;
+}();
 
 }  // namespace
 

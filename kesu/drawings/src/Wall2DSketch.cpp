@@ -86,7 +86,7 @@ void CKesuData::Draw2DSketch(int) {
 
     // View.
     double t = 0;
-    tool.SetupView2D(c, P[69].x, P[69].y, P[70].x, P[70].y, steu.schriftgrad2d * 4, &t, TRUE, TRUE);
+    tool.SetupView2D(c, P[69].x, P[69].y, P[70].x, P[70].y, kesu_drawings::SketchFontFactor(steu.schriftgrad2d) * 4, &t, TRUE, TRUE);
     P[70].y += t;
     tool.ClearWithExtents2D(c, P[69].x, P[69].y, P[70].x, P[70].y, 0xFFFFFF, 25);
     c->SetViewMode(TRUE);

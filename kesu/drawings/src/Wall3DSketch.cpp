@@ -49,7 +49,7 @@ void CKesuData::Draw3DSketch(int) {
     // The text height the 2D view of the outline would have, measured
     // without touching the 2D sketch on the other page.
     const double t = kesu_drawings::MeasureSketchScale(m_pGraph2D, P[70].x - P[69].x, P[70].y - P[69].y,
-                                                       steu.schriftgrad3d * 4);
+                                                       kesu_drawings::SketchFontFactor(steu.schriftgrad3d) * 4);
     tool.SetTextSize3D(c, static_cast<float>(t), 16);
     tool.SetDisplayFlags3D(c, 0, 1, 1);
     if (m_pGraph2D != nullptr && m_pGraph2D->m_hWnd != nullptr) m_pGraph2D->SetViewMode(FALSE);

@@ -193,10 +193,9 @@ TEST_F(WallSketchTest, ClickingADimensionMarksItAndTheMenuSwitchesTheDimensionsO
 }
 
 TEST_F(WallSketchTest, TheExportWritesBothPicturesBesideThePositionOrNothing) {
-  BOOL (*savedMetafile)(CVistrel2D*, LPCSTR) = CBaseData::s_pfnSaveMetafile;
-  BOOL (*savedBitmap)(CVistrel3D*, LPCSTR) = CBaseData::s_pfnSaveBitmap;
-  CBaseData::s_pfnSaveMetafile = &SaveSketchMetafile;
-  CBaseData::s_pfnSaveBitmap = &SaveSketchBitmap;
+  // Installed by the sketch library itself.
+  EXPECT_EQ(CBaseData::s_pfnSaveMetafile, &SaveSketchMetafile);
+  EXPECT_EQ(CBaseData::s_pfnSaveBitmap, &SaveSketchBitmap);
   kesutest::TempTree tree;
   AllOptionsOn(data_);
   struct Case {
@@ -224,8 +223,6 @@ TEST_F(WallSketchTest, TheExportWritesBothPicturesBesideThePositionOrNothing) {
     VAVIR_CloseDoc(doc);
     data_.m_hDoc = 0;
   }
-  CBaseData::s_pfnSaveMetafile = savedMetafile;
-  CBaseData::s_pfnSaveBitmap = savedBitmap;
 }
 
 }  // namespace
