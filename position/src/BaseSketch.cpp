@@ -249,7 +249,8 @@ void DrawDiagram(CVistrel2D* pControl, const CBaseData::CResult& result, const D
     const double t = ticks[i];
     if (t < minimum - 1e-9 * std::fabs(minimum) || t > maximum + 1e-9 * std::fabs(maximum)) continue;
     pControl->DrawLine(x0, y(t), x1, y(t));
-    const CString label = FormatNumber(formats, digits, result.m_bAbsolut ? std::fabs(t) : t, "%.3lf");
+    // Adding 0 turns a negative zero into a plain one.
+    const CString label = FormatNumber(formats, digits, (result.m_bAbsolut ? std::fabs(t) : t) + 0.0, "%.3lf");
     pControl->DrawText(x0 - pControl->GetTextWidth(textHeight, label) - textHeight, y(t) - textHeight / 2, 0,
                        textHeight, label);
   }
@@ -279,19 +280,21 @@ void DrawDiagram(CVistrel2D* pControl, const CBaseData::CResult& result, const D
     return points.front().second;
   };
   const CString& unit = result.m_strUnit;
+  const int d = std::clamp(digits, 0, 12);
+  std::vector<double> done;
   for (int i = 0; i < result.m_Marks.GetSize(); ++i) {
     const double x = result.m_Marks[i];
-    if (!std::isfinite(x)) continue;
-    double value = valueAt(x);
+    // A position marked twice is written once.
+    if (!std::isfinite(x) || std::find(done.begin(), done.end(), x) != done.end()) continue;
+    done.push_back(x);
+    const double value = valueAt(x);
+    const double shown = (result.m_bAbsolut ? std::fabs(value) : value) + 0.0;
     CString label;
-    const int d = std::clamp(digits, 0, 12);
-    if (i == 0 || i == 1) value = i == 0 ? minimum : maximum;
-    const double shown = result.m_bAbsolut ? std::fabs(value) : value;
     if (formats.fixed) {
       label.Format("%.3lf %s", shown, unit.GetString());
-    } else if (i == 0 && value < 0) {
+    } else if (x == result.m_fMinPos && value < 0) {
       label.Format("Min=%.*lf %s", d, shown, unit.GetString());
-    } else if (i == 1 && value > 0) {
+    } else if (x == result.m_fMaxPos && value > 0) {
       label.Format("Max=%.*lf %s", d, shown, unit.GetString());
     } else {
       label.Format("%.*lf %s", d, shown, unit.GetString());
