@@ -423,6 +423,9 @@ class CKesuData : public CBaseData {
   // The point of a stem face (points from the foot upwards) at `depth`
   // below the crown.
   XY GetFacePointAtDepth(double depth, const std::vector<XY>& face, XY foot, XY crown) const;
+  // The gabion wall's drawing values and outline.
+  void BuildGabionSketchParams(CGabionSketchParams& params);
+  void BuildGabionOutline(CGabionSketchOutline& out, CGabionSketchParams params) const;
   // Both the toe and the heel width of the foundation are given.
   bool HasBothFoundationProjections() const;
 

@@ -101,3 +101,48 @@ std::vector<XY> ValleyWaterPolygon(const CKesuData::CWallSketchOutline& o, bool 
 std::vector<XY> MountainWaterPolygon(const CKesuData::CWallSketchOutline& o, bool valleyWater);
 
 }  // namespace kesu_drawings
+
+// The gabion wall's drawing values (centimetres, radians), its courses and
+// soil layers, flags, labels and sizes.
+struct CKesuData::CGabionSketchParams {
+  struct Course {
+    int count = 0;
+    double width = 0;
+    double height = 0;
+  };
+  CSketchColors colors;
+  double thetaW = 0, thetaG = 0, as = 0, ab = 0, agb = 0;
+  double dv = 0, bv = 0, dm = 0, bm = 0, dh = 0, bh = 0, ba = 0, bd = 0, tg = 0, ttal = 0;
+  std::vector<Course> courses;  // one per gabion group, in stored order
+  std::vector<XY> soilLayers;   // x thickness, y unit weight
+  bool berm = false;
+  bool water = false;
+  bool reference = true;
+  double H = 0;  // total height of the stack
+  CString lbv, lbm, lbh, ldv, ldm, ldh, lagb, lba, lbd, lab, las, ltg, lttal;
+  double Z = 0, Z2 = 0, Z1 = 0, Z15 = 0, depth = 100, Z05 = 0;
+};
+
+// The gabion wall's outline: points Q0 to Q35, the reference line, the
+// lowest block's front and back face, the centre line, the blocks from the
+// bottom up (back-bottom, front-bottom, front-top, back-top corner), the
+// layer polygons, the soil and foundation polygons and the extents.
+struct CKesuData::CGabionSketchOutline {
+  struct Line {
+    XY p1{0, 0};
+    XY p2{1, 1};
+  };
+  XY Q[36] = {};
+  Line lines[4];
+  std::vector<std::vector<XY>> blocks;
+  std::vector<std::vector<XY>> layers;
+  std::vector<XY> soil;
+  std::vector<XY> foundation;
+  XY lowerLeft{0, 0};
+  XY upperRight{0, 0};
+};
+
+namespace kesu_drawings {
+// The most courses a gabion sketch draws (a real wall has a few dozen).
+inline constexpr long long kMostCourses = 10000;
+}  // namespace kesu_drawings

@@ -69,7 +69,13 @@ CString LayerLabel(double thickness) {
 
 }  // namespace
 
-void CKesuData::Draw2DSketch(int) {
+void CKesuData::Draw2DSketch(int option) {
+  // The export, the main dialog and the results page call this for every
+  // variant: a gabion wall is drawn as one.
+  if (IsVariant("G3")) {
+    DrawGabion2DSketch(option);
+    return;
+  }
   kesu_drawings::RunGuarded("2D sketch", [&] {
     CWallSketchParams params;
     BuildWallSketchParams(params);

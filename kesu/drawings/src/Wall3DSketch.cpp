@@ -29,7 +29,13 @@ void DrawBody(CVistrel3D* c, const std::vector<XY>& section, COLORREF colour, do
 
 }  // namespace
 
-void CKesuData::Draw3DSketch(int) {
+void CKesuData::Draw3DSketch(int option) {
+  // The export, the main dialog and the results page call this for every
+  // variant: a gabion wall is drawn as one.
+  if (IsVariant("G3")) {
+    DrawGabion3DSketch(option);
+    return;
+  }
   kesu_drawings::RunGuarded("3D sketch", [&] {
     CWallSketchParams params;
     BuildWallSketchParams(params);

@@ -35,6 +35,16 @@ class WallSketchData : public ::testing::Test {
     data_.BuildWallOutline(o, BuildParams());
     return o;
   }
+  // A wall 3 m high and 30 cm thick at the crown on a foundation 40 cm
+  // thick throughout with a 0.5 m toe, 0.5 m under the stem and a heel.
+  void SetWall(double heel) {
+    data_.geom.wand_hw = 3.0;
+    data_.geom.fund_bv = 0.5;
+    data_.geom.fund_bm = 0.5;
+    data_.geom.fund_bh = heel;
+    data_.geom.wand_dwo = 30.0;
+    data_.geom.fund_dv = data_.geom.fund_dm = data_.geom.fund_dh = 40.0;
+  }
   void AddLayer(double sd, double gamma, double wduCm, double deltaxCm = 0) {
     CKesuData::CSoilLayer layer;
     layer.sd = sd;
@@ -151,14 +161,7 @@ TEST_F(WallSketchData, TheSizeUnitIsMeasuredWithoutClearingTheGraph) {
 }
 
 TEST_F(WallSketchData, AWallWithoutLayersHasStraightFacesAndItsPointsWhereTheRulesPutThem) {
-  data_.geom.wand_hw = 3.0;
-  data_.geom.fund_bv = 0.5;
-  data_.geom.fund_bm = 0.5;
-  data_.geom.fund_bh = 1.0;
-  data_.geom.wand_dwo = 30.0;
-  data_.geom.fund_dv = 40.0;
-  data_.geom.fund_dm = 40.0;
-  data_.geom.fund_dh = 40.0;
+  SetWall(1.0);
   data_.tal.tiefe_tal = 1.0;
   data_.bome.tgv = 0;
   data_.bome.tgh = -1;
@@ -203,12 +206,7 @@ TEST_F(WallSketchData, LayersBuildTheStemFromTheFootUpwards) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     data_.Reset();
-    data_.geom.wand_hw = 3.0;
-    data_.geom.fund_bv = 0.5;
-    data_.geom.fund_bm = 0.5;
-    data_.geom.fund_bh = 1.0;
-    data_.geom.wand_dwo = 30.0;
-    data_.geom.fund_dv = data_.geom.fund_dm = data_.geom.fund_dh = 40.0;
+    SetWall(1.0);
     for (const auto& l : c.layers) AddLayer(l[0], l[1], l[2], l[3]);
     const Outline o = BuildOutline();
     ASSERT_EQ(o.backFace.size(), c.back.size());
@@ -223,13 +221,7 @@ TEST_F(WallSketchData, LayersBuildTheStemFromTheFootUpwards) {
 }
 
 TEST_F(WallSketchData, LayerLinesEndAtTheGroundForLayersWithoutSoil) {
-  data_.geom.wand_hw = 3.0;
-  data_.geom.fund_bv = 0.5;
-  data_.geom.fund_bm = 0.5;
-  data_.geom.fund_bh = 3.0;
-  data_.geom.wand_dwo = 30.0;
-  data_.geom.fund_dm = 40.0;
-  data_.geom.fund_dv = data_.geom.fund_dh = 40.0;
+  SetWall(3.0);
   data_.geom.gela_neigung = 45.0;
   AddLayer(1, 0, 30);   // air above the backfill: no soil
   AddLayer(1, -5, 30);  // a negative unit weight is no soil either

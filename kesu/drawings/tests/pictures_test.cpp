@@ -18,9 +18,11 @@ const Option kOptions[] = {
     {"layers", &CSteuValues::schichten2d, &CSteuValues::schichten3d},
 };
 
-TEST_F(WallSketchTest, TheExamplesWithEveryOptionAndWithEachOptionOff) {
-  for (const char* variant : {"G1", "G2"}) {
-    SCOPED_TRACE(variant);
+class ExamplePictures : public WallSketchTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExamplePictures, WithEveryOptionAndWithEachOptionOff) {
+  {
+    const char* variant = GetParam();
     kesutest::MakeExample(data_, variant);
     Attach(data_);
     AllOptionsOn(data_);
@@ -42,5 +44,7 @@ TEST_F(WallSketchTest, TheExamplesWithEveryOptionAndWithEachOptionOff) {
   }
   EXPECT_TRUE(logged_.empty()) << logged_.front();
 }
+
+INSTANTIATE_TEST_SUITE_P(WallSketch, ExamplePictures, ::testing::Values("G1", "G2"));
 
 }  // namespace

@@ -1,0 +1,245 @@
+// The gabion wall's parameters, stacking, foundation and berm against the
+// hand-computed values, its 2D sketch and 3D view, and its export.
+#include <array>
+#include <climits>
+#include <limits>
+
+#include "mathtools.h"
+
+#include "SketchExport.h"
+#include "WallSketchFixture.h"
+#include "kesutest/TempTree.h"
+
+namespace {
+
+using GParams = CKesuData::CGabionSketchParams;
+using GOutline = CKesuData::CGabionSketchOutline;
+
+class GabionData : public ::testing::Test {
+ protected:
+  GabionData() {
+    data_.Reset();
+    data_.m_strModuleName = "G3";
+  }
+  void AddGroup(int count, double width, double height) {
+    CKesuData::CGabionGroup group;
+    group.anzahl = count;
+    group.breite = width;
+    group.hoehe = height;
+    data_.geom.gabionen.Add(group);
+  }
+  GOutline Build(GParams* params = nullptr) {
+    GParams p;
+    data_.BuildGabionSketchParams(p);
+    GOutline o;
+    data_.BuildGabionOutline(o, p);
+    if (params) *params = p;
+    return o;
+  }
+  CKesuData data_;
+};
+
+void ExpectNear(XY got, double x, double y, const std::string& what) {
+  EXPECT_NEAR(got.x, x, 1e-3) << what;
+  EXPECT_NEAR(got.y, y, 1e-3) << what;
+}
+
+TEST_F(GabionData, TheFirstGroupLiesOnTopAndBlocksFollowTheInclinations) {
+  struct Case {
+    const char* name;
+    double thetaW, thetaG;
+    std::vector<std::array<double, 3>> groups;  // count, width m, height m
+    size_t block;
+    std::vector<XY> corners;  // back-bottom, front-bottom, front-top, back-top
+  };
+  const Case cases[] = {
+      {"upright, lowest", 0, 0, {{1, 1.0, 1.0}, {2, 2.0, 0.5}}, 0, {{0, 0}, {-200, 0}, {-200, 50}, {0, 50}}},
+      {"upright, second", 0, 0, {{1, 1.0, 1.0}, {2, 2.0, 0.5}}, 1, {{0, 50}, {-200, 50}, {-200, 100}, {0, 100}}},
+      {"upright, top", 0, 0, {{1, 1.0, 1.0}, {2, 2.0, 0.5}}, 2, {{0, 100}, {-100, 100}, {-100, 200}, {0, 200}}},
+      {"both 6°", 6, 6, {{2, 2.0, 1.0}}, 0, {{0, 0}, {-198.904, 20.906}, {-188.452, 120.358}, {10.453, 99.452}}},
+      {"both 6°, next", 6, 6, {{2, 2.0, 1.0}}, 1, {{10.453, 99.452}}},
+      {"upright wall, leaning baskets", 0, 6, {{1, 1.0, 0.5}}, 0, {{-5.226, 0.549}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    data_.geom.gabionen.RemoveAll();
+    data_.geom.wand_neig = c.thetaW;
+    data_.geom.gab_neig = c.thetaG;
+    for (const auto& g : c.groups) AddGroup(static_cast<int>(g[0]), g[1], g[2]);
+    const GOutline o = Build();
+    ASSERT_GT(o.blocks.size(), c.block);
+    for (size_t k = 0; k < c.corners.size(); ++k) ExpectNear(o.blocks[c.block][k], c.corners[k].x, c.corners[k].y, "corner");
+  }
+  // θw = 0, θg = 6°: every back-top corner on x = 0.
+  for (const auto& block : Build().blocks) EXPECT_NEAR(block[3].x, 0, 1e-9);
+  // θw = 10°, θg = 6°: the next block starts where the reference line meets the top edge.
+  data_.geom.gabionen.RemoveAll();
+  data_.geom.wand_neig = 10;
+  data_.geom.gab_neig = 6;
+  AddGroup(2, 2.0, 1.0);
+  const GOutline o = Build();
+  ExpectNear(o.blocks[0][0], 0, 0, "lowest");
+  EXPECT_NEAR(o.blocks[1][0].x, o.blocks[1][0].y * std::tan(10 * kDegToRad), 1e-9);
+}
+
+TEST_F(GabionData, LabelsSizesFoundationAndBerm) {
+  AddGroup(3, 1.5, 1.0);  // H = 300
+  data_.geom.fund_bv = 0.3;
+  data_.geom.fund_bm = 1.5;
+  data_.geom.fund_bh = 0.8;  // bv + bm + bh = 260
+  data_.geom.fund_dm = 35;
+  data_.geom.fund_dh = 0;
+  data_.geom.fund_dv = 30;
+  GParams p;
+  GOutline o = Build(&p);
+  EXPECT_EQ(p.H, 300);
+  EXPECT_NEAR(p.Z, 39.699, 1e-3);
+  EXPECT_NEAR(p.Z2, 79.398, 1e-3);
+  EXPECT_NEAR(p.Z15, 59.549, 1e-3);
+  EXPECT_NEAR(p.Z05, 19.850, 1e-3);
+  EXPECT_STREQ(p.lbv, "0.300 m");
+  EXPECT_STREQ(p.ldh, "dh");
+  EXPECT_STREQ(p.ldm, "35.0 cm");
+  // A heel thickness of 0 is drawn dm thick: H2 (index 3) over H1 (index 4).
+  ASSERT_EQ(o.foundation.size(), 10u);
+  EXPECT_NEAR(o.foundation[3].y - o.foundation[4].y, 35, 1e-9);
+  data_.geom.fund_bv = 0;
+  EXPECT_STREQ(Build(&p).Q[0].x == 0 ? p.lbv : p.lbv, "bv");
+
+  // A berm of 45° rising 20 above a terrain of 10°, 30 behind the crest.
+  data_.geom.mitberme = TRUE;
+  data_.geom.berme_neigung = 45;
+  data_.geom.berme_dicke = 0.2;
+  data_.geom.berme_abstand = 0.3;
+  data_.geom.gela_neigung = 10;
+  o = Build(&p);
+  ExpectNear(o.Q[6], o.Q[0].x + 30, o.Q[0].y + 5.29, "berm start");
+  // A top layer without soil lowers the backfill start by its thickness.
+  CKesuData::CSoilLayer air;
+  air.sd = 1.0;
+  data_.schichten.Add(air);
+  CKesuData::CSoilLayer soil;
+  soil.sd = 2.0;
+  soil.gamma = 18;
+  data_.schichten.Add(soil);
+  o = Build(&p);
+  EXPECT_NEAR(o.Q[26].y, o.Q[0].y - 100, 1e-9);
+  EXPECT_EQ(o.layers.size(), 1u);
+}
+
+TEST_F(GabionData, DamagedInputStaysBoundedAndFinite) {
+  AddGroup(INT_MAX, 1.0, 0.5);
+  AddGroup(5, -1.0, 0.5);  // left out
+  AddGroup(3, 1.0, 0.0);   // left out
+  data_.geom.wand_neig = 95;
+  data_.geom.gab_neig = std::numeric_limits<double>::quiet_NaN();
+  for (int i = 0; i < 50; ++i) {
+    CKesuData::CSoilLayer layer;
+    layer.sd = 0.5;
+    layer.gamma = i % 3 ? 18 : 0;
+    data_.schichten.Add(layer);
+  }
+  GParams p;
+  const GOutline o = Build(&p);
+  EXPECT_EQ(o.blocks.size(), static_cast<size_t>(kesu_drawings::kMostCourses));
+  EXPECT_EQ(p.H, kesu_drawings::kMostCourses * 50.0);
+  for (const auto& block : o.blocks)
+    for (const XY& corner : block) ASSERT_TRUE(kesu_drawings::IsFinite(corner));
+  for (const auto& layer : o.layers)
+    for (const XY& point : layer) ASSERT_TRUE(kesu_drawings::IsFinite(point));
+}
+
+TEST_F(WallSketchTest, TheGabionExampleIsDrawnIn2DAnd3DAndExported) {
+  kesutest::MakeExample(data_, "G3");
+  Attach(data_);
+  AllOptionsOn(data_);
+  // The cantilever wall's operations hand a gabion wall over.
+  data_.Draw2DSketch(0);
+  EXPECT_EQ(vistrel2d::GetTitle(v2_.m_hWnd).text, "Gabionenwand");
+  // The example stands without a foundation: its dimensions have no
+  // length and draw nothing; the valley depth and the groundwater remain.
+  EXPECT_EQ(Ids2D(), (std::set<int>{11, 14}));
+  Save2D("G3_2d_all");
+  const std::string before = vistrel2d::Dump(v2_.m_hWnd);
+  data_.Draw3DSketch(0);
+  EXPECT_EQ(vistrel2d::Dump(v2_.m_hWnd), before);
+  EXPECT_FALSE(Scene3D().empty());
+  Save3D("G3_3d_all");
+  ExpectCleanCalls();
+
+  kesutest::TempTree tree;
+  const int doc = VAVIR_CreateDoc(tree.Path("Gabione.csx").c_str());
+  data_.m_hDoc = doc;
+  CString name;
+  data_.Export2DSketch(name, &v2_, 1);
+  EXPECT_STREQ(name, tree.Path("Gabione2D.emf").c_str());
+  EXPECT_EQ(vistrel2d::GetTitle(v2_.m_hWnd).text, "Gabionenwand");
+  VAVIR_CloseDoc(doc);
+  data_.m_hDoc = 0;
+
+  // Options off, one at a time, for a person to look at.
+  for (BOOL CSteuValues::*o : {&CSteuValues::erdreich2d, &CSteuValues::bemassung2d, &CSteuValues::schichten2d}) {
+    AllOptionsOn(data_);
+    data_.steu.*o = FALSE;
+    data_.steu.erdreich3d = data_.steu.erdreich2d;
+    data_.steu.bemassung3d = data_.steu.bemassung2d;
+    data_.steu.schichten3d = data_.steu.schichten2d;
+    data_.DrawGabion2DSketch(0);
+    data_.DrawGabion3DSketch(0);
+    const std::string suffix = o == &CSteuValues::erdreich2d ? "soil" : o == &CSteuValues::bemassung2d ? "dimensions" : "layers";
+    Save2D("G3_2d_no_" + suffix);
+    Save3D("G3_3d_no_" + suffix);
+  }
+  ExpectCleanCalls();
+}
+
+TEST_F(WallSketchTest, AGabionWallWithFoundationBermLayersAndWater) {
+  data_.Reset();
+  data_.m_strModuleName = "G3";
+  Attach(data_);
+  AllOptionsOn(data_);
+  // Four groups of 14 courses from the top down, leaning 6° in a wall of 10°.
+  const struct {
+    int count;
+    double width, height;
+  } groups[] = {{2, 1.0, 0.5}, {4, 1.5, 0.5}, {4, 2.0, 0.5}, {4, 2.5, 0.5}};
+  for (const auto& g : groups) {
+    CKesuData::CGabionGroup group;
+    group.anzahl = g.count;
+    group.breite = g.width;
+    group.hoehe = g.height;
+    data_.geom.gabionen.Add(group);
+  }
+  CKesuData::CGeomValues& geo = data_.geom;
+  geo.wand_neig = 10;
+  geo.gab_neig = 6;
+  geo.fund_bv = 0.3;
+  geo.fund_bm = 2.5;
+  geo.fund_bh = 0.5;
+  geo.fund_dv = 30;
+  geo.fund_dm = 40;
+  geo.fund_dh = 30;
+  geo.fund_sohlneigung = 3;
+  geo.mitberme = TRUE;
+  geo.berme_abstand = 0.5;
+  geo.berme_dicke = 0.6;
+  geo.berme_neigung = 30;
+  geo.gela_neigung = 8;
+  data_.tal.tiefe_tal = 5.5;
+  data_.bome.tg = 4.0;
+  for (double gamma : {0.0, 18.0, 20.0}) {
+    CKesuData::CSoilLayer layer;
+    layer.sd = 2.0;
+    layer.gamma = gamma;
+    data_.schichten.Add(layer);
+  }
+  data_.Draw2DSketch(0);
+  const std::set<int> ids = Ids2D();
+  for (int id : {3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17}) EXPECT_TRUE(ids.count(id)) << id;
+  Save2D("gabion_fixture_full_2d");
+  data_.Draw3DSketch(0);
+  Save3D("gabion_fixture_full_3d");
+  ExpectCleanCalls();
+}
+
+}  // namespace
