@@ -411,6 +411,8 @@ class CKesuData : public CBaseData {
   void DrawGabion2DSketch(int option);
   void DrawGabion3DSketch(int option);
   void DrawResultSketch(int code);
+  // The bar chart of the soil-mechanics utilisations on the results graph.
+  void DrawSoilUtilisationSketch();
   // The wall's options in the context menu of a 2D (3D) graph.
   virtual void Init2DSketchMenu(CWnd* graph);
   virtual void Init3DSketchMenu(CWnd* graph);

@@ -1,6 +1,8 @@
 // The gabion wall's 2D sketch and 3D view, drawn from the gabion outline in
 // centimetres; and the result sketches.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "PolyField.h"
 #include "SketchGuard.h"
@@ -8,6 +10,7 @@
 #include "SketchTool.h"
 #include "TreloManager.h"
 #include "WallSketch.h"
+#include "texttools.h"
 
 namespace {
 
@@ -167,4 +170,113 @@ void CKesuData::DrawGabion3DSketch(int) {
   });
 }
 
-void CKesuData::DrawResultSketch(int) {}
+namespace {
+
+CString ResultText(LPCSTR text) {
+  return CString(TRELO_Translate("ZUX Eingabe", "tragon_i_kesu", "KesuDraftResu", text));
+}
+
+}  // namespace
+
+void CKesuData::DrawResultSketch(int code) {
+  if (code == m_nLastResultSketch) return;
+  CVistrel2D* const c = m_pGraphResult;
+  // Without a results graph nothing is drawn, and nothing is remembered:
+  // the code is drawn once the graph exists.
+  if (c == nullptr) return;
+  m_nLastResultSketch = code;
+  kesu_drawings::RunGuarded("result sketch", [&] {
+    switch (code & 0xFF00) {
+      case 0x100:
+        DrawSoilUtilisationSketch();
+        break;
+      default:
+        // A code that selects no sketch (and the section, geometry and joint
+        // sketches, which are not drawn yet) leaves an empty graph, never the
+        // picture of another entry.
+        c->Clear();
+        c->SetTitle(" ", 0x24, 12);
+        c->Refresh();
+        break;
+    }
+  });
+}
+
+void CKesuData::DrawSoilUtilisationSketch() {
+  CVistrel2D* const c = m_pGraphResult;
+  if (c == nullptr) return;
+  c->SetViewMode(TRUE);
+  struct Bar {
+    double value;
+    CString label;
+    bool overturning;
+  };
+  const struct {
+    double value;
+    const char* label;
+    bool translate;
+  } values[] = {{results.abheben_q, "Abheben-q", true}, {results.abheben_a, "Abheben-a", true},
+                {results.gleiten, "Gleiten", true},     {results.e6, "b/6", false},
+                {results.e3, "b/3", false},             {results.sohldruck, "Sohldruck", true},
+                {results.grundbruch, "Grundbruch", true}, {results.verschiebung, "Verschiebung", true}};
+  std::vector<Bar> bars;
+  for (const auto& v : values) {
+    // Missing values (marked negative) and non-finite ones get no bar.
+    if (!(v.value > 0) || !std::isfinite(v.value)) continue;
+    bars.push_back({std::min(v.value, 1e3), v.translate ? ResultText(v.label) : CString(v.label), !v.translate});
+  }
+  const double n = static_cast<double>(bars.size());
+  CSketchTool tool;
+  tool.ResetStyles();
+  const CString title = ResultText("Ausnutzungsgrad Bodenmechanik");
+  const double titleWidth = tool.GetTextWidth2D(c, title, 12);
+  tool.Clear2D(c);
+  tool.SetLine2D(c, 0xFFFFFF, 3);
+  tool.DrawRectangle2D(c, -20, -70, 210, 50);
+  tool.ZoomExtents2D(c);
+  tool.SetLine2D(c, 0xC0C0C0, 0);
+  tool.DrawLine2D(c, 0, 0, 200, 0);
+  tool.DrawLine2D(c, 0, -100, 200, -100);
+  tool.SetTextHeight2D(c, 12, 16);
+  tool.SetColor2D(c, 0, FALSE);
+  tool.DrawText2D(c, XY{(200 - titleWidth) / 2, 37}, title, 0);
+  tool.SetTextHeight2D(c, 9, 16);
+  tool.DrawText2D(c, XY{-10, -4.5}, "0", 0);
+  tool.DrawText2D(c, XY{-10, -104.5}, "1", 0);
+  const double x0 = (200 - (30 * n - 10)) / 2;
+  double groupStart = 0, groupEnd = 0;
+  bool group = false;
+  for (size_t i = 0; i < bars.size(); ++i) {
+    const Bar& bar = bars[i];
+    const double x = x0 + 30.0 * static_cast<double>(i);
+    const double end = -100 * bar.value;
+    tool.SetLine2D(c, 0x40C040, 0);
+    tool.SetFill2D(c, 0x40C040, 0);
+    tool.DrawRectangle2D(c, x, 0, x + 20, end);
+    if (end < -100) {
+      tool.SetLine2D(c, 0x4040C0, 0);
+      tool.SetFill2D(c, 0x4040C0, 0);
+      tool.DrawRectangle2D(c, x, -100, x + 20, end);
+    }
+    tool.SetColor2D(c, 0, FALSE);
+    tool.SetTextHeight2D(c, 7.2f, 16);
+    const CString valueText = DoubleToString(bar.value, 2);
+    const double wv = tool.GetTextWidth2D(c, valueText, 7.2f);
+    const double wl = tool.GetTextWidth2D(c, bar.label, 7.2f);
+    tool.DrawText2D(c, XY{x + (20 - wv) / 2, end - 10}, valueText, 0);
+    tool.DrawText2D(c, XY{x + (20 - wl) / 2, bar.overturning ? 0.0 : 10.0}, bar.label, 0);
+    if (bar.overturning) {
+      if (!group) groupStart = x;
+      groupEnd = x + 20;
+      group = true;
+    }
+    tool.ZoomExtents2D(c);
+  }
+  if (group) {
+    const CString tilt = ResultText("Kippen");
+    const double w = tool.GetTextWidth2D(c, tilt, 7.2f);
+    tool.DrawText2D(c, XY{groupStart + (groupEnd - groupStart - w) / 2, 10}, tilt, 0);
+  }
+  tool.DrawTitle2D(c, "", 0x24, false, 12);
+  tool.Finish2D(c);
+}

@@ -243,3 +243,53 @@ TEST_F(WallSketchTest, AGabionWallWithFoundationBermLayersAndWater) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WallSketchTest, TheResultDispatcherDrawsTheSoilChartAndClearsForOtherCodes) {
+  data_.results.abheben_q = 0.3;
+  data_.results.gleiten = 1.25;
+  data_.results.e3 = 0.4;
+  data_.results.sohldruck = -123456789;  // missing
+  data_.results.grundbruch = std::numeric_limits<double>::quiet_NaN();
+  data_.m_nLastResultSketch = -1;
+  const HWND h = vr_.m_hWnd;
+
+  // Without a results graph nothing is drawn or remembered.
+  data_.m_pGraphResult = nullptr;
+  data_.DrawResultSketch(0x100);
+  EXPECT_EQ(data_.m_nLastResultSketch, -1);
+  data_.m_pGraphResult = &vr_;
+  data_.DrawResultSketch(0x100);
+  EXPECT_EQ(data_.m_nLastResultSketch, 0x100);
+  std::vector<std::string> texts;
+  int red = 0, green = 0;
+  for (const auto& item : vistrel2d::Items(h)) {
+    if (item.kind == vistrel2d::Kind::Text) texts.push_back(item.texts[0]);
+    if (item.kind == vistrel2d::Kind::Rectangle && item.pen.fillKind == 0) {
+      if (item.pen.colour == 0x40C040) ++green;
+      if (item.pen.colour == 0x4040C0) ++red;
+    }
+  }
+  EXPECT_EQ(green, 3);
+  EXPECT_EQ(red, 1);  // the part of 1.25 beyond 1
+  for (const char* t : {"Ausnutzungsgrad Bodenmechanik", "0", "1", "0.30", "1.25", "0.40", "Abheben-q", "Gleiten", "b/3",
+                        "Kippen"}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+  }
+  KesuRenderWindowToPng(h, kesutest::PicturePath("wallsketch_result_soil.png").c_str());
+
+  // The same code again draws nothing.
+  vistrel2d::ClearCallLog(h);
+  data_.DrawResultSketch(0x100);
+  EXPECT_TRUE(vistrel2d::CallLog(h).empty());
+  // A code that selects no sketch leaves an empty graph, not the chart.
+  for (int code : {-1, 0, 0x700}) {
+    data_.DrawResultSketch(code);
+    EXPECT_TRUE(vistrel2d::Items(h).empty()) << code;
+    EXPECT_EQ(data_.m_nLastResultSketch, code);
+  }
+  EXPECT_EQ(vistrel2d::RefusedCount(h), 0);
+}
+
+}  // namespace
