@@ -4,7 +4,9 @@
 // and rendered at the same size (what any sketch must at least cost).
 //   - the refresh of the 2D tab, rendered to pixels: ratio <= 2;
 //   - the refresh after one edit (the wall height changed, then refreshed
-//     as the geometry page does): ratio <= 2.
+//     as the geometry page does): ratio <= 2;
+//   - the G3 example's 2D refresh against its own display list: ratio <= 2;
+//   - the gabion outline of 10^4 courses over that of 10^2: near 100.
 // Plain main, one run; prints the absolute times and the ratios.
 #include <algorithm>
 #include <chrono>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "KesuData.h"
+#include "WallSketch.h"
 #include "VAVIR.h"
 #include "Vistrel.h"
 #include "afxwin.h"
@@ -113,6 +116,50 @@ int main() {
               refresh / bound <= 2 ? "ok" : "OVER");
   std::printf("edit, refresh and render:  %.3f ms  ratio %.2f (goal <= 2) %s\n", edit, edit / bound,
               edit / bound <= 2 ? "ok" : "OVER");
+
+  // The gabion wall: its 2D refresh against replaying its own display list,
+  // and the outline of 10^4 courses against that of 10^2 (linear: ~100).
+  const std::string gabionExample = std::string(KESU_DATA_DIR) + "/examples/KESU_G3.csx";
+  const int gabionDoc = VAVIR_OpenDoc(gabionExample.c_str());
+  if (gabionDoc != 0) {
+    CKesuData gabion;
+    gabion.Load(gabionDoc);
+    gabion.m_pGraph2D = &graph;
+    gabion.SetPreviewDlg(reinterpret_cast<CKesuPreviewDlg*>(&preview));
+    vistrel2d::ClearCallLog(graph.m_hWnd);
+    gabion.RefreshSketches(0);
+    const std::vector<vistrel::CallRecord> gabionLog = vistrel2d::CallLog(graph.m_hWnd);
+    const double gabionBound = MedianMs([&](int) {
+      Replay(fresh.m_hWnd, gabionLog);
+      Paint(fresh.m_hWnd);
+    });
+    const double gabionRefresh = MedianMs([&](int) {
+      gabion.RefreshSketches(0);
+      Paint(graph.m_hWnd);
+    });
+    std::printf("G3 replay and render (bound): %.3f ms\n", gabionBound);
+    std::printf("G3 2D refresh and render:  %.3f ms  ratio %.2f (goal <= 2) %s\n", gabionRefresh,
+                gabionRefresh / gabionBound, gabionRefresh / gabionBound <= 2 ? "ok" : "OVER");
+    auto outlineMs = [&](int courses) {
+      gabion.geom.gabionen.RemoveAll();
+      CKesuData::CGabionGroup group;
+      group.anzahl = courses;
+      group.breite = 1.0;
+      group.hoehe = 0.5;
+      gabion.geom.gabionen.Add(group);
+      return MedianMs([&](int) {
+        CKesuData::CGabionSketchParams params;
+        gabion.BuildGabionSketchParams(params);
+        CKesuData::CGabionSketchOutline outline;
+        gabion.BuildGabionOutline(outline, params);
+      });
+    };
+    const double small = outlineMs(100), large = outlineMs(10000);
+    std::printf("gabion outline 10^2 courses: %.4f ms, 10^4 courses: %.4f ms, ratio %.1f (linear ~100)\n", small,
+                large, large / small);
+    gabion.SetPreviewDlg(nullptr);
+    VAVIR_CloseDoc(gabionDoc);
+  }
   data.SetPreviewDlg(nullptr);
   VAVIR_CloseDoc(doc);
   fresh.DestroyWindow();

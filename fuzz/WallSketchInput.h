@@ -81,4 +81,45 @@ inline void FillWall(CKesuData& data, const uint8_t* bytes, size_t size) {
   s.schriftgrad3d = in.Number();
 }
 
+// Bytes as a gabion-wall input: groups (damaged counts included), angles,
+// foundation, berm, soil layers, groundwater and options.
+inline void FillGabionWall(CKesuData& data, const uint8_t* bytes, size_t size) {
+  WallBytes in(bytes, size);
+  data.Reset();
+  data.m_strModuleName = "G3";
+  CKesuData::CGeomValues& g = data.geom;
+  for (CDouble* value : {&g.wand_neig, &g.gab_neig, &g.fund_dv, &g.fund_bv, &g.fund_dm, &g.fund_bm, &g.fund_dh,
+                         &g.fund_bh, &g.fund_sohlneigung, &g.berme_abstand, &g.berme_dicke, &g.berme_neigung,
+                         &data.tal.tiefe_tal, &data.bome.tg}) {
+    *value = in.Number() * 10;
+  }
+  g.gela_neigung = in.Number() * 10;
+  g.mitberme = in.Byte() & 1;
+  const int groups = in.Byte() % 6;
+  for (int i = 0; i < groups; ++i) {
+    CKesuData::CGabionGroup group;
+    const uint8_t count = in.Byte();
+    group.anzahl = count == 255 ? 2147483647 : count % 12 - 2;
+    group.breite = in.Number();
+    group.hoehe = in.Number();
+    g.gabionen.Add(group);
+  }
+  const int layers = in.Byte() % 6;
+  for (int i = 0; i < layers; ++i) {
+    CKesuData::CSoilLayer layer;
+    layer.sd = in.Number();
+    layer.gamma = in.Number() * 10;
+    layer.gamma_feucht = in.Number() * 10;
+    data.schichten.Add(layer);
+  }
+  const uint8_t options = in.Byte();
+  CSteuValues& s = data.steu;
+  s.bemassung2d = s.bemassung3d = options & 1;
+  s.erdreich2d = s.erdreich3d = (options >> 2) & 1;
+  s.grundwasser2d = s.grundwasser3d = (options >> 3) & 1;
+  s.schichten2d = s.schichten3d = (options >> 4) & 1;
+  s.schriftgrad2d = in.Number();
+  s.schriftgrad3d = in.Number();
+}
+
 }  // namespace kesufuzz

@@ -413,6 +413,8 @@ class CKesuData : public CBaseData {
   void DrawResultSketch(int code);
   // The bar chart of the soil-mechanics utilisations on the results graph.
   void DrawSoilUtilisationSketch();
+  // The foundation widths the calculation used, at true scale.
+  void DrawGeometryResultSketch();
   // The wall's options in the context menu of a 2D (3D) graph.
   virtual void Init2DSketchMenu(CWnd* graph);
   virtual void Init3DSketchMenu(CWnd* graph);

@@ -10,6 +10,7 @@
 #include "SketchTool.h"
 #include "TreloManager.h"
 #include "WallSketch.h"
+#include "ScaledDefaults.h"
 #include "texttools.h"
 
 namespace {
@@ -190,6 +191,9 @@ void CKesuData::DrawResultSketch(int code) {
       case 0x100:
         DrawSoilUtilisationSketch();
         break;
+      case 0x300:
+        DrawGeometryResultSketch();
+        break;
       default:
         // A code that selects no sketch (and the section, geometry and joint
         // sketches, which are not drawn yet) leaves an empty graph, never the
@@ -278,5 +282,60 @@ void CKesuData::DrawSoilUtilisationSketch() {
     tool.DrawText2D(c, XY{groupStart + (groupEnd - groupStart - w) / 2, 10}, tilt, 0);
   }
   tool.DrawTitle2D(c, "", 0x24, false, 12);
+  tool.Finish2D(c);
+}
+
+void CKesuData::DrawGeometryResultSketch() {
+  CVistrel2D* const c = m_pGraphResult;
+  if (c == nullptr) return;
+  c->SetViewMode(TRUE);
+  const double bt = kesu_drawings::SketchLength(results.breite_tal);
+  const double bm = kesu_drawings::SketchLength(results.breite_mitte);
+  const double bb = kesu_drawings::SketchLength(results.breite_berg);
+  const double bg = kesu_drawings::SketchLength(results.breite_gesamt);
+  auto label = [](const char* name, double value) { return CString(name) + DoubleToString(value, 2) + " m"; };
+  CScaledDefaults sizes;
+  sizes.SetUnsetValue(0);
+  sizes.Add("bg", 10, bg);
+  sizes.Add("ts", 0.25, 0);
+  sizes.Add("tst", 0.5, 0);
+  sizes.Add("std", 0.6, 0);
+  sizes.SetReference("bg");
+  const double ts = sizes.GetValue("ts"), tst = sizes.GetValue("tst"), sd = sizes.GetValue("std");
+  const double d = 0.125 * bg, s = bg / 5;
+  const std::vector<XY> outline{XY{0, 0},           XY{0, d},      XY{bt, d},  XY{bt, d + s},
+                                XY{bt + bm, d + s}, XY{bt + bm, d}, XY{bg, d},  XY{bg, 0}};
+  CSketchTool tool;
+  tool.ResetStyles();
+  const CString title = ResultText("Geometrie");
+  const double w = tool.GetTextWidth2D(c, title, static_cast<float>(tst));
+  const XY titleAt{(bg - w) / 2, d + s + 1.5 * sd};
+  tool.Clear2D(c);
+  tool.SetLine2D(c, 0xFFFFFF, 3);
+  tool.DrawRectangle2D(c, 0, -3 * sd, bg, titleAt.y + tst + 0.5 * sd);
+  tool.ZoomExtents2D(c);
+  tool.SetTextHeight2D(c, static_cast<float>(tst), 16);
+  // Negative widths make no foundation: no outline, the texts remain.
+  const bool drawable = bt >= 0 && bm >= 0 && bb >= 0 && bg >= 0;
+  if (drawable) {
+    tool.SetLine2D(c, 0, 1);
+    tool.SetFill2D(c, 0xD4D4D4, 0);
+    tool.DrawPolygon2D(c, outline);
+    tool.SetLine2D(c, 0xFFFFFF, 1);
+    tool.DrawLine2D(c, bt, d + s, bt + bm, d + s);
+    tool.SetLine2D(c, 0, 3);
+    if (bt != 0) tool.DrawLine2D(c, bt, d, bt, 0);
+    if (bt + bm != bg) tool.DrawLine2D(c, bt + bm, d, bt + bm, 0);
+  }
+  tool.SetLine2D(c, 0, 0);
+  tool.SetTextHeight2D(c, static_cast<float>(ts), 16);
+  tool.DrawDimension2D(c, 0, -sd, bt, -sd, 0, -0.0001, label("bt = ", bt), 0, 0, 0);
+  tool.DrawDimension2D(c, bt, -sd, bt + bm, -sd, 0, -0.0001, label("bm = ", bm), 0, 0, 0);
+  tool.DrawDimension2D(c, bt + bm, -sd, bg, -sd, 0, -0.0001, label("bb = ", bb), 0, 0, 0);
+  tool.DrawDimension2D(c, 0, -2 * sd, bg, -2 * sd, 0, -0.0001, label("bg = ", bg), 0, 0, 0);
+  tool.SetLine2D(c, 0, 0);
+  tool.SetTextHeight2D(c, static_cast<float>(tst), 16);
+  tool.DrawText2D(c, titleAt, title, 0);
+  tool.DrawTitle2D(c, "", 0x24, false, static_cast<int>(std::clamp(tst, 0.0, 1000.0)));
   tool.Finish2D(c);
 }

@@ -293,3 +293,110 @@ TEST_F(WallSketchTest, TheResultDispatcherDrawsTheSoilChartAndClearsForOtherCode
 }
 
 }  // namespace
+
+namespace {
+
+int g_gabionTab = 0;
+
+TEST_F(WallSketchTest, TheRefreshDrawsTheGabionViewsAndTheResultTab) {
+  kesutest::MakeExample(data_, "G3");
+  Attach(data_);
+  AllOptionsOn(data_);
+  CKesuData::s_pfnGetPreviewTab = [](CKesuPreviewDlg*) { return g_gabionTab; };
+  alignas(8) char preview = 0;
+  data_.SetPreviewDlg(reinterpret_cast<CKesuPreviewDlg*>(&preview));
+  g_gabionTab = 1;
+  data_.RefreshSketches(0);
+  EXPECT_EQ(vistrel2d::GetTitle(v2_.m_hWnd).text, "Gabionenwand");
+  g_gabionTab = 0;
+  data_.RefreshSketches(0);
+  EXPECT_FALSE(Scene3D().empty());
+  // The result tab draws the selected entry's sketch once.
+  g_gabionTab = 3;
+  data_.results.gleiten = 0.5;
+  data_.m_nSelectedResultSketch = 0x100;
+  data_.m_nLastResultSketch = -1;
+  data_.RefreshSketches(0);
+  EXPECT_EQ(data_.m_nLastResultSketch, 0x100);
+  EXPECT_FALSE(vistrel2d::Items(vr_.m_hWnd).empty());
+  data_.SetPreviewDlg(nullptr);
+  ExpectCleanCalls();
+}
+
+TEST_F(WallSketchTest, ClickingAGabionDimensionRaisesItsId) {
+  data_.Reset();
+  data_.m_strModuleName = "G3";
+  Attach(data_);
+  AllOptionsOn(data_);
+  for (int k = 0; k < 3; ++k) {
+    CKesuData::CGabionGroup group;
+    group.anzahl = 2;
+    group.breite = 1.0 + 0.5 * k;
+    group.hoehe = 0.5;
+    data_.geom.gabionen.Add(group);
+  }
+  data_.geom.fund_bv = 0.3;
+  data_.geom.fund_bm = 2.0;
+  data_.geom.fund_bh = 0.4;
+  data_.geom.fund_dv = data_.geom.fund_dm = data_.geom.fund_dh = 30;
+  data_.tal.tiefe_tal = 1.0;
+  data_.bome.tg = 1.5;
+  data_.Draw2DSketch(0);
+  const HWND h = v2_.m_hWnd;
+  std::set<int> hit;
+  for (const vistrel2d::Item& item : vistrel2d::Items(h)) {
+    if (item.kind != vistrel2d::Kind::Dimension || item.id == 0) continue;
+    double px = 0, py = 0;
+    vistrel2d::WorldToClient(h, (item.args[0] + item.args[2]) / 2, (item.args[1] + item.args[3]) / 2, &px, &py);
+    if (vistrel2d::HitTest(h, static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))) == item.id)
+      hit.insert(item.id);
+  }
+  for (int id : {3, 4, 5, 6, 7, 8, 11, 14}) EXPECT_TRUE(hit.count(id)) << id;
+  ExpectCleanCalls();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WallSketchTest, TheGeometrySketchShowsTheSlabAndStemFootAtTrueScale) {
+  data_.results.breite_tal = 0.5;
+  data_.results.breite_mitte = 0.4;
+  data_.results.breite_berg = 1.5;
+  data_.results.breite_gesamt = 2.4;
+  data_.m_nLastResultSketch = -1;
+  data_.DrawResultSketch(0x300);
+  const HWND h = vr_.m_hWnd;
+  std::vector<std::string> labels;
+  const vistrel2d::Item* outline = nullptr;
+  std::vector<double> dimensionY;
+  const auto items = vistrel2d::Items(h);
+  for (const auto& item : items) {
+    if (item.kind == vistrel2d::Kind::Polygon && item.pen.fillKind == 0 && !outline) outline = &item;
+    if (item.kind == vistrel2d::Kind::Dimension && !item.texts.empty()) {
+      labels.push_back(item.texts[0]);
+      dimensionY.push_back(item.args[1]);
+    }
+  }
+  ASSERT_NE(outline, nullptr);
+  // Slab 2.4 by 0.3 and the stem foot from 0.5 to 0.9 up to 0.78.
+  const std::vector<double> xs{0, 0, 0.5, 0.5, 0.9, 0.9, 2.4, 2.4};
+  const std::vector<double> ys{0, 0.3, 0.3, 0.78, 0.78, 0.3, 0.3, 0};
+  ASSERT_EQ(outline->args.size(), 16u);
+  for (size_t i = 0; i < 8; ++i) {
+    EXPECT_NEAR(outline->args[2 * i], xs[i], 1e-9);
+    EXPECT_NEAR(outline->args[2 * i + 1], ys[i], 1e-9);
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"bt = 0.50 m", "bm = 0.40 m", "bb = 1.50 m", "bg = 2.40 m"}));
+  EXPECT_NEAR(dimensionY.front(), -0.144, 1e-9);
+  EXPECT_NEAR(dimensionY.back(), -0.288, 1e-9);
+  KesuRenderWindowToPng(h, kesutest::PicturePath("wallsketch_result_geometry.png").c_str());
+  // Negative widths draw no outline.
+  data_.results.breite_tal = -1;
+  data_.m_nLastResultSketch = -1;
+  data_.DrawResultSketch(0x300);
+  for (const auto& item : vistrel2d::Items(h)) EXPECT_NE(item.kind, vistrel2d::Kind::Polygon);
+  EXPECT_EQ(vistrel2d::RefusedCount(h), 0);
+}
+
+}  // namespace

@@ -24,6 +24,22 @@ TEST_F(WallSketchTest, ArbitraryInputDrawsOnlyFiniteCoordinates) {
   }
 }
 
+TEST_F(WallSketchTest, ArbitraryGabionInputDrawsOnlyFiniteCoordinates) {
+  std::mt19937 random(1212);
+  for (int run = 0; run < 24; ++run) {
+    std::vector<uint8_t> bytes(48 + run * 6);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+    SCOPED_TRACE(run);
+    kesufuzz::FillGabionWall(data_, bytes.data(), bytes.size());
+    Attach(data_);
+    data_.Draw2DSketch(0);
+    data_.Draw3DSketch(0);
+    ExpectCleanCalls();
+    for (const std::string& line : logged_) ADD_FAILURE() << line;
+    logged_.clear();
+  }
+}
+
 TEST_F(WallSketchTest, AThousandLayersAndLoadsAreAllDrawn) {
   data_.schichten.RemoveAll();
   data_.lasten.RemoveAll();
