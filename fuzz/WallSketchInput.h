@@ -5,10 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
 #include "KesuData.h"
+#include "Vistrel.h"
+#include "vistrel2d.h"
+#include "vistrel3d.h"
 
 namespace kesufuzz {
 
@@ -36,6 +40,19 @@ class WallBytes {
   size_t size_;
   size_t at_ = 0;
 };
+
+// The sketch options, each for both views, and the font factors.
+inline void FillOptions(WallBytes& in, CKesuData& data) {
+  const uint8_t options = in.Byte();
+  CSteuValues& s = data.steu;
+  s.bemassung2d = s.bemassung3d = options & 1;
+  s.lasten2d = s.lasten3d = (options >> 1) & 1;
+  s.erdreich2d = s.erdreich3d = (options >> 2) & 1;
+  s.grundwasser2d = s.grundwasser3d = (options >> 3) & 1;
+  s.schichten2d = s.schichten3d = (options >> 4) & 1;
+  s.schriftgrad2d = in.Number();
+  s.schriftgrad3d = in.Number();
+}
 
 inline void FillWall(CKesuData& data, const uint8_t* bytes, size_t size) {
   WallBytes in(bytes, size);
@@ -70,15 +87,7 @@ inline void FillWall(CKesuData& data, const uint8_t* bytes, size_t size) {
     load.b = in.Number();
     data.lasten.Add(load);
   }
-  const uint8_t options = in.Byte();
-  CSteuValues& s = data.steu;
-  s.bemassung2d = s.bemassung3d = options & 1;
-  s.lasten2d = s.lasten3d = (options >> 1) & 1;
-  s.erdreich2d = s.erdreich3d = (options >> 2) & 1;
-  s.grundwasser2d = s.grundwasser3d = (options >> 3) & 1;
-  s.schichten2d = s.schichten3d = (options >> 4) & 1;
-  s.schriftgrad2d = in.Number();
-  s.schriftgrad3d = in.Number();
+  FillOptions(in, data);
 }
 
 // Bytes as a gabion-wall input: groups (damaged counts included), angles,
@@ -112,14 +121,32 @@ inline void FillGabionWall(CKesuData& data, const uint8_t* bytes, size_t size) {
     layer.gamma_feucht = in.Number() * 10;
     data.schichten.Add(layer);
   }
-  const uint8_t options = in.Byte();
-  CSteuValues& s = data.steu;
-  s.bemassung2d = s.bemassung3d = options & 1;
-  s.erdreich2d = s.erdreich3d = (options >> 2) & 1;
-  s.grundwasser2d = s.grundwasser3d = (options >> 3) & 1;
-  s.schichten2d = s.schichten3d = (options >> 4) & 1;
-  s.schriftgrad2d = in.Number();
-  s.schriftgrad3d = in.Number();
+  FillOptions(in, data);
+}
+
+// The fuzz targets' body: the input drawn in 2D and 3D on headless controls;
+// a call the controls refused (a non-finite number) ends the run.
+inline int DrawOnHeadlessControls(void (*fill)(CKesuData&, const uint8_t*, size_t), const uint8_t* bytes,
+                                  size_t size) {
+  static CWnd* host = [] {
+    CWnd* h = new CWnd;
+    h->CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 300, nullptr, nullptr);
+    return h;
+  }();
+  CVistrel2D v2;
+  CVistrel3D v3;
+  v2.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 320, 300), host, 1);
+  v3.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(320, 0, 640, 300), host, 2);
+  CKesuData data;
+  fill(data, bytes, size);
+  data.m_pGraph2D = &v2;
+  data.m_pGraph3D = &v3;
+  data.Draw2DSketch(0);
+  data.Draw3DSketch(0);
+  if (vistrel2d::RefusedCount(v2.m_hWnd) != 0 || Vistrel3DRefusedCount(v3.m_hWnd) != 0) std::abort();
+  v2.DestroyWindow();
+  v3.DestroyWindow();
+  return 0;
 }
 
 }  // namespace kesufuzz
