@@ -415,6 +415,10 @@ class CKesuData : public CBaseData {
   void DrawSoilUtilisationSketch();
   // The foundation widths the calculation used, at true scale.
   void DrawGeometryResultSketch();
+  // The bar charts of one gabion joint (1-based); false when there is no
+  // such joint or no results graph (nothing drawn).
+  bool DrawGabionSlidingSketch(int joint);
+  bool DrawGabionOverturningSketch(int joint);
   // The wall's options in the context menu of a 2D (3D) graph.
   virtual void Init2DSketchMenu(CWnd* graph);
   virtual void Init3DSketchMenu(CWnd* graph);

@@ -177,6 +177,15 @@ CString ResultText(LPCSTR text) {
   return CString(TRELO_Translate("ZUX Eingabe", "tragon_i_kesu", "KesuDraftResu", text));
 }
 
+void ClearResultGraph(CVistrel2D* c) {
+  c->Clear();
+  c->SetTitle(" ", 0x24, 12);
+  c->Refresh();
+}
+
+// A value as a joint chart shows it: missing and non-finite values count 0.
+double JointValue(double v) { return std::isfinite(v) && v > -1e8 ? v : 0; }
+
 }  // namespace
 
 void CKesuData::DrawResultSketch(int code) {
@@ -194,13 +203,17 @@ void CKesuData::DrawResultSketch(int code) {
       case 0x300:
         DrawGeometryResultSketch();
         break;
+      case 0x500:
+        if (!DrawGabionSlidingSketch(code & 0xFF)) ClearResultGraph(c);
+        break;
+      case 0x600:
+        if (!DrawGabionOverturningSketch(code & 0xFF)) ClearResultGraph(c);
+        break;
       default:
-        // A code that selects no sketch (and the section, geometry and joint
-        // sketches, which are not drawn yet) leaves an empty graph, never the
-        // picture of another entry.
-        c->Clear();
-        c->SetTitle(" ", 0x24, 12);
-        c->Refresh();
+        // A code that selects no sketch (and the section sketches, which are
+        // not drawn yet) leaves an empty graph, never the picture of another
+        // entry.
+        ClearResultGraph(c);
         break;
     }
   });
@@ -338,4 +351,67 @@ void CKesuData::DrawGeometryResultSketch() {
   tool.DrawText2D(c, titleAt, title, 0);
   tool.DrawTitle2D(c, "", 0x24, false, static_cast<int>(std::clamp(tst, 0.0, 1000.0)));
   tool.Finish2D(c);
+}
+
+namespace {
+
+// The common frame of the joint charts: view, cleared window, hook, bars,
+// title.
+void DrawJointChart(CKesuData& data, CVistrel2D* c, const CString& titlePrefix, int joint,
+                    const std::vector<SketchBar>& bars, double reference) {
+  CSketchTool tool;
+  tool.ResetStyles();
+  double h = 0;
+  tool.SetupView2D(c, 0, -20, 150, 70, kesu_drawings::SketchFontFactor(data.steu.schriftgrad2d) * 4, &h, FALSE, TRUE);
+  tool.SetTextSize2D(c, static_cast<float>(h), 16);
+  tool.ClearWithExtents2D(c, 0, -20, 150, 70 + h, 0xFFFFFF, 25);
+  c->SetViewMode(TRUE);
+  data.OnResultSketchDrawn(c);
+  CString title = titlePrefix;
+  title.AppendFormat("%d", joint);
+  tool.DrawBarChart2D(c, XY{0, 0}, XY{150, 50}, h, reference, bars, "", "", 15, 5, true, true);
+  tool.DrawTitle2D(c, title, 0x24, false, 25);
+  tool.Finish2D(c);
+}
+
+// a / m, 0 when there is nothing to compare with.
+double Share(double a, double m) { return m > 0 ? a / m : 0; }
+
+}  // namespace
+
+bool CKesuData::DrawGabionSlidingSketch(int joint) {
+  if (joint < 1 || joint > results.gleiten_gabionen.GetSize()) return false;
+  CVistrel2D* const c = m_pGraphResult;
+  if (c == nullptr) return false;
+  const CKesuResults::CGabionSliding& r = results.gleiten_gabionen[joint - 1];
+  const double e = JointValue(r.einwirkung), w = JointValue(r.widerstand), u = JointValue(r.ausnutzung);
+  const double m = std::max(e, w);
+  const COLORREF green = 0x40C040, red = 0x4040C0;
+  const std::vector<SketchBar> bars{
+      SketchBar(green, green, ResultText("Einwirkung"), Share(e, m), DoubleToString(e, 2) + " kN", ""),
+      SketchBar(green, green, ResultText("Widerstand"), Share(w, m), DoubleToString(w, 2) + " kN", ""),
+      SketchBar(green, green, " ", 0, " ", ""),
+      SketchBar(green, red, ResultText("Ausnutzung"), u, DoubleToString(u, 3), ""),
+  };
+  DrawJointChart(*this, c, ResultText("Gleiten Gabione "), joint, bars, u);
+  return true;
+}
+
+bool CKesuData::DrawGabionOverturningSketch(int joint) {
+  if (joint < 1 || joint > results.kippen_gabionen.GetSize()) return false;
+  CVistrel2D* const c = m_pGraphResult;
+  if (c == nullptr) return false;
+  const CKesuResults::CGabionTilting& r = results.kippen_gabionen[joint - 1];
+  const double eg = JointValue(r.egk), ug = JointValue(r.ausnutzung_g);
+  const double eq = JointValue(r.eqk), uq = JointValue(r.ausnutzung_q);
+  const double m = std::max(eg, eq);
+  const COLORREF green = 0x40C040, red = 0x4040C0;
+  const std::vector<SketchBar> bars{
+      SketchBar(green, green, ResultText("Ausmitte-g"), Share(eg, m), DoubleToString(eg, 2) + " m", ""),
+      SketchBar(green, red, ResultText("Ausnutzung"), ug, DoubleToString(ug, 3), ""),
+      SketchBar(green, green, ResultText("Ausmitte-q"), Share(eq, m), DoubleToString(eq, 2) + " m", ""),
+      SketchBar(green, red, ResultText("Ausnutzung"), uq, DoubleToString(uq, 3), ""),
+  };
+  DrawJointChart(*this, c, ResultText("Kippen Gabione "), joint, bars, std::max(ug, uq));
+  return true;
 }

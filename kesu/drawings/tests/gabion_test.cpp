@@ -400,3 +400,54 @@ TEST_F(WallSketchTest, TheGeometrySketchShowsTheSlabAndStemFootAtTrueScale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WallSketchTest, JointChartsNormaliseTheirBarsAndSkipJointsOutOfRange) {
+  CKesuResults::CGabionSliding sliding;
+  sliding.einwirkung = 40;
+  sliding.widerstand = 80;
+  sliding.ausnutzung = 1.25;
+  data_.results.gleiten_gabionen.Add(sliding);
+  data_.results.gleiten_gabionen.Add(CKesuResults::CGabionSliding{});  // both forces 0
+  CKesuResults::CGabionTilting tilting;
+  tilting.egk = 0.2;
+  tilting.eqk = 0.2;
+  tilting.ausnutzung_g = 0.5;
+  tilting.ausnutzung_q = 0;
+  data_.results.kippen_gabionen.Add(tilting);
+  const HWND h = vr_.m_hWnd;
+  auto texts = [&] {
+    std::vector<std::string> all;
+    for (const auto& item : vistrel2d::Items(h))
+      if (item.kind == vistrel2d::Kind::Text) all.push_back(item.texts[0]);
+    return all;
+  };
+  auto has = [](const std::vector<std::string>& all, const char* t) {
+    return std::find(all.begin(), all.end(), t) != all.end();
+  };
+  data_.m_nLastResultSketch = -1;
+  data_.DrawResultSketch(0x501);
+  std::vector<std::string> all = texts();
+  for (const char* t : {"40.00 kN", "80.00 kN", "1.250", "Einwirkung", "Widerstand", "Ausnutzung"})
+    EXPECT_TRUE(has(all, t)) << t;
+  EXPECT_EQ(vistrel2d::GetTitle(h).text, "Gleiten Gabione 1");
+  KesuRenderWindowToPng(h, kesutest::PicturePath("wallsketch_result_sliding.png").c_str());
+  // Both forces 0: bars of no length with their texts, nothing non-finite.
+  data_.DrawResultSketch(0x502);
+  EXPECT_TRUE(has(texts(), "0.00 kN"));
+  EXPECT_EQ(vistrel2d::GetTitle(h).text, "Gleiten Gabione 2");
+  data_.DrawResultSketch(0x601);
+  all = texts();
+  for (const char* t : {"0.20 m", "0.500", "0.000", "Ausmitte-g", "Ausmitte-q"}) EXPECT_TRUE(has(all, t)) << t;
+  EXPECT_EQ(vistrel2d::GetTitle(h).text, "Kippen Gabione 1");
+  KesuRenderWindowToPng(h, kesutest::PicturePath("wallsketch_result_overturning.png").c_str());
+  // Joints out of range empty the graph.
+  for (int code : {0x500, 0x503, 0x602}) {
+    data_.DrawResultSketch(code);
+    EXPECT_TRUE(vistrel2d::Items(h).empty()) << code;
+  }
+  EXPECT_EQ(vistrel2d::RefusedCount(h), 0);
+}
+
+}  // namespace
