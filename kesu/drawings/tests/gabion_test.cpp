@@ -1,0 +1,453 @@
+// The gabion wall's parameters, stacking, foundation and berm against the
+// hand-computed values, its 2D sketch and 3D view, and its export.
+#include <array>
+#include <climits>
+#include <limits>
+
+#include "mathtools.h"
+
+#include "SketchExport.h"
+#include "WallSketchFixture.h"
+#include "kesutest/TempTree.h"
+
+namespace {
+
+using GParams = CKesuData::CGabionSketchParams;
+using GOutline = CKesuData::CGabionSketchOutline;
+
+class GabionData : public ::testing::Test {
+ protected:
+  GabionData() {
+    data_.Reset();
+    data_.m_strModuleName = "G3";
+  }
+  void AddGroup(int count, double width, double height) {
+    CKesuData::CGabionGroup group;
+    group.anzahl = count;
+    group.breite = width;
+    group.hoehe = height;
+    data_.geom.gabionen.Add(group);
+  }
+  GOutline Build(GParams* params = nullptr) {
+    GParams p;
+    data_.BuildGabionSketchParams(p);
+    GOutline o;
+    data_.BuildGabionOutline(o, p);
+    if (params) *params = p;
+    return o;
+  }
+  CKesuData data_;
+};
+
+void ExpectNear(XY got, double x, double y, const std::string& what) {
+  EXPECT_NEAR(got.x, x, 1e-3) << what;
+  EXPECT_NEAR(got.y, y, 1e-3) << what;
+}
+
+TEST_F(GabionData, TheFirstGroupLiesOnTopAndBlocksFollowTheInclinations) {
+  struct Case {
+    const char* name;
+    double thetaW, thetaG;
+    std::vector<std::array<double, 3>> groups;  // count, width m, height m
+    size_t block;
+    std::vector<XY> corners;  // back-bottom, front-bottom, front-top, back-top
+  };
+  const Case cases[] = {
+      {"upright, lowest", 0, 0, {{1, 1.0, 1.0}, {2, 2.0, 0.5}}, 0, {{0, 0}, {-200, 0}, {-200, 50}, {0, 50}}},
+      {"upright, second", 0, 0, {{1, 1.0, 1.0}, {2, 2.0, 0.5}}, 1, {{0, 50}, {-200, 50}, {-200, 100}, {0, 100}}},
+      {"upright, top", 0, 0, {{1, 1.0, 1.0}, {2, 2.0, 0.5}}, 2, {{0, 100}, {-100, 100}, {-100, 200}, {0, 200}}},
+      {"both 6°", 6, 6, {{2, 2.0, 1.0}}, 0, {{0, 0}, {-198.904, 20.906}, {-188.452, 120.358}, {10.453, 99.452}}},
+      {"both 6°, next", 6, 6, {{2, 2.0, 1.0}}, 1, {{10.453, 99.452}}},
+      {"upright wall, leaning baskets", 0, 6, {{1, 1.0, 0.5}}, 0, {{-5.226, 0.549}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    data_.geom.gabionen.RemoveAll();
+    data_.geom.wand_neig = c.thetaW;
+    data_.geom.gab_neig = c.thetaG;
+    for (const auto& g : c.groups) AddGroup(static_cast<int>(g[0]), g[1], g[2]);
+    const GOutline o = Build();
+    ASSERT_GT(o.blocks.size(), c.block);
+    for (size_t k = 0; k < c.corners.size(); ++k) ExpectNear(o.blocks[c.block][k], c.corners[k].x, c.corners[k].y, "corner");
+  }
+  // θw = 0, θg = 6°: every back-top corner on x = 0.
+  for (const auto& block : Build().blocks) EXPECT_NEAR(block[3].x, 0, 1e-9);
+  // θw = 10°, θg = 6°: the next block starts where the reference line meets the top edge.
+  data_.geom.gabionen.RemoveAll();
+  data_.geom.wand_neig = 10;
+  data_.geom.gab_neig = 6;
+  AddGroup(2, 2.0, 1.0);
+  const GOutline o = Build();
+  ExpectNear(o.blocks[0][0], 0, 0, "lowest");
+  EXPECT_NEAR(o.blocks[1][0].x, o.blocks[1][0].y * std::tan(10 * kDegToRad), 1e-9);
+}
+
+TEST_F(GabionData, LabelsSizesFoundationAndBerm) {
+  AddGroup(3, 1.5, 1.0);  // H = 300
+  data_.geom.fund_bv = 0.3;
+  data_.geom.fund_bm = 1.5;
+  data_.geom.fund_bh = 0.8;  // bv + bm + bh = 260
+  data_.geom.fund_dm = 35;
+  data_.geom.fund_dh = 0;
+  data_.geom.fund_dv = 30;
+  GParams p;
+  GOutline o = Build(&p);
+  EXPECT_EQ(p.H, 300);
+  EXPECT_NEAR(p.Z, 39.699, 1e-3);
+  EXPECT_NEAR(p.Z2, 79.398, 1e-3);
+  EXPECT_NEAR(p.Z15, 59.549, 1e-3);
+  EXPECT_NEAR(p.Z05, 19.850, 1e-3);
+  EXPECT_STREQ(p.lbv, "0.300 m");
+  EXPECT_STREQ(p.ldh, "dh");
+  EXPECT_STREQ(p.ldm, "35.0 cm");
+  // A heel thickness of 0 is drawn dm thick: H2 (index 3) over H1 (index 4).
+  ASSERT_EQ(o.foundation.size(), 10u);
+  EXPECT_NEAR(o.foundation[3].y - o.foundation[4].y, 35, 1e-9);
+  data_.geom.fund_bv = 0;
+  EXPECT_STREQ(Build(&p).Q[0].x == 0 ? p.lbv : p.lbv, "bv");
+
+  // A berm of 45° rising 20 above a terrain of 10°, 30 behind the crest.
+  data_.geom.mitberme = TRUE;
+  data_.geom.berme_neigung = 45;
+  data_.geom.berme_dicke = 0.2;
+  data_.geom.berme_abstand = 0.3;
+  data_.geom.gela_neigung = 10;
+  o = Build(&p);
+  ExpectNear(o.Q[6], o.Q[0].x + 30, o.Q[0].y + 5.29, "berm start");
+  // A top layer without soil lowers the backfill start by its thickness.
+  CKesuData::CSoilLayer air;
+  air.sd = 1.0;
+  data_.schichten.Add(air);
+  CKesuData::CSoilLayer soil;
+  soil.sd = 2.0;
+  soil.gamma = 18;
+  data_.schichten.Add(soil);
+  o = Build(&p);
+  EXPECT_NEAR(o.Q[26].y, o.Q[0].y - 100, 1e-9);
+  EXPECT_EQ(o.layers.size(), 1u);
+}
+
+TEST_F(GabionData, DamagedInputStaysBoundedAndFinite) {
+  AddGroup(INT_MAX, 1.0, 0.5);
+  AddGroup(5, -1.0, 0.5);  // left out
+  AddGroup(3, 1.0, 0.0);   // left out
+  data_.geom.wand_neig = 95;
+  data_.geom.gab_neig = std::numeric_limits<double>::quiet_NaN();
+  for (int i = 0; i < 50; ++i) {
+    CKesuData::CSoilLayer layer;
+    layer.sd = 0.5;
+    layer.gamma = i % 3 ? 18 : 0;
+    data_.schichten.Add(layer);
+  }
+  GParams p;
+  const GOutline o = Build(&p);
+  EXPECT_EQ(o.blocks.size(), static_cast<size_t>(kesu_drawings::kMostCourses));
+  EXPECT_EQ(p.H, kesu_drawings::kMostCourses * 50.0);
+  for (const auto& block : o.blocks)
+    for (const XY& corner : block) ASSERT_TRUE(kesu_drawings::IsFinite(corner));
+  for (const auto& layer : o.layers)
+    for (const XY& point : layer) ASSERT_TRUE(kesu_drawings::IsFinite(point));
+}
+
+TEST_F(WallSketchTest, TheGabionExampleIsDrawnIn2DAnd3DAndExported) {
+  kesutest::MakeExample(data_, "G3");
+  Attach(data_);
+  AllOptionsOn(data_);
+  // The cantilever wall's operations hand a gabion wall over.
+  data_.Draw2DSketch(0);
+  EXPECT_EQ(vistrel2d::GetTitle(v2_.m_hWnd).text, "Gabionenwand");
+  // The example stands without a foundation: its dimensions have no
+  // length and draw nothing; the valley depth and the groundwater remain.
+  EXPECT_EQ(Ids2D(), (std::set<int>{11, 14}));
+  Save2D("G3_2d_all");
+  const std::string before = vistrel2d::Dump(v2_.m_hWnd);
+  data_.Draw3DSketch(0);
+  EXPECT_EQ(vistrel2d::Dump(v2_.m_hWnd), before);
+  EXPECT_FALSE(Scene3D().empty());
+  Save3D("G3_3d_all");
+  ExpectCleanCalls();
+
+  kesutest::TempTree tree;
+  const int doc = VAVIR_CreateDoc(tree.Path("Gabione.csx").c_str());
+  data_.m_hDoc = doc;
+  CString name;
+  data_.Export2DSketch(name, &v2_, 1);
+  EXPECT_STREQ(name, tree.Path("Gabione2D.emf").c_str());
+  EXPECT_EQ(vistrel2d::GetTitle(v2_.m_hWnd).text, "Gabionenwand");
+  VAVIR_CloseDoc(doc);
+  data_.m_hDoc = 0;
+
+  // Options off, one at a time, for a person to look at.
+  for (BOOL CSteuValues::*o : {&CSteuValues::erdreich2d, &CSteuValues::bemassung2d, &CSteuValues::schichten2d}) {
+    AllOptionsOn(data_);
+    data_.steu.*o = FALSE;
+    data_.steu.erdreich3d = data_.steu.erdreich2d;
+    data_.steu.bemassung3d = data_.steu.bemassung2d;
+    data_.steu.schichten3d = data_.steu.schichten2d;
+    data_.DrawGabion2DSketch(0);
+    data_.DrawGabion3DSketch(0);
+    const std::string suffix = o == &CSteuValues::erdreich2d ? "soil" : o == &CSteuValues::bemassung2d ? "dimensions" : "layers";
+    Save2D("G3_2d_no_" + suffix);
+    Save3D("G3_3d_no_" + suffix);
+  }
+  ExpectCleanCalls();
+}
+
+TEST_F(WallSketchTest, AGabionWallWithFoundationBermLayersAndWater) {
+  data_.Reset();
+  data_.m_strModuleName = "G3";
+  Attach(data_);
+  AllOptionsOn(data_);
+  // Four groups of 14 courses from the top down, leaning 6° in a wall of 10°.
+  const struct {
+    int count;
+    double width, height;
+  } groups[] = {{2, 1.0, 0.5}, {4, 1.5, 0.5}, {4, 2.0, 0.5}, {4, 2.5, 0.5}};
+  for (const auto& g : groups) {
+    CKesuData::CGabionGroup group;
+    group.anzahl = g.count;
+    group.breite = g.width;
+    group.hoehe = g.height;
+    data_.geom.gabionen.Add(group);
+  }
+  CKesuData::CGeomValues& geo = data_.geom;
+  geo.wand_neig = 10;
+  geo.gab_neig = 6;
+  geo.fund_bv = 0.3;
+  geo.fund_bm = 2.5;
+  geo.fund_bh = 0.5;
+  geo.fund_dv = 30;
+  geo.fund_dm = 40;
+  geo.fund_dh = 30;
+  geo.fund_sohlneigung = 3;
+  geo.mitberme = TRUE;
+  geo.berme_abstand = 0.5;
+  geo.berme_dicke = 0.6;
+  geo.berme_neigung = 30;
+  geo.gela_neigung = 8;
+  data_.tal.tiefe_tal = 5.5;
+  data_.bome.tg = 4.0;
+  for (double gamma : {0.0, 18.0, 20.0}) {
+    CKesuData::CSoilLayer layer;
+    layer.sd = 2.0;
+    layer.gamma = gamma;
+    data_.schichten.Add(layer);
+  }
+  data_.Draw2DSketch(0);
+  const std::set<int> ids = Ids2D();
+  for (int id : {3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17}) EXPECT_TRUE(ids.count(id)) << id;
+  Save2D("gabion_fixture_full_2d");
+  data_.Draw3DSketch(0);
+  Save3D("gabion_fixture_full_3d");
+  ExpectCleanCalls();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WallSketchTest, TheResultDispatcherDrawsTheSoilChartAndClearsForOtherCodes) {
+  data_.results.abheben_q = 0.3;
+  data_.results.gleiten = 1.25;
+  data_.results.e3 = 0.4;
+  data_.results.sohldruck = -123456789;  // missing
+  data_.results.grundbruch = std::numeric_limits<double>::quiet_NaN();
+  data_.m_nLastResultSketch = -1;
+  const HWND h = vr_.m_hWnd;
+
+  // Without a results graph nothing is drawn or remembered.
+  data_.m_pGraphResult = nullptr;
+  data_.DrawResultSketch(0x100);
+  EXPECT_EQ(data_.m_nLastResultSketch, -1);
+  data_.m_pGraphResult = &vr_;
+  data_.DrawResultSketch(0x100);
+  EXPECT_EQ(data_.m_nLastResultSketch, 0x100);
+  std::vector<std::string> texts;
+  int red = 0, green = 0;
+  for (const auto& item : vistrel2d::Items(h)) {
+    if (item.kind == vistrel2d::Kind::Text) texts.push_back(item.texts[0]);
+    if (item.kind == vistrel2d::Kind::Rectangle && item.pen.fillKind == 0) {
+      if (item.pen.colour == 0x40C040) ++green;
+      if (item.pen.colour == 0x4040C0) ++red;
+    }
+  }
+  EXPECT_EQ(green, 3);
+  EXPECT_EQ(red, 1);  // the part of 1.25 beyond 1
+  for (const char* t : {"Ausnutzungsgrad Bodenmechanik", "0", "1", "0.30", "1.25", "0.40", "Abheben-q", "Gleiten", "b/3",
+                        "Kippen"}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+  }
+  KesuRenderWindowToPng(h, kesutest::PicturePath("wallsketch_result_soil.png").c_str());
+
+  // The same code again draws nothing.
+  vistrel2d::ClearCallLog(h);
+  data_.DrawResultSketch(0x100);
+  EXPECT_TRUE(vistrel2d::CallLog(h).empty());
+  // A code that selects no sketch leaves an empty graph, not the chart.
+  for (int code : {-1, 0, 0x700}) {
+    data_.DrawResultSketch(code);
+    EXPECT_TRUE(vistrel2d::Items(h).empty()) << code;
+    EXPECT_EQ(data_.m_nLastResultSketch, code);
+  }
+  EXPECT_EQ(vistrel2d::RefusedCount(h), 0);
+}
+
+}  // namespace
+
+namespace {
+
+int g_gabionTab = 0;
+
+TEST_F(WallSketchTest, TheRefreshDrawsTheGabionViewsAndTheResultTab) {
+  kesutest::MakeExample(data_, "G3");
+  Attach(data_);
+  AllOptionsOn(data_);
+  CKesuData::s_pfnGetPreviewTab = [](CKesuPreviewDlg*) { return g_gabionTab; };
+  alignas(8) char preview = 0;
+  data_.SetPreviewDlg(reinterpret_cast<CKesuPreviewDlg*>(&preview));
+  g_gabionTab = 1;
+  data_.RefreshSketches(0);
+  EXPECT_EQ(vistrel2d::GetTitle(v2_.m_hWnd).text, "Gabionenwand");
+  g_gabionTab = 0;
+  data_.RefreshSketches(0);
+  EXPECT_FALSE(Scene3D().empty());
+  // The result tab draws the selected entry's sketch once.
+  g_gabionTab = 3;
+  data_.results.gleiten = 0.5;
+  data_.m_nSelectedResultSketch = 0x100;
+  data_.m_nLastResultSketch = -1;
+  data_.RefreshSketches(0);
+  EXPECT_EQ(data_.m_nLastResultSketch, 0x100);
+  EXPECT_FALSE(vistrel2d::Items(vr_.m_hWnd).empty());
+  data_.SetPreviewDlg(nullptr);
+  ExpectCleanCalls();
+}
+
+TEST_F(WallSketchTest, ClickingAGabionDimensionRaisesItsId) {
+  data_.Reset();
+  data_.m_strModuleName = "G3";
+  Attach(data_);
+  AllOptionsOn(data_);
+  for (int k = 0; k < 3; ++k) {
+    CKesuData::CGabionGroup group;
+    group.anzahl = 2;
+    group.breite = 1.0 + 0.5 * k;
+    group.hoehe = 0.5;
+    data_.geom.gabionen.Add(group);
+  }
+  data_.geom.fund_bv = 0.3;
+  data_.geom.fund_bm = 2.0;
+  data_.geom.fund_bh = 0.4;
+  data_.geom.fund_dv = data_.geom.fund_dm = data_.geom.fund_dh = 30;
+  data_.tal.tiefe_tal = 1.0;
+  data_.bome.tg = 1.5;
+  data_.Draw2DSketch(0);
+  const HWND h = v2_.m_hWnd;
+  std::set<int> hit;
+  for (const vistrel2d::Item& item : vistrel2d::Items(h)) {
+    if (item.kind != vistrel2d::Kind::Dimension || item.id == 0) continue;
+    double px = 0, py = 0;
+    vistrel2d::WorldToClient(h, (item.args[0] + item.args[2]) / 2, (item.args[1] + item.args[3]) / 2, &px, &py);
+    if (vistrel2d::HitTest(h, static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))) == item.id)
+      hit.insert(item.id);
+  }
+  for (int id : {3, 4, 5, 6, 7, 8, 11, 14}) EXPECT_TRUE(hit.count(id)) << id;
+  ExpectCleanCalls();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WallSketchTest, TheGeometrySketchShowsTheSlabAndStemFootAtTrueScale) {
+  data_.results.breite_tal = 0.5;
+  data_.results.breite_mitte = 0.4;
+  data_.results.breite_berg = 1.5;
+  data_.results.breite_gesamt = 2.4;
+  data_.m_nLastResultSketch = -1;
+  data_.DrawResultSketch(0x300);
+  const HWND h = vr_.m_hWnd;
+  std::vector<std::string> labels;
+  const vistrel2d::Item* outline = nullptr;
+  std::vector<double> dimensionY;
+  const auto items = vistrel2d::Items(h);
+  for (const auto& item : items) {
+    if (item.kind == vistrel2d::Kind::Polygon && item.pen.fillKind == 0 && !outline) outline = &item;
+    if (item.kind == vistrel2d::Kind::Dimension && !item.texts.empty()) {
+      labels.push_back(item.texts[0]);
+      dimensionY.push_back(item.args[1]);
+    }
+  }
+  ASSERT_NE(outline, nullptr);
+  // Slab 2.4 by 0.3 and the stem foot from 0.5 to 0.9 up to 0.78.
+  const std::vector<double> xs{0, 0, 0.5, 0.5, 0.9, 0.9, 2.4, 2.4};
+  const std::vector<double> ys{0, 0.3, 0.3, 0.78, 0.78, 0.3, 0.3, 0};
+  ASSERT_EQ(outline->args.size(), 16u);
+  for (size_t i = 0; i < 8; ++i) {
+    EXPECT_NEAR(outline->args[2 * i], xs[i], 1e-9);
+    EXPECT_NEAR(outline->args[2 * i + 1], ys[i], 1e-9);
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"bt = 0.50 m", "bm = 0.40 m", "bb = 1.50 m", "bg = 2.40 m"}));
+  EXPECT_NEAR(dimensionY.front(), -0.144, 1e-9);
+  EXPECT_NEAR(dimensionY.back(), -0.288, 1e-9);
+  KesuRenderWindowToPng(h, kesutest::PicturePath("wallsketch_result_geometry.png").c_str());
+  // Negative widths draw no outline.
+  data_.results.breite_tal = -1;
+  data_.m_nLastResultSketch = -1;
+  data_.DrawResultSketch(0x300);
+  for (const auto& item : vistrel2d::Items(h)) EXPECT_NE(item.kind, vistrel2d::Kind::Polygon);
+  EXPECT_EQ(vistrel2d::RefusedCount(h), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WallSketchTest, JointChartsNormaliseTheirBarsAndSkipJointsOutOfRange) {
+  CKesuResults::CGabionSliding sliding;
+  sliding.einwirkung = 40;
+  sliding.widerstand = 80;
+  sliding.ausnutzung = 1.25;
+  data_.results.gleiten_gabionen.Add(sliding);
+  data_.results.gleiten_gabionen.Add(CKesuResults::CGabionSliding{});  // both forces 0
+  CKesuResults::CGabionTilting tilting;
+  tilting.egk = 0.2;
+  tilting.eqk = 0.2;
+  tilting.ausnutzung_g = 0.5;
+  tilting.ausnutzung_q = 0;
+  data_.results.kippen_gabionen.Add(tilting);
+  const HWND h = vr_.m_hWnd;
+  auto texts = [&] {
+    std::vector<std::string> all;
+    for (const auto& item : vistrel2d::Items(h))
+      if (item.kind == vistrel2d::Kind::Text) all.push_back(item.texts[0]);
+    return all;
+  };
+  auto has = [](const std::vector<std::string>& all, const char* t) {
+    return std::find(all.begin(), all.end(), t) != all.end();
+  };
+  data_.m_nLastResultSketch = -1;
+  data_.DrawResultSketch(0x501);
+  std::vector<std::string> all = texts();
+  for (const char* t : {"40.00 kN", "80.00 kN", "1.250", "Einwirkung", "Widerstand", "Ausnutzung"})
+    EXPECT_TRUE(has(all, t)) << t;
+  EXPECT_EQ(vistrel2d::GetTitle(h).text, "Gleiten Gabione 1");
+  KesuRenderWindowToPng(h, kesutest::PicturePath("wallsketch_result_sliding.png").c_str());
+  // Both forces 0: bars of no length with their texts, nothing non-finite.
+  data_.DrawResultSketch(0x502);
+  EXPECT_TRUE(has(texts(), "0.00 kN"));
+  EXPECT_EQ(vistrel2d::GetTitle(h).text, "Gleiten Gabione 2");
+  data_.DrawResultSketch(0x601);
+  all = texts();
+  for (const char* t : {"0.20 m", "0.500", "0.000", "Ausmitte-g", "Ausmitte-q"}) EXPECT_TRUE(has(all, t)) << t;
+  EXPECT_EQ(vistrel2d::GetTitle(h).text, "Kippen Gabione 1");
+  KesuRenderWindowToPng(h, kesutest::PicturePath("wallsketch_result_overturning.png").c_str());
+  // Joints out of range empty the graph.
+  for (int code : {0x500, 0x503, 0x602}) {
+    data_.DrawResultSketch(code);
+    EXPECT_TRUE(vistrel2d::Items(h).empty()) << code;
+  }
+  EXPECT_EQ(vistrel2d::RefusedCount(h), 0);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Bad input is drawn before it is checked: whatever the bytes of a damaged
+// file or a broken formula make of the wall, the sketches hand only finite
+// numbers to the controls (the fuzz target's input, from fixed seeds).
+#include <random>
+
+#include "WallSketchFixture.h"
+#include "WallSketchInput.h"
+
+namespace {
+
+TEST_F(WallSketchTest, ArbitraryInputDrawsOnlyFiniteCoordinates) {
+  std::mt19937 random(20261212);
+  for (int run = 0; run < 24; ++run) {
+    std::vector<uint8_t> bytes(64 + run * 8);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+    SCOPED_TRACE(run);
+    kesufuzz::FillWall(data_, bytes.data(), bytes.size());
+    Attach(data_);
+    data_.Draw2DSketch(0);
+    data_.Draw3DSketch(0);
+    ExpectCleanCalls();
+    for (const std::string& line : logged_) ADD_FAILURE() << line;
+    logged_.clear();
+  }
+}
+
+TEST_F(WallSketchTest, ArbitraryGabionInputDrawsOnlyFiniteCoordinates) {
+  std::mt19937 random(1212);
+  for (int run = 0; run < 24; ++run) {
+    std::vector<uint8_t> bytes(48 + run * 6);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+    SCOPED_TRACE(run);
+    kesufuzz::FillGabionWall(data_, bytes.data(), bytes.size());
+    Attach(data_);
+    data_.Draw2DSketch(0);
+    data_.Draw3DSketch(0);
+    ExpectCleanCalls();
+    for (const std::string& line : logged_) ADD_FAILURE() << line;
+    logged_.clear();
+  }
+}
+
+TEST_F(WallSketchTest, AThousandLayersAndLoadsAreAllDrawn) {
+  data_.schichten.RemoveAll();
+  data_.lasten.RemoveAll();
+  for (int i = 0; i < 1000; ++i) {
+    CKesuData::CSoilLayer layer;
+    layer.sd = 0.001;
+    layer.gamma = 18 + i % 3;
+    layer.wdu = 30;
+    data_.schichten.Add(layer);
+    CKesuData::CWallLoad load;
+    load.art = 1 + i % 3;
+    load.seite = i % 2;
+    load.v = 1 + i % 7;
+    load.h = i % 5 - 2;
+    load.x = 0.001 * i;
+    load.b = 0.1;
+    data_.lasten.Add(load);
+  }
+  AllOptionsOn(data_);
+  data_.Draw2DSketch(0);
+  EXPECT_TRUE(Ids2D().count(0x1000 + 999));
+  ExpectCleanCalls();
+}
+
+}  // namespace

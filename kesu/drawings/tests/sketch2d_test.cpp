@@ -1,0 +1,282 @@
+// The cantilever wall's 2D sketch: its display list, what each option
+// changes, and the small fixtures as pictures.
+#include "WallSketchFixture.h"
+
+namespace {
+
+using vistrel2d::Item;
+using vistrel2d::Kind;
+
+// The polygons drawn with a fill: (colour, fill kind) in painting order.
+std::vector<std::pair<int, int>> Fills(const std::vector<Item>& items) {
+  std::vector<std::pair<int, int>> fills;
+  for (const Item& item : items)
+    if (item.kind == Kind::Polygon && item.pen.fillKind != 3) fills.emplace_back(item.pen.colour, item.pen.fillKind);
+  return fills;
+}
+
+bool HasFill(const std::vector<Item>& items, int colour, int fill) {
+  for (const auto& f : Fills(items))
+    if (f == std::pair{colour, fill}) return true;
+  return false;
+}
+
+// Where a fill first appears in the painting order; -1 when it does not.
+int FirstFill(const std::vector<Item>& items, int colour, int fill) {
+  const auto fills = Fills(items);
+  for (size_t i = 0; i < fills.size(); ++i)
+    if (fills[i] == std::pair{colour, fill}) return static_cast<int>(i);
+  return -1;
+}
+
+TEST_F(WallSketchTest, TheExampleDrawsItsItemsTitleAndMenuInPaintingOrder) {
+  AllOptionsOn(data_);
+  data_.Draw2DSketch(0);
+  const std::vector<Item> items = Items2D();
+  ASSERT_FALSE(items.empty());
+  // The example: no berm, a flat terrain and sole (no angles), water on both
+  // sides, two layers, two area loads behind the wall.
+  const std::set<int> expected = {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 0x1000, 0x1001, 0x2000, 0x2001};
+  EXPECT_EQ(Ids2D(), expected);
+  const vistrel2d::Title title = vistrel2d::GetTitle(v2_.m_hWnd);
+  EXPECT_EQ(title.text, "Winkelstützwand");
+  EXPECT_EQ(title.flags, 36);
+  EXPECT_EQ(title.size, 25);
+  // The zero-length dimension at the lower-left corner comes before every
+  // item that belongs to the wall.
+  size_t anchor = items.size();
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].kind == Kind::Dimension) {
+      anchor = i;
+      break;
+    }
+  }
+  ASSERT_LT(anchor, items.size());
+  EXPECT_EQ(items[anchor].args[0], items[anchor].args[2]);
+  EXPECT_EQ(items[anchor].args[1], items[anchor].args[3]);
+  EXPECT_EQ(items[anchor].id, 0);
+  // Soil, ground band, layers, water, then the wall solid and hatched.
+  const int soil = static_cast<int>(g_DrawingColors[11]);
+  const int order[] = {FirstFill(items, soil, 0),     FirstFill(items, 0, 1),        FirstFill(items, 0x004B8C, 0),
+                       FirstFill(items, 0x0050B4, 0), FirstFill(items, 0xC04040, 1), FirstFill(items, 0xC0C0C0, 0),
+                       FirstFill(items, 0xC0C0C0, 1)};
+  for (size_t i = 0; i < std::size(order); ++i) {
+    EXPECT_GE(order[i], 0) << i;
+    if (i > 0) {
+      EXPECT_GT(order[i], order[i - 1]) << i;
+    }
+  }
+  // The wall's labels and a layer's label of 17 blanks and its thickness.
+  std::set<std::string> labels;
+  for (const Item& item : items)
+    if (item.kind == Kind::Dimension && !item.texts.empty()) labels.insert(item.texts[0]);
+  for (const char* label : {"3.00 m", "0.60 m", "0.30 m", "1.50 m", "25.0 cm", "40.0 cm", "2.60 m", "2.80 m",
+                            "2.00 m", "                 2.50 m"}) {
+    EXPECT_TRUE(labels.count(label)) << label;
+  }
+  EXPECT_EQ(vistrel2d::Menu(v2_.m_hWnd).size(), 9u);
+  ExpectCleanCalls();
+}
+
+TEST_F(WallSketchTest, EachOptionSwitchesItsPartOfThe2DSketch) {
+  const int soil = static_cast<int>(g_DrawingColors[11]);
+  struct Case {
+    const char* name;
+    BOOL CSteuValues::*option;
+  };
+  const Case cases[] = {{"all on", nullptr},
+                        {"dimensions", &CSteuValues::bemassung2d},
+                        {"loads", &CSteuValues::lasten2d},
+                        {"soil", &CSteuValues::erdreich2d},
+                        {"water", &CSteuValues::grundwasser2d},
+                        {"layers", &CSteuValues::schichten2d}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AllOptionsOn(data_);
+    if (c.option) data_.steu.*c.option = FALSE;
+    data_.Draw2DSketch(0);
+    const std::vector<Item> items = Items2D();
+    const std::set<int> ids = Ids2D();
+    EXPECT_EQ(ids.count(2) == 1, c.option != &CSteuValues::bemassung2d);
+    EXPECT_EQ(ids.count(0x1000) == 1, c.option != &CSteuValues::bemassung2d);
+    EXPECT_EQ(ids.count(0x2000) == 1, c.option != &CSteuValues::lasten2d);
+    EXPECT_EQ(HasFill(items, soil, 0), c.option != &CSteuValues::erdreich2d);
+    EXPECT_EQ(HasFill(items, 0xC04040, 1), c.option != &CSteuValues::grundwasser2d);
+    EXPECT_EQ(HasFill(items, 0x004B8C, 0), c.option != &CSteuValues::schichten2d);
+    // The ground band, the wall and the water-level lines stay.
+    EXPECT_TRUE(HasFill(items, 0, 1));
+    EXPECT_TRUE(HasFill(items, 0xC0C0C0, 1));
+    int levelLines = 0;
+    for (const Item& item : items)
+      if (item.kind == Kind::Line && item.pen.colour == 0xC04040 && item.id == 0) ++levelLines;
+    EXPECT_EQ(levelLines, 2);
+  }
+  ExpectCleanCalls();
+}
+
+TEST_F(WallSketchTest, DrawingTwiceLeavesOnePictureAndOneMenu) {
+  AllOptionsOn(data_);
+  data_.Draw2DSketch(0);
+  const std::string first = vistrel2d::Dump(v2_.m_hWnd);
+  const size_t menu = vistrel2d::Menu(v2_.m_hWnd).size();
+  data_.Draw2DSketch(0);
+  EXPECT_EQ(vistrel2d::Dump(v2_.m_hWnd), first);
+  EXPECT_EQ(vistrel2d::Menu(v2_.m_hWnd).size(), menu);
+  data_.Draw3DSketch(0);
+  const size_t items3D = Scene3D().items.size();
+  const size_t menu3D = Vistrel3DMenu(v3_.m_hWnd).size();
+  data_.Draw3DSketch(0);
+  EXPECT_EQ(Scene3D().items.size(), items3D);
+  EXPECT_EQ(Vistrel3DMenu(v3_.m_hWnd).size(), menu3D);
+  EXPECT_EQ(menu3D, 12u);
+}
+
+TEST_F(WallSketchTest, ABermAndSlopesAddTheirDimensionsAndAngles) {
+  AllOptionsOn(data_);
+  data_.geom.mitberme = TRUE;
+  data_.geom.berme_abstand = 0.8;
+  data_.geom.berme_dicke = 0.6;
+  data_.geom.berme_neigung = 30;
+  data_.geom.gela_neigung = 10;
+  data_.geom.fund_sohlneigung = 5;
+  data_.Draw2DSketch(0);
+  const std::set<int> ids = Ids2D();
+  for (int id : {9, 10, 15, 16, 17}) EXPECT_TRUE(ids.count(id)) << id;
+  Save2D("fixture_berm_slopes_2d");
+  data_.Draw3DSketch(0);
+  Save3D("fixture_berm_slopes_3d");
+  // Without the berm its items go, and a flat terrain draws no angle.
+  data_.geom.mitberme = FALSE;
+  data_.geom.gela_neigung = 0;
+  data_.Draw2DSketch(0);
+  for (int id : {9, 10, 16, 17}) EXPECT_FALSE(Ids2D().count(id)) << id;
+  EXPECT_TRUE(Ids2D().count(15));
+  ExpectCleanCalls();
+}
+
+// The small fixtures of the pictures, each drawn in 2D and 3D.
+TEST_F(WallSketchTest, TheSmallFixturesDrawCleanly) {
+  struct Fixture {
+    const char* name;
+    void (*make)(CKesuData&);
+  };
+  const Fixture fixtures[] = {
+      {"only_hw",
+       [](CKesuData& d) {
+         d.Reset();
+         d.m_strModuleName = "G1";
+         d.geom.wand_hw = 3.0;
+       }},
+      {"empty",
+       [](CKesuData& d) {
+         d.Reset();
+         d.m_strModuleName = "G1";
+       }},
+      {"five_layers",
+       [](CKesuData& d) {
+         const struct {
+           double sd, gamma, wdu, deltax;
+         } layers[] = {{0.5, 0, 25, 0}, {0.8, 18, 28, 5}, {0.7, 19, 0, -5}, {0.6, 20, 32, 0}, {2.0, 21, 35, 0}};
+         d.schichten.RemoveAll();
+         for (const auto& l : layers) {
+           CKesuData::CSoilLayer layer;
+           layer.sd = l.sd;
+           layer.gamma = l.gamma;
+           layer.wdu = l.wdu;
+           layer.deltax = l.deltax;
+           d.schichten.Add(layer);
+         }
+       }},
+      {"five_layers_short",
+       [](CKesuData& d) {
+         d.schichten.RemoveAll();
+         for (double sd : {0.3, 0.4, 0.5, 0.3, 0.4}) {
+           CKesuData::CSoilLayer layer;
+           layer.sd = sd;
+           layer.gamma = 18;
+           layer.wdu = 30;
+           d.schichten.Add(layer);
+         }
+       }},
+      {"every_load",
+       [](CKesuData& d) {
+         d.lasten.RemoveAll();
+         const struct {
+           int art, seite;
+           double v, h, x, y, b;
+         } loads[] = {{1, 0, 5, 0, 0, 0, 0},   {1, 1, 10, 0, 0, 0, 0},    {2, 1, 15, 4, 0.3, 0, 0.8},
+                      {2, 0, 8, -3, -1.5, 1.0, 0.6}, {3, 1, 20, 6, 1.4, 0.2, 0}, {3, 0, 12, -5, -0.8, 2.0, 0},
+                      {3, 1, 0, 7, 0.5, 0.5, 0}};
+         for (const auto& l : loads) {
+           CKesuData::CWallLoad load;
+           load.art = l.art;
+           load.seite = l.seite;
+           load.v = l.v;
+           load.h = l.h;
+           load.x = l.x;
+           load.y = l.y;
+           load.b = l.b;
+           d.lasten.Add(load);
+         }
+       }},
+      {"water_crown",
+       [](CKesuData& d) {
+         d.bome.tgv = 0;
+         d.bome.tgh = 0;
+       }},
+      {"water_below_foundation",
+       [](CKesuData& d) {
+         d.bome.tgv = 9;
+         d.bome.tgh = 9;
+       }},
+      {"water_mountain_only", [](CKesuData& d) { d.bome.tgv = -1; }},
+      {"water_valley_only", [](CKesuData& d) { d.bome.tgh = -1; }},
+      {"valley_deeper_than_wall", [](CKesuData& d) { d.tal.tiefe_tal = 5.0; }},
+  };
+  for (const Fixture& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    kesutest::MakeExample(data_, "G1");
+    Attach(data_);
+    f.make(data_);
+    AllOptionsOn(data_);
+    data_.Draw2DSketch(0);
+    data_.Draw3DSketch(0);
+    EXPECT_FALSE(Items2D().empty());
+    EXPECT_FALSE(Scene3D().empty());
+    Save2D(std::string("fixture_") + f.name + "_2d");
+    Save3D(std::string("fixture_") + f.name + "_3d");
+    ExpectCleanCalls();
+  }
+}
+
+TEST_F(WallSketchTest, LoadsOfEveryKindHaveTheirOwnItemsAndArrowsOfTheirOwnSize) {
+  data_.lasten.RemoveAll();
+  const struct {
+    int art;
+    double v, h;
+  } loads[] = {{3, 20, 0}, {3, 5, 0}, {2, 10, -10}};
+  for (const auto& l : loads) {
+    CKesuData::CWallLoad load;
+    load.art = l.art;
+    load.seite = 1;
+    load.v = l.v;
+    load.h = l.h;
+    load.x = 0.5;
+    load.b = 1.0;
+    data_.lasten.Add(load);
+  }
+  AllOptionsOn(data_);
+  data_.Draw2DSketch(0);
+  // Each load is an item; a line load alone draws arrows, each as long as
+  // its value against the largest.
+  std::map<int, double> lengths;
+  for (const Item& item : Items2D()) {
+    if (item.id < 0x2000 || item.id > 0x2002) continue;
+    if (item.kind == Kind::PointLoad || item.kind == Kind::LineLoad) lengths[item.id] = std::max(lengths[item.id], item.args[4]);
+  }
+  ASSERT_EQ(lengths.size(), 3u);
+  EXPECT_GT(lengths[0x2000], lengths[0x2001]);
+  ExpectCleanCalls();
+}
+
+}  // namespace

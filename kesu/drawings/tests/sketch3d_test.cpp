@@ -1,0 +1,124 @@
+// The cantilever wall's 3D view: its bodies, their depths and places, the
+// dimensions in front of the wall, and that it leaves the 2D sketch alone.
+#include "WallSketchFixture.h"
+
+namespace {
+
+using vistrel3d::ItemKind;
+
+struct Range {
+  double lo = 1e300, hi = -1e300;
+  void Add(double v) {
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  bool Empty() const { return lo > hi; }
+};
+
+// The x and z ranges of the items of one kind and colour.
+std::pair<Range, Range> Extent(const vistrel3d::Scene& scene, ItemKind kind, long colour) {
+  Range x, z;
+  for (const auto& item : scene.items) {
+    if (item.kind != kind || item.style.colour != colour) continue;
+    for (const auto& p : item.points) {
+      x.Add(p.x);
+      z.Add(p.z);
+    }
+  }
+  return {x, z};
+}
+
+TEST_F(WallSketchTest, TheBodiesLieInsideTheWallsLengthAtTheirTrueX) {
+  AllOptionsOn(data_);
+  data_.Draw3DSketch(0);
+  const vistrel3d::Scene& scene = Scene3D();
+  ASSERT_FALSE(scene.empty());
+  CKesuData::CWallSketchParams params;
+  data_.BuildWallSketchParams(params);
+  CKesuData::CWallSketchOutline outline;
+  data_.BuildWallOutline(outline, params);
+  ASSERT_GT(outline.P[13].x, 2.4);
+  const double W = params.D(41);  // 2.4
+  ASSERT_NEAR(W, 2.4, 1e-12);
+
+  Range wallX, wallZ;
+  int bodies = 0;
+  for (const auto& item : scene.items) {
+    if (item.kind != ItemKind::Body) continue;
+    ++bodies;
+    for (const auto& p : item.points) {
+      wallX.Add(p.x);
+      wallZ.Add(p.z);
+    }
+  }
+  EXPECT_EQ(bodies, 1);
+  EXPECT_NEAR(wallX.lo, 0, 1e-6);
+  EXPECT_NEAR(wallX.hi, W, 1e-6);
+  EXPECT_NEAR(wallZ.lo, -W, 1e-6);
+  EXPECT_NEAR(wallZ.hi, 0, 1e-6);
+
+  // The layers behind the stem, inset 0.06 from the ends; not mirrored.
+  for (long colour : {0x004B8C, 0x0050B4}) {
+    const auto [x, z] = Extent(scene, ItemKind::Face, colour);
+    ASSERT_FALSE(x.Empty()) << colour;
+    // The valley-side part reaches to P14, the mountain side to P13.
+    EXPECT_GE(x.lo, outline.P[14].x - 1e-5) << colour;
+    EXPECT_NEAR(x.hi, outline.P[13].x + 0.01, 1e-5) << colour;
+    EXPECT_NEAR(z.lo, -W + 0.06, 1e-5);
+    EXPECT_NEAR(z.hi, -0.06, 1e-5);
+  }
+  EXPECT_NEAR(Extent(scene, ItemKind::Face, static_cast<long>(g_DrawingColors[12])).first.hi, outline.P[13].x, 1e-5);
+  // Water on both sides, inset 0.02 from the ends.
+  const auto [waterX, waterZ] = Extent(scene, ItemKind::Face, 0x1C04040);
+  ASSERT_FALSE(waterX.Empty());
+  EXPECT_NEAR(waterZ.lo, -W + 0.02, 1e-5);
+  EXPECT_NEAR(waterZ.hi, -0.02, 1e-5);
+
+  // Dimensions in the plane 0.3 s in front of the wall, no angles.
+  int dimensions = 0;
+  for (const auto& item : scene.items) {
+    if (item.kind != ItemKind::Dimension) continue;
+    ++dimensions;
+    for (const auto& p : item.points) EXPECT_NEAR(p.z, params.D(45), 1e-5);
+  }
+  // bv bm bh dv dm dh hw dwo ttal tgt tgb and the two layers.
+  EXPECT_EQ(dimensions, 13);
+  ExpectCleanCalls();
+}
+
+TEST_F(WallSketchTest, ThreeDOptionsPickFacesOrEdgesAndLeaveOutWaterDimensionsAndLoads) {
+  AllOptionsOn(data_);
+  data_.steu.bemassung3d = data_.steu.lasten3d = data_.steu.erdreich3d = FALSE;
+  data_.steu.grundwasser3d = data_.steu.schichten3d = FALSE;
+  data_.Draw3DSketch(0);
+  const vistrel3d::Scene& scene = Scene3D();
+  std::map<ItemKind, int> kinds;
+  for (const auto& item : scene.items) ++kinds[item.kind];
+  EXPECT_EQ(kinds[ItemKind::Body], 1);
+  EXPECT_EQ(kinds[ItemKind::Dimension], 0);
+  EXPECT_EQ(kinds[ItemKind::PolylineLoad] + kinds[ItemKind::LineLoad], 0);
+  EXPECT_TRUE(Extent(scene, ItemKind::Face, 0x1C04040).first.Empty());
+  EXPECT_TRUE(Extent(scene, ItemKind::Face, 0x004B8C).first.Empty());
+  // Layers and backfill as edges.
+  EXPECT_FALSE(Extent(scene, ItemKind::Polyline, 0x004B8C).first.Empty());
+  EXPECT_FALSE(Extent(scene, ItemKind::Polyline, static_cast<long>(g_DrawingColors[12])).first.Empty());
+  ExpectCleanCalls();
+}
+
+TEST_F(WallSketchTest, TheThreeDViewLeavesTheTwoDSketchAsItIs) {
+  AllOptionsOn(data_);
+  data_.Draw2DSketch(0);
+  const std::string before = vistrel2d::Dump(v2_.m_hWnd);
+  ASSERT_FALSE(before.empty());
+  data_.Draw3DSketch(0);
+  EXPECT_EQ(vistrel2d::Dump(v2_.m_hWnd), before);
+  EXPECT_FALSE(Scene3D().empty());
+  // Without a 2D graph the text height and the sizes are 0; the bodies are
+  // still drawn.
+  data_.m_pGraph2D = nullptr;
+  data_.Draw3DSketch(0);
+  EXPECT_FALSE(Scene3D().empty());
+  ExpectCleanCalls();
+}
+
+}  // namespace
