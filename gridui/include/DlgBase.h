@@ -10,6 +10,7 @@
 
 class CBaseData;
 class CSteuValues;
+class CZUXGridCtrl;
 
 class CDlgBase : public CDialog {
   DECLARE_DYNAMIC(CDlgBase)
@@ -38,6 +39,11 @@ class CDlgBase : public CDialog {
   // whose group value is `value` (index 0 when none is) and shows it.
   // Returns whether UpdateData succeeded.
   BOOL UpdateRadioData(BOOL bSave, int& value, int& radioIndex, int value0, int value1, int value2, int value3);
+
+  // Links `count` suite grids (given after the count): each gets all the
+  // others appended to its linked grids, so that selecting in one clears the
+  // others. Linking again appends again.
+  static void LinkGrids(int count, ...);
 
   // The 2D sketch's view commands on the sketch options; TRUE when the id
   // is one of them (the caller then redraws), FALSE and no change otherwise.

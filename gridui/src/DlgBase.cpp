@@ -1,6 +1,10 @@
 #include "DlgBase.h"
 
+#include <cstdarg>
+#include <vector>
+
 #include "KesuData.h"
+#include "ZUXGridCtrl.h"
 #include "commctrl.h"
 
 IMPLEMENT_DYNAMIC(CDlgBase, CDialog)
@@ -54,6 +58,21 @@ BOOL CDlgBase::OnToolTipNeedText(UINT, NMHDR* pNMHDR, LRESULT*) {
     return TRUE;
   }
   return FALSE;
+}
+
+// ---- Linked grids ---------------------------------------------------------
+
+void CDlgBase::LinkGrids(int count, ...) {
+  std::vector<CZUXGridCtrl*> grids;
+  va_list args;
+  va_start(args, count);
+  for (int i = 0; i < count; ++i) grids.push_back(va_arg(args, CZUXGridCtrl*));
+  va_end(args);
+  for (CZUXGridCtrl* pGrid : grids) {
+    if (pGrid == nullptr) continue;
+    for (CZUXGridCtrl* pOther : grids)
+      if (pOther != nullptr && pOther != pGrid) pGrid->AddLinkedGrid(pOther);
+  }
 }
 
 // ---- Radio groups ---------------------------------------------------------

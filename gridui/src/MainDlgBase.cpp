@@ -7,6 +7,7 @@
 #include "ProgramDirs.h"
 #include "Registry.h"
 #include "VAVIR.h"
+#include "ZUXGridCtrl.h"
 #include "ZUXTabCtrl.h"
 
 IMPLEMENT_DYNCREATE(CMainDlgBase, CDialog)
@@ -81,17 +82,22 @@ void JumpSelectTab(CMainDlgBase* pMainDlg, int tab, CTabCtrl* pTab) {
   pMainDlg->SelectTab(tab, pTab);
 }
 
+void JumpGotoCell(CZUXGridCtrl* pGrid, int row, int col) {
+  if (pGrid != nullptr && ::IsWindow(pGrid->GetSafeHwnd())) pGrid->GotoCell(row, col);
+}
+
 void JumpRedraw(CMainDlgBase* pMainDlg) {
   if (pMainDlg != nullptr && ::IsWindow(pMainDlg->GetSafeHwnd()))
     pMainDlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-// The plausibility messages' jump selects the page and repaints through the
-// framework once it is linked.
+// The plausibility messages' jump selects the page, moves the grid to its
+// cell and repaints through the framework once it is linked.
 struct InstallJumpHandlers {
   InstallJumpHandlers() {
     CPlauCtrlV2::CJumpHandlers handlers;
     handlers.selectTab = &JumpSelectTab;
+    handlers.gotoCell = &JumpGotoCell;
     handlers.redraw = &JumpRedraw;
     CPlauCtrlV2::SetJumpHandlers(handlers);
   }

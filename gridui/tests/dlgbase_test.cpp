@@ -10,6 +10,7 @@
 #include "DlgBase.h"
 #include "KesuData.h"
 #include "VAVIR.h"
+#include "ZUXGridCtrl.h"
 #include "commctrl.h"
 #include "dlgtest.h"
 
@@ -181,6 +182,31 @@ TEST(ViewCommands, CameraCommandsAndForeignIds) {
   // Without options nothing can change.
   EXPECT_FALSE(CDlgBase::ToggleViewOption(30, nullptr));
   EXPECT_FALSE(page.HandleViewCommand(40, nullptr));
+}
+
+// ---- Linked grids --------------------------------------------------------------------
+
+TEST(LinkGrids, EachGridGetsEveryOtherAppendedAndTwiceGivesTwice) {
+  CZUXGridCtrl a, b, c;
+  auto linked = [](const CZUXGridCtrl& grid) {
+    std::vector<const CZUXGridCtrl*> list;
+    for (INT_PTR i = 0; i < grid.GetLinkedGrids().GetSize(); ++i) list.push_back(grid.GetLinkedGrids()[i]);
+    return list;
+  };
+  CDlgBase::LinkGrids(3, &a, &b, &c);
+  EXPECT_EQ((std::vector<const CZUXGridCtrl*>{&b, &c}), linked(a));
+  EXPECT_EQ((std::vector<const CZUXGridCtrl*>{&a, &c}), linked(b));
+  EXPECT_EQ((std::vector<const CZUXGridCtrl*>{&a, &b}), linked(c));
+  CDlgBase::LinkGrids(2, &a, &b);
+  EXPECT_EQ((std::vector<const CZUXGridCtrl*>{&b, &c, &b}), linked(a));
+  EXPECT_EQ((std::vector<const CZUXGridCtrl*>{&a, &c, &a}), linked(b));
+  EXPECT_EQ((std::vector<const CZUXGridCtrl*>{&a, &b}), linked(c));
+  {
+    // A grid that goes first leaves no dangling link behind.
+    CZUXGridCtrl d;
+    CDlgBase::LinkGrids(2, &c, &d);
+  }
+  EXPECT_EQ((std::vector<const CZUXGridCtrl*>{&a, &b}), linked(c));
 }
 
 // ---- Radio groups and tooltips on a real dialog ----------------------------------

@@ -12,6 +12,7 @@
 #include "ProgramDirs.h"
 #include "Registry.h"
 #include "VAVIR.h"
+#include "ZUXGridCtrl.h"
 #include "ZUXTabCtrl.h"
 #include "commctrl.h"
 #include "dlgtest.h"
@@ -226,6 +227,27 @@ TEST_F(MainDlgTest, APlausibilityJumpSelectsThePageAndRepaints) {
   messages.JumpTo(messages.GetMessage(1));
   EXPECT_EQ(dlg_.plain.GetCurSel(), 2);
   EXPECT_EQ(dlg_.shown, 1);
+}
+
+TEST_F(MainDlgTest, APlausibilityJumpMovesToTheTabAndTheGridToItsCell) {
+  CZUXGridCtrl grid;
+  ASSERT_TRUE(grid.Create(CRect(10, 140, 300, 240), &dlg_, 403, WS_CHILD | WS_VISIBLE | WS_TABSTOP));
+  grid.InitGrid(40, 4, 1, 1);
+  for (int row = 0; row < 40; ++row) grid.SetRowHeight(row, 20);
+  CPlauCtrlV2 messages;
+  messages.m_pMainDlg = &dlg_;
+  messages.m_pTabCtrl = &dlg_.zux;
+  messages.AddMessage(CPlauCtrlV2::kError, "Schichtdicke fehlt", 3, &grid, 30, 2);
+  dlg_.shown = 0;
+  messages.JumpTo(messages.GetMessage(0));
+  EXPECT_EQ(3, dlg_.zux.GetCurPageId());
+  EXPECT_EQ(1, dlg_.shown);
+  EXPECT_EQ(grid.GetSafeHwnd(), ::GetFocus());
+  EXPECT_EQ(CCellID(30, 2), grid.GetFocusCell());
+  EXPECT_TRUE(grid.IsCellVisible(30, 2));  // scrolled into view
+  grid.DestroyWindow();
+  messages.JumpTo(messages.GetMessage(0));  // a grid that is gone is left alone
+  EXPECT_EQ(3, dlg_.zux.GetCurPageId());
 }
 
 // ---- Default-values templates ----------------------------------------------------

@@ -135,6 +135,10 @@ class Edit : public Control {
       case WM_KEYDOWN:
         return KeyDown(static_cast<UINT>(w), m, w, l);
       case WM_CHAR:
+        // The edit part of a combo box leaves Enter, Esc and Tab to the box,
+        // which closes its list or ends whatever the box is used for.
+        if (inCombo && (w == VK_RETURN || w == VK_ESCAPE || w == VK_TAB))
+          return SendMessageA(GetParent(hwnd), m, w, l);
         Char(static_cast<unsigned char>(w));
         return 0;
       case WM_CUT:

@@ -222,6 +222,23 @@ TEST_F(ComboTest, EditableComboHasItsEditPart) {
   EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 2);
 }
 
+TEST_F(ComboTest, EnterAndEscInTheEditPartCloseTheDroppedList) {
+  HWND dlg = Dialog(kLists, 720);
+  HWND combo = GetDlgItem(dlg, 21);
+  Fill(combo, CB_ADDSTRING, {"6", "8", "10"});
+  HWND edit = GetDlgItem(combo, 1001);
+  for (WPARAM key : {WPARAM(VK_RETURN), WPARAM(VK_ESCAPE)}) {
+    SCOPED_TRACE(key);
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    const int closeups = Commands(21, CBN_CLOSEUP);
+    SendMessageA(edit, WM_CHAR, key, 0);
+    EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(Commands(21, CBN_CLOSEUP), closeups + 1);
+    EXPECT_EQ(TextOf(edit).find('\r'), std::string::npos);
+  }
+}
+
 TEST_F(ComboTest, SimpleComboChoosesInItsList) {
   HWND dlg = Dialog(kLists, 720);
   HWND combo = GetDlgItem(dlg, 22);
