@@ -26,6 +26,7 @@
 
 class CPlauCtrlV2;
 class CRichTextCtrl;
+class CSteuValues;
 class CVistrel2D;
 class CVistrel3D;
 
@@ -178,6 +179,9 @@ class CBaseData : public CLKDataOwner {
   // Draws "Es liegen keine Rechenergebnisse vor..." into the 2D drawing
   // control of the results; nothing without a control.
   void ShowNoResultsMessage(CVistrel2D* pControl);
+  // Draws "Position wird gerechnet... einen Moment bitte..." the same way,
+  // while the results page calculates.
+  void ShowCalculatingMessage(CVistrel2D* pControl);
   // How the pictures are saved: the drawing controls live in the sketch
   // library, which installs these (CVistrel2D::SaveMetafile,
   // CVistrel3D::SaveBitmap); without them no picture is written.
@@ -186,6 +190,52 @@ class CBaseData : public CLKDataOwner {
   // Replaces the "vardef" and "oRIX" children of `target` by copies of
   // those of `source`.
   static void CopyPrintoutElements(int source, int target);
+
+  // ---- Sketch menus, highlight and result overlays ---------------------
+
+  // Which entries a sketch menu offers: byte k - 1 for entry k of the
+  // table (1 dimensions, 2 font size, 3 socket hole, 4 groundwater, 5
+  // layers, 6 loads, 7 horizontal, 8 vertical, 9 additional loads, 10
+  // supports, 11 sketch into the output, 12 soil, 13 strengthening, 14
+  // transparent foundation); non-zero = offered.
+  static constexpr int kSketchMenuFlags = 14;
+  // The result menu's entries 1030 to 1048, one byte each.
+  static constexpr int kResultMenuFlags = 19;
+  // Adds the offered entries to the context menu of a sketch, checked from
+  // the options' 2D (3D) values. The 3D menu starts with the two perspective
+  // entries and a separator. Nothing without a control or options.
+  void Add2DSketchMenuItems(CVistrel2D* pControl, const CSteuValues* pOptions,
+                            const BYTE flags[kSketchMenuFlags]) const;
+  void Add3DSketchMenuItems(CVistrel3D* pControl, const CSteuValues* pOptions,
+                            const BYTE flags[kSketchMenuFlags]) const;
+  // The 2D menu followed by the offered "…in Ergebnisdokument übernehmen"
+  // entries of the result drawings.
+  void AddResultSketchMenuItems(CVistrel2D* pControl, const CSteuValues* pOptions,
+                                const BYTE flags[kSketchMenuFlags], const BYTE resultFlags[kResultMenuFlags]) const;
+  // Gives the item marked last its own style back, then marks item `id`
+  // (0: only the restore). `filled` and `colour` are the item's own fill
+  // and colour, remembered for its restore.
+  void HighlightSketchItem(CVistrel2D* pControl, int id, BOOL filled, COLORREF colour);
+  // Called by the wall's result sketches around their charts; nothing here.
+  virtual void OnResultSketchDrawn(CVistrel2D* pControl);
+  // The colour of a marked sketch item.
+  static constexpr COLORREF kHighlightColor = RGB(192, 64, 64);
+
+  // Tick values for a diagram axis from `first` to `last` with at least
+  // `leastCount` intervals: multiples of a power of ten, halved until there
+  // are enough. A descending range gets the ticks of the ascending one; a
+  // non-finite bound gives none.
+  static void MakeAxisTicks(double first, double last, int leastCount, CArray<double, double>& ticks);
+  // A generic result as a diagram along the position axis; the second form
+  // writes its labels with fixed decimals.
+  void DrawResultDiagram(CVistrel2D* pControl, const CResult& result) const;
+  void DrawResultDiagram2(CVistrel2D* pControl, const CResult& result) const;
+  // A type-0 result as a band of quadrilaterals between the zero line and
+  // its values, blue where positive and red elsewhere.
+  void DrawResultBand3D(CVistrel3D* pControl, const CResult& result) const;
+  // An arrow symbol at (x, y) pointing along the angle (degrees): kind 0
+  // draws nothing, 1 and 2 and others pick the symbol's kind.
+  void DrawResultArrow(CVistrel2D* pControl, double x, double y, double length, int kind, double angle) const;
 
   // ---- Generic results -------------------------------------------------
 

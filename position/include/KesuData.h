@@ -19,10 +19,12 @@
 #include "KesuResults.h"
 #include "afx.h"
 #include "afxtempl.h"
+#include "pointtypes.h"
 
 class CKesuDlg;
 class CKesuPreviewDlg;
 class CVistrel3D;
+class CWnd;
 
 // The control values and sketch options of a wall position (element
 // "steu").
@@ -387,6 +389,43 @@ class CKesuData : public CBaseData {
   // true when there is no error.
   bool CheckInputDetailed(CPlauCtrlV2* pMessages, int flags) override;
 
+  // ---- Sketches --------------------------------------------------------
+  // Defined with the wall sketches (kesu/drawings, WallSketch.h), which
+  // are linked wherever this data is.
+
+  // The sketch records: colours, one load as drawn, the cantilever wall's
+  // parameters and outline, and the gabion wall's.
+  struct CSketchColors;
+  struct CSketchLoad;
+  struct CWallSketchParams;
+  struct CWallSketchOutline;
+  struct CGabionSketchParams;
+  struct CGabionSketchOutline;
+
+  // Redraws the view the preview shows now; nothing without a preview.
+  void RefreshSketches(int option) override;
+  // The cantilever wall's 2D sketch and 3D view on the preview's graphs.
+  void Draw2DSketch(int option) override;
+  void Draw3DSketch(int option) override;
+  // The gabion wall's sketches and the result sketch of a result code.
+  void DrawGabion2DSketch(int option);
+  void DrawGabion3DSketch(int option);
+  void DrawResultSketch(int code);
+  // The wall's options in the context menu of a 2D (3D) graph.
+  virtual void Init2DSketchMenu(CWnd* graph);
+  virtual void Init3DSketchMenu(CWnd* graph);
+  // The cantilever wall's drawing values, labels and sizes.
+  void BuildWallSketchParams(CWallSketchParams& params);
+  // The colours of a fresh record (the layer colours are appended).
+  static void InitSketchColors(CSketchColors& colours);
+  // Every point and list the cantilever wall's sketches draw.
+  void BuildWallOutline(CWallSketchOutline& out, CWallSketchParams params) const;
+  // The point of a stem face (points from the foot upwards) at `depth`
+  // below the crown.
+  XY GetFacePointAtDepth(double depth, const std::vector<XY>& face, XY foot, XY crown) const;
+  // Both the toe and the heel width of the foundation are given.
+  bool HasBothFoundationProjections() const;
+
   // ---- Operations ------------------------------------------------------
 
   // Sets the load-combination data's norm, switches and mode from the
@@ -418,6 +457,9 @@ class CKesuData : public CBaseData {
   static void (*s_pfnSetTabCaption)(CKesuDlg* pMainDlg, int tab, const CString& caption);
   // Restores the preview's stored 3D view.
   static void (*s_pfnRestoreView3D)(CKesuPreviewDlg* pPreviewDlg);
+  // The preview's current tab (0 the 3D view, 1 the 2D sketch, 3 the result
+  // sketch), which RefreshSketches draws; -1 when it cannot be told.
+  static int (*s_pfnGetPreviewTab)(CKesuPreviewDlg* pPreviewDlg);
 
   // ---- Members, in declaration order -----------------------------------
 

@@ -194,12 +194,6 @@ CString CBaseData::Export3DSketch(CString& name, CVistrel3D* pControl, int enabl
   return name;
 }
 
-void CBaseData::ShowNoResultsMessage(CVistrel2D* pControl) {
-  // The message is drawn by the 2D drawing control's title; until that
-  // control is part of the program there is nothing to draw on.
-  (void)pControl;
-}
-
 void CBaseData::CopyPrintoutElements(int source, int target) {
   for (const char* name : {"vardef", "oRIX"}) {
     const int child = VAVIR_FindFirstChild(source, name);

@@ -12,6 +12,7 @@
 
 void (*CKesuData::s_pfnSetTabCaption)(CKesuDlg* pMainDlg, int tab, const CString& caption) = nullptr;
 void (*CKesuData::s_pfnRestoreView3D)(CKesuPreviewDlg* pPreviewDlg) = nullptr;
+int (*CKesuData::s_pfnGetPreviewTab)(CKesuPreviewDlg* pPreviewDlg) = nullptr;
 
 CString KesuTranslate(LPCSTR text) {
   return CString(TRELO_Translate("ZUX Eingabe", "tragon_i_kesu", "KesuData", text));

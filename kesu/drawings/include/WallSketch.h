@@ -1,0 +1,103 @@
+// The records the wall sketches are drawn from. The position data first
+// fills a parameter record (drawing values of the named dimensions, their
+// labels, colours and sizes derived from the sketch's size), then computes
+// the outline: every point, line and point list the 2D and 3D sketches draw.
+//
+// Sketch geometry is planar, in metres, in the wall's cross-section: x from
+// the valley side to the mountain side, y upwards, origin at the front
+// bottom corner of the foundation; angles in radians.
+#pragma once
+
+#include <vector>
+
+#include "KesuData.h"
+#include "pointtypes.h"
+
+struct CKesuData::CSketchColors {
+  COLORREF wallFill = 0;    // 2D wall body, solid
+  COLORREF wallHatch = 0;   // 2D wall body, hatch over the fill
+  COLORREF soilFill = 0;    // 2D backfill
+  COLORREF groundBand = 0;  // 2D band under the ground surface
+  COLORREF layerLine = 0;   // 2D layer boundaries
+  std::vector<COLORREF> layers;  // layer i in entry i modulo the count
+  COLORREF water = 0;       // 2D hatch and level lines
+  COLORREF wallLine3D = 0;
+  COLORREF soil3D = 0;
+  COLORREF start3D = 0;
+  COLORREF water3D = 0;
+  COLORREF gabion[4] = {};  // the gabion sketches
+  COLORREF gabion3D = 0;
+
+  COLORREF Layer(size_t i) const { return layers.empty() ? 0 : layers[i % layers.size()]; }
+};
+
+// One load as drawn: from p1 to p2 (one point for a line load), vertical
+// values at both ends, the horizontal value and the load's sketch item.
+struct CKesuData::CSketchLoad {
+  XY p1{0, 0};
+  XY p2{0, 0};
+  double v1 = 0;
+  double v2 = 0;
+  double h = 0;
+  int id = 0;
+};
+
+// The cantilever wall's drawing values (lengths in m, angles in radians),
+// flags, labels and derived sizes.
+struct CKesuData::CWallSketchParams {
+  CSketchColors colors;
+  double hw = 0, bv = 0, bm = 0, bh = 0, dwo = 0, dwu = 0, dv = 0, dm = 0, dh = 0;
+  double ba = 0, bd = 0, bn = 0, gn = 0, sn = 0, ttal = 0, tgt = 0, tgb = 0;
+  bool berm = false;
+  bool waterValley = false;
+  bool waterMountain = false;
+  bool unused = false;
+  // The label written at each dimension: value and unit, or the symbol
+  // when nothing was entered.
+  CString lhw, lbv, lbm, lbh, ldwo, ldwu, ldv, ldm, ldh, lgn, lba, lbd, lbn, lsn, ltgt, ltgb, lttal;
+  // The derived sizes d35 to d52 (d35 = s, the sketch's size unit).
+  double d[18] = {};
+  double& D(int n) { return d[n - 35]; }
+  double D(int n) const { return d[n - 35]; }
+};
+
+// The cantilever wall's outline: the points P0 to P70 (P32 to P34 and P68
+// are not used), the stem faces from the foot upwards, the soil-layer
+// lines, the layer-thickness chain and the loads.
+struct CKesuData::CWallSketchOutline {
+  XY P[71] = {};
+  std::vector<XY> layerLeft;   // left ends of the layer lines
+  std::vector<XY> layerRight;  // right ends
+  std::vector<XY> frontFace;
+  std::vector<XY> backFace;
+  std::vector<XY> chain;
+  std::vector<CSketchLoad> surfaceLoads;  // area and strip loads
+  std::vector<CSketchLoad> lineLoads;
+  // The largest vertical value of all loads and of their horizontal
+  // values' magnitudes: the reference of the load arrows.
+  double largestLoad = 0;
+};
+
+namespace kesu_drawings {
+
+// The first load's sketch item; load i of the list is kLoadItem + i.
+inline constexpr int kLoadItem = 0x2000;
+// The layer-thickness dimension of layer i is kLayerItem + i.
+inline constexpr int kLayerItem = 0x1000;
+
+// What a sketch of the world rectangle width x height would measure as its
+// text height at `percent` of the visible height on the control's client
+// area, without drawing anything; 0 without a control.
+double MeasureSketchScale(CVistrel2D* control, double width, double height, double percent);
+
+// The crossing of the line a1-a2 with the line b1-b2; non-finite for
+// parallel or degenerate lines.
+XY IntersectLines(XY a1, XY a2, XY b1, XY b2);
+bool IsFinite(XY p);
+
+// The wall's polygons shared by the 2D and 3D sketch.
+std::vector<XY> WallPolygon(const CKesuData::CWallSketchOutline& o);
+std::vector<XY> ValleyWaterPolygon(const CKesuData::CWallSketchOutline& o, bool mountainWater);
+std::vector<XY> MountainWaterPolygon(const CKesuData::CWallSketchOutline& o, bool valleyWater);
+
+}  // namespace kesu_drawings

@@ -1,0 +1,180 @@
+// The cantilever wall's sketch parameters: drawing values of the named
+// dimensions, their labels, the colours and the sizes derived from the
+// sketch's size. Input the user has not entered yet is drawn in proportion
+// to the wall height, so a new position already shows a wall of sensible
+// shape.
+#include <algorithm>
+#include <cmath>
+
+#include "ScaledDefaults.h"
+#include "SketchInput.h"
+#include "SketchPalette.h"
+#include "Vistrel.h"
+#include "WallSketch.h"
+#include "mathtools.h"
+#include "texttools.h"
+
+namespace kesu_drawings {
+
+double MeasureSketchScale(CVistrel2D* control, double width, double height, double percent) {
+  if (!control || !control->m_hWnd) return 0;
+  // As a view of that rectangle alone would show it: widened to the
+  // client area's aspect about its centre.
+  CRect client;
+  control->GetClientRect(&client);
+  const double cw = client.Width(), ch = client.Height();
+  const double ew = std::fabs(width), eh = std::fabs(height);
+  double visible = eh;
+  if (ch != 0 && eh != 0) {
+    const double a = cw / ch;
+    if (a <= ew / eh && a != 0) visible = ew / a;
+  }
+  const double s = visible * percent * 0.01;
+  return std::isfinite(s) ? s : 0;
+}
+
+}  // namespace kesu_drawings
+
+using kesu_drawings::SketchAngle;
+using kesu_drawings::SketchLength;
+
+void CKesuData::InitSketchColors(CSketchColors& colours) {
+  colours.wallFill = 0xC0C0C0;
+  colours.wallHatch = 0xC0C0C0;
+  colours.soilFill = g_DrawingColors[11];
+  colours.groundBand = 0;
+  colours.layerLine = 0;
+  for (COLORREF c : {0x004B8Cu, 0x0050B4u, 0x0050DCu, 0x0050FFu}) colours.layers.push_back(c);
+  colours.water = 0xC04040;
+  colours.wallLine3D = 0x808080;
+  colours.soil3D = g_DrawingColors[12];
+  colours.start3D = 0x1C0C0C0;
+  colours.water3D = 0x1C04040;
+  colours.gabion[0] = 0xC0C0C0;
+  colours.gabion[1] = 0x808080;
+  colours.gabion[2] = 0xC0C0C0;
+  colours.gabion[3] = 0x808080;
+  colours.gabion3D = 0;
+}
+
+namespace {
+
+// A label: the value with its unit, or the symbol when it is 0.
+CString LengthLabel(double metres, const char* symbol) {
+  return metres != 0 ? DoubleToString(metres, 2) + " m" : CString(symbol);
+}
+CString ThicknessLabel(double metres, const char* symbol) {
+  return metres != 0 ? DoubleToString(metres * 100.0, 1) + " cm" : CString(symbol);
+}
+CString AngleLabel(double radians, const char* symbol) {
+  return radians != 0 ? DoubleToString(RadToDeg(radians), 1) + " °" : CString(symbol);
+}
+
+// The groundwater depth as drawn: 0 is water at the crown, a negative
+// depth no water.
+double ClampWaterDepth(double depth) {
+  if (depth == 0) return 0.0001;
+  return depth < 0 ? 0 : depth;
+}
+
+}  // namespace
+
+void CKesuData::BuildWallSketchParams(CWallSketchParams& params) {
+  InitSketchColors(params.colors);
+  CWallSketchParams& p = params;
+  p.hw = SketchLength(geom.wand_hw.GetValue());
+  p.bv = SketchLength(geom.fund_bv.GetValue());
+  p.bm = SketchLength(geom.fund_bm.GetValue());
+  p.bh = SketchLength(geom.fund_bh.GetValue());
+  p.dwo = SketchLength(geom.wand_dwo.GetValue() / 100.0);
+  p.dwu = SketchLength(geom.wand_dwu.GetValue() / 100.0);
+  p.dv = SketchLength(geom.fund_dv.GetValue() / 100.0);
+  p.dm = SketchLength(geom.fund_dm.GetValue() / 100.0);
+  p.dh = SketchLength(geom.fund_dh.GetValue() / 100.0);
+  p.ba = SketchLength(geom.berme_abstand.GetValue());
+  p.bd = SketchLength(geom.berme_dicke.GetValue());
+  p.bn = SketchAngle(geom.berme_neigung.GetValue());
+  p.gn = SketchAngle(geom.gela_neigung);
+  p.sn = SketchAngle(geom.fund_sohlneigung.GetValue());
+  p.ttal = SketchLength(tal.tiefe_tal.GetValue());
+  p.tgt = SketchLength(bome.tgv.GetValue());
+  p.tgb = SketchLength(bome.tgh.GetValue());
+
+  p.tgt = ClampWaterDepth(p.tgt);
+  p.tgb = ClampWaterDepth(p.tgb);
+  // Water below the foundation is not drawn.
+  const double deepest = p.hw + p.dm + p.bh * std::tan(p.sn);
+  if (p.tgt > deepest) p.tgt = 0;
+  if (p.tgb > deepest) p.tgb = 0;
+  if (p.ttal < 0) p.ttal = 0;
+
+  p.D(35) = 0;
+  p.berm = geom.mitberme != 0;
+  p.waterValley = p.tgt > 0;
+  p.waterMountain = p.tgb > 0;
+  p.unused = false;
+
+  // The labels show what was entered; filled values show their symbol.
+  p.lhw = LengthLabel(p.hw, "hw");
+  p.lbv = LengthLabel(p.bv, "bv");
+  p.lbm = LengthLabel(p.bm, "bm");
+  p.lbh = LengthLabel(p.bh, "bh");
+  p.lba = LengthLabel(p.ba, "ba");
+  p.lbd = LengthLabel(p.bd, "bd");
+  p.ltgt = LengthLabel(p.tgt, "tgt");
+  p.ltgb = LengthLabel(p.tgb, "tgb");
+  p.lttal = LengthLabel(p.ttal, "ttal");
+  p.ldv = ThicknessLabel(p.dv, "dv");
+  p.ldm = ThicknessLabel(p.dm, "dm");
+  p.ldh = ThicknessLabel(p.dh, "dh");
+  p.ldwo = ThicknessLabel(p.dwo, "dwo");
+  p.ldwu = ThicknessLabel(p.dwu, "dwu");
+  p.lsn = AngleLabel(p.sn, "sn");
+  p.lgn = AngleLabel(p.gn, "gn");
+  p.lbn = AngleLabel(p.bn, "bn");
+
+  // Missing input in proportion to the wall height (or, without one, to
+  // the first entered size). The berm inclination takes part in degrees, so
+  // that its nominal 30 is an angle like its value.
+  CScaledDefaults defaults;
+  defaults.SetUnsetValue(0);
+  struct Entry {
+    const char* name;
+    double nominal;
+    double* value;
+  };
+  double bnDegrees = RadToDeg(p.bn);
+  const Entry entries[] = {{"bv", 0, &p.bv},    {"bm", 0.6, &p.bm},  {"bh", 0, &p.bh},     {"dv", 0.5, &p.dv},
+                           {"dm", 0.7, &p.dm},  {"dh", 0.5, &p.dh},  {"dwo", 0.4, &p.dwo}, {"dwu", 0.6, &p.dwu},
+                           {"hw", 4, &p.hw},    {"ba", 0, &p.ba},    {"bd", 1.25, &p.bd},  {"bn", 30, &bnDegrees},
+                           {"sn", 0, &p.sn},    {"gn", 0, &p.gn},    {"tgt", 0, &p.tgt},   {"tgb", 0, &p.tgb},
+                           {"ttal", 0, &p.ttal}};
+  for (const Entry& e : entries) defaults.Add(e.name, e.nominal, *e.value);
+  defaults.SetReference("hw");
+  for (const Entry& e : entries) {
+    const double value = defaults.GetValue(e.name);
+    if (e.value != &bnDegrees) *e.value = SketchLength(value);
+  }
+  // A berm inclination not entered is drawn at 30°.
+  p.bn = p.bn != 0 ? p.bn : DegToRad(30.0);
+
+  const double s = kesu_drawings::MeasureSketchScale(m_pGraph2D, p.bv + p.bm + p.bh, p.dm + p.hw, 55);
+  p.D(35) = s;
+  p.D(36) = 0.4 * s + p.bh;
+  p.D(37) = 0.35 * s;
+  p.D(38) = 0.35 * s * 1.2;
+  p.D(39) = 0.45 * s;
+  p.D(40) = p.D(39) * 1.5;
+  p.D(41) = p.bv + p.bm + p.bh;
+  p.D(42) = -0.04;
+  p.D(43) = -0.02;
+  p.D(44) = -0.06;
+  p.D(45) = 0.3 * s;
+  p.D(46) = p.D(39) * 0.16;
+  p.D(47) = p.D(39) * 0.5;
+  p.D(48) = p.D(39) * 0.5 * 0.8;
+  p.D(49) = p.D(39) * 0.5;
+  p.D(50) = 0;
+  p.D(51) = 25;
+  p.D(52) = 4;
+}
