@@ -167,6 +167,10 @@ BOOL CZUXGridCellRich::ShowText(LPCSTR text) {
   EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, &StreamOut};
   m_Child.StreamIn(SF_RTF | SFF_SELECTION, stream);
   m_Child.SetBackgroundColor(FALSE, DocumentBackground(back));
+  // The text is read from its first line: the caret after the streamed text
+  // must not scroll the first line out of the small cell.
+  m_Child.SetSel(0, 0);
+  m_Child.SendMessage(WM_VSCROLL, SB_TOP, 0);
   return TRUE;
 }
 

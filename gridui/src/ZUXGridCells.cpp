@@ -1,47 +1,56 @@
 #include "ZUXGridCells.h"
 
-#include <cstring>
-
-#include "GridCellRadio.h"
+#include "GridCellButton.h"
+#include "GridCellCheck.h"
+#include "GridCellCombo.h"
 
 namespace ZUXCells {
 
 namespace {
+// Check and radio cells share the check cell's state.
 template <typename T>
 T* As(const CGridCellBase* pCell) {
   return const_cast<T*>(dynamic_cast<const T*>(pCell));
 }
 }  // namespace
 
-CRuntimeClass* CheckClass() { return nullptr; }
-CRuntimeClass* ComboClass() { return nullptr; }
-CRuntimeClass* ButtonClass() { return nullptr; }
+CRuntimeClass* CheckClass() { return RUNTIME_CLASS(CGridCellCheck); }
+CRuntimeClass* ComboClass() { return RUNTIME_CLASS(CGridCellCombo); }
+CRuntimeClass* ButtonClass() { return RUNTIME_CLASS(CGridCellButton); }
 
-bool IsCheckOrRadio(const CGridCellBase* pCell) { return As<CZUXGridCellRadio>(pCell) != nullptr; }
-bool IsButton(const CGridCellBase*) { return false; }
-bool IsCombo(const CGridCellBase*) { return false; }
+bool IsCheckOrRadio(const CGridCellBase* pCell) { return As<CGridCellCheck>(pCell) != nullptr; }
+bool IsButton(const CGridCellBase* pCell) { return As<CGridCellButton>(pCell) != nullptr; }
 
 BOOL IsDisabled(const CGridCellBase* pCell) {
-  if (auto* pRadio = As<CZUXGridCellRadio>(pCell)) return pRadio->IsDisabled();
-  return FALSE;
+  const CGridCellCheck* pCheck = As<CGridCellCheck>(pCell);
+  return pCheck != nullptr ? pCheck->IsDisabled() : FALSE;
 }
 
 void SetDisabled(CGridCellBase* pCell, BOOL bDisabled) {
-  if (auto* pRadio = As<CZUXGridCellRadio>(pCell)) pRadio->SetDisabled(bDisabled);
+  if (CGridCellCheck* pCheck = As<CGridCellCheck>(pCell)) pCheck->SetDisabled(bDisabled);
 }
 
 int GetCheck(const CGridCellBase* pCell) {
-  if (auto* pRadio = As<CZUXGridCellRadio>(pCell)) return pRadio->GetCheck() ? 1 : 0;
-  return -1;
+  const CGridCellCheck* pCheck = As<CGridCellCheck>(pCell);
+  return pCheck != nullptr ? (pCheck->GetCheck() ? 1 : 0) : -1;
 }
 
 int SetCheck(CGridCellBase* pCell, BOOL bChecked) {
-  if (auto* pRadio = As<CZUXGridCellRadio>(pCell)) return pRadio->SetCheck(bChecked) ? 1 : 0;
-  return -1;
+  CGridCellCheck* pCheck = As<CGridCellCheck>(pCell);
+  return pCheck != nullptr ? (pCheck->SetCheck(bChecked) ? 1 : 0) : -1;
 }
 
-void SetComboStyle(CGridCellBase*, DWORD) {}
-void SetComboItems(CGridCellBase*, const CStringArray&) {}
-void GetComboItems(const CGridCellBase*, CStringArray& choices) { choices.RemoveAll(); }
+void SetComboStyle(CGridCellBase* pCell, DWORD style) {
+  if (CGridCellCombo* pCombo = As<CGridCellCombo>(pCell)) pCombo->SetStyle(style);
+}
+
+void SetComboItems(CGridCellBase* pCell, const CStringArray& choices) {
+  if (CGridCellCombo* pCombo = As<CGridCellCombo>(pCell)) pCombo->SetOptions(choices);
+}
+
+void GetComboItems(const CGridCellBase* pCell, CStringArray& choices) {
+  choices.RemoveAll();
+  if (const CGridCellCombo* pCombo = As<CGridCellCombo>(pCell)) pCombo->GetOptions(choices);
+}
 
 }  // namespace ZUXCells

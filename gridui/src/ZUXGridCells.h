@@ -19,7 +19,6 @@ CRuntimeClass* ButtonClass();
 
 bool IsCheckOrRadio(const CGridCellBase* pCell);
 bool IsButton(const CGridCellBase* pCell);
-bool IsCombo(const CGridCellBase* pCell);
 
 BOOL IsDisabled(const CGridCellBase* pCell);
 void SetDisabled(CGridCellBase* pCell, BOOL bDisabled);
