@@ -7,6 +7,7 @@
 
 #include "KesuCheckInput.h"
 #include "MateHandler.h"
+#include "SketchTool.h"
 #include "NormNames.h"
 #include "TreloManager.h"
 
@@ -269,6 +270,9 @@ struct SketchItemPlace {
   int col;
 };
 
+// The colour the grids and the sketch give a highlighted item of their own.
+constexpr COLORREF kSketchHighlightColor = 0xC04040;
+
 constexpr SketchItemPlace kSketchItemPlaces[] = {
     {1, kKesuTabGeometry, &CKesuInputPlaces::geomWall, 2},
     {2, kKesuTabGeometry, &CKesuInputPlaces::geomWall, 1},
@@ -292,19 +296,24 @@ constexpr SketchItemPlace kSketchItemPlaces[] = {
 }  // namespace
 
 void CKesuData::OnSketchItemClicked(CVistrel2D* pControl, int itemCode) {
-  (void)pControl;
+  // Loads are marked in the colour the sketch toolkit draws them with.
+  const BOOL loadFlag = (itemCode & 0x2000) != 0 ? TRUE : FALSE;
+  const COLORREF colour = loadFlag ? SketchStyle().loadColor : kSketchHighlightColor;
+  HighlightSketchItem(pControl, itemCode, loadFlag, colour);
   const SketchItemPlace* place = nullptr;
   for (const SketchItemPlace& entry : kSketchItemPlaces) {
     if (entry.code == itemCode) place = &entry;
   }
-  if (place == nullptr) return;
+  const CKesuInputPlaces places = FindKesuInputPlaces(*this);
+  if (place == nullptr || places.mainDlg == nullptr) return;
   // The jump goes the way of a plausibility message's: the page through the
   // main dialog's tab control, then the cell of the grid.
-  const CKesuInputPlaces places = FindKesuInputPlaces(*this);
   CPlauCtrlV2 jump;
   jump.m_pMainDlg = places.mainDlg;
   jump.m_pTabCtrl = places.tabCtrl;
   CZUXGridCtrl* const grid = place->grid != nullptr ? places.*(place->grid) : nullptr;
   jump.JumpTo(CPlauCtrlV2::CMessage(CPlauCtrlV2::kError, CString(), place->tab, grid, grid != nullptr ? 1 : -1,
                                     grid != nullptr ? place->col : -1, nullptr, false));
+  // Showing the page may have drawn the sketch anew.
+  HighlightSketchItem(pControl, itemCode, loadFlag, colour);
 }

@@ -7,6 +7,7 @@
 
 class CBaseData;
 class CKesuData;
+class CZUXGridCtrlKesu;
 
 class CDlgBaseKesu : public CDlgBase {
   DECLARE_DYNAMIC(CDlgBaseKesu)
@@ -18,6 +19,9 @@ class CDlgBaseKesu : public CDlgBase {
   // leaves the dialog without data.
   void SetData(CBaseData* pData) override;
   CKesuData* GetKesuData() const { return m_pData; }
+  // Binds a grid to the data, lays it out and fills it; every owner calls it
+  // once per grid from OnInitDialog.
+  static void BindGrid(CZUXGridCtrlKesu* pGrid, CKesuData* pData);
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);

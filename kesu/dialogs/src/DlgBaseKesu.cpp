@@ -1,6 +1,7 @@
 #include "DlgBaseKesu.h"
 
 #include "KesuData.h"
+#include "ZUXGridCtrlKesu.h"
 
 IMPLEMENT_DYNAMIC(CDlgBaseKesu, CDlgBase)
 
@@ -15,3 +16,10 @@ CDlgBaseKesu::~CDlgBaseKesu() = default;
 void CDlgBaseKesu::SetData(CBaseData* pData) { m_pData = dynamic_cast<CKesuData*>(pData); }
 
 void CDlgBaseKesu::OnSize(UINT nType, int cx, int cy) { CDlgBase::OnSize(nType, cx, cy); }
+
+void CDlgBaseKesu::BindGrid(CZUXGridCtrlKesu* pGrid, CKesuData* pData) {
+  if (pGrid == nullptr) return;
+  pGrid->m_pData = pData;
+  pGrid->SetupGrid();
+  if (pData != nullptr) pGrid->ExchangeData(FALSE);
+}

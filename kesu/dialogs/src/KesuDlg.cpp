@@ -189,6 +189,7 @@ void CKesuDlg::EnterResults() {
     preview->SelectTab(3, FALSE);
   }
 
+  m_Data.ShowCalculatingMessage(m_Data.m_pGraphResult);
   m_Data.PrepareLoadCombinations();
   CBaseData::CCalcResult result;
   m_Data.Calculate(result, FALSE, TRUE);

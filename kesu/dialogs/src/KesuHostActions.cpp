@@ -151,6 +151,7 @@ struct InstallDialogs {
       dlg->SetTabCaption(tab, caption);
     };
     CKesuData::s_pfnRestoreView3D = [](CKesuPreviewDlg* preview) { preview->RestoreView3D(); };
+    CKesuData::s_pfnGetPreviewTab = [](CKesuPreviewDlg* preview) { return preview->GetCurrentTab(); };
   }
 } installDialogs;
 
