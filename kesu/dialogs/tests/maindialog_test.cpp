@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "KesuCheckInput.h"
 #include "KesuDialogActions.h"
 #include "KesuDlg.h"
 #include "KesuPreviewDlg.h"
+#include "SketchTool.h"
+#include "Vistrel.h"
 #include "commctrl.h"
+#include "vistrel2d.h"
 #include "winhost.h"
 
 namespace {
@@ -96,6 +100,43 @@ TEST_F(MainDialogTest, ASketchClickSelectsThePageOfItsItem) {
     dlg_->m_Data.OnSketchItemClicked(nullptr, code);
     EXPECT_EQ(5, Tab()) << code;
   }
+}
+
+TEST_F(MainDialogTest, TheClickedItemIsMarkedBeforeAndAfterTheJump) {
+  CVistrel2D sketch;
+  ASSERT_TRUE(sketch.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 250, 300, 390), &host_, 21345));
+  const HWND h = sketch.m_hWnd;
+  auto calls = [h]() {
+    std::vector<std::string> texts;
+    for (const auto& c : vistrel2d::CallLog(h)) texts.push_back(c.Text());
+    vistrel2d::ClearCallLog(h);
+    return texts;
+  };
+  // Two items of the sketch: the valley depth and a load.
+  for (int id : {11, 0x2003}) {
+    sketch.SetItemId(id, 0);
+    sketch.SetPen(0x000000, 0, 3, TRUE);
+    sketch.DrawRectangle(id == 11 ? 0 : 5, 0, id == 11 ? 3 : 8, 3);
+  }
+  sketch.SetItemId(0, 0);
+  calls();
+  // The valley depth: marked, the layers page shown, marked again.
+  dlg_->m_Data.OnSketchItemClicked(&sketch, 11);
+  EXPECT_EQ(4, Tab());
+  EXPECT_EQ((std::vector<std::string>{"SetItemStyle(11, 4210880, 1, 3)", "SetItemStyle(11, 12599360, 0, 3)",
+                                      "SetItemStyle(11, 4210880, 1, 3)"}),
+            calls());
+  // A load is marked filled and keeps the sketch toolkit's load colour for
+  // when the mark goes; no page changes.
+  dlg_->SelectTab(5, &dlg_->m_Tab);
+  calls();
+  dlg_->m_Data.OnSketchItemClicked(&sketch, 0x2003);
+  EXPECT_EQ(5, Tab());
+  EXPECT_EQ((std::vector<std::string>{"SetItemStyle(11, 12599360, 0, 3)", "SetItemStyle(8195, 4210880, 1, 0)"}),
+            calls());
+  EXPECT_EQ(SketchStyle().loadColor, dlg_->m_Data.m_HighlightColor);
+  EXPECT_TRUE(dlg_->m_Data.m_bHighlightFilled);
+  sketch.DestroyWindow();
 }
 
 TEST_F(MainDialogTest, TheLayerTabsCaptionChangesInPlaceAndKeepsTheSelection) {
