@@ -80,13 +80,15 @@ void ShowOnly(const std::vector<HWND>& pages, size_t shown) {
 }  // namespace
 
 int main() {
+  // The installation files of a build tree are the source tree's data/.
+  ::setenv("KESU_ROOT", KESU_DATA_DIR, 0);
   HMODULE module = LoadLibraryA("DlgKesu.dll");
   auto proc = module ? reinterpret_cast<InterfaceProc>(GetProcAddress(module, "interfaceFunc")) : nullptr;
   if (proc == nullptr) {
     std::fprintf(stderr, "main dialog: the module library cannot be loaded\n");
     return 1;
   }
-  const std::string data = std::getenv("KESU_ROOT") ? std::getenv("KESU_ROOT") : KESU_DATA_DIR;
+  const std::string data = std::getenv("KESU_ROOT");
   char folder[] = "/tmp/maindialogbenchXXXXXX";
   if (!::mkdtemp(folder)) return 1;
   const std::string position = std::string(folder) + "/KESU_G1.csx";
