@@ -170,20 +170,20 @@ void CKesuDlg::EnterResults() {
   CKesuPreviewDlg* const preview = m_Data.GetPreviewDlg();
   const int previewTab = preview != nullptr ? preview->GetCurrentTab() : -1;
 
-  steu.skizze2d_datei = "";
-  if (steu.skizze2d) {
-    if (preview != nullptr) preview->SelectTab(1, FALSE);
+  // Each sketch is exported from its own tab of the preview, drawn there
+  // first.
+  auto exportSketch = [&](BOOL enabled, int tab, CString& file, auto exportFrom) {
+    file = "";
+    if (!enabled) return;
+    if (preview != nullptr) preview->SelectTab(tab, FALSE);
     m_Data.RefreshSketches(0);
     CString name;
-    steu.skizze2d_datei = m_Data.Export2DSketch(name, m_Data.m_pGraph2D, steu.skizze2d);
-  }
-  steu.skizze3d_datei = "";
-  if (steu.skizze3d) {
-    if (preview != nullptr) preview->SelectTab(0, FALSE);
-    m_Data.RefreshSketches(0);
-    CString name;
-    steu.skizze3d_datei = m_Data.Export3DSketch(name, m_Data.m_pGraph3D, steu.skizze3d);
-  }
+    file = exportFrom(name);
+  };
+  exportSketch(steu.skizze2d, 1, steu.skizze2d_datei,
+               [&](CString& name) { return m_Data.Export2DSketch(name, m_Data.m_pGraph2D, steu.skizze2d); });
+  exportSketch(steu.skizze3d, 0, steu.skizze3d_datei,
+               [&](CString& name) { return m_Data.Export3DSketch(name, m_Data.m_pGraph3D, steu.skizze3d); });
   if (preview != nullptr) {
     preview->SelectTab(previewTab, FALSE);
     preview->SelectTab(3, FALSE);
