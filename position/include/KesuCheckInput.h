@@ -20,6 +20,7 @@ struct CKesuInputPlaces {
   CZUXGridCtrl* geomFoundation = nullptr;  // CKesuGeomGrid02
   CZUXGridCtrl* geomBerm = nullptr;        // CKesuGeomGrid03
   CWnd* bemessungButton = nullptr;         // "Bemessung" (21004) of the geometry page
+  CZUXGridCtrl* bomeSupplementary = nullptr;  // CKesuBomeGridErgAngaben, soil-mechanics page
   CZUXGridCtrl* bowaValley = nullptr;      // CKesuBowaGridTal, soil and wall layers page
   CZUXGridCtrl* bowaHill = nullptr;        // CKesuBowaGridBerg
   CZUXGridCtrl* loads = nullptr;           // CKesuLastGrid01, loads page

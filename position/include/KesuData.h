@@ -446,6 +446,10 @@ class CKesuData : public CBaseData {
   // least 3.0.
   double GetDefaultFctEff(CString group, CString specification);
 
+  // A click on an item of the 2D sketch: takes the main dialog to the page
+  // and input cell of the item (codes 1 to 17); other codes select nothing.
+  void OnSketchItemClicked(CVistrel2D* pControl, int itemCode) override;
+
   CKesuDlg* GetMainDlg() const { return m_pMainDlg; }
   void SetMainDlg(CKesuDlg* pMainDlg) { m_pMainDlg = pMainDlg; }
   CKesuPreviewDlg* GetPreviewDlg() const { return m_pPreviewDlg; }

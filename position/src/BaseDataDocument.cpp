@@ -139,7 +139,13 @@ void CBaseData::Save(int hDoc) {
   const int input = FindOrAddChild(root, "input");
   m_VarDef.WriteData(input);
 
+  // The exports are written afresh: a position saved again into its own
+  // document must not offer its values twice, nor values it no longer
+  // exports.
   const int exports = FindOrAddChild(root, "exports");
+  for (int child = VAVIR_GetFirstChild(exports); child != 0; child = VAVIR_GetFirstChild(exports)) {
+    if (!VAVIR_DeleteElement(child)) break;
+  }
   m_VarDef.WriteExports(exports);
 
   if (m_oRIXData.text.GetCount() == 1) {

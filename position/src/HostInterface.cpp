@@ -9,6 +9,7 @@
 
 #include "DlgKesuApp.h"
 #include "KesuData.h"
+#include "KesuDialogActions.h"
 #include "VAVIR.h"
 #include "afxwin.h"
 
@@ -51,46 +52,39 @@ bool IsMainDialog(CWnd* window) {
 
 }  // namespace
 
-// The main and preview dialogs belong to the dialog library; until it is part
-// of the module no window can be created and none passes the main-dialog
-// check, so the actions on them end at the check.
+// The bodies of the actions on the dialogs come from the dialog library
+// (KesuDialogActions.h); here only the class check guards them.
 CWnd* CreateInputDlg(CWnd* parent) {
-  (void)parent;
-  return nullptr;
+  return g_KesuDialogActions.createInputDlg ? g_KesuDialogActions.createInputDlg(parent) : nullptr;
 }
 
 CWnd* CreatePreviewDlg(CWnd* parent, CWnd* mainDlg, BOOL& flag) {
-  (void)parent;
   flag = FALSE;
-  if (!IsMainDialog(mainDlg)) return nullptr;
-  return nullptr;
+  // The preview is made on the main dialog's data: any other window has none.
+  if (!IsMainDialog(mainDlg) || !g_KesuDialogActions.createPreviewDlg) return nullptr;
+  return g_KesuDialogActions.createPreviewDlg(parent, mainDlg);
 }
 
 void SetData(CWnd* mainDlg, int document) {
-  (void)document;
-  if (!IsMainDialog(mainDlg)) return;
+  if (IsMainDialog(mainDlg) && g_KesuDialogActions.setData) g_KesuDialogActions.setData(mainDlg, document);
 }
 
 void GetData(CWnd* mainDlg, int document) {
-  (void)document;
-  if (!IsMainDialog(mainDlg)) return;
+  if (IsMainDialog(mainDlg) && g_KesuDialogActions.getData) g_KesuDialogActions.getData(mainDlg, document);
 }
 
 int CreateEmptyDoc(CWnd* mainDlg) {
-  if (!IsMainDialog(mainDlg)) return 0;
-  return 0;
+  if (!IsMainDialog(mainDlg) || !g_KesuDialogActions.createEmptyDoc) return 0;
+  return g_KesuDialogActions.createEmptyDoc(mainDlg);
 }
 
 void Annotation(CWnd* mainDlg, CString* text, BOOL set) {
-  (void)text;
-  (void)set;
-  if (!IsMainDialog(mainDlg)) return;
+  if (IsMainDialog(mainDlg) && text && g_KesuDialogActions.annotation) g_KesuDialogActions.annotation(mainDlg, text, set);
 }
 
 void PosAnnotation(CWnd* mainDlg, CString* text, BOOL set) {
-  (void)text;
-  (void)set;
-  if (!IsMainDialog(mainDlg)) return;
+  if (IsMainDialog(mainDlg) && text && g_KesuDialogActions.posAnnotation)
+    g_KesuDialogActions.posAnnotation(mainDlg, text, set);
 }
 
 int SilentCalc(int document) {

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 
+#include "KesuCheckInput.h"
 #include "MateHandler.h"
+#include "SketchTool.h"
 #include "NormNames.h"
 #include "TreloManager.h"
 
@@ -253,4 +255,65 @@ double CKesuData::GetDefaultFctEff(CString group, CString specification) {
   const CMateObj material = g_MateHandler.GetMateObj("Beton", group, normName, static_cast<LPCSTR>(specification));
   const double fctm = std::atof(material.GetValue("fctm"));
   return fctm > 3.0 ? fctm : 3.0;
+}
+
+// ---- A click on the sketch ------------------------------------------------
+
+namespace {
+
+// Where a sketch item is entered: the page, the grid of that page (by its
+// place in CKesuInputPlaces) and the column; every jump goes to row 1.
+struct SketchItemPlace {
+  int code;
+  int tab;
+  CZUXGridCtrl* CKesuInputPlaces::*grid;  // null: only the page
+  int col;
+};
+
+// The colour the grids and the sketch give a highlighted item of their own.
+constexpr COLORREF kSketchHighlightColor = 0xC04040;
+
+constexpr SketchItemPlace kSketchItemPlaces[] = {
+    {1, kKesuTabGeometry, &CKesuInputPlaces::geomWall, 2},
+    {2, kKesuTabGeometry, &CKesuInputPlaces::geomWall, 1},
+    {3, kKesuTabGeometry, &CKesuInputPlaces::geomFoundation, 2},
+    {4, kKesuTabGeometry, &CKesuInputPlaces::geomFoundation, 1},
+    {5, kKesuTabGeometry, &CKesuInputPlaces::geomFoundation, 7},
+    {6, kKesuTabGeometry, &CKesuInputPlaces::geomFoundation, 6},
+    {7, kKesuTabGeometry, &CKesuInputPlaces::geomFoundation, 5},
+    {8, kKesuTabGeometry, &CKesuInputPlaces::geomFoundation, 4},
+    {9, kKesuTabGeometry, &CKesuInputPlaces::geomBerm, 3},
+    {10, kKesuTabGeometry, &CKesuInputPlaces::geomBerm, 5},
+    {11, kKesuTabLayers, &CKesuInputPlaces::bowaValley, 1},
+    {12, kKesuTabSoilMechanics, &CKesuInputPlaces::bomeSupplementary, 3},
+    {13, kKesuTabSoilMechanics, &CKesuInputPlaces::bomeSupplementary, 4},
+    {14, kKesuTabSoilMechanics, &CKesuInputPlaces::bomeSupplementary, 2},
+    {15, kKesuTabGeometry, &CKesuInputPlaces::geomFoundation, 10},
+    {16, kKesuTabGeometry, nullptr, -1},
+    {17, kKesuTabGeometry, &CKesuInputPlaces::geomBerm, 4},
+};
+
+}  // namespace
+
+void CKesuData::OnSketchItemClicked(CVistrel2D* pControl, int itemCode) {
+  // Loads are marked in the colour the sketch toolkit draws them with.
+  const BOOL loadFlag = (itemCode & 0x2000) != 0 ? TRUE : FALSE;
+  const COLORREF colour = loadFlag ? SketchStyle().loadColor : kSketchHighlightColor;
+  HighlightSketchItem(pControl, itemCode, loadFlag, colour);
+  const SketchItemPlace* place = nullptr;
+  for (const SketchItemPlace& entry : kSketchItemPlaces) {
+    if (entry.code == itemCode) place = &entry;
+  }
+  const CKesuInputPlaces places = FindKesuInputPlaces(*this);
+  if (place == nullptr || places.mainDlg == nullptr) return;
+  // The jump goes the way of a plausibility message's: the page through the
+  // main dialog's tab control, then the cell of the grid.
+  CPlauCtrlV2 jump;
+  jump.m_pMainDlg = places.mainDlg;
+  jump.m_pTabCtrl = places.tabCtrl;
+  CZUXGridCtrl* const grid = place->grid != nullptr ? places.*(place->grid) : nullptr;
+  jump.JumpTo(CPlauCtrlV2::CMessage(CPlauCtrlV2::kError, CString(), place->tab, grid, grid != nullptr ? 1 : -1,
+                                    grid != nullptr ? place->col : -1, nullptr, false));
+  // Showing the page may have drawn the sketch anew.
+  HighlightSketchItem(pControl, itemCode, loadFlag, colour);
 }

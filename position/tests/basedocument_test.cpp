@@ -158,6 +158,32 @@ TEST_F(BaseDocumentTest, SavingWritesTheProgramsVersionAndClearsTheTemplateAndBi
   EXPECT_EQ(0, saved.At("input\\oRIX"));
 }
 
+TEST_F(BaseDocumentTest, SavingAgainIntoTheSameDocumentWritesTheExportsAfresh) {
+  Doc doc;
+  Fill(doc, "16.00");
+  TestData d;
+  d.Load(doc.Handle());
+  CVarDef::CVarDefVariable* exported = new CVarDef::CVarDefVariable;
+  exported->varName = "hw";
+  exported->desc = "Wandhöhe";
+  exported->val.SetValue(3.0);
+  exported->bExported = TRUE;
+  d.m_VarDef.entries.Add(exported);
+  // A value the position no longer exports.
+  int stale = doc.At("exports");
+  if (stale == 0) stale = VAVIR_AddChildElement(doc.Root(), "exports");
+  VAVIR_SetString(VAVIR_AddChildElement(stale, "value"), "varName", "alt");
+  for (int save = 0; save < 3; ++save) d.Save(doc.Handle());
+  const int exports = doc.At("exports");
+  ASSERT_NE(0, exports);
+  int count = 0;
+  for (int child = VAVIR_GetFirstChild(exports); child != 0; child = VAVIR_GetNextChild(child)) {
+    ++count;
+    EXPECT_STREQ("hw", VAVIR_GetString(child, "varName"));
+  }
+  EXPECT_EQ(1, count);
+}
+
 TEST_F(BaseDocumentTest, AnUnknownProgramKeepsItsVersionAndGetsNoDescription) {
   TestData d;
   d.m_strProgName = "XXXX";

@@ -218,6 +218,15 @@ TEST_F(AfxTest, WindowObjectsAreFoundByHandleAndLiveWithTheirWindows) {
   DestroyWindow(h);
   EXPECT_TRUE(gone);
   EXPECT_EQ(CWnd::FromHandlePermanent(h), nullptr);
+  // The same through the object's own DestroyWindow, which must not touch
+  // the freed object afterwards.
+  gone = false;
+  self = new SelfDeleting(&gone);
+  ASSERT_TRUE(self->CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  h = self->m_hWnd;
+  EXPECT_TRUE(self->DestroyWindow());
+  EXPECT_TRUE(gone);
+  EXPECT_FALSE(IsWindow(h));
 
   // Destroying the object destroys its window.
   HWND owned;

@@ -191,8 +191,8 @@ TEST_F(InterfaceFuncTest, ActionsOnTheMainDialogStopAtTheClassCheck) {
   EXPECT_EQ(1, Call("PosAnnotation", {{0, "CWnd*", windowId}, {1, "CString*", textId}, {2, "BOOL", 1}}));
   EXPECT_STREQ("unverändert", text);
   EXPECT_EQ(0, VAVIR_GetFirstChild(VAVIR_GetRootElement(doc)));  // the document is untouched
-  // No dialog can be made for a host window that is no main dialog.
-  EXPECT_EQ(0, Call("CreateInputDlg", {{0, "CWnd*", windowId}}));
+  // No preview can be made for a window that is no main dialog: it has no
+  // position data to show.
   EXPECT_EQ(0, Call("CreatePreviewDlg", {{0, "CWnd*", windowId}, {1, "CWnd*", windowId}, {2, "BOOL", 1}}));
   EXPECT_TRUE(Shown().empty());
   VAVIR_CloseDoc(doc);

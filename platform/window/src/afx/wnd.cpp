@@ -392,8 +392,11 @@ BOOL CWnd::CreateControl(LPCSTR pszClass, LPCSTR pszWindowName, DWORD dwStyle, c
 BOOL CWnd::DestroyWindow() {
   if (!m_hWnd) return FALSE;
   HWND h = m_hWnd;
+  // The object of a window lets go of it in WM_NCDESTROY, where it may also
+  // free itself: after the window is gone such an object is not touched.
+  const bool permanent = FromHandlePermanent(h) == this;
   BOOL result = ::DestroyWindow(h);
-  if (m_hWnd == h && !::IsWindow(h)) Detach();
+  if (!permanent && m_hWnd == h && !::IsWindow(h)) Detach();
   return result;
 }
 

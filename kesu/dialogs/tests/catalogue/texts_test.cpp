@@ -1,0 +1,147 @@
+// The texts of the main dialog and the preview come from the translation
+// catalogue under their own module and context: a test catalogue gives
+// every text a translation of its own, and decoys under other modules and
+// contexts that must not be used. (The catalogue is read once per process,
+// while the process starts, so the checks run in a process started for them.)
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "KesuDialogActions.h"
+#include "KesuDlg.h"
+#include "KesuPreviewDlg.h"
+#include "HostInterface.h"
+#include "TreloManager.h"
+#include "commctrl.h"
+#include "winreg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TabText(HWND dialog, int tabId, int index) {
+  char text[128] = {};
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  SendMessageA(GetDlgItem(dialog, tabId), TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
+std::vector<std::string> g_tips;
+void RecordTip(const char* name) { g_tips.push_back(name); }
+
+// The checks, in a process started with the catalogue in place: the
+// program database translates while the process starts.
+void CheckTexts() {
+  g_ShowRtfTip = &RecordTip;
+  ASSERT_STREQ("<Geometrie>", TRELO_Translate("ZUX Eingabe", "tragon_i_kesu", "KesuDlg", "Geometrie"));
+  CWnd host;
+  host.CreateEx(0, "#32770", "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 700), nullptr, 0);
+  auto* dlg = static_cast<CKesuDlg*>(g_KesuDialogActions.createInputDlg(&host));
+  ASSERT_NE(nullptr, dlg);
+  auto* preview = static_cast<CKesuPreviewDlg*>(g_KesuDialogActions.createPreviewDlg(&host, dlg));
+  ASSERT_NE(nullptr, preview);
+  const HWND main = dlg->GetSafeHwnd();
+  const char* const shownTabs[] = {"<Vortexttabelle>", "<Steuerwerte>", "<Geometrie>", "<Bodenmechanik>",
+                                   "<Boden- und Wandaufbau>", "<Belastung>", "<Ergebnisse>"};
+  for (int tab = 0; tab < 7; ++tab) EXPECT_EQ(shownTabs[tab], TabText(main, CKesuDlg::IDC_TAB, tab));
+  const char* const shownPreviewTabs[] = {"[3D - Ansicht]", "[2D - Ansicht]", "[Vorschau Ausgabe]",
+                                          "[Ergebnis Ausgabe]"};
+  for (int tab = 0; tab < 4; ++tab)
+    EXPECT_EQ(shownPreviewTabs[tab], TabText(preview->GetSafeHwnd(), CKesuPreviewDlg::IDC_TAB, tab));
+  char text[64] = {};
+  GetDlgItemTextA(preview->GetSafeHwnd(), CKesuPreviewDlg::IDC_EDIT, text, sizeof text);
+  EXPECT_STREQ("[bearbeiten]", text);
+  GetDlgItemTextA(preview->GetSafeHwnd(), CKesuPreviewDlg::IDC_PRINT, text, sizeof text);
+  EXPECT_STREQ("[drucken]", text);
+
+  // The help names are translated as well.
+  g_tips.clear();
+  dlg->SelectTab(2, &dlg->m_Tab);
+  dlg->SelectTab(1, &dlg->m_Tab);
+  preview->SelectTab(1, TRUE);
+  EXPECT_EQ((std::vector<std::string>{"<KesuGeomDlg.rtf>", "<KesuSteuDlg.rtf>", "[Kesu2DDlg.rtf]"}), g_tips);
+  g_ShowRtfTip = nullptr;
+  host.DestroyWindow();
+}
+
+
+TEST(DialogTexts, EveryTextIsTranslatedWithItsModuleAndContext) {
+  if (std::getenv("KESU_TEXTS_CHILD") != nullptr) {
+    CheckTexts();
+    return;
+  }
+  // A program root of our own: links to the installation files, and a
+  // catalogue. (Removed with remove_all, which leaves the links' targets
+  // alone.)
+  std::string folder = (fs::temp_directory_path() / "kesutexts-XXXXXX").string();
+  ASSERT_NE(nullptr, ::mkdtemp(folder.data()));
+  const fs::path root = folder;
+  struct Remove {
+    fs::path path;
+    ~Remove() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  } remove{root};
+  for (const auto& entry : fs::directory_iterator(KESU_DATA_DIR)) {
+    if (entry.path().filename() != "startup.log") fs::create_symlink(entry.path(), root / entry.path().filename());
+  }
+  std::string catalogue;
+  auto entry = [&](const char* module, const char* context, const char* text, const std::string& shown) {
+    catalogue += std::string(module) + "\t" + context + "\t" + text + "\t" + shown + "\n";
+  };
+  const char* const mainTexts[] = {"Steuerwerte", "Geometrie", "Bodenmechanik", "Boden- und Wandaufbau",
+                                   "Belastung", "Ergebnisse", "KesuGeomDlg.rtf", "KesuSteuDlg.rtf"};
+  for (const char* text : mainTexts) {
+    entry("tragon_i_kesu", "KesuDlg", text, std::string("<") + text + ">");
+    entry("tragon_i_kesu", "KesuPreview", text, "falsch");
+    entry("tragon_i_common", "KesuDlg", text, "falsch");
+  }
+  entry("tragon_i_common", "BaseData", "Vortexttabelle", "<Vortexttabelle>");
+  entry("tragon_i_kesu", "KesuDlg", "Vortexttabelle", "falsch");
+  const char* const previewTexts[] = {"3D - Ansicht", "2D - Ansicht", "Vorschau Ausgabe", "Ergebnis Ausgabe",
+                                      "bearbeiten",   "drucken",      "Kesu2DDlg.rtf"};
+  for (const char* text : previewTexts) {
+    entry("tragon_i_kesu", "KesuPreview", text, std::string("[") + text + "]");
+    entry("tragon_i_kesu", "KesuDlg", text, "falsch");
+  }
+  fs::create_directories(root / "trelo" / "testsprache");
+  std::ofstream(root / "trelo" / "testsprache" / "ZUX Eingabe.trl", std::ios::binary) << catalogue;
+  // The user's language, in this process's registry, which the new process
+  // shares.
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\ZUX\\TRELO", 0, nullptr, 0, KEY_WRITE,
+                                           nullptr, &key, nullptr));
+  const char language[] = "testsprache";
+  ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "ZUX Eingabe", 0, REG_SZ, reinterpret_cast<const BYTE*>(language),
+                                          sizeof language));
+  RegCloseKey(key);
+
+  const pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    setenv("KESU_ROOT", root.c_str(), 1);
+    setenv("KESU_TEXTS_CHILD", "1", 1);
+    char filter[] = "--gtest_filter=DialogTexts.EveryTextIsTranslatedWithItsModuleAndContext";
+    char self[] = "/proc/self/exe";
+    char* argv[] = {self, filter, nullptr};
+    execv(self, argv);
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status)) << "the checks failed in the started process (see its output above)";
+}
+
+}  // namespace

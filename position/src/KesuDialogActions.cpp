@@ -1,0 +1,3 @@
+#include "KesuDialogActions.h"
+
+CKesuDialogActions g_KesuDialogActions;
