@@ -93,6 +93,9 @@ case "$cmd" in
     cmake --build "$ROOT/build/asan" -j "$JOBS"
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    # The full run also converts with the office suite (where installed); a
+    # developer's quick ctest run leaves those slow conversions out.
+    export KESU_OFFICE_TESTS=${KESU_OFFICE_TESTS:-1}
     ctest --test-dir "$ROOT/build/asan" -j "$JOBS" --output-on-failure --timeout 300
     ;;
   bench)

@@ -88,9 +88,9 @@
 			</betonstahl_wand>
 		</mate>
 		<geom wand_hw="3" wand_dwo="0" wand_dwu="0" wand_spezgew="25" fund_dv="0" fund_bv="0" fund_ibv="0" fund_dm="0" fund_bm="0" fund_dh="0" fund_bh="0" fund_ibh="0" fund_sohlneigung="0" fund_dab="0" fund_spezgew="25" gela_neigung="0" mitberme="0" berme_kurz="" berme_bez="" berme_abstand="0" berme_dicke="0" berme_neigung="0" berme_gamma="0" wand_neig="0" gab_neig="6" gab_my="0.6" _t="ddddddiddddiddddissddddddd">
-			<gabionengruppe gruppe="1" kurz="G1" bez="Gabione 2,0 x 1,0 m" anzahl="1" breite="2" hoehe="1" gamma="17" _t="issiddd" />
+			<gabionengruppe gruppe="1" kurz="G1" bez="Gabione 1,0 x 1,0 m" anzahl="1" breite="1" hoehe="1" gamma="17" _t="issiddd" />
 			<gabionengruppe gruppe="2" kurz="G2" bez="Gabione 1,5 x 1,0 m" anzahl="1" breite="1.5" hoehe="1" gamma="17" _t="issiddd" />
-			<gabionengruppe gruppe="3" kurz="G3" bez="Gabione 1,0 x 1,0 m" anzahl="1" breite="1" hoehe="1" gamma="17" _t="issiddd" />
+			<gabionengruppe gruppe="3" kurz="G3" bez="Gabione 2,0 x 1,0 m" anzahl="1" breite="2" hoehe="1" gamma="17" _t="issiddd" />
 		</geom>
 		<beme bedfu="0" bedfo="0" bedwtal="0" bedwberg="0" vonl="0" bisl="0" vonb="0" bisb="0" _t="dddddddd" />
 		<bome nachweisart="1" dinart="20" gleitsicherheit="1" miterdwiderstand_gleit="0" miterdwiderstand_kipp="0" miterdwiderstand_grund="0" miterdwiderstand_beme="0" erdwiderstandprozent_gleit="50" erdwiderstandprozent_kipp="50" erdwiderstandprozent_grund="50" erdwiderstandprozent_beme="50" boden="1" erhoehung="0" abminderung="0" bodenart="1" steifezahl="40" faktor="1" sigma00="280" sigma01="340" sigma02="390" sigma03="400" sigma04="400" sigma05="400" sigma10="280" sigma11="340" sigma12="390" sigma13="400" erdhoehe="0" spezg="0" einbindetiefe="0.8" tiefegrundwasser="2" tg="2" tgv="2.8" tgh="2" sohlreibung="0.55" spezu="0" phiu="0" deltau="0" cohu="0" speze="0" phie="0" deltae="0" cohe="0" bodenart1054="0" bodenzustand1054="0" mitverd="0" geraet="0" bp="0" eg="0" zk="0" _t="iiiiiiiddddiiiiddddddddddddddddddddddddddddiiiiddd" />

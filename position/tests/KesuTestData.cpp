@@ -230,15 +230,16 @@ void MakeGabionWall(CKesuData& data) {
   data.berart = 5;
   data.steu.berart = 5;
 
-  // Three courses of 1 m each, 2.0 m, 1.5 m and 1.0 m wide from the bottom,
-  // leaning 6° into the slope.
+  // Three courses of 1 m each, 1.0 m, 1.5 m and 2.0 m wide from the top: the
+  // first group lies on top, the last one stands on the ground. The wall leans
+  // 6° into the slope.
   struct Course {
     const char* kurz;
     const char* bez;
     double breite;
   };
-  const Course courses[] = {{"G1", "Gabione 2,0 x 1,0 m", 2.0}, {"G2", "Gabione 1,5 x 1,0 m", 1.5},
-                            {"G3", "Gabione 1,0 x 1,0 m", 1.0}};
+  const Course courses[] = {{"G1", "Gabione 1,0 x 1,0 m", 1.0}, {"G2", "Gabione 1,5 x 1,0 m", 1.5},
+                            {"G3", "Gabione 2,0 x 1,0 m", 2.0}};
   int number = 1;
   for (const Course& course : courses) {
     CKesuData::CGabionGroup group;

@@ -410,8 +410,9 @@ TEST_F(KesuDocumentTest, TheExamplesHoldTheirWalls) {
   g3.Load(g3Doc.Handle());
   EXPECT_EQ(5, g3.berart);
   ASSERT_EQ(3, g3.geom.gabionen.GetSize());
-  EXPECT_EQ(2.0, g3.geom.gabionen[0].breite.GetValue());
-  EXPECT_EQ(1.0, g3.geom.gabionen[2].breite.GetValue());
+  // The first group lies on top, the widest stands on the ground.
+  EXPECT_EQ(1.0, g3.geom.gabionen[0].breite.GetValue());
+  EXPECT_EQ(2.0, g3.geom.gabionen[2].breite.GetValue());
 }
 
 // Writes the example positions into the source tree's data/examples. Run
