@@ -1,7 +1,5 @@
 #include "RichText.h"
 
-#include <iterator>
-
 IMPLEMENT_DYNCREATE(CRichText, CWnd)
 IMPLEMENT_DYNCREATE(CRichTextCtrl, CRichText)
 
