@@ -22,7 +22,7 @@ DEBIAN_PACKAGES=(
   libcairo2-dev libpango1.0-dev fonts-liberation fonts-dejavu-core
   libmuparser-dev python3 python3-pyftpdlib
   libemf-dev libreoffice-draw-nogui
-  libemf2svg-dev librsvg2-dev unrtf libreoffice-writer-nogui poppler-utils
+  libemf2svg-dev librsvg2-dev unrtf libreoffice-writer-nogui poppler-utils qpdf python3-docx
 )
 
 missing_packages() {

@@ -13,6 +13,7 @@
 // printed.
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -89,6 +90,21 @@ bool EndsWithNoCase(const std::string& text, const char* suffix) {
 bool FileExists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Runs the PDF tool beside the host on the output and waits for it.
+void ConvertToPdf(const std::string& rtf) {
+  const std::string tool = ExecutableFolder() + "/JoinPdf";
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    execl(tool.c_str(), tool.c_str(), rtf.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || (WIFEXITED(status) && WEXITSTATUS(status) == 127)) {
+    Fail("the PDF of the output was not written: " + tool + " cannot be started");
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -354,10 +370,13 @@ int Calc(Module& module, const std::string& file) {
     Fail("cannot save " + path);
     status = kBadInput;
   }
+  const std::string base = EndsWithNoCase(path, ".csx") ? path.substr(0, path.size() - 4) : path;
+  // A PDF of the output that a person can open; a failed conversion is
+  // one line (the tool's own) and leaves the exit code alone.
+  if (FileExists(base + ".rtf")) ConvertToPdf(base + ".rtf");
   std::printf("Written files:\n");
   if (saved) std::printf("  %s\n", path.c_str());
-  const std::string base = EndsWithNoCase(path, ".csx") ? path.substr(0, path.size() - 4) : path;
-  for (const char* suffix : {".rtf", "2D.emf", "3D.bmp"}) {
+  for (const char* suffix : {".rtf", ".pdf", "2D.emf", "3D.bmp"}) {
     if (FileExists(base + suffix)) std::printf("  %s\n", (base + suffix).c_str());
   }
   VAVIR_CloseDoc(doc);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,8 +49,23 @@ class KesuHostTest : public testing::Test {
                                         testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    // The host converts its output with the PDF tool beside it; a stand-in
+    // office suite first on the search path writes the PDF at once.
+    const fs::path office = dir_ / "office";
+    fs::create_directories(office);
+    std::FILE* script = std::fopen((office / "soffice").c_str(), "w");
+    std::fputs("#!/bin/sh\nout=.; last=\n"
+               "while [ $# -gt 0 ]; do case \"$1\" in --outdir) out=$2; shift;; esac; last=$1; shift; done\n"
+               "name=$(basename \"$last\"); echo '%PDF' > \"$out/${name%.*}.pdf\"\n",
+               script);
+    std::fclose(script);
+    fs::permissions(office / "soffice", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    oldPath_ = path ? path : "";
+    setenv("PATH", (office.string() + ":" + oldPath_).c_str(), 1);
   }
   void TearDown() override {
+    setenv("PATH", oldPath_.c_str(), 1);
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
   }
@@ -78,6 +94,7 @@ class KesuHostTest : public testing::Test {
   }
 
   fs::path dir_;
+  std::string oldPath_;
 };
 
 TEST_F(KesuHostTest, CalcPrintsTheSummaryAndTheWrittenFiles) {
@@ -90,7 +107,8 @@ TEST_F(KesuHostTest, CalcPrintsTheSummaryAndTheWrittenFiles) {
   EXPECT_TRUE(Has(run, "Result tree:"));
   EXPECT_TRUE(Has(run, "breite_gesamt = 2.400"));
   EXPECT_TRUE(Has(run, "abschnitt1: "));
-  EXPECT_TRUE(Has(run, "Written files:\n  " + position + "\n  " + (dir_ / "KESU_G1.rtf").string()));
+  EXPECT_TRUE(Has(run, "Written files:\n  " + position + "\n  " + (dir_ / "KESU_G1.rtf").string() + "\n  " +
+                          (dir_ / "KESU_G1.pdf").string()));
   // The position was saved with its results.
   const int doc = VAVIR_OpenDoc(position.c_str());
   EXPECT_NE(0, VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "result"));

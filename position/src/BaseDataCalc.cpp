@@ -13,6 +13,7 @@
 #include "PlauCtrlV2.h"
 #include "PlauDlg.h"
 #include "PositionText.h"
+#include "RichText.h"
 #include "RtfOutput.h"
 #include "ProgDB.h"
 #include "RegSettings.h"
@@ -355,12 +356,19 @@ void CBaseData::CalculateAndExport() {
   if (m_oRIXData.text.GetCount() == 1) m_oRIXData.WriteData(FindOrAdd(input, "oRIX"), exports);
 }
 
-// Showing and opening the output belong to the printout library's RTF
-// viewer; here the output is brought up to date.
+// A control without a window is not shown anything, so nothing is
+// calculated for it either.
 void CBaseData::CalculateAndShowOutput(CRichTextCtrl* pControl) {
-  if (!pControl) return;
+  if (!pControl || !::IsWindow(pControl->m_hWnd)) return;
   CCalcResult result;
   Calculate(result, TRUE, TRUE);
+  CString output;
+  GetOutputFileName(output);
+  if (!output.IsEmpty() && CFileSystem::FileExists(output)) {
+    LoadRtfIntoControl(pControl, output);
+  } else {
+    pControl->SetText(Translate("BaseData", "\n\nAusgabedatei nicht vorhanden!"));
+  }
 }
 
 void CBaseData::CalculateAndOpenOutput() {

@@ -30,6 +30,20 @@ struct Launches {
   ~Launches() { KesuSetShellLauncher(previous); }
 };
 
+// A stand-in "soffice" first on the search path while it lives, so that
+// the PDF tool beside the programs converts fast and as the test says.
+struct ScopedOffice {
+  std::string oldPath;
+  ScopedOffice(kesutest::TempTree& tree, const char* script) {
+    const std::string office = tree.Path("soffice");
+    std::ofstream(office) << "#!/bin/sh\n" << script;
+    chmod(office.c_str(), 0755);
+    oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (tree.Root() + ":" + oldPath).c_str(), 1);
+  }
+  ~ScopedOffice() { setenv("PATH", oldPath.c_str(), 1); }
+};
+
 std::string ReadWhenThere(const std::string& path) {
   for (int i = 0; i < 100; ++i) {
     std::ifstream in(path);
@@ -65,8 +79,10 @@ TEST(RtfOutputTest, TheSettingsChooseWhatHappensWithTheFile) {
   const std::string total = tree.Path("GesamtDokument.rtf");
   std::ofstream(file) << "{\\rtf1 x}";
   std::ofstream(total) << "{\\rtf1 x}";
-  // A PDF of an earlier run lies beside the file.
+  // A PDF of an earlier run lies beside the file, and the office suite
+  // fails to convert.
   std::ofstream(tree.Path("Wand \"A\".pdf")) << "%PDF old";
+  const ScopedOffice office(tree, "exit 1\n");
 
   struct Case {
     int format;
@@ -121,13 +137,13 @@ TEST(RtfOutputTest, TheSettingsChooseWhatHappensWithTheFile) {
 
 TEST(RtfOutputTest, APdfIsOpenedOnlyWhenTheToolWroteIt) {
   kesutest::TempTree tree;
-  // A stand-in tool on the search path: writes the PDF, or fails.
-  const std::string tool = tree.Path("JoinPdf");
-  std::ofstream(tool) << "#!/bin/sh\ncase \"$1\" in *fail*) exit 3;; esac\n"
-                         "echo '%PDF' > \"${1%.rtf}.pdf\"\n";
-  chmod(tool.c_str(), 0755);
-  const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-  setenv("PATH", (tree.Root() + ":" + oldPath).c_str(), 1);
+  // Our JoinPdf runs with a stand-in office suite on the search path that
+  // writes the PDF, or fails for files named "fail".
+  const ScopedOffice office(tree,
+                            "out=.; last=\n"
+                            "while [ $# -gt 0 ]; do case \"$1\" in --outdir) out=$2; shift;; esac; last=$1; shift; done\n"
+                            "case \"$last\" in *fail*) exit 3;; esac\n"
+                            "name=$(basename \"$last\"); echo '%PDF' > \"$out/${name%.*}.pdf\"\n");
   const std::string good = tree.Path("Wand.rtf");
   const std::string bad = tree.Path("fail.rtf");
   std::ofstream(good) << "{\\rtf1 x}";
@@ -151,7 +167,6 @@ TEST(RtfOutputTest, APdfIsOpenedOnlyWhenTheToolWroteIt) {
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Die PDF-Datei '" + tree.Path("fail.pdf") + "' konnte nicht erstellt werden.");
   }
-  setenv("PATH", oldPath.c_str(), 1);
 }
 
 TEST(RtfOutputTest, PrintingGoesThroughTheShellAndAMissingFileIsReported) {
