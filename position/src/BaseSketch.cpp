@@ -327,6 +327,9 @@ void CBaseData::DrawResultBand3D(CVistrel3D* pControl, const CResult& result) co
   for (int i = 0; i + 1 < n; ++i) {
     const double xa = result.m_Values[2 * i], va = result.m_Values[2 * i + 1];
     const double xb = result.m_Values[2 * i + 2], vb = result.m_Values[2 * i + 3];
+    // A series gives both values at a layer boundary: the step between them
+    // has no width and no face.
+    if (xa == xb) continue;
     float quad[12] = {static_cast<float>(xa), 0, 0, static_cast<float>(xb), 0, 0,
                       static_cast<float>(xb), static_cast<float>(vb * scale), 0,
                       static_cast<float>(xa), static_cast<float>(va * scale), 0};

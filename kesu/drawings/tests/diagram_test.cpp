@@ -63,7 +63,13 @@ TEST_F(WallSketchTest, TheEarthPressureOfTheExampleDrawsAsDiagramAndBand) {
     if (item.style.colour == 0xFF0000) ++blue;  // RGB(0, 0, 255)
     if (item.style.colour == 0x0000FF) ++red;
   }
-  EXPECT_EQ(blue + red, series.GetPointCount() - 1);
+  // One face per step of the series; a step at a layer boundary, where the
+  // series gives both values at one depth, has no width and no face.
+  int steps = 0;
+  for (int i = 0; i + 1 < series.GetPointCount(); ++i)
+    if (series.m_Values[2 * i] != series.m_Values[2 * i + 2]) ++steps;
+  EXPECT_LT(steps, series.GetPointCount() - 1);
+  EXPECT_EQ(blue + red, steps);
   EXPECT_GT(blue, 0);
   Save3D("result_band");
 }
