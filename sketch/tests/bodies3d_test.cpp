@@ -62,6 +62,9 @@ TEST_F(Bodies3DTest, ExtrudedOutlinesAreRegisteredMirroredAndSweptFromTheLargerD
   tool_.ExtrudeOutline3D(&v3_, {}, 0, 1);
   tool_.ExtrudeOutline3D(nullptr, square, 0, 1);
   EXPECT_EQ(CallNames(), (Names{"AddContour", "ExtrudeContour"}));
+  // A body without depth is no sweep.
+  tool_.ExtrudeOutline3D(&v3_, square, 1.5, 1.5);
+  EXPECT_TRUE(Sweeps().empty());
   // The registered new contour keeps its x and its id whatever the flag.
   tool_.ExtrudeNewContour3D(&v3_, MakeXYVector(MakeXY(1, 0), MakeXY(0, 1), MakeXY(0, 0)), MakeXYZ(0, 0, 0),
                             MakeXYZ(0, 0, -1));
