@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "OleRichEditCtrl.h"
+#include "RichEditFixture.h"
 #include "msgbox.h"
 #include "winhost.h"
 
@@ -136,52 +137,9 @@ TEST(RtfTables, EdgesChangeInOnePass) {
 
 namespace {
 
-class OleRichEditOpsTest : public ::testing::Test {
+class OleRichEditOpsTest : public RichEditFixture<COleRichEditCtrl> {
  protected:
-  void SetUp() override {
-    KesuResetWindowSystem();
-    ASSERT_TRUE(AfxInitRichEdit2());
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "OleRichEditOpsHost";
-    RegisterClassA(&wc);
-    host = CreateWindowExA(0, "OleRichEditOpsHost", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 500, 300, nullptr, nullptr,
-                           nullptr, nullptr);
-    ctrl = std::make_unique<COleRichEditCtrl>();
-    ASSERT_TRUE(ctrl->Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 480, 280), CWnd::FromHandle(host), 7));
-    ctrl->NewFromTemplate();
-    ctrl->SetFocus();
-  }
-  void TearDown() override {
-    ctrl.reset();
-    KesuResetWindowSystem();
-  }
-  std::string Text() {
-    CString t;
-    ctrl->GetWindowText(t);
-    return std::string(t);
-  }
-  std::string Rtf() {
-    CRtfBlockBuffer b;
-    ctrl->StreamOut(b, FALSE);
-    return std::string(b.GetBlock(0));
-  }
-  std::pair<long, long> Sel() {
-    long s = 0;
-    long e = 0;
-    ctrl->GetSel(s, e);
-    return {s, e};
-  }
-  CHARFORMAT2 CharAt(long pos) {
-    ctrl->SetSel(pos, pos + 1);
-    CHARFORMAT2 cf{};
-    cf.cbSize = sizeof cf;
-    ctrl->SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
-    return cf;
-  }
-
-  HWND host = nullptr;
-  std::unique_ptr<COleRichEditCtrl> ctrl;
+  void SetUp() override { Open("OleRichEditOpsHost", "", SIZE{480, 280}, 7); }
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/RichEditFixture.h"
 #include "kesugdi.h"
 #include "msgbox.h"
 #include "oRIXRichEditCtrl.h"
@@ -17,62 +18,19 @@ namespace {
 
 using Ctrl = CoRIXRichEditCtrl;
 
-class EditorControlTest : public ::testing::Test {
+class EditorControlTest : public RichEditFixture<Ctrl> {
  protected:
-  void SetUp() override {
-    KesuResetWindowSystem();
-    ASSERT_TRUE(AfxInitRichEdit2());
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "EditorControlHost";
-    RegisterClassA(&wc);
-    host = CreateWindowExA(0, "EditorControlHost", "Editor", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 520, 320, nullptr,
-                           nullptr, nullptr, nullptr);
-    ctrl = std::make_unique<Ctrl>();
-    ASSERT_TRUE(ctrl->Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 500, 300), CWnd::FromHandle(host), 4677));
-    ctrl->NewFromTemplate();
-    ctrl->SetFocus();
-  }
-  void TearDown() override {
-    ctrl.reset();
-    KesuResetWindowSystem();
-  }
-  std::string Text() {
-    CString t;
-    ctrl->GetWindowText(t);
-    return std::string(t);
-  }
-  std::string Rtf() {
-    CRtfBlockBuffer b;
-    ctrl->StreamOut(b, FALSE);
-    return std::string(b.GetBlock(0));
-  }
-  std::pair<long, long> Sel() {
-    long s = 0;
-    long e = 0;
-    ctrl->GetSel(s, e);
-    return {s, e};
-  }
+  void SetUp() override { Open("EditorControlHost", "Editor", SIZE{500, 300}, 4677); }
   // Position of `text` in the control (a forward search from the start).
   long Find(const char* text) {
     ctrl->SetSel(0, 0);
     return ctrl->FindText(text, TRUE, FALSE, 0, TRUE) ? Sel().first : -1;
-  }
-  CHARFORMAT2 CharAt(long pos) {
-    ctrl->SetSel(pos, pos + 1);
-    CHARFORMAT2 cf{};
-    cf.cbSize = sizeof cf;
-    ctrl->SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
-    return cf;
   }
   void StreamInAtCaret(const std::string& rtf) {
     CRtfBlockBuffer b;
     b.AppendCopy(rtf.data(), static_cast<int>(rtf.size()));
     ctrl->StreamIn(b, TRUE);
   }
-
-  HWND host = nullptr;
-  std::unique_ptr<Ctrl> ctrl;
 };
 
 }  // namespace
