@@ -216,6 +216,17 @@ double Share(double a, double m) { return m > 0 ? a / m : 0; }
 // (a bar of no length, with an empty value text).
 double JointValue(double v) { return kesu_drawings::IsResultValue(v) ? v : 0; }
 
+constexpr COLORREF kGreen = 0x40C040, kRed = 0x4040C0;
+
+// A green bar of `length` with the text of `value`. The text is set after
+// construction: a bar built with an empty text would show its length, a
+// number nobody computed, for a value that was not delivered.
+SketchBar JointBar(COLORREF overflow, LPCSTR label, double length, double value, int decimals, LPCSTR unit = "") {
+  SketchBar bar(kGreen, overflow, ResultText(label), length, " ", "");
+  bar.valueText = ResultValueText(value, decimals, unit);
+  return bar;
+}
+
 }  // namespace
 
 bool CKesuData::DrawGabionSlidingSketch(int joint) {
@@ -225,12 +236,11 @@ bool CKesuData::DrawGabionSlidingSketch(int joint) {
   const CKesuResults::CGabionSliding& r = results.gleiten_gabionen[joint - 1];
   const double e = JointValue(r.einwirkung), w = JointValue(r.widerstand), u = JointValue(r.ausnutzung);
   const double m = std::max(e, w);
-  const COLORREF green = 0x40C040, red = 0x4040C0;
   const std::vector<SketchBar> bars{
-      SketchBar(green, green, ResultText("Einwirkung"), Share(e, m), ResultValueText(r.einwirkung, 2, " kN"), ""),
-      SketchBar(green, green, ResultText("Widerstand"), Share(w, m), ResultValueText(r.widerstand, 2, " kN"), ""),
-      SketchBar(green, green, " ", 0, " ", ""),
-      SketchBar(green, red, ResultText("Ausnutzung"), u, ResultValueText(r.ausnutzung, 3), ""),
+      JointBar(kGreen, "Einwirkung", Share(e, m), r.einwirkung, 2, " kN"),
+      JointBar(kGreen, "Widerstand", Share(w, m), r.widerstand, 2, " kN"),
+      SketchBar(kGreen, kGreen, " ", 0, " ", ""),
+      JointBar(kRed, "Ausnutzung", u, r.ausnutzung, 3),
   };
   DrawJointChart(*this, c, ResultText("Gleiten Gabione "), joint, bars, u);
   return true;
@@ -244,12 +254,11 @@ bool CKesuData::DrawGabionOverturningSketch(int joint) {
   const double eg = JointValue(r.egk), ug = JointValue(r.ausnutzung_g);
   const double eq = JointValue(r.eqk), uq = JointValue(r.ausnutzung_q);
   const double m = std::max(eg, eq);
-  const COLORREF green = 0x40C040, red = 0x4040C0;
   const std::vector<SketchBar> bars{
-      SketchBar(green, green, ResultText("Ausmitte-g"), Share(eg, m), ResultValueText(r.egk, 2, " m"), ""),
-      SketchBar(green, red, ResultText("Ausnutzung"), ug, ResultValueText(r.ausnutzung_g, 3), ""),
-      SketchBar(green, green, ResultText("Ausmitte-q"), Share(eq, m), ResultValueText(r.eqk, 2, " m"), ""),
-      SketchBar(green, red, ResultText("Ausnutzung"), uq, ResultValueText(r.ausnutzung_q, 3), ""),
+      JointBar(kGreen, "Ausmitte-g", Share(eg, m), r.egk, 2, " m"),
+      JointBar(kRed, "Ausnutzung", ug, r.ausnutzung_g, 3),
+      JointBar(kGreen, "Ausmitte-q", Share(eq, m), r.eqk, 2, " m"),
+      JointBar(kRed, "Ausnutzung", uq, r.ausnutzung_q, 3),
   };
   DrawJointChart(*this, c, ResultText("Kippen Gabione "), joint, bars, std::max(ug, uq));
   return true;
