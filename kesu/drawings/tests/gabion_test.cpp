@@ -178,15 +178,20 @@ TEST_F(WallSketchTest, TheGabionExampleIsDrawnIn2DAnd3DAndExported) {
   data_.m_hDoc = 0;
 
   // Options off, one at a time, for a person to look at.
-  for (BOOL CSteuValues::*o : {&CSteuValues::erdreich2d, &CSteuValues::bemassung2d, &CSteuValues::schichten2d}) {
+  for (BOOL CSteuValues::*o : {&CSteuValues::erdreich2d, &CSteuValues::bemassung2d, &CSteuValues::schichten2d,
+                               &CSteuValues::grundwasser2d}) {
     AllOptionsOn(data_);
     data_.steu.*o = FALSE;
     data_.steu.erdreich3d = data_.steu.erdreich2d;
     data_.steu.bemassung3d = data_.steu.bemassung2d;
     data_.steu.schichten3d = data_.steu.schichten2d;
+    data_.steu.grundwasser3d = data_.steu.grundwasser2d;
     data_.DrawGabion2DSketch(0);
     data_.DrawGabion3DSketch(0);
-    const std::string suffix = o == &CSteuValues::erdreich2d ? "soil" : o == &CSteuValues::bemassung2d ? "dimensions" : "layers";
+    const std::string suffix = o == &CSteuValues::erdreich2d    ? "soil"
+                               : o == &CSteuValues::bemassung2d ? "dimensions"
+                               : o == &CSteuValues::schichten2d ? "layers"
+                                                                : "water";
     Save2D("G3_2d_no_" + suffix);
     Save3D("G3_3d_no_" + suffix);
   }
