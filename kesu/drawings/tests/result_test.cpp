@@ -220,4 +220,34 @@ TEST_F(ResultSketch, JointValuesThatWereNotDeliveredShowNoNumber) {
   SavePicture("result_overturning_missing");
 }
 
+TEST_F(ResultSketch, ARaisingResultsGraphAbortsEachSketchWithOneLogLine) {
+  CKesuResults& r = data_.results;
+  r.gleiten = 0.5;
+  r.breite_gesamt = 2;
+  CKesuResults::CSectionResult section;
+  section.name = "1-1";
+  section.as1 = 1;
+  r.schnitte.Add(section);
+  r.gleiten_gabionen.Add(CKesuResults::CGabionSliding{});
+  r.kippen_gabionen.Add(CKesuResults::CGabionTilting{});
+  // A wrapper without a control window: every call raises.
+  CVistrel2D detached;
+  data_.m_pGraphResult = &detached;
+  const int codes[] = {0x100, 0x201, 0x300, 0x401, 0x501, 0x601, 0x700};
+  for (int code : codes) {
+    logged_.clear();
+    EXPECT_NO_THROW(Draw(code));
+    ASSERT_EQ(logged_.size(), 1u) << code;
+    EXPECT_NE(logged_[0].find("result sketch aborted"), std::string::npos) << logged_[0];
+  }
+  logged_.clear();
+  data_.m_pGraph2D = &detached;
+  CVistrel3D detached3D;
+  data_.m_pGraph3D = &detached3D;
+  EXPECT_NO_THROW(data_.DrawGabion2DSketch(0));
+  EXPECT_NO_THROW(data_.DrawGabion3DSketch(0));
+  EXPECT_EQ(logged_.size(), 2u);
+  logged_.clear();
+}
+
 }  // namespace
