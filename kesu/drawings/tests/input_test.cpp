@@ -9,11 +9,16 @@
 
 namespace {
 
+std::vector<uint8_t> RandomBytes(std::mt19937& random, size_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+  return bytes;
+}
+
 TEST_F(WallSketchTest, ArbitraryInputDrawsOnlyFiniteCoordinates) {
   std::mt19937 random(20261212);
   for (int run = 0; run < 24; ++run) {
-    std::vector<uint8_t> bytes(64 + run * 8);
-    for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+    const std::vector<uint8_t> bytes = RandomBytes(random, 64 + run * 8);
     SCOPED_TRACE(run);
     kesufuzz::FillWall(data_, bytes.data(), bytes.size());
     Attach(data_);
@@ -28,8 +33,7 @@ TEST_F(WallSketchTest, ArbitraryInputDrawsOnlyFiniteCoordinates) {
 TEST_F(WallSketchTest, ArbitraryGabionInputDrawsOnlyFiniteCoordinates) {
   std::mt19937 random(1212);
   for (int run = 0; run < 24; ++run) {
-    std::vector<uint8_t> bytes(48 + run * 6);
-    for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+    const std::vector<uint8_t> bytes = RandomBytes(random, 48 + run * 6);
     SCOPED_TRACE(run);
     kesufuzz::FillGabionWall(data_, bytes.data(), bytes.size());
     Attach(data_);
@@ -74,8 +78,7 @@ namespace {
 TEST_F(WallSketchTest, ArbitraryResultsDrawOnlyFiniteCoordinates) {
   std::mt19937 random(4242);
   for (int run = 0; run < 48; ++run) {
-    std::vector<uint8_t> bytes(32 + run * 8);
-    for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+    const std::vector<uint8_t> bytes = RandomBytes(random, 32 + run * 8);
     SCOPED_TRACE(run);
     const int code = kesufuzz::FillResults(data_, bytes.data(), bytes.size());
     data_.m_nLastResultSketch = -1;
