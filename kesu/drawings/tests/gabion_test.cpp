@@ -404,6 +404,13 @@ TEST_F(WallSketchTest, ClickingAGabionDimensionRaisesItsId) {
   }
   EXPECT_EQ(clicked, (std::set<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17}));
   KesuRenderWindowToPng(h, kesutest::PicturePath("wallsketch_gabion_clicks_2d.png").c_str());
+  // The blocks carry no item: marking a gabion group's id (0x3000 + i)
+  // changes nothing, and the grey blocks keep their colour.
+  const std::string before = vistrel2d::Dump(h);
+  for (int i = 0; i < 3; ++i) {
+    data_.HighlightSketchItem(&graph, 0x3000 + i, TRUE, 0xC04040);
+    EXPECT_EQ(vistrel2d::Dump(h), before) << i;
+  }
   EXPECT_EQ(vistrel2d::RefusedCount(h), 0);
   graph.DestroyWindow();
   page.DestroyWindow();
