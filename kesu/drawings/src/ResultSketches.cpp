@@ -137,11 +137,12 @@ void CKesuData::DrawGeometryResultSketch() {
   CVistrel2D* const c = m_pGraphResult;
   if (c == nullptr) return;
   c->SetViewMode(TRUE);
-  const double bt = kesu_drawings::SketchLength(results.breite_tal);
-  const double bm = kesu_drawings::SketchLength(results.breite_mitte);
-  const double bb = kesu_drawings::SketchLength(results.breite_berg);
-  const double bg = kesu_drawings::SketchLength(results.breite_gesamt);
-  auto label = [](const char* name, double value) { return CString(name) + DoubleToString(value, 2) + " m"; };
+  const CKesuResults& r = results;
+  // A width that was not delivered is drawn as 0 and shows no number.
+  const auto width = [](double v) { return kesu_drawings::IsResultValue(v) ? kesu_drawings::SketchLength(v) : 0.0; };
+  const double bt = width(r.breite_tal), bm = width(r.breite_mitte), bb = width(r.breite_berg);
+  const double bg = width(r.breite_gesamt);
+  auto label = [](const char* name, double value) { return CString(name) + ResultValueText(value, 2, " m"); };
   CScaledDefaults sizes;
   sizes.SetUnsetValue(0);
   sizes.Add("bg", 10, bg);
@@ -164,7 +165,10 @@ void CKesuData::DrawGeometryResultSketch() {
   tool.ZoomExtents2D(c);
   tool.SetTextHeight2D(c, static_cast<float>(tst), 16);
   // Negative widths make no foundation: no outline, the texts remain.
-  const bool drawable = bt >= 0 && bm >= 0 && bb >= 0 && bg >= 0;
+  // Nor does a foundation of which a width is missing.
+  const bool delivered = kesu_drawings::IsResultValue(r.breite_tal) && kesu_drawings::IsResultValue(r.breite_mitte) &&
+                         kesu_drawings::IsResultValue(r.breite_berg) && kesu_drawings::IsResultValue(r.breite_gesamt);
+  const bool drawable = delivered && bt >= 0 && bm >= 0 && bb >= 0 && bg >= 0;
   if (drawable) {
     tool.SetLine2D(c, 0, 1);
     tool.SetFill2D(c, 0xD4D4D4, 0);
@@ -177,10 +181,10 @@ void CKesuData::DrawGeometryResultSketch() {
   }
   tool.SetLine2D(c, 0, 0);
   tool.SetTextHeight2D(c, static_cast<float>(ts), 16);
-  tool.DrawDimension2D(c, 0, -sd, bt, -sd, 0, -0.0001, label("bt = ", bt), 0, 0, 0);
-  tool.DrawDimension2D(c, bt, -sd, bt + bm, -sd, 0, -0.0001, label("bm = ", bm), 0, 0, 0);
-  tool.DrawDimension2D(c, bt + bm, -sd, bg, -sd, 0, -0.0001, label("bb = ", bb), 0, 0, 0);
-  tool.DrawDimension2D(c, 0, -2 * sd, bg, -2 * sd, 0, -0.0001, label("bg = ", bg), 0, 0, 0);
+  tool.DrawDimension2D(c, 0, -sd, bt, -sd, 0, -0.0001, label("bt = ", r.breite_tal), 0, 0, 0);
+  tool.DrawDimension2D(c, bt, -sd, bt + bm, -sd, 0, -0.0001, label("bm = ", r.breite_mitte), 0, 0, 0);
+  tool.DrawDimension2D(c, bt + bm, -sd, bg, -sd, 0, -0.0001, label("bb = ", r.breite_berg), 0, 0, 0);
+  tool.DrawDimension2D(c, 0, -2 * sd, bg, -2 * sd, 0, -0.0001, label("bg = ", r.breite_gesamt), 0, 0, 0);
   tool.SetLine2D(c, 0, 0);
   tool.SetTextHeight2D(c, static_cast<float>(tst), 16);
   tool.DrawText2D(c, titleAt, title, 0);

@@ -452,11 +452,31 @@ TEST_F(WallSketchTest, TheGeometrySketchShowsTheSlabAndStemFootAtTrueScale) {
   EXPECT_NEAR(dimensionY.front(), -0.144, 1e-9);
   EXPECT_NEAR(dimensionY.back(), -0.288, 1e-9);
   KesuRenderWindowToPng(h, kesutest::PicturePath("wallsketch_result_geometry.png").c_str());
-  // Negative widths draw no outline.
-  data_.results.breite_tal = -1;
-  data_.m_nLastResultSketch = -1;
-  data_.DrawResultSketch(0x300);
-  for (const auto& item : vistrel2d::Items(h)) EXPECT_NE(item.kind, vistrel2d::Kind::Polygon);
+  // A negative, missing or non-finite width draws no outline; a width that
+  // was not delivered has no length and no number (no bt dimension at all).
+  const struct {
+    double bt;
+    const char* label;  // the bt dimension's text, "" for none
+  } bad[] = {{-1, "bt = -1.00 m"},
+             {-123456789, ""},
+             {std::numeric_limits<double>::quiet_NaN(), ""},
+             {std::numeric_limits<double>::infinity(), ""}};
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.label);
+    data_.results.breite_tal = b.bt;
+    data_.m_nLastResultSketch = -1;
+    data_.DrawResultSketch(0x300);
+    std::vector<std::string> texts;
+    for (const auto& item : vistrel2d::Items(h)) {
+      EXPECT_NE(item.kind, vistrel2d::Kind::Polygon);
+      if (item.kind == vistrel2d::Kind::Dimension && !item.texts.empty()) texts.push_back(item.texts[0]);
+    }
+    std::vector<std::string> bt;
+    for (const std::string& text : texts)
+      if (text.rfind("bt = ", 0) == 0) bt.push_back(text);
+    EXPECT_EQ(bt, *b.label ? std::vector<std::string>{b.label} : std::vector<std::string>{});
+    EXPECT_EQ(texts.back(), "bg = 2.40 m");
+  }
   EXPECT_EQ(vistrel2d::RefusedCount(h), 0);
 }
 
