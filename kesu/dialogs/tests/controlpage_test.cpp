@@ -321,6 +321,7 @@ TEST_F(ControlPageTest, SwitchingToSiaReplacesTheMaterialsItLacksAndStaleResults
   EXPECT_EQ(S::IDC_NORM_SIA, CheckedDesignCode());
   EXPECT_EQ(S::IDC_PICTURE_SIA, ShownPicture());
   EXPECT_FALSE(Enabled(S::IDC_COUNTRY));
+  EXPECT_TRUE(Render(dlg_->GetSafeHwnd(), "controlpage_G1_sia.png"));
   EXPECT_TRUE(data_->IsCalculationNeeded());
   // The first concrete of the group replaces the unknown one; the others
   // exist under the Swiss code and stay.
