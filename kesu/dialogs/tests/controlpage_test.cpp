@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -554,6 +555,28 @@ TEST_F(OutputDialogTest, TheDataOutlivesItsWorkingCopy) {
   EXPECT_DOUBLE_EQ(4.0, data_->riss_wand.fcteff.GetValue());
   EXPECT_EQ("fkt*2", std::string(data_->riss_wand.fcteff.GetText()));
   EXPECT_EQ(&data_->m_Parser, data_->riss_wand.fcteff.GetParser());
+}
+
+// A working copy is a position of its own: its numbers evaluate through its
+// own parser, and so do the numbers copied back from it once it is gone.
+TEST(WorkingCopy, ACopiedPositionEvaluatesThroughItsOwnParser) {
+  CKesuData page;
+  page.m_Parser.AddVariable("fkt", "", "", 2.0);
+  {
+    auto copy = std::make_unique<CKesuData>();
+    copy->m_Parser.AddVariable("fkt", "", "", 1.5);
+    copy->riss_wand.fcteff.SetText("fkt*2");
+    copy->beme.bedfu.SetText("fkt+1");
+    ASSERT_DOUBLE_EQ(3.0, copy->riss_wand.fcteff.GetValue());
+    page = *copy;
+    // The copy's variables came along; the page's own value wins again
+    // below.
+    EXPECT_EQ(&page.m_Parser, page.riss_wand.fcteff.GetParser());
+    EXPECT_EQ(&page.m_Parser, page.beme.bedfu.GetParser());
+  }
+  page.m_Parser.AddVariable("fkt", "", "", 2.0);
+  EXPECT_DOUBLE_EQ(4.0, page.riss_wand.fcteff.GetValue());
+  EXPECT_DOUBLE_EQ(3.0, page.beme.bedfu.GetValue());
 }
 
 // ---- "Expositionsklassen" -----------------------------------------------------------------------
