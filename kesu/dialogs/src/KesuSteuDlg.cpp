@@ -90,6 +90,9 @@ BOOL CKesuSteuDlg::OnInitDialog() {
       combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.GetString()));
     }
   }
+  // The page shows the data's values from the start, so that a page switch
+  // before the first position stores numbers, not empty edits.
+  ExchangeData(FALSE);
   return FALSE;
 }
 
