@@ -21,6 +21,7 @@
 #include "VAVIR.h"
 #include "kesugdi.h"
 #include "kesutest/Pictures.h"
+#include "module/ComboInput.h"
 #include "msgbox.h"
 #include "winhost.h"
 
@@ -31,14 +32,7 @@ using S = CKesuSteuDlg;
 
 // ---- the user's hands ------------------------------------------------------------
 
-void Choose(HWND combo, int index) {
-  ::SetFocus(combo);
-  KesuKeyPress(VK_F4);
-  KesuKeyPress(VK_HOME);
-  for (int i = 0; i < index; ++i) KesuKeyPress(VK_DOWN);
-  KesuKeyPress(VK_RETURN);
-  KesuPumpMessages();
-}
+using controlpage::Choose;
 
 void TypeInto(HWND edit, const char* text) {
   ::SetFocus(edit);
@@ -153,6 +147,19 @@ class ControlPageTest : public testing::Test {
     return checked;
   }
   int CheckedDesignCode() const { return CheckedOf({S::IDC_NORM_EN, S::IDC_NORM_DIN, S::IDC_NORM_SIA, S::IDC_NORM_NA}); }
+  // Opens the dialog of a button of the page and runs `work` on it.
+  template <class Dialog>
+  void RunDialog(int button, const std::function<void(HWND dialog, Dialog& dlg)>& work) {
+    bool ran = false;
+    KesuScopedModalHook hook([&](HWND dialog) {
+      auto* dlg = Object<Dialog>(dialog);
+      ASSERT_NE(nullptr, dlg);
+      ran = true;
+      work(dialog, *dlg);
+    });
+    Click(button);
+    EXPECT_TRUE(ran);
+  }
 
   fs::path dir_;
   CWnd host_;
@@ -420,17 +427,8 @@ std::vector<int> AllSwitches(const A& a) {
 
 class OutputDialogTest : public ControlPageTest {
  protected:
-  // Opens "Ausgabe" from the page and runs `work` on it.
   void Run(const std::function<void(HWND dialog, CKesuSteuAusgabesteuerungDlg& dlg)>& work) {
-    bool ran = false;
-    KesuScopedModalHook hook([&](HWND dialog) {
-      auto* dlg = Object<CKesuSteuAusgabesteuerungDlg>(dialog);
-      ASSERT_NE(nullptr, dlg);
-      ran = true;
-      work(dialog, *dlg);
-    });
-    Click(S::IDC_AUSGABE);
-    EXPECT_TRUE(ran);
+    RunDialog(S::IDC_AUSGABE, work);
   }
   static void Press(HWND dialog, int id) { KesuClick(::GetDlgItem(dialog, id)); }
 };
@@ -583,17 +581,7 @@ TEST(WorkingCopy, ACopiedPositionEvaluatesThroughItsOwnParser) {
 
 class ExposureDialogTest : public ControlPageTest {
  protected:
-  void Run(const std::function<void(HWND dialog, CKesuExpoDlg& dlg)>& work) {
-    bool ran = false;
-    KesuScopedModalHook hook([&](HWND dialog) {
-      auto* dlg = Object<CKesuExpoDlg>(dialog);
-      ASSERT_NE(nullptr, dlg);
-      ran = true;
-      work(dialog, *dlg);
-    });
-    Click(S::IDC_EXPOSITION);
-    EXPECT_TRUE(ran);
-  }
+  void Run(const std::function<void(HWND dialog, CKesuExpoDlg& dlg)>& work) { RunDialog(S::IDC_EXPOSITION, work); }
   static std::vector<std::string> Titles(CSimpleGrid& grid) {
     std::vector<std::string> titles;
     for (int row = 0; row < grid.GetRowCount(); ++row) titles.emplace_back(grid.GetItemText(row, 0));
@@ -706,17 +694,7 @@ TEST_F(ExposureDialogTest, CancelChangesNothing) {
 
 class CrackDialogTest : public ControlPageTest {
  protected:
-  void Run(const std::function<void(HWND dialog, CKesuGebrDlg& dlg)>& work) {
-    bool ran = false;
-    KesuScopedModalHook hook([&](HWND dialog) {
-      auto* dlg = Object<CKesuGebrDlg>(dialog);
-      ASSERT_NE(nullptr, dlg);
-      ran = true;
-      work(dialog, *dlg);
-    });
-    Click(S::IDC_RISSE);
-    EXPECT_TRUE(ran);
-  }
+  void Run(const std::function<void(HWND dialog, CKesuGebrDlg& dlg)>& work) { RunDialog(S::IDC_RISSE, work); }
   // Which of the value cells 4 to 7 are editable, as a text of 0 and 1.
   static std::string Editable(CKesuRisseGrid& grid) {
     std::string states;
@@ -862,33 +840,18 @@ TEST_F(ControlPageTest, InputOfThePageAndItsDialogsReachesTheSavedDocument) {
   Choose(Item(S::IDC_NWSTAND), 3);
   TypeInto(Item(S::IDC_ERHSTAND), "15");
   Click(S::IDC_BERART_CHECK);
-  {
-    KesuScopedModalHook hook([](HWND dialog) {
-      auto* dlg = Object<CKesuSteuAusgabesteuerungDlg>(dialog);
-      ASSERT_NE(nullptr, dlg);
-      Choose(::GetDlgItem(dialog, dlg->IDC_PRESET), 3);
-      KesuClick(::GetDlgItem(dialog, IDOK));
-    });
-    Click(S::IDC_AUSGABE);
-  }
-  {
-    KesuScopedModalHook hook([](HWND dialog) {
-      auto* dlg = Object<CKesuExpoDlg>(dialog);
-      ASSERT_NE(nullptr, dlg);
-      ChooseInCell(dlg->m_WallGrid, 2, 1, 2);  // XD2
-      KesuClick(::GetDlgItem(dialog, IDOK));
-    });
-    Click(S::IDC_EXPOSITION);
-  }
-  {
-    KesuScopedModalHook hook([](HWND dialog) {
-      auto* dlg = Object<CKesuGebrDlg>(dialog);
-      ASSERT_NE(nullptr, dlg);
-      ToggleCell(dlg->m_FoundationGrid, 3, 1);
-      KesuClick(::GetDlgItem(dialog, IDOK));
-    });
-    Click(S::IDC_RISSE);
-  }
+  RunDialog<CKesuSteuAusgabesteuerungDlg>(S::IDC_AUSGABE, [](HWND dialog, CKesuSteuAusgabesteuerungDlg& dlg) {
+    Choose(::GetDlgItem(dialog, dlg.IDC_PRESET), 3);
+    KesuClick(::GetDlgItem(dialog, IDOK));
+  });
+  RunDialog<CKesuExpoDlg>(S::IDC_EXPOSITION, [](HWND dialog, CKesuExpoDlg& dlg) {
+    ChooseInCell(dlg.m_WallGrid, 2, 1, 2);  // XD2
+    KesuClick(::GetDlgItem(dialog, IDOK));
+  });
+  RunDialog<CKesuGebrDlg>(S::IDC_RISSE, [](HWND dialog, CKesuGebrDlg& dlg) {
+    ToggleCell(dlg.m_FoundationGrid, 3, 1);
+    KesuClick(::GetDlgItem(dialog, IDOK));
+  });
   {
     // "Allgemeines" works on the page's data directly.
     KesuScopedModalHook hook([](HWND dialog) {

@@ -5,18 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "ComboInput.h"
 #include "HostFlow.h"
 
 namespace hostflow {
 namespace {
 
-void Choose(HWND combo, int index) {
-  ::SetFocus(combo);
-  KesuKeyPress(VK_F4);
-  KesuKeyPress(VK_HOME);
-  for (int i = 0; i < index; ++i) KesuKeyPress(VK_DOWN);
-  KesuKeyPress(VK_RETURN);
-}
+using controlpage::Choose;
 
 // Runs `work` on the modal dialog that a click on `button` opens.
 void WithDialog(HWND button, const std::function<void(HWND dialog)>& work) {
