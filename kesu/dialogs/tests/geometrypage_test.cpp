@@ -49,8 +49,12 @@ class GeometryPageTest : public testing::Test {
     dlg_->SelectTab(2, &dlg_->m_Tab);
     page_ = &dlg_->m_PageGeom;
     data_ = &dlg_->m_Data;
+    // The stand-in tab control takes the clicks over its whole area (noted
+    // in the requests): the shown page goes above it.
+    page_->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
-  // Types into a cell as the user does: F2, the text, Enter.
+  // Types into a cell as the user does: F2, the text, Enter. Enter moves
+  // on to edit the next cell, which Escape leaves as it was.
   static void Type(CZUXGridCtrl& grid, int row, int col, const char* text) {
     grid.SetFocus();
     grid.SetFocusCell(row, col);
@@ -62,6 +66,8 @@ class GeometryPageTest : public testing::Test {
     KesuKeyPress(VK_DELETE);
     KesuTypeText(text);
     KesuKeyPress(VK_RETURN);
+    KesuPumpMessages();
+    if (::GetDlgItem(grid.m_hWnd, IDC_INPLACE_CONTROL) != nullptr) KesuKeyPress(VK_ESCAPE);
     KesuPumpMessages();
     ASSERT_EQ(nullptr, ::GetDlgItem(grid.m_hWnd, IDC_INPLACE_CONTROL));
   }
@@ -105,4 +111,208 @@ TEST_F(GeometryPageTest, TheExampleIsShownAndDrawn) {
   Render("geometrypage_G3.png");
 }
 
+
+TEST_F(GeometryPageTest, EachVariantShowsItsControls) {
+  struct Case {
+    const char* variant;
+    bool wall;
+    bool buttons;
+    bool gabions;
+  };
+  const Case cases[] = {
+      {"G1", true, true, false}, {"G2", true, true, false}, {"G3", false, true, true},
+      {"g3", false, true, true}, {"g1", true, true, false}, {"G4", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variant);
+    data_->m_strModuleName = c.variant;
+    page_->ExchangeData(FALSE);
+    EXPECT_EQ(c.wall, Visible(CKesuGeomDlg::IDC_BOX_WALL));
+    EXPECT_EQ(c.wall, Visible(CKesuGeomDlg::IDC_GRID_WALL));
+    EXPECT_EQ(c.buttons, Visible(CKesuGeomDlg::IDC_BEMESSUNG));
+    EXPECT_EQ(c.buttons, Visible(CKesuGeomDlg::IDC_MATERIAL));
+    for (int id : {CKesuGeomDlg::IDC_BOX_GABION_WALL, CKesuGeomDlg::IDC_GRID_GABION_WALL,
+                   CKesuGeomDlg::IDC_BOX_GABION_GROUPS, CKesuGeomDlg::IDC_GRID_GABION_GROUPS})
+      EXPECT_EQ(c.gabions, Visible(id)) << id;
+    for (int id : {CKesuGeomDlg::IDC_GRID_FOUNDATION, CKesuGeomDlg::IDC_GRID_BERM, CKesuGeomDlg::IDC_NEIGUNG,
+                   CKesuGeomDlg::IDC_MIT_BERME})
+      EXPECT_TRUE(Visible(id)) << id;
+  }
+}
+
+TEST_F(GeometryPageTest, TheBermSwitchGreysAndEnablesTheWholeBermGrid) {
+  CKesuGeomGrid03& berm = page_->m_GridBerm;
+  ASSERT_FALSE(data_->geom.mitberme);
+  auto editableCells = [&berm]() {
+    int count = 0;
+    for (int col = 1; col < 7; ++col) count += berm.IsCellEditable(1, col) ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(0, editableCells());
+  EXPECT_FALSE(berm.IsWindowEnabled());
+  KesuClick(page_->GetDlgItem(CKesuGeomDlg::IDC_MIT_BERME)->m_hWnd);
+  EXPECT_EQ(BST_CHECKED, page_->IsDlgButtonChecked(CKesuGeomDlg::IDC_MIT_BERME));
+  EXPECT_TRUE(data_->geom.mitberme);
+  EXPECT_EQ(6, editableCells());
+  EXPECT_TRUE(berm.IsWindowEnabled());
+  Type(berm, 1, 2, "Böschung");
+  EXPECT_EQ("Böschung", std::string(data_->geom.berme_bez));
+  KesuClick(page_->GetDlgItem(CKesuGeomDlg::IDC_MIT_BERME)->m_hWnd);
+  EXPECT_FALSE(data_->geom.mitberme);
+  EXPECT_EQ(0, editableCells());
+  EXPECT_FALSE(berm.IsWindowEnabled());
+  // The text stays for when the berm comes back.
+  EXPECT_EQ("Böschung", std::string(data_->geom.berme_bez));
+}
+
+TEST_F(GeometryPageTest, TheSlopeKeepsItsDecimalsAndReadsADecimalComma) {
+  data_->geom.gela_neigung = 12.34;
+  page_->ExchangeData(FALSE);
+  EXPECT_EQ("12.3", SlopeText());
+  // Showing and storing the page, without an edit, keeps the stored value.
+  page_->ExchangeData(TRUE);
+  page_->ExchangeData(FALSE);
+  page_->ExchangeData(TRUE);
+  EXPECT_DOUBLE_EQ(12.34, data_->geom.gela_neigung);
+  struct Case {
+    const char* typed;
+    double stored;
+    const char* shownAfterLeaving;
+  };
+  const Case cases[] = {
+      {"20,5", 20.5, "20,5"},
+      {"12,34", 12.34, "12,34"},
+      {"7", 7.0, "7"},
+      // Not a number: the field stays and the edit shows it again.
+      {"steil", 7.0, "7.0"},
+      {"", 7.0, "7.0"},
+      {"1,2,3", 7.0, "7.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TypeSlope(c.typed);
+    EXPECT_DOUBLE_EQ(c.stored, data_->geom.gela_neigung);
+    EXPECT_EQ(c.shownAfterLeaving, SlopeText());
+  }
+  TypeSlope("12,34");
+  page_->ExchangeData(FALSE);
+  EXPECT_EQ("12.3", SlopeText());
+  page_->ExchangeData(TRUE);
+  EXPECT_DOUBLE_EQ(12.34, data_->geom.gela_neigung);
+}
+
+TEST_F(GeometryPageTest, WallFootAndFoundationMiddleStayInStep) {
+  ASSERT_EQ(nullptr, data_->GetPreviewDlg());
+  CKesuGeomGrid01& wall = page_->m_GridWall;
+  CKesuGeomGrid02& foundation = page_->m_GridFoundation;
+  Type(wall, 1, 3, "35");
+  EXPECT_DOUBLE_EQ(0.35, data_->geom.fund_bm.GetValue());
+  EXPECT_FALSE(data_->geom.fund_bm.IsFormula());
+  EXPECT_DOUBLE_EQ(0.35, foundation.GetCellDouble(1, 5).GetValue());
+  EXPECT_EQ("0.350 m", std::string(foundation.GetItemText(1, 5)));
+  Type(foundation, 1, 5, "0,4");
+  EXPECT_DOUBLE_EQ(40.0, data_->geom.wand_dwu.GetValue());
+  EXPECT_EQ("40.0 cm", std::string(wall.GetItemText(1, 3)));
+  // A formula for the foot gives a plain width.
+  Type(wall, 1, 3, "30+5");
+  EXPECT_TRUE(data_->geom.wand_dwu.IsFormula());
+  EXPECT_FALSE(data_->geom.fund_bm.IsFormula());
+  EXPECT_DOUBLE_EQ(0.35, data_->geom.fund_bm.GetValue());
+  // Any other value of either grid leaves the other alone.
+  const CDouble foot = data_->geom.wand_dwu;
+  for (int col : {1, 2, 4, 6, 7, 9, 10, 11}) {
+    Type(foundation, 1, col, "12");
+    EXPECT_TRUE(foot == data_->geom.wand_dwu) << col;
+  }
+  for (int col : {1, 2, 4}) {
+    Type(wall, 1, col, "27");
+    EXPECT_DOUBLE_EQ(0.35, data_->geom.fund_bm.GetValue()) << col;
+  }
+  EXPECT_DOUBLE_EQ(27.0, data_->geom.wand_spezgew.GetValue());
+}
+
+TEST_F(GeometryPageTest, TheSpursAreLabelledAndStoredByTheKindOfCalculation) {
+  struct Case {
+    int berart;
+    const char* valley;
+    const char* mountain;
+    int ibv;
+    int ibh;
+    const char* thickness;
+  };
+  const Case cases[] = {{0, "max", "max", 0, 0, "42"},
+                        {1, "max", "fest", 0, 1, "43"},
+                        {2, "fest", "max", 1, 0, "44"},
+                        {4, "fest", "fest", 1, 1, "45"}};
+  CKesuGeomGrid02& foundation = page_->m_GridFoundation;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.berart);
+    data_->berart = c.berart;
+    data_->geom.fund_ibv = data_->geom.fund_ibh = -1;
+    page_->ExchangeData(FALSE);
+    EXPECT_EQ(c.valley, std::string(foundation.GetItemText(1, 3)));
+    EXPECT_EQ(c.mountain, std::string(foundation.GetItemText(1, 8)));
+    EXPECT_TRUE(foundation.IsCellReadOnly(1, 3));
+    // A store without a change writes nothing; a changed value writes both.
+    page_->ExchangeData(TRUE);
+    EXPECT_EQ(-1, data_->geom.fund_ibv);
+    Type(foundation, 1, 1, c.thickness);
+    EXPECT_EQ(c.ibv, data_->geom.fund_ibv);
+    EXPECT_EQ(c.ibh, data_->geom.fund_ibh);
+  }
+}
+
+TEST_F(GeometryPageTest, TheGabionWallHidesTheLabelsAndTheRoundingAfterAStore) {
+  CKesuGeomGrid02& foundation = page_->m_GridFoundation;
+  page_->ExchangeData(TRUE);
+  for (int col : {3, 8, 9}) EXPECT_TRUE(foundation.IsColumnVisible(col)) << col;
+  Open("G3");
+  CKesuGeomGrid02& gabionFoundation = page_->m_GridFoundation;
+  page_->ExchangeData(TRUE);
+  for (int col : {3, 8, 9}) EXPECT_FALSE(gabionFoundation.IsColumnVisible(col)) << col;
+  for (int col : {1, 2, 4, 5, 6, 7, 10, 11}) EXPECT_TRUE(gabionFoundation.IsColumnVisible(col)) << col;
+}
+
+TEST_F(GeometryPageTest, RetypingAValueStoresNothing) {
+  struct Case {
+    const char* what;
+    CKesuGeomOneRowGrid* grid;
+    int col;
+    const char* typed;
+  };
+  data_->geom.mitberme = TRUE;
+  data_->geom.berme_bez = "Berme";
+  data_->geom.wand_dwo = CDouble("20+5");
+  data_->geom.wand_dwo.SetParser(&data_->m_Parser);
+  page_->ExchangeData(FALSE);
+  page_->OnMitBerme();
+  const Case cases[] = {
+      {"a height", &page_->m_GridWall, 1, "3"},
+      {"the same number with a comma", &page_->m_GridWall, 1, "3,000"},
+      {"the same formula", &page_->m_GridWall, 2, "20+5"},
+      {"a foundation width", &page_->m_GridFoundation, 2, "0.6"},
+      {"a text", &page_->m_GridBerm, 2, "Berme"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.grid->m_nChangedStores = 0;
+    Type(*c.grid, 1, c.col, c.typed);
+    EXPECT_EQ(0, c.grid->m_nChangedStores);
+  }
+  EXPECT_TRUE(data_->geom.wand_dwo.IsFormula());
+  // A text differs by case, a formula by its text, a number by its flag.
+  const Case changes[] = {
+      {"a text in another case", &page_->m_GridBerm, 2, "berme"},
+      {"another formula of the same value", &page_->m_GridWall, 2, "30-5"},
+      {"the formula's value as a number", &page_->m_GridWall, 2, "25"},
+  };
+  for (const Case& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.grid->m_nChangedStores = 0;
+    Type(*c.grid, 1, c.col, c.typed);
+    EXPECT_EQ(1, c.grid->m_nChangedStores);
+  }
+  EXPECT_EQ("berme", std::string(data_->geom.berme_bez));
+  EXPECT_FALSE(data_->geom.wand_dwo.IsFormula());
+}
 }  // namespace
