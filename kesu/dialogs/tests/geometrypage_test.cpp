@@ -14,6 +14,8 @@
 #include "KesuDlg.h"
 #include "KesuGeomBemeDlg.h"
 #include "KesuGeomDlg.h"
+#include "PlauCtrlV2.h"
+#include "Vistrel.h"
 #include "VAVIR.h"
 #include "kesugdi.h"
 #include "kesutest/Pictures.h"
@@ -314,5 +316,262 @@ TEST_F(GeometryPageTest, RetypingAValueStoresNothing) {
   }
   EXPECT_EQ("berme", std::string(data_->geom.berme_bez));
   EXPECT_FALSE(data_->geom.wand_dwo.IsFormula());
+}
+
+// The gabion groups of the G3 example as short names, "-" for an empty one,
+// each with its group number.
+std::vector<std::string> Groups(const CKesuData& data) {
+  std::vector<std::string> out;
+  for (INT_PTR i = 0; i < data.geom.gabionen.GetSize(); ++i) {
+    const CKesuData::CGabionGroup& g = data.geom.gabionen[i];
+    out.push_back(std::to_string(g.gruppe) + ":" + (g.kurz.IsEmpty() ? std::string("-") : std::string(g.kurz)));
+  }
+  return out;
+}
+
+class GabionGroupsTest : public GeometryPageTest {
+ protected:
+  void SetUp() override {
+    Open("G3");
+    grid_ = &page_->m_GridGabionGroups;
+  }
+  // Right-clicks a row and chooses the command through the menu hook.
+  void Command(int row, const char* text) {
+    CRect cell;
+    grid_->EnsureVisible(row, 2);
+    ASSERT_TRUE(grid_->GetCellRect(row, 2, &cell));
+    std::string offered;
+    KesuMenuHook previous = KesuSetMenuHook([&](const KesuMenuChoice& choice) {
+      const UINT id = KesuFindMenuCommand(choice.menu, text);
+      offered = id != 0 ? text : "";
+      return id;
+    });
+    KesuRightClick(grid_->m_hWnd, cell.CenterPoint().x, cell.CenterPoint().y);
+    KesuSetMenuHook(previous);
+    EXPECT_EQ(text, offered) << row;
+  }
+  CKesuGeomGrid05* grid_ = nullptr;
+};
+
+TEST_F(GabionGroupsTest, TheGroupsFillTheRowsAndAnEmptyRowFollows) {
+  ASSERT_EQ((std::vector<std::string>{"1:G1", "2:G2", "3:G3"}), Groups(*data_));
+  EXPECT_EQ(5, grid_->GetRowCount());
+  EXPECT_EQ("3", std::string(grid_->GetItemText(3, 0)));
+  EXPECT_EQ("Gabione 1,5 x 1,0 m", std::string(grid_->GetItemText(2, 2)));
+  EXPECT_EQ(1, grid_->GetCellInt(1, 3));
+  EXPECT_EQ("2.00 m", std::string(grid_->GetItemText(3, 4)));
+  EXPECT_EQ("17.00 kN/m³", std::string(grid_->GetItemText(1, 6)));
+  EXPECT_EQ("", std::string(grid_->GetItemText(4, 1)));
+  EXPECT_EQ(CZUXGridCtrl::cellFormula, grid_->GetCellType(4, 5));
+  EXPECT_EQ(CZUXGridCtrl::cellInt, grid_->GetCellType(4, 3));
+}
+
+TEST_F(GabionGroupsTest, AWidthTypedIntoTheEmptyRowTakesTheGroupAbove) {
+  Type(*grid_, 4, 4, "2,5");
+  ASSERT_EQ((std::vector<std::string>{"1:G1", "2:G2", "3:G3", "4:G3"}), Groups(*data_));
+  const CKesuData::CGabionGroup& added = data_->geom.gabionen[3];
+  EXPECT_EQ("Gabione 2,0 x 1,0 m", std::string(added.bez));
+  EXPECT_EQ(1, added.anzahl);
+  EXPECT_DOUBLE_EQ(2.5, added.breite.GetValue());
+  EXPECT_DOUBLE_EQ(1.0, added.hoehe.GetValue());
+  EXPECT_DOUBLE_EQ(17.0, added.gamma.GetValue());
+  EXPECT_EQ(6, grid_->GetRowCount());
+  EXPECT_EQ("4", std::string(grid_->GetItemText(4, 0)));
+  EXPECT_EQ("G3", std::string(grid_->GetItemText(4, 1)));
+  EXPECT_EQ("", std::string(grid_->GetItemText(5, 1)));
+  // The first group of an empty list starts from a default group.
+  data_->geom.gabionen.RemoveAll();
+  page_->ExchangeData(FALSE);
+  ASSERT_EQ(2, grid_->GetRowCount());
+  Type(*grid_, 1, 1, "Fuß");
+  ASSERT_EQ((std::vector<std::string>{"1:Fuß"}), Groups(*data_));
+  EXPECT_EQ(0, data_->geom.gabionen[0].anzahl);
+  EXPECT_EQ(0.0, data_->geom.gabionen[0].breite.GetValue());
+  EXPECT_EQ(&data_->m_Parser, data_->geom.gabionen[0].breite.GetParser());
+  // An edit above the last row only stores.
+  Type(*grid_, 1, 3, "4");
+  EXPECT_EQ(4, data_->geom.gabionen[0].anzahl);
+  EXPECT_EQ(1, data_->geom.gabionen.GetSize());
+}
+
+TEST_F(GabionGroupsTest, TheRowCommandsWorkOnTheGroupsAndRenumberOnTheNextStore) {
+  struct Step {
+    int row;
+    const char* command;
+    std::vector<std::string> groups;
+  };
+  const Step steps[] = {
+      // Nothing to paste yet, and the empty row is no group.
+      {2, "Zeile einfügen", {"1:G1", "2:G2", "3:G3"}},
+      {4, "Zeile löschen", {"1:G1", "2:G2", "3:G3"}},
+      {4, "Zeile kopieren", {"1:G1", "2:G2", "3:G3"}},
+      {4, "Zeile duplizieren", {"1:G1", "2:G2", "3:G3"}},
+      {4, "Zeile einfügen", {"1:G1", "2:G2", "3:G3"}},
+      // A copy goes in before the row, or at the end on the empty row;
+      // the inserted group keeps its number until the next store.
+      {1, "Zeile kopieren", {"1:G1", "2:G2", "3:G3"}},
+      {3, "Zeile einfügen", {"1:G1", "2:G2", "1:G1", "3:G3"}},
+      {5, "Zeile einfügen", {"1:G1", "2:G2", "1:G1", "3:G3", "1:G1"}},
+      {2, "Zeile duplizieren", {"1:G1", "2:G2", "2:G2", "1:G1", "3:G3", "1:G1"}},
+      {1, "Leerzeile einfügen", {"0:-", "1:G1", "2:G2", "2:G2", "1:G1", "3:G3", "1:G1"}},
+      {4, "Zeile löschen", {"0:-", "1:G1", "2:G2", "1:G1", "3:G3", "1:G1"}},
+      // Duplicating the last group copies it, not the older copy.
+      {6, "Zeile duplizieren", {"0:-", "1:G1", "2:G2", "1:G1", "3:G3", "1:G1", "1:G1"}},
+      // On the empty row there is nothing to duplicate, whatever was copied.
+      {8, "Zeile duplizieren", {"0:-", "1:G1", "2:G2", "1:G1", "3:G3", "1:G1", "1:G1"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.command) + " on row " + std::to_string(step.row));
+    Command(step.row, step.command);
+    EXPECT_EQ(step.groups, Groups(*data_));
+    EXPECT_EQ(static_cast<int>(step.groups.size()) + 2, grid_->GetRowCount());
+  }
+  page_->ExchangeData(TRUE);
+  EXPECT_EQ((std::vector<std::string>{"1:-", "2:G1", "3:G2", "4:G1", "5:G3", "6:G1", "7:G1"}), Groups(*data_));
+  // The copied group survives a reload of the data.
+  data_->geom.gabionen.RemoveAll();
+  page_->ExchangeData(FALSE);
+  Command(1, "Zeile einfügen");
+  EXPECT_EQ((std::vector<std::string>{"1:G1"}), Groups(*data_));
+}
+
+TEST_F(GeometryPageTest, EveryCellNamesItsSketchItem) {
+  const std::vector<int> wall = {0, 2, 1, 0, 0};
+  const std::vector<int> foundation = {0, 4, 3, 0, 8, 7, 6, 5, 0, 0, 15, 0};
+  const std::vector<int> berm = {0, 0, 0, 9, 17, 10, 0};
+  const std::vector<int> gabionWall = {0, 0, 0, 0};
+  const std::pair<CKesuGeomOneRowGrid*, const std::vector<int>*> grids[] = {
+      {&page_->m_GridWall, &wall},
+      {&page_->m_GridFoundation, &foundation},
+      {&page_->m_GridBerm, &berm},
+      {&page_->m_GridGabionWall, &gabionWall}};
+  for (const auto& [grid, codes] : grids) {
+    ASSERT_EQ(static_cast<int>(codes->size()), grid->GetColumnCount());
+    for (int col = 0; col < grid->GetColumnCount(); ++col) {
+      EXPECT_EQ((*codes)[col], grid->SketchItemOf(1, col)) << grid->GetDlgCtrlID() << " column " << col;
+      EXPECT_FALSE(grid->SketchItemFilled());
+    }
+  }
+  for (int col = 0; col < 7; ++col) {
+    EXPECT_EQ(0x3000, CKesuGeomGrid05::SketchItemOf(1, col));
+    EXPECT_EQ(0x3002, CKesuGeomGrid05::SketchItemOf(3, col));
+  }
+  EXPECT_EQ(0, CKesuGeomGrid05::SketchItemOf(0, 2));
+}
+
+TEST_F(GeometryPageTest, SelectingACellMarksItsItemInTheSketch) {
+  struct Case {
+    const char* variant;
+    int grid;
+    int row;
+    int col;
+    int item;
+    bool filled;
+  };
+  const Case cases[] = {
+      {"G1", CKesuGeomDlg::IDC_GRID_FOUNDATION, 1, 10, 15, false},
+      {"G1", CKesuGeomDlg::IDC_GRID_WALL, 1, 1, 2, false},
+      {"G3", CKesuGeomDlg::IDC_GRID_GABION_GROUPS, 3, 4, 0x3002, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    Open(c.variant);
+    CVistrel2D sketch;
+    ASSERT_TRUE(sketch.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 250, 300, 390), &host_, 21345));
+    data_->m_pGraph2D = &sketch;
+    static_cast<CZUXGridCtrl*>(page_->GetDlgItem(c.grid))->GotoCell(c.row, c.col);
+    EXPECT_EQ(c.item, data_->m_nHighlightItem);
+    EXPECT_EQ(kGeomHighlightColor, data_->m_HighlightColor);
+    EXPECT_EQ(c.filled, data_->m_bHighlightFilled);
+    data_->m_pGraph2D = nullptr;
+    sketch.DestroyWindow();
+  }
+}
+
+TEST_F(GeometryPageTest, ASketchClickGoesToItsCell) {
+  struct Case {
+    int code;
+    CZUXGridCtrl* grid;
+    int col;
+  };
+  CZUXGridCtrl* const wall = &page_->m_GridWall;
+  CZUXGridCtrl* const foundation = &page_->m_GridFoundation;
+  CZUXGridCtrl* const berm = &page_->m_GridBerm;
+  const Case cases[] = {{1, wall, 2},        {2, wall, 1},        {3, foundation, 2},  {4, foundation, 1},
+                        {5, foundation, 7},  {6, foundation, 6},  {7, foundation, 5},  {8, foundation, 4},
+                        {9, berm, 3},        {10, berm, 5},       {15, foundation, 10}, {17, berm, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    dlg_->SelectTab(5, &dlg_->m_Tab);
+    data_->OnSketchItemClicked(nullptr, c.code);
+    EXPECT_EQ(2, dlg_->m_Tab.GetCurSel());
+    int row = -1;
+    int col = -1;
+    c.grid->GetFocusCell(row, col);
+    EXPECT_EQ(std::make_pair(1, c.col), std::make_pair(row, col));
+  }
+  // 16 shows the page and leaves every cell alone.
+  page_->m_GridWall.GotoCell(1, 4);
+  dlg_->SelectTab(5, &dlg_->m_Tab);
+  data_->OnSketchItemClicked(nullptr, 16);
+  EXPECT_EQ(2, dlg_->m_Tab.GetCurSel());
+  int row = -1;
+  int col = -1;
+  page_->m_GridWall.GetFocusCell(row, col);
+  EXPECT_EQ(std::make_pair(1, 4), std::make_pair(row, col));
+}
+
+TEST_F(GeometryPageTest, PlausibilityMessagesLandInTheirCells) {
+  data_->geom.wand_hw = 0.0;
+  data_->geom.fund_dm = 0.0;
+  data_->geom.mitberme = TRUE;
+  data_->geom.berme_dicke = -1.0;
+  CPlauCtrlV2 messages;
+  data_->CheckInputDetailed(&messages, 0);
+  std::vector<std::pair<CZUXGridCtrl*, int>> landed;
+  for (int i = 0; i < messages.GetCount(); ++i) {
+    const CPlauCtrlV2::CMessage message = messages.GetMessage(i);
+    if (message.grid == nullptr) continue;
+    EXPECT_EQ(1, message.row);
+    dlg_->SelectTab(5, &dlg_->m_Tab);
+    messages.JumpTo(message);
+    EXPECT_EQ(2, dlg_->m_Tab.GetCurSel());
+    int row = -1;
+    int col = -1;
+    message.grid->GetFocusCell(row, col);
+    EXPECT_EQ(std::make_pair(1, message.col), std::make_pair(row, col)) << message.text;
+    landed.emplace_back(message.grid, message.col);
+  }
+  auto has = [&landed](CZUXGridCtrl* grid) {
+    for (const auto& entry : landed)
+      if (entry.first == grid) return true;
+    return false;
+  };
+  EXPECT_TRUE(has(&page_->m_GridWall));
+  EXPECT_TRUE(has(&page_->m_GridFoundation));
+  EXPECT_TRUE(has(&page_->m_GridBerm));
+}
+
+TEST_F(GeometryPageTest, AMissingDesignHeightOpensTheCoverDialog) {
+  data_->beme.bedwtal = 0.0;
+  CPlauCtrlV2 messages;
+  data_->CheckInputDetailed(&messages, 0);
+  std::vector<UINT> opened;
+  KesuScopedModalHook hook([&opened](HWND dialog) { opened.push_back(KesuGetDialogTemplateId(dialog)); });
+  g_tips.clear();
+  g_ShowRtfTip = &RecordTip;
+  int found = 0;
+  for (int i = 0; i < messages.GetCount(); ++i) {
+    const CPlauCtrlV2::CMessage message = messages.GetMessage(i);
+    if (message.focus != page_->GetBemessungButton()) continue;
+    ++found;
+    dlg_->SelectTab(5, &dlg_->m_Tab);
+    messages.JumpTo(message);
+    EXPECT_EQ(2, dlg_->m_Tab.GetCurSel());
+  }
+  EXPECT_EQ(1, found);
+  EXPECT_EQ(std::vector<UINT>{CKesuGeomBemeDlg::IDD}, opened);
+  ASSERT_FALSE(g_tips.empty());
+  EXPECT_EQ("KesuGeomBeme.rtf", g_tips.back());
 }
 }  // namespace
