@@ -58,6 +58,8 @@ class GeometryPageTest : public testing::Test {
     // in the requests): the shown page goes above it.
     page_->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
+
+ public:
   // Types into a cell as the user does: F2, the text, Enter. Enter moves
   // on to edit the next cell, which Escape leaves as it was.
   static void Type(CZUXGridCtrl& grid, int row, int col, const char* text) {
@@ -76,6 +78,8 @@ class GeometryPageTest : public testing::Test {
     KesuPumpMessages();
     ASSERT_EQ(nullptr, ::GetDlgItem(grid.m_hWnd, IDC_INPLACE_CONTROL));
   }
+
+ protected:
   // Types into the slope edit and leaves it.
   void TypeSlope(const char* text) {
     CWnd* edit = page_->GetDlgItem(CKesuGeomDlg::IDC_NEIGUNG);
@@ -801,4 +805,5 @@ TEST_F(CoverDialogTest, AFormulaStaysAFormulaOnThePagesVariables) {
   data_->m_Parser.AddVariable("Vortext\\cv", "Deckung", "cm", 6.0);
   EXPECT_DOUBLE_EQ(7.0, cover.GetValue());
 }
+
 }  // namespace
