@@ -21,6 +21,7 @@
 #include "Vistrel.h"
 #include "VAVIR.h"
 #include "kesugdi.h"
+#include "kesutest/ListCells.h"
 #include "kesutest/Pictures.h"
 #include "msgbox.h"
 #include "winhost.h"
@@ -582,20 +583,6 @@ TEST_F(GeometryPageTest, AMissingDesignHeightOpensTheCoverDialog) {
   EXPECT_EQ("KesuGeomBeme.rtf", g_tips.back());
 }
 
-// Chooses a list entry of a material grid by its text, as the list's
-// closing selection does.
-void Choose(CZUXGridCtrl& grid, int row, int col, const char* text) {
-  CStringArray items;
-  grid.GetComboItems(row, col, items);
-  int index = -1;
-  for (INT_PTR i = 0; i < items.GetSize(); ++i)
-    if (items[i] == text) index = static_cast<int>(i);
-  ASSERT_LE(0, index) << text;
-  grid.GotoCell(row, col);
-  grid.SelectComboItem(row, col, index);
-  grid.OnComboSelChanged(row, col, index);
-}
-
 class MaterialQuestionTest : public GeometryPageTest {
  protected:
   // Clicks "Material"; `act` works the material dialog, which then ends
@@ -630,7 +617,7 @@ TEST_F(MaterialQuestionTest, ALightConcreteOffersItsUnitWeights) {
   for (int answer : {IDNO, IDYES}) {
     SCOPED_TRACE(answer);
     Open("G1");
-    RunMaterial([](CCommonMate02Dlg& dlg) { Choose(dlg.m_GridConcrete, 2, 1, "Leichtbeton"); }, IDOK, {answer});
+    RunMaterial([](CCommonMate02Dlg& dlg) { kesutest::ChooseListItem(dlg.m_GridConcrete, 2, 1, "Leichtbeton"); }, IDOK, {answer});
     EXPECT_EQ(std::vector<std::string>{kUnitWeightQuestion}, Questions());
     EXPECT_EQ("Leichtbeton", std::string(data_->mate.beton_wand_gruppe));
     EXPECT_EQ("LC12/13", std::string(data_->mate.beton_wand_spez));
@@ -643,7 +630,7 @@ TEST_F(MaterialQuestionTest, ALightConcreteOffersItsUnitWeights) {
   Open("G1");
   data_->geom.wand_spezgew = 25.004;
   data_->geom.fund_spezgew = 24.996;
-  RunMaterial([](CCommonMate02Dlg& dlg) { Choose(dlg.m_GridConcrete, 1, 2, "C30/37"); }, IDOK, {});
+  RunMaterial([](CCommonMate02Dlg& dlg) { kesutest::ChooseListItem(dlg.m_GridConcrete, 1, 2, "C30/37"); }, IDOK, {});
   EXPECT_TRUE(Questions().empty());
   EXPECT_DOUBLE_EQ(25.004, data_->geom.wand_spezgew.GetValue());
 }
@@ -654,7 +641,7 @@ TEST_F(MaterialQuestionTest, AConcreteWithoutUnitWeightAsksNothing) {
   data_->mate.beton_wand_gruppe = "Sonderbeton";
   data_->mate.beton_wand_spez = "S 40";
   page_->ExchangeData(FALSE);
-  RunMaterial([](CCommonMate02Dlg& dlg) { Choose(dlg.m_GridConcrete, 1, 1, "Leichtbeton"); }, IDOK, {IDYES, IDYES});
+  RunMaterial([](CCommonMate02Dlg& dlg) { kesutest::ChooseListItem(dlg.m_GridConcrete, 1, 1, "Leichtbeton"); }, IDOK, {IDYES, IDYES});
   EXPECT_TRUE(Questions().empty());
   EXPECT_EQ("Leichtbeton", std::string(data_->mate.beton_fund_gruppe));
   EXPECT_EQ("S 40", std::string(data_->mate.beton_wand_spez));
@@ -695,8 +682,8 @@ TEST_F(MaterialQuestionTest, TheTensileStrengthsAreOfferedForTheFirstVariantOnly
     data_->riss_fund.fcteff = 3.0;
     RunMaterial(
         [&c](CCommonMate02Dlg& dlg) {
-          Choose(dlg.m_GridConcrete, 2, 2, c.wall);
-          Choose(dlg.m_GridConcrete, 1, 2, c.foundation);
+          kesutest::ChooseListItem(dlg.m_GridConcrete, 2, 2, c.wall);
+          kesutest::ChooseListItem(dlg.m_GridConcrete, 1, 2, c.foundation);
         },
         IDOK, {c.answer});
     EXPECT_EQ(c.questions, Questions());
@@ -712,7 +699,7 @@ TEST_F(MaterialQuestionTest, CancelAsksNothingAndKeepsTheNames) {
   g_ShowRtfTip = &RecordTip;
   const CString before = data_->mate.beton_wand_spez;
   data_->geom.wand_hw = 4.25;
-  RunMaterial([](CCommonMate02Dlg& dlg) { Choose(dlg.m_GridConcrete, 2, 1, "Leichtbeton"); }, IDCANCEL, {IDYES});
+  RunMaterial([](CCommonMate02Dlg& dlg) { kesutest::ChooseListItem(dlg.m_GridConcrete, 2, 1, "Leichtbeton"); }, IDCANCEL, {IDYES});
   EXPECT_TRUE(Questions().empty());
   EXPECT_EQ(before, data_->mate.beton_wand_spez);
   EXPECT_EQ(std::vector<std::string>{"KesuGeomMate.rtf"}, g_tips);

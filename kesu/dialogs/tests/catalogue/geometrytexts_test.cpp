@@ -6,9 +6,6 @@
 // process starts, so the checks run in a process started for them.)
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CatalogueProcess.h"
 #include "CommonMate02Dlg.h"
 #include "HostInterface.h"
 #include "KesuDialogActions.h"
@@ -24,7 +22,6 @@
 #include "VAVIR.h"
 #include "msgbox.h"
 #include "winhost.h"
-#include "winreg.h"
 
 namespace {
 
@@ -196,22 +193,6 @@ TEST(GeometryTexts, EveryTextIsTranslatedWithItsModuleAndContext) {
     CheckTexts();
     return;
   }
-  // A program root of our own: links to the installation files, and a
-  // catalogue. (Removed with remove_all, which leaves the links' targets
-  // alone.)
-  std::string folder = (fs::temp_directory_path() / "kesugeomtexts-XXXXXX").string();
-  ASSERT_NE(nullptr, ::mkdtemp(folder.data()));
-  const fs::path root = folder;
-  struct Remove {
-    fs::path path;
-    ~Remove() {
-      std::error_code ignored;
-      fs::remove_all(path, ignored);
-    }
-  } remove{root};
-  for (const auto& entry : fs::directory_iterator(KESU_DATA_DIR)) {
-    if (entry.path().filename() != "startup.log") fs::create_symlink(entry.path(), root / entry.path().filename());
-  }
   std::string catalogue;
   for (const Texts& group : Catalogue()) {
     for (const char* text : group.texts) {
@@ -228,31 +209,8 @@ TEST(GeometryTexts, EveryTextIsTranslatedWithItsModuleAndContext) {
       catalogue += std::string(other) + "\t" + group.context + "\t" + Field(text) + "\tfalsch\n";
     }
   }
-  fs::create_directories(root / "trelo" / "testsprache");
-  std::ofstream(root / "trelo" / "testsprache" / "ZUX Eingabe.trl", std::ios::binary) << catalogue;
-  HKEY key = nullptr;
-  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\ZUX\\TRELO", 0, nullptr, 0, KEY_WRITE,
-                                           nullptr, &key, nullptr));
-  const char language[] = "testsprache";
-  ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "ZUX Eingabe", 0, REG_SZ, reinterpret_cast<const BYTE*>(language),
-                                          sizeof language));
-  RegCloseKey(key);
-
-  const pid_t child = fork();
-  ASSERT_NE(-1, child);
-  if (child == 0) {
-    setenv("KESU_ROOT", root.c_str(), 1);
-    setenv("KESU_GEOMETRY_TEXTS_CHILD", "1", 1);
-    char filter[] = "--gtest_filter=GeometryTexts.EveryTextIsTranslatedWithItsModuleAndContext";
-    char self[] = "/proc/self/exe";
-    char* argv[] = {self, filter, nullptr};
-    execv(self, argv);
-    _exit(127);
-  }
-  int status = 0;
-  ASSERT_EQ(child, waitpid(child, &status, 0));
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(0, WEXITSTATUS(status)) << "the checks failed in the started process (see its output above)";
+  kesutexts::RunWithCatalogue(catalogue, "KESU_GEOMETRY_TEXTS_CHILD",
+                              "GeometryTexts.EveryTextIsTranslatedWithItsModuleAndContext");
 }
 
 }  // namespace
