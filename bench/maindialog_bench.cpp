@@ -166,8 +166,6 @@ int main() {
   ClickTab(main, 2);
   const HWND geometry = VisiblePage(main);
   const HWND wall = GetDlgItem(geometry, 21000);
-  // The page goes above the tab control, which takes the clicks otherwise.
-  SetWindowPos(geometry, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   auto typeHeight = [wall](const char* text) {
     RECT r{};
     GetClientRect(wall, &r);

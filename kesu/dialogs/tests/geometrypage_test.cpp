@@ -55,9 +55,6 @@ class GeometryPageTest : public testing::Test {
     dlg_->SelectTab(2, &dlg_->m_Tab);
     page_ = &dlg_->m_PageGeom;
     data_ = &dlg_->m_Data;
-    // The stand-in tab control takes the clicks over its whole area (noted
-    // in the requests): the shown page goes above it.
-    page_->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 
  public:

@@ -47,9 +47,6 @@ TEST_F(GeometryFlowTest, WhatTheUserTypesReachesTheSavedDocument) {
     const HWND page = PageWith(main, kWallGrid);
     ASSERT_NE(nullptr, page);
     ASSERT_TRUE(IsWindowVisible(page));
-    // The stand-in tab control takes the clicks over its whole area (noted
-    // in the requests): the shown page goes above it.
-    SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (!gabions) {
       // The height: column 1 of weights 0, 10, 10, 10, 12.
       const HWND wall = GetDlgItem(page, kWallGrid);
