@@ -204,6 +204,13 @@ TEST_F(GeometryPageTest, TheSlopeKeepsItsDecimalsAndReadsADecimalComma) {
   TypeSlope("12,34");
   page_->ExchangeData(FALSE);
   EXPECT_EQ("12.3", SlopeText());
+  // Enter in the edit reaches the page's default button, which leaves the
+  // page as it is.
+  page_->GetDlgItem(CKesuGeomDlg::IDC_NEIGUNG)->SetFocus();
+  KesuKeyPress(VK_RETURN);
+  EXPECT_TRUE(::IsWindow(page_->m_hWnd));
+  EXPECT_TRUE(page_->IsWindowVisible());
+  EXPECT_EQ("12.3", SlopeText());
   page_->ExchangeData(TRUE);
   EXPECT_DOUBLE_EQ(12.34, data_->geom.gela_neigung);
 }
