@@ -102,6 +102,7 @@ TEST(DialogTexts, EveryTextIsTranslatedWithItsModuleAndContext) {
   }
   kesutexts::RunWithCatalogue(catalogue, "DialogTexts.EveryTextIsTranslatedWithItsModuleAndContext",
                               "KESU_TEXTS_CHILD");
+  kesutexts::RunWithCatalogue(catalogue, "KESU_TEXTS_CHILD", "DialogTexts.EveryTextIsTranslatedWithItsModuleAndContext");
 }
 
 }  // namespace
