@@ -288,4 +288,330 @@ TEST_F(SoilPagesTest, TheLayerGridsShowTheExampleWithTitlesDepthsAndColumnsByMod
   Picture(dlg_->m_hWnd, "soilpage_bowa_G1_bruchteil.png");
 }
 
+TEST_F(SoilPagesTest, TheSoilKindLaysOutThePressureTablesAndAClickRefillsThem) {
+  Open("G1", 3);
+  Grid& b = Bome().m_GridFundbreite;
+  Grid& a = Bome().m_GridAlter;
+  struct Case {
+    int radio;
+    int boden;
+    std::vector<std::string> titles;  // columns 1 to 6 of the pressure grid
+    const char* firstFont;
+    int pressureCells;
+    bool alternative, tableButton, widthGroup, alternativeText, factors;
+  };
+  const std::vector<std::string> none = {"", "", "", "", ""};
+  const Case cases[] = {
+      {21157, 2, {"b=0.5m", "b=1.0m", "b=1.5m", "b=2.0m", "", ""}, "Verdana", 4, false, true, true, false, true},
+      {21155, 0, {"s", "", "", "", "", ""}, "Symbol", 1, false, false, false, false, false},
+      {21156, 1, {"s", "", "", "", "", ""}, "Symbol", 1, false, true, false, false, true},
+      {21159, 3, {"b=0.5m", "b=1.0m", "b=1.5m", "b=2.0m", "b=2.5m", "b=3.0m"}, "Verdana", 6, true, true, true, true,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.boden);
+    // What the built-in tables give for this soil kind at the example's
+    // embedment depth of 0.8 m, from the data as it stands before the click.
+    CKesuData expected;
+    expected = Data();
+    expected.bome.boden = c.boden;
+    expected.GetTabulatedBearingPressures(expected.bome);
+    Press(BomeWnd(), c.radio);
+    EXPECT_EQ(c.boden, Data().bome.boden);
+    for (int col = 1; col <= 6; ++col) {
+      EXPECT_EQ(c.titles[col - 1], Text(b, 0, col)) << col;
+      EXPECT_EQ(col <= c.pressureCells, b.IsCellEditable(1, col) != FALSE) << col;
+    }
+    EXPECT_EQ(c.firstFont, FontOf(b, 0, 1));
+    for (int col = 1; col <= 4; ++col) EXPECT_EQ(c.alternative, a.IsCellEditable(0, col) != FALSE) << col;
+    EXPECT_EQ(c.tableButton, Enabled(BomeWnd(), 21160));
+    EXPECT_EQ(c.widthGroup, Enabled(BomeWnd(), 21169));
+    EXPECT_EQ(c.alternativeText, Enabled(BomeWnd(), 21161));
+    for (int id : {21166, 21163, 21164, 21167}) EXPECT_EQ(c.factors, Enabled(BomeWnd(), id)) << id;
+    EXPECT_EQ(c.factors, Bome().m_GridFaktor.IsWindowEnabled() != FALSE);
+    const CKesuData::CBomeValues& shown = Data().bome;
+    const CDouble* got[] = {&shown.sigma00, &shown.sigma01, &shown.sigma02, &shown.sigma03, &shown.sigma04,
+                            &shown.sigma05, &shown.sigma10, &shown.sigma11, &shown.sigma12, &shown.sigma13};
+    const CDouble* want[] = {&expected.bome.sigma00, &expected.bome.sigma01, &expected.bome.sigma02,
+                             &expected.bome.sigma03, &expected.bome.sigma04, &expected.bome.sigma05,
+                             &expected.bome.sigma10, &expected.bome.sigma11, &expected.bome.sigma12,
+                             &expected.bome.sigma13};
+    for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(want[i]->GetValue(), got[i]->GetValue()) << i;
+    if (c.boden == 3) Picture(dlg_->m_hWnd, "soilpage_bome_G1_nichtbindig_empfindlich.png");
+  }
+  // The non-cohesive kinds come from the tables, so at least their widths
+  // changed from the example's stored cohesive table.
+  EXPECT_NE(280.0, Data().bome.sigma00.GetValue());
+}
+
+TEST_F(SoilPagesTest, LoadingLaysOutWithoutRefilling) {
+  Open("G1", 3);
+  const int doc = VAVIR_OpenDoc(Example("G1").c_str());
+  docs_.push_back(doc);
+  CKesuData stored;
+  stored.Load(doc);
+  stored.bome.boden = 3;
+  stored.bome.sigma05.SetValue(123.0);
+  stored.Save(doc);
+  dlg_->m_Data.m_hDoc = 0;
+  g_KesuDialogActions.setData(dlg_, doc);
+  ShowTab(3);
+  EXPECT_EQ(123.0, Data().bome.sigma05.GetValue());
+  EXPECT_EQ("123.0 kN/m²", Text(Bome().m_GridFundbreite, 1, 6));
+  EXPECT_EQ("b=3.0m", Text(Bome().m_GridFundbreite, 0, 6));
+  EXPECT_TRUE(Bome().m_GridAlter.IsCellEditable(0, 4));
+}
+
+TEST_F(SoilPagesTest, TheNormEditionIsAStoredCodeAndAnUnknownCodeIsKept) {
+  Open("G1", 3);
+  Data().m_nNorm = 1;
+  Press(BomeWnd(), 21147);
+  struct Case {
+    int stored;
+    int checked;  // 0 none
+    int afterStore;
+  };
+  for (const Case c : {Case{20, 21051, 20}, Case{21, 21052, 21}, Case{0, 21051, 20}, Case{1, 21052, 21},
+                       Case{7, 0, 7}, Case{-1, 0, -1}}) {
+    SCOPED_TRACE(c.stored);
+    Data().bome.dinart = c.stored;
+    Bome().ExchangeData(FALSE);
+    EXPECT_EQ(c.checked == 21051, Checked(BomeWnd(), 21051));
+    EXPECT_EQ(c.checked == 21052, Checked(BomeWnd(), 21052));
+    Bome().ExchangeData(TRUE);
+    EXPECT_EQ(c.afterStore, Data().bome.dinart);
+  }
+  // The user's pick replaces the unknown code.
+  Press(BomeWnd(), 21052);
+  EXPECT_EQ(21, Data().bome.dinart);
+  Press(BomeWnd(), 21051);
+  EXPECT_EQ(20, Data().bome.dinart);
+}
+
+// ---- the three dialogs ------------------------------------------------------------------
+
+// Runs `user` on the dialog of template `id` that the next action opens; the
+// user closes it. Returns how often such a dialog was opened.
+int OnDialog(UINT id, const std::function<void(HWND)>& user, const std::function<void()>& action) {
+  int opened = 0;
+  KesuScopedModalHook hook([&](HWND window) {
+    if (KesuGetDialogTemplateId(window) != id) return;
+    ++opened;
+    user(window);
+  });
+  action();
+  return opened;
+}
+
+Grid& GridOf(HWND dialog, int id) {
+  auto* grid = dynamic_cast<Grid*>(CWnd::FromHandlePermanent(::GetDlgItem(dialog, id)));
+  EXPECT_NE(nullptr, grid);
+  return *grid;
+}
+
+TEST_F(SoilPagesTest, TableValuesAskForTheCohesiveSoilOnlyAndFillOnlyAfterOk) {
+  Open("G1", 3);
+  struct Case {
+    int boden;
+    int closeWith;  // 0: no dialog expected
+    bool filled;
+  };
+  for (const Case c : {Case{1, IDCANCEL, false}, Case{1, IDOK, true}, Case{0, 0, false}, Case{2, 0, true},
+                       Case{3, 0, true}}) {
+    SCOPED_TRACE(testing::Message() << c.boden << " " << c.closeWith);
+    Data().bome.boden = c.boden;
+    Data().bome.bodenart1054 = 0;
+    Data().bome.bodenzustand1054 = 0;
+    Data().bome.sigma00.SetValue(1.0);
+    Data().bome.sigma10.SetValue(1.0);
+    Bome().ExchangeData(FALSE);
+    CKesuData expected;
+    expected = Data();
+    if (c.closeWith == IDOK) {
+      expected.bome.bodenart1054 = 3;
+      expected.bome.bodenzustand1054 = 2;
+    }
+    expected.GetTabulatedBearingPressures(expected.bome);
+    const int opened = OnDialog(
+        CKesuBomeAusDINTabDlg::IDD,
+        [&](HWND w) {
+          Press(w, CKesuBomeAusDINTabDlg::IDC_FETT);
+          Press(w, CKesuBomeAusDINTabDlg::IDC_FEST);
+          Press(w, c.closeWith);
+        },
+        [&] {
+          ::EnableWindow(::GetDlgItem(BomeWnd(), 21160), TRUE);
+          Press(BomeWnd(), 21160);
+        });
+    EXPECT_EQ(c.closeWith != 0 ? 1 : 0, opened);
+    EXPECT_EQ(c.closeWith == IDOK ? 3 : 0, Data().bome.bodenart1054);
+    EXPECT_EQ(c.closeWith == IDOK ? 2 : 0, Data().bome.bodenzustand1054);
+    EXPECT_EQ(c.filled ? expected.bome.sigma00.GetValue() : 1.0, Data().bome.sigma00.GetValue());
+    EXPECT_EQ(c.filled ? expected.bome.sigma10.GetValue() : 1.0, Data().bome.sigma10.GetValue());
+    EXPECT_EQ(&Data().m_Parser, Data().bome.sigma00.GetParser());
+  }
+}
+
+TEST_F(SoilPagesTest, PureSiltGreysTheConsistencyAndKeepsIt) {
+  Open("G1", 3);
+  Data().bome.bodenart1054 = 2;
+  Data().bome.bodenzustand1054 = 1;
+  const std::vector<int> consistency = {CKesuBomeAusDINTabDlg::IDC_ZUSTAND_GROUP, CKesuBomeAusDINTabDlg::IDC_STEIF,
+                                        CKesuBomeAusDINTabDlg::IDC_HALBFEST, CKesuBomeAusDINTabDlg::IDC_FEST};
+  OnDialog(
+      CKesuBomeAusDINTabDlg::IDD,
+      [&](HWND w) {
+        EXPECT_TRUE(Checked(w, CKesuBomeAusDINTabDlg::IDC_TONIG));
+        EXPECT_TRUE(Checked(w, CKesuBomeAusDINTabDlg::IDC_HALBFEST));
+        for (int id : consistency) EXPECT_TRUE(Enabled(w, id)) << id;
+        Press(w, CKesuBomeAusDINTabDlg::IDC_SCHLUFF);
+        for (int id : consistency) EXPECT_FALSE(Enabled(w, id)) << id;
+        EXPECT_TRUE(Checked(w, CKesuBomeAusDINTabDlg::IDC_HALBFEST));
+        Picture(w, "soilpage_tabellenwerte_schluff.png");
+        Press(w, CKesuBomeAusDINTabDlg::IDC_GEMISCHT);
+        for (int id : consistency) EXPECT_TRUE(Enabled(w, id)) << id;
+        Press(w, CKesuBomeAusDINTabDlg::IDC_SCHLUFF);
+        Press(w, IDOK);
+      },
+      [&] { Press(BomeWnd(), 21160); });
+  EXPECT_EQ(0, Data().bome.bodenart1054);
+  EXPECT_EQ(1, Data().bome.bodenzustand1054);
+}
+
+TEST_F(SoilPagesTest, EarthResistanceEnablesEachShareByItsCheckAndCancelDiscards) {
+  Open("G1", 3);
+  CKesuData::CBomeValues& b = Data().bome;
+  b.miterdwiderstand_kipp = TRUE;
+  b.erdwiderstandprozent_kipp = 40.0;
+  const auto& rows = CKesuBomeErdwiderstandDlg::kRows;
+  // Cancel keeps everything, whatever was changed.
+  OnDialog(
+      CKesuBomeErdwiderstandDlg::IDD,
+      [&](HWND w) {
+        Press(w, rows[0].check);
+        ::SetDlgItemTextA(w, rows[1].edit, "75");
+        Press(w, IDCANCEL);
+      },
+      [&] { Press(BomeWnd(), 21151); });
+  EXPECT_FALSE(b.miterdwiderstand_gleit);
+  EXPECT_EQ(40.0, b.erdwiderstandprozent_kipp);
+  // Clearing "Kippen" greys its share; OK stores the flag and keeps the share.
+  OnDialog(
+      CKesuBomeErdwiderstandDlg::IDD,
+      [&](HWND w) {
+        EXPECT_EQ("40", WindowText(w, rows[1].edit));
+        for (int i = 0; i < 4; ++i) {
+          for (int id : {rows[i].edit, rows[i].label, rows[i].unit}) EXPECT_EQ(i == 1, Enabled(w, id)) << id;
+        }
+        Press(w, rows[1].check);
+        for (int id : {rows[1].edit, rows[1].label, rows[1].unit}) EXPECT_FALSE(Enabled(w, id)) << id;
+        Press(w, rows[3].check);
+        ::SetDlgItemTextA(w, rows[3].edit, "12.5");
+        Picture(w, "soilpage_erdwiderstand.png");
+        Press(w, IDOK);
+      },
+      [&] { Press(BomeWnd(), 21151); });
+  EXPECT_FALSE(b.miterdwiderstand_kipp);
+  EXPECT_EQ(40.0, b.erdwiderstandprozent_kipp);
+  EXPECT_TRUE(b.miterdwiderstand_beme);
+  EXPECT_EQ(12.5, b.erdwiderstandprozent_beme);
+}
+
+TEST_F(SoilPagesTest, AShareThatIsNoNumberKeepsEarthResistanceOpenAndStoresNothing) {
+  Open("G1", 3);
+  CKesuData::CBomeValues& b = Data().bome;
+  const auto& rows = CKesuBomeErdwiderstandDlg::kRows;
+  KesuScriptedMessageBoxes boxes;
+  bool openAfterBadOk = false;
+  int focusAfterBadOk = 0;
+  const int opened = OnDialog(
+      CKesuBomeErdwiderstandDlg::IDD,
+      [&](HWND w) {
+        Press(w, rows[0].check);
+        ::SetDlgItemTextA(w, rows[0].edit, "30");
+        ::SetDlgItemTextA(w, rows[2].edit, "viel");
+        Press(w, IDOK);
+        openAfterBadOk = ::IsWindow(w) && ::IsWindowVisible(w);
+        focusAfterBadOk = ::GetDlgCtrlID(::GetFocus());
+        EXPECT_EQ(1u, boxes.Boxes().size());
+        // Nothing reached the page's data while the dialog is open.
+        EXPECT_FALSE(b.miterdwiderstand_gleit);
+        ::SetDlgItemTextA(w, rows[2].edit, "60");
+        Press(w, IDOK);
+      },
+      [&] { Press(BomeWnd(), 21151); });
+  EXPECT_EQ(1, opened);
+  EXPECT_TRUE(openAfterBadOk);
+  EXPECT_EQ(rows[2].edit, focusAfterBadOk);
+  ASSERT_EQ(1u, boxes.Boxes().size());
+  EXPECT_TRUE(b.miterdwiderstand_gleit);
+  EXPECT_EQ(30.0, b.erdwiderstandprozent_gleit);
+  EXPECT_EQ(60.0, b.erdwiderstandprozent_grund);
+}
+
+TEST_F(SoilPagesTest, CompactionPressureProposesEvhByTheEarthPressureKindAndWidth) {
+  Open("G1", 3);
+  struct Case {
+    int nwstand;
+    const char* width;
+    const char* evh;  // the cell after "Berechnen"
+  };
+  const Case cases[] = {{2, "0,8", "40.00 kN/m²"},   {2, "1.75", "32.50 kN/m²"}, {2, "3", "25.00 kN/m²"},
+                        {3, "0.8", "40.00 kN/m²"},   {3, "1.75", "32.50 kN/m²"}, {3, "3", "25.00 kN/m²"},
+                        {3, "1.0005", "40.00 kN/m²"}, {3, "1.001", "39.99 kN/m²"}, {3, "2.4995", "25.00 kN/m²"}, {0, "1.75", "25.00 kN/m²"},
+                        {1, "0.8", "25.00 kN/m²"},   {1, "3", "25.00 kN/m²"},   {7, "1.75", "17.00 kN/m²"},
+                        {2, "1+0,75", "32.50 kN/m²"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nwstand << " " << c.width);
+    Data().nwstand = c.nwstand;
+    Data().eg.SetValue(17.0);
+    Data().mitverd = 0;
+    OnDialog(
+        CKesuAusgVerdDlg::IDD,
+        [&](HWND w) {
+          Grid& g = GridOf(w, CKesuAusgVerdDlg::IDC_GRID);
+          TypeInto(g, 2, 1, c.width);
+          ClickCell(g, 3, 1);
+          EXPECT_EQ(c.evh, Text(g, 4, 1));
+          ClickCell(g, 1, 1);
+          Press(w, IDOK);
+        },
+        [&] { Press(BomeWnd(), 21059); });
+    EXPECT_EQ(1, Data().mitverd);
+    EXPECT_EQ(std::stod(std::string(c.evh)), Data().eg.GetValue());
+    EXPECT_FALSE(Data().eg.IsFormula());
+  }
+}
+
+TEST_F(SoilPagesTest, CompactionPressureShowsItsRowsAndAbortKeepsFinishedEdits) {
+  Open("G1", 3);
+  Data().bp.SetValue(1.0);
+  Data().nwstand = 2;
+  OnDialog(
+      CKesuAusgVerdDlg::IDD,
+      [&](HWND w) {
+        Grid& g = GridOf(w, CKesuAusgVerdDlg::IDC_GRID);
+        ASSERT_EQ(5, g.GetRowCount());
+        EXPECT_FALSE(g.IsRowVisible(0));
+        EXPECT_FALSE(g.m_bHeaderGrid);
+        const char* const titles[] = {"mit Verdichtungserddruck", "Breite des zu verfüllenden Raumes",
+                                      "evh ermitteln", "evh [kN/m²] Verdichtungserddruck horizontal"};
+        for (int row = 1; row <= 4; ++row) {
+          EXPECT_EQ(titles[row - 1], Text(g, row, 0));
+          EXPECT_TRUE(g.IsCellReadOnly(row, 0)) << row;
+        }
+        EXPECT_EQ("Berechnen", std::string(g.GetButtonText(3, 1)));
+        EXPECT_EQ("1.00 m", Text(g, 2, 1));
+        TypeInto(g, 2, 1, "2");
+        // "Berechnen" proposes; without a finished edit the proposal stays
+        // in the cell.
+        ClickCell(g, 3, 1);
+        Picture(w, "soilpage_verdichtungserddruck.png");
+        Press(w, IDCANCEL);
+      },
+      [&] { Press(BomeWnd(), 21059); });
+  EXPECT_EQ(2.0, Data().bp.GetValue());
+  EXPECT_EQ(0.0, Data().eg.GetValue());
+}
+
 }  // namespace
