@@ -4,6 +4,7 @@
 // the modal dialogs through the modal hook.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "KesuDlg.h"
 #include "KesuPreviewDlg.h"
 #include "VAVIR.h"
+#include "Vistrel.h"
 #include "kesugdi.h"
 #include "kesutest/Pictures.h"
 #include "msgbox.h"
@@ -56,7 +58,7 @@ void TypeInto(Grid& grid, int row, int col, const char* text) {
 }
 
 // Opens a list cell with F2 and picks entry `nth` with the keys.
-[[maybe_unused]] void Choose(Grid& grid, int row, int col, int nth) {
+void Choose(Grid& grid, int row, int col, int nth) {
   grid.SetFocus();
   grid.SetFocusCell(row, col);
   KesuKeyPress(VK_F2);
@@ -68,7 +70,7 @@ void TypeInto(Grid& grid, int row, int col, const char* text) {
   EndOpenEditor(grid);
 }
 
-[[maybe_unused]] void ClickCell(Grid& grid, int row, int col) {
+void ClickCell(Grid& grid, int row, int col) {
   const CPoint p = CellCentre(grid, row, col);
   KesuClick(grid.m_hWnd, p.x, p.y);
   KesuPumpMessages();
@@ -82,7 +84,7 @@ void Press(HWND dialog, int id) {
 }
 
 // Right-clicks the cell and answers the context menu with the item `text`.
-[[maybe_unused]] bool ChooseFromMenu(Grid& grid, int row, int col, const char* text) {
+bool ChooseFromMenu(Grid& grid, int row, int col, const char* text) {
   bool found = false;
   const KesuMenuHook previous = KesuSetMenuHook([&](const KesuMenuChoice& choice) -> UINT {
     const UINT id = KesuFindMenuCommand(choice.menu, text);
@@ -98,7 +100,7 @@ void Press(HWND dialog, int id) {
 
 // Picks entry `index` of a drop-down list as the mouse does: the selection,
 // then the notification to the owner.
-[[maybe_unused]] void PickFromList(HWND dialog, int id, int index) {
+void PickFromList(HWND dialog, int id, int index) {
   HWND combo = ::GetDlgItem(dialog, id);
   ASSERT_NE(nullptr, combo);
   ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
@@ -107,7 +109,7 @@ void Press(HWND dialog, int id) {
 }
 
 bool Visible(HWND dialog, int id) { return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE; }
-[[maybe_unused]] bool Enabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; }
+bool Enabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; }
 bool Checked(HWND dialog, int id) { return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 std::string Text(Grid& grid, int row, int col) { return std::string(grid.GetItemText(row, col)); }
 std::string WindowText(HWND dialog, int id) {
@@ -612,6 +614,291 @@ TEST_F(SoilPagesTest, CompactionPressureShowsItsRowsAndAbortKeepsFinishedEdits) 
       [&] { Press(BomeWnd(), 21059); });
   EXPECT_EQ(2.0, Data().bp.GetValue());
   EXPECT_EQ(0.0, Data().eg.GetValue());
+}
+
+TEST_F(SoilPagesTest, FractionModeDerivesDeltaFromEachRuleWhenThePageStores) {
+  Open("G1", 4);
+  PickFromList(BowaWnd(), CKesuBowaDlg::IDC_DELTA_MODE, 0);
+  struct Case {
+    int rule;
+    double delta;
+  };
+  const Case cases[] = {{0, -30.0}, {1, -20.0}, {2, -15.0}, {3, -10.0}, {4, 0.0},
+                        {5, 10.0},  {6, 15.0},  {7, 20.0},  {8, 30.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    Data().tal.phi_tal = CDouble(30.0, &Data().m_Parser);
+    Data().tal.delta_tal.SetValue(7.0);
+    Data().tal.delta_phi_tal = c.rule;
+    Data().schichten[1].phi.SetText("3*10");
+    Data().schichten[1].delta.SetValue(7.0);
+    Data().schichten[1].delta_phi = c.rule;
+    Bowa().ExchangeData(FALSE);
+    Bowa().ExchangeData(TRUE);
+    EXPECT_EQ(c.rule, Data().tal.delta_phi_tal);
+    EXPECT_EQ(c.delta, Data().tal.delta_tal.GetValue());
+    EXPECT_EQ(c.delta, Data().schichten[1].delta.GetValue());
+    // Rule 8 carries φ's formula along, the others give plain numbers.
+    EXPECT_EQ(c.rule == 8, Data().schichten[1].delta.IsFormula() != FALSE);
+    EXPECT_EQ(&Data().m_Parser, Data().schichten[1].delta.GetParser());
+    if (c.rule == 8) {
+      EXPECT_EQ("3*10", std::string(Data().schichten[1].delta.GetText()));
+    }
+  }
+  // A rule number outside the nine leaves δ as it is.
+  CDouble delta(7.0);
+  kesusoil::ApplyDeltaRule(11, CDouble(30.0), delta);
+  kesusoil::ApplyDeltaRule(-1, CDouble(30.0), delta);
+  EXPECT_EQ(7.0, delta.GetValue());
+}
+
+TEST_F(SoilPagesTest, AChosenRuleGivesDeltaWhenThePageIsLeftAndTheDegreeModeKeepsIt) {
+  Open("G1", 4);
+  PickFromList(BowaWnd(), CKesuBowaDlg::IDC_DELTA_MODE, 0);
+  Grid& tal = Bowa().m_GridTal;
+  TypeInto(tal, 1, 6, "30");
+  Choose(tal, 1, 8, 1);
+  EXPECT_EQ("- 2/3 phi", Text(tal, 1, 8));
+  EXPECT_EQ(1, Data().tal.delta_phi_tal);
+  LeaveAndComeBack(4);
+  EXPECT_EQ(-20.0, Data().tal.delta_tal.GetValue());
+  PickFromList(BowaWnd(), CKesuBowaDlg::IDC_DELTA_MODE, 1);
+  EXPECT_EQ(1, Data().in_grad);
+  EXPECT_TRUE(tal.IsColumnVisible(7));
+  EXPECT_EQ("-20.0 °", Text(tal, 1, 7));
+  LeaveAndComeBack(4);
+  EXPECT_EQ(-20.0, Data().tal.delta_tal.GetValue());
+  EXPECT_EQ("-20.0 °", Text(tal, 1, 7));
+}
+
+TEST_F(SoilPagesTest, AnUnknownDeltaModeShowsNoneAndIsKeptUntilTheUserPicks) {
+  Open("G1", 4);
+  Data().in_grad = 5;
+  Bowa().ExchangeData(FALSE);
+  EXPECT_EQ(CB_ERR, ::SendDlgItemMessageA(BowaWnd(), CKesuBowaDlg::IDC_DELTA_MODE, CB_GETCURSEL, 0, 0));
+  EXPECT_FALSE(Bowa().m_GridTal.IsColumnVisible(7));
+  EXPECT_FALSE(Bowa().m_GridTal.IsColumnVisible(8));
+  const double delta = Data().schichten[0].delta.GetValue();
+  LeaveAndComeBack(4);
+  EXPECT_EQ(5, Data().in_grad);
+  EXPECT_EQ(delta, Data().schichten[0].delta.GetValue());
+  PickFromList(BowaWnd(), CKesuBowaDlg::IDC_DELTA_MODE, 1);
+  EXPECT_EQ(1, Data().in_grad);
+}
+
+TEST_F(SoilPagesTest, AThicknessInTheEmptyLastRowAddsALayerAndZeroOrANameDoNot) {
+  Open("G1", 4);
+  Grid& berg = Bowa().m_GridBerg;
+  ASSERT_EQ(4, berg.GetRowCount());
+  for (const auto& [col, text] : std::vector<std::pair<int, const char*>>{{1, "0"}, {4, "Lehm"}, {5, "0,0"}}) {
+    SCOPED_TRACE(text);
+    TypeInto(berg, 3, col, text);
+    EXPECT_EQ(4, berg.GetRowCount());
+    EXPECT_EQ("", Text(berg, 3, col));
+    EXPECT_EQ(2, Data().schichten.GetSize());
+  }
+  TypeInto(berg, 3, 1, "2,5");
+  ASSERT_EQ(5, berg.GetRowCount());
+  EXPECT_EQ("3", Text(berg, 3, 0));
+  EXPECT_EQ("2.500 m", Text(berg, 3, 1));
+  EXPECT_EQ("6.200 m", Text(berg, 3, 2));
+  EXPECT_EQ("0.0 kN/m³", Text(berg, 3, 5));
+  EXPECT_EQ("0.0 °", Text(berg, 3, 7));
+  EXPECT_EQ("0.0 cm", Text(berg, 3, 12));
+  EXPECT_EQ("- phi", Text(berg, 3, 9));
+  EXPECT_EQ(3, berg.GetHighlightedRow());
+  // The new layer reaches the data with the next store.
+  TypeInto(berg, 3, 7, "35");
+  ASSERT_EQ(3, Data().schichten.GetSize());
+  const CKesuData::CSoilLayer& layer = Data().schichten[2];
+  EXPECT_EQ(3, layer.nr);
+  EXPECT_EQ(2.5, layer.sd.GetValue());
+  EXPECT_EQ(35.0, layer.phi.GetValue());
+  EXPECT_EQ(0, layer.delta_phi);
+  EXPECT_EQ(&Data().m_Parser, layer.sd.GetParser());
+  EXPECT_EQ(5, berg.GetRowCount());
+}
+
+TEST_F(SoilPagesTest, TheRowCommandsActOnLayersAndRenumber) {
+  Open("G1", 4);
+  Grid& berg = Bowa().m_GridBerg;
+  auto names = [&] {
+    std::string all;
+    for (INT_PTR i = 0; i < Data().schichten.GetSize(); ++i)
+      all += std::to_string(Data().schichten[i].nr) + ":" + std::string(Data().schichten[i].kurz) + " ";
+    return all;
+  };
+  // Copy and duplicate on the empty last row do nothing.
+  EXPECT_TRUE(ChooseFromMenu(berg, 3, 1, "Zeile kopieren"));
+  EXPECT_TRUE(ChooseFromMenu(berg, 3, 1, "Zeile einfügen"));
+  EXPECT_TRUE(ChooseFromMenu(berg, 3, 1, "Zeile duplizieren"));
+  EXPECT_EQ("1:SE 2:UL ", names());
+  EXPECT_EQ(4, berg.GetRowCount());
+  // A copied layer goes before the row it is pasted on, or at the end.
+  EXPECT_TRUE(ChooseFromMenu(berg, 2, 1, "Zeile kopieren"));
+  EXPECT_TRUE(ChooseFromMenu(berg, 3, 1, "Zeile einfügen"));
+  EXPECT_TRUE(ChooseFromMenu(berg, 1, 1, "Zeile duplizieren"));
+  LeaveAndComeBack(4);
+  EXPECT_EQ("1:SE 2:SE 3:UL 4:UL ", names());
+  EXPECT_EQ("7.400 m", Text(berg, 4, 2));
+  EXPECT_TRUE(ChooseFromMenu(berg, 2, 1, "Leerzeile einfügen"));
+  EXPECT_EQ(7, berg.GetRowCount());
+  EXPECT_EQ("0.000 m", Text(berg, 2, 1));
+  // Deleting renumbers and updates the depths; the empty row stays.
+  EXPECT_TRUE(ChooseFromMenu(berg, 2, 1, "Zeile löschen"));
+  EXPECT_TRUE(ChooseFromMenu(berg, 1, 1, "Zeile löschen"));
+  // (The empty last row is scrolled out of the small grid: its command
+  // goes straight to the grid.)
+  berg.OnMenuCommand(4, 1, CKesuBowaGridBerg::kDelete);
+  EXPECT_EQ(5, berg.GetRowCount());
+  EXPECT_EQ("1", Text(berg, 1, 0));
+  EXPECT_EQ("3", Text(berg, 3, 0));
+  EXPECT_EQ("1.200 m", Text(berg, 1, 2));
+  EXPECT_EQ("3.700 m", Text(berg, 2, 2));
+  EXPECT_EQ("6.200 m", Text(berg, 3, 2));
+  EXPECT_EQ(4, berg.GetFocusRow());
+  LeaveAndComeBack(4);
+  EXPECT_EQ("1:SE 2:UL 3:UL ", names());
+}
+
+TEST_F(SoilPagesTest, TheGabionWallShowsOneGroundwaterDepthAndNoWallColumns) {
+  Open("G3", 3);
+  Grid& erg = Bome().m_GridErg;
+  EXPECT_TRUE(erg.IsColumnVisible(2));
+  EXPECT_FALSE(erg.IsColumnVisible(3));
+  EXPECT_FALSE(erg.IsColumnVisible(4));
+  Picture(dlg_->m_hWnd, "soilpage_bome_G3.png");
+  ShowTab(4);
+  EXPECT_FALSE(Bowa().m_GridBerg.IsColumnVisible(11));
+  EXPECT_FALSE(Bowa().m_GridBerg.IsColumnVisible(12));
+  Picture(dlg_->m_hWnd, "soilpage_bowa_G3.png");
+  // G1 has the two sides' depths.
+  Open("G1", 3);
+  EXPECT_FALSE(erg.IsColumnVisible(2));
+  EXPECT_TRUE(erg.IsColumnVisible(3));
+  EXPECT_TRUE(erg.IsColumnVisible(4));
+}
+
+// ---- jumps, sketch items and the host's round trip ------------------------------------
+
+TEST_F(SoilPagesTest, SketchClicksAndInputMessagesLandInTheirCells) {
+  Open("G1", 5);
+  struct Jump {
+    int code;
+    int tab;
+    Grid* grid;
+    int col;
+  };
+  for (const Jump j : {Jump{11, 4, &Bowa().m_GridTal, 1}, Jump{12, 3, &Bome().m_GridErg, 3},
+                       Jump{13, 3, &Bome().m_GridErg, 4}, Jump{14, 3, &Bome().m_GridErg, 2}}) {
+    SCOPED_TRACE(j.code);
+    ShowTab(5);
+    Data().OnSketchItemClicked(nullptr, j.code);
+    EXPECT_EQ(j.tab, dlg_->m_Tab.GetCurSel());
+    int row = -1, col = -1;
+    EXPECT_TRUE(j.grid->GetFocusCell(row, col));
+    EXPECT_EQ(1, row);
+    EXPECT_EQ(j.col, col);
+  }
+  // The item code of every cell is what the selection marks.
+  struct Item {
+    int row, col, supplementary, valley, hill;
+  };
+  for (const Item i : {Item{1, 1, 0, 11, 0x1000}, Item{1, 2, 14, 0, 0x1000}, Item{1, 3, 12, 0, 0x1000},
+                       Item{1, 4, 13, 0, 0x1000}, Item{1, 5, 0, 0, 0x1000}, Item{2, 7, 0, 0, 0x1001},
+                       Item{3, 12, 0, 0, 0x1002}}) {
+    EXPECT_EQ(i.supplementary, CKesuBomeGridErgAngaben::ItemCode(i.row, i.col)) << i.row << "," << i.col;
+    EXPECT_EQ(i.valley, CKesuBowaGridTal::ItemCode(i.row, i.col)) << i.row << "," << i.col;
+    EXPECT_EQ(i.hill, CKesuBowaGridBerg::ItemCode(i.row, i.col)) << i.row << "," << i.col;
+  }
+  // The marks go to the data's 2D sketch.
+  CVistrel2D sketch;
+  ASSERT_TRUE(sketch.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 300, 100, 390), &host_, 21345));
+  Data().m_pGraph2D = &sketch;
+  ShowTab(4);
+  Bowa().m_GridBerg.GotoCell(2, 4);
+  EXPECT_EQ(0x1001, Data().m_nHighlightItem);
+  EXPECT_EQ(2, Bowa().m_GridBerg.GetHighlightedRow());
+  Bowa().m_GridTal.GotoCell(1, 1);
+  EXPECT_EQ(11, Data().m_nHighlightItem);
+  EXPECT_EQ(-1, Bowa().m_GridBerg.GetHighlightedRow());
+  ShowTab(3);
+  Bome().m_GridErg.GotoCell(1, 3);
+  EXPECT_EQ(12, Data().m_nHighlightItem);
+  Bome().m_GridErg.GotoCell(1, 1);
+  // Column 1 stands for no item: the mark comes off the sketch.
+  EXPECT_EQ(12, Data().m_nHighlightItem);
+  Data().m_pGraph2D = nullptr;
+
+  // A friction angle of 40° or more on a hill-side layer, and a missing
+  // valley depth, point at their cells.
+  Data().schichten[1].phi.SetValue(42.0);
+  Data().tal.tiefe_tal.SetValue(0.0);
+  CPlauCtrlV2 messages;
+  CheckKesuInputDetailed(Data(), messages, FindKesuInputPlaces(Data()));
+  bool hill = false, valley = false;
+  for (int i = 0; i < messages.GetCount(); ++i) {
+    const CPlauCtrlV2::CMessage m = messages.GetMessage(i);
+    if (m.grid == Bowa().GetHillGrid() && m.row == 2 && m.col == 7) hill = true;
+    if (m.grid == Bowa().GetValleyGrid() && m.row == 1) valley = true;
+    if (m.grid == Bowa().GetHillGrid() || m.grid == Bowa().GetValleyGrid()) {
+      ShowTab(1);
+      messages.JumpTo(m);
+      EXPECT_EQ(4, dlg_->m_Tab.GetCurSel());
+      EXPECT_EQ(m.row, m.grid->GetFocusRow());
+      EXPECT_EQ(m.col, m.grid->GetFocusColumn());
+    }
+  }
+  EXPECT_TRUE(hill);
+  EXPECT_TRUE(valley);
+}
+
+TEST_F(SoilPagesTest, UserInputOnBothPagesIsInTheDocumentTheHostCollects) {
+  Open("G1", 3);
+  Press(BomeWnd(), 21157);
+  TypeInto(Bome().m_GridFundbreite, 1, 2, "444");
+  ShowTab(4);
+  PickFromList(BowaWnd(), CKesuBowaDlg::IDC_DELTA_MODE, 0);
+  Grid& berg = Bowa().m_GridBerg;
+  TypeInto(berg, 3, 1, "1,5");
+  TypeInto(berg, 3, 7, "30");
+  Choose(berg, 3, 9, 1);
+  const int doc = Collect();
+  CKesuData saved;
+  saved.Load(doc);
+  EXPECT_EQ(2, saved.bome.boden);
+  EXPECT_EQ(444.0, saved.bome.sigma01.GetValue());
+  EXPECT_EQ(0, saved.in_grad);
+  ASSERT_EQ(3, saved.schichten.GetSize());
+  EXPECT_EQ(1.5, saved.schichten[2].sd.GetValue());
+  EXPECT_EQ(1, saved.schichten[2].delta_phi);
+  EXPECT_EQ(-20.0, saved.schichten[2].delta.GetValue());
+  EXPECT_EQ(20, saved.bome.dinart);
+}
+
+TEST_F(SoilPagesTest, AFractionModePositionWhoseDeltasFollowTheirRulesRoundTrips) {
+  // The G1 example in fraction mode, its deltas set by their rules.
+  const int doc = VAVIR_OpenDoc(Example("G1").c_str());
+  CKesuData position;
+  position.m_hDoc = doc;
+  position.Load(doc);
+  position.in_grad = 0;
+  kesusoil::ApplyDeltaRule(position.tal.delta_phi_tal, position.tal.phi_tal, position.tal.delta_tal);
+  for (INT_PTR i = 0; i < position.schichten.GetSize(); ++i)
+    kesusoil::ApplyDeltaRule(position.schichten[i].delta_phi, position.schichten[i].phi, position.schichten[i].delta);
+  position.Save(doc);
+  auto print = [](int document) {
+    std::array<unsigned char, 16> digest{};
+    const int input = VAVIR_FindFirstChild(VAVIR_GetRootElement(document), "input");
+    EXPECT_TRUE(VAVIR_GetFingerPrint(VAVIR_FindFirstChild(input, "bowa"), digest.data()));
+    return digest;
+  };
+  const auto before = print(doc);
+  OpenDocument(doc, 4);
+  LeaveAndComeBack(4);
+  ShowTab(3);
+  Collect();
+  EXPECT_EQ(before, print(doc));
 }
 
 }  // namespace
