@@ -6,6 +6,7 @@
 #include "TreloManager.h"
 
 using kesusoil::SetFormulaCell;
+using kesusoil::SetColumnWeights;
 using kesusoil::StoreNumber;
 
 namespace {
@@ -16,11 +17,6 @@ CString Tr(LPCSTR text) { return kesusoil::Translate(kContext, text); }
 
 constexpr const char* kPressureFormat = "%.1lf kN/m²";
 constexpr const char* kWidthTitles[6] = {"b=0.5m", "b=1.0m", "b=1.5m", "b=2.0m", "b=2.5m", "b=3.0m"};
-
-void SetColumnWeights(CZUXGridCtrl& grid, std::initializer_list<int> weights) {
-  int col = 0;
-  for (int weight : weights) grid.SetColumnWeight(col++, weight);
-}
 
 // The width titles of the pressure grid: `count` widths from 0.5 m on, the
 // rest empty; the first in "Verdana".

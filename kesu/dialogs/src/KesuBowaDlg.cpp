@@ -3,6 +3,7 @@
 #include "KesuSoilCells.h"
 #include "TreloManager.h"
 
+using kesusoil::SetColumnWeights;
 using kesusoil::StoreNumber;
 
 namespace {
@@ -14,11 +15,6 @@ CString Tr(LPCSTR text) { return kesusoil::Translate(kContext, text); }
 // The rich titles of the unit weights (not translated).
 constexpr const char* kGammaTitle = "\\symbol g";
 constexpr const char* kGammaMoistTitle = "\\symbol g\\symbol0\\sub  feucht";
-
-void SetColumnWeights(CZUXGridCtrl& grid, std::initializer_list<int> weights) {
-  int col = 0;
-  for (int weight : weights) grid.SetColumnWeight(col++, weight);
-}
 
 // The number a cell holds, evaluated through the position's parser.
 double CellValue(CZUXGridCtrl& grid, int row, int col, CKesuData* data) {
@@ -286,6 +282,9 @@ void CKesuBowaGridBerg::OnCellChanged(int nRow, int nCol, int) {
   }
   if (nCol != kRuleCol) m_Rules.SetGridById(this, nRow, kRuleCol, 0, " ");
   UpdateDepths();
+  // A rule chosen from the list is followed by a reload of the grid from
+  // the data, which would drop the new row: that layer is stored at once.
+  if (nCol == kRuleCol) ExchangeData(TRUE);
 }
 
 int CKesuBowaGridBerg::ItemCode(int nRow, int) { return nRow >= 1 ? 0x1000 + (nRow - 1) : 0; }

@@ -3,6 +3,8 @@
 // when a grid's value is stored into them.
 #pragma once
 
+#include <initializer_list>
+
 #include "Double.h"
 #include "KesuData.h"
 #include "TreloManager.h"
@@ -15,6 +17,12 @@ constexpr COLORREF kSketchItemColour = RGB(64, 64, 192);
 
 inline CString Translate(LPCSTR context, LPCSTR text) {
   return CString(TRELO_Translate("ZUX Eingabe", "tragon_i_kesu", context, text));
+}
+
+// The column weights from column 0 on.
+inline void SetColumnWeights(CZUXGridCtrl& grid, std::initializer_list<int> weights) {
+  int col = 0;
+  for (int weight : weights) grid.SetColumnWeight(col++, weight);
 }
 
 // A centred formula cell read with "%lf" and shown in `display`.

@@ -151,9 +151,8 @@ class SoilPagesTest : public testing::Test {
     g_KesuDialogActions.setData(dlg_, doc);
     ShowTab(tab);
   }
-  // The stand-in tab control is not hit-transparent over its display area,
-  // as the real one is: the page shown is raised above it, so that clicks
-  // reach the page.
+  // The page shown is raised to the top of its siblings, so that the
+  // simulated clicks reach it whatever else lies in the main dialog.
   void ShowTab(int tab) {
     dlg_->SelectTab(tab, &dlg_->m_Tab);
     ::SetWindowPos(dlg_->GetPage(tab)->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -717,6 +716,16 @@ TEST_F(SoilPagesTest, AThicknessInTheEmptyLastRowAddsALayerAndZeroOrANameDoNot) 
   EXPECT_EQ(0, layer.delta_phi);
   EXPECT_EQ(&Data().m_Parser, layer.sd.GetParser());
   EXPECT_EQ(5, berg.GetRowCount());
+  // A rule chosen in the empty last row adds a layer as well, and the list's
+  // reload of the grid keeps it.
+  PickFromList(BowaWnd(), CKesuBowaDlg::IDC_DELTA_MODE, 0);
+  Choose(berg, 4, 9, 2);
+  ASSERT_EQ(6, berg.GetRowCount());
+  ASSERT_EQ(4, Data().schichten.GetSize());
+  EXPECT_EQ(2, Data().schichten[3].delta_phi);
+  EXPECT_EQ("- 1/2 phi", Text(berg, 4, 9));
+  EXPECT_EQ("0.000 m", Text(berg, 4, 1));
+  EXPECT_EQ("6.200 m", Text(berg, 4, 2));
 }
 
 TEST_F(SoilPagesTest, TheRowCommandsActOnLayersAndRenumber) {
@@ -834,6 +843,10 @@ TEST_F(SoilPagesTest, SketchClicksAndInputMessagesLandInTheirCells) {
   // valley depth, point at their cells.
   Data().schichten[1].phi.SetValue(42.0);
   Data().tal.tiefe_tal.SetValue(0.0);
+  // A share of earth resistance switched on at 0 % is warned about on the
+  // soil-mechanics page.
+  Data().bome.miterdwiderstand_kipp = TRUE;
+  Data().bome.erdwiderstandprozent_kipp = 0.0;
   CPlauCtrlV2 messages;
   CheckKesuInputDetailed(Data(), messages, FindKesuInputPlaces(Data()));
   bool hill = false, valley = false;
@@ -849,8 +862,19 @@ TEST_F(SoilPagesTest, SketchClicksAndInputMessagesLandInTheirCells) {
       EXPECT_EQ(m.col, m.grid->GetFocusColumn());
     }
   }
+  bool earthResistance = false;
+  for (int i = 0; i < messages.GetCount(); ++i) {
+    const CPlauCtrlV2::CMessage m = messages.GetMessage(i);
+    if (std::string(m.text).find("Erdwiderstand für Kippen") == std::string::npos) continue;
+    earthResistance = true;
+    ShowTab(1);
+    messages.JumpTo(m);
+    EXPECT_EQ(3, dlg_->m_Tab.GetCurSel());
+    EXPECT_TRUE(::IsWindowVisible(BomeWnd()));
+  }
   EXPECT_TRUE(hill);
   EXPECT_TRUE(valley);
+  EXPECT_TRUE(earthResistance);
 }
 
 TEST_F(SoilPagesTest, UserInputOnBothPagesIsInTheDocumentTheHostCollects) {
@@ -899,6 +923,47 @@ TEST_F(SoilPagesTest, AFractionModePositionWhoseDeltasFollowTheirRulesRoundTrips
   ShowTab(3);
   Collect();
   EXPECT_EQ(before, print(doc));
+}
+
+// Counts the sketch redraws: the data asks the preview for its tab on each.
+int g_redraws = 0;
+int CountRedraw(CKesuPreviewDlg*) {
+  ++g_redraws;
+  return -1;
+}
+
+TEST_F(SoilPagesTest, OnlyAChangedValueOfASketchedInputRedrawsTheSketch) {
+  ASSERT_NE(nullptr, g_KesuDialogActions.createPreviewDlg(&host_, dlg_));
+  Open("G1", 3);
+  const auto previous = CKesuData::s_pfnGetPreviewTab;
+  CKesuData::s_pfnGetPreviewTab = &CountRedraw;
+  struct Case {
+    int tab;
+    Grid* grid;
+    int row, col;
+    const char* typed;
+    int redraws;
+  };
+  const Case cases[] = {
+      {3, &Bome().m_GridErg, 1, 1, "0.8", 0},      {3, &Bome().m_GridErg, 1, 1, "0,9", 1},
+      {3, &Bome().m_GridErg, 1, 5, "0.55", 0},     {3, &Bome().m_GridBoke, 1, 1, "19", 0},
+      {3, &Bome().m_GridFundbreite, 1, 1, "300", 0}, {4, &Bowa().m_GridTal, 1, 1, "2.6", 0},
+      {4, &Bowa().m_GridTal, 1, 1, "2.7", 1},      {4, &Bowa().m_GridTal, 1, 3, "Kies", 1},
+      {4, &Bowa().m_GridBerg, 1, 1, "1.2", 0},     {4, &Bowa().m_GridBerg, 1, 1, "1.4", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.col << " " << c.typed);
+    ShowTab(c.tab);
+    g_redraws = 0;
+    TypeInto(*c.grid, c.row, c.col, c.typed);
+    EXPECT_EQ(c.redraws, g_redraws);
+  }
+  CKesuData::s_pfnGetPreviewTab = previous;
+  EXPECT_EQ(0.9, Data().bome.einbindetiefe.GetValue());
+  EXPECT_EQ(19.0, Data().bome.spezu.GetValue());
+  EXPECT_EQ("Kies", std::string(Data().tal.bez));
+  EXPECT_EQ("1.400 m", Text(Bowa().m_GridBerg, 1, 2));
+  EXPECT_EQ("3.900 m", Text(Bowa().m_GridBerg, 2, 2));
 }
 
 }  // namespace
