@@ -151,11 +151,8 @@ class SoilPagesTest : public testing::Test {
     g_KesuDialogActions.setData(dlg_, doc);
     ShowTab(tab);
   }
-  // The page shown is raised to the top of its siblings, so that the
-  // simulated clicks reach it whatever else lies in the main dialog.
   void ShowTab(int tab) {
     dlg_->SelectTab(tab, &dlg_->m_Tab);
-    ::SetWindowPos(dlg_->GetPage(tab)->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     KesuPumpMessages();
   }
   // The host collects the input into the document it handed over.

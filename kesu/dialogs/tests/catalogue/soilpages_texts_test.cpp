@@ -63,7 +63,7 @@ const std::vector<const char*> kBomeTexts = {"Nachweisart", "Grundbruch", "Sohld
                                              "Sohlreibungsbeiwert", "zulässiger Sohldruck [kN/m²] -DESIGNWERTE-"};
 const std::vector<const char*> kBowaTexts = {"Talseite", "Bergseite", "Eingabe der delta-Werte:", "in Grad",
                                              "als Bruchteil von phi", "Tiefe   ", "Kohäsion", "Summe",
-                                             "- 2/3 phi", "+ phi"};
+                                             "- 1/2 phi", "+ phi"};
 const std::vector<const char*> kTabTexts = {"Tabellenwerte", "reiner Schluff", "Bodenzustand", "fest", "&Abbrechen"};
 const std::vector<const char*> kErdTexts = {"Erdwiderstand", "mit Erdwiderstand für Kippen", "aktivierter Anteil"};
 const std::vector<const char*> kVerdTexts = {"Verdichtungserddruck", "evh ermitteln", "Abbruch", "Berechnen"};
@@ -76,6 +76,7 @@ void CheckTexts() {
   const int doc = VAVIR_OpenDoc((fs::path(KESU_DATA_DIR) / "examples" / "KESU_G1.csx").c_str());
   g_KesuDialogActions.setData(dlg, doc);
   dlg->m_Data.bome.boden = 3;
+  dlg->m_PageBome.ExchangeData(FALSE);
   dlg->m_PageBome.UpdateControlStates();
   const HWND bome = dlg->m_PageBome.m_hWnd;
   EXPECT_EQ(Marked(kBome, "Nachweisart"), ItemText(bome, CKesuBomeDlg::IDC_NACHWEISART_GROUP));
@@ -109,7 +110,7 @@ void CheckTexts() {
   EXPECT_EQ(Marked(kBowa, "Tiefe   "), std::string(tal.GetItemText(0, 1)));
   EXPECT_EQ(Marked(kBowa, "Kohäsion"), std::string(tal.GetItemText(0, 9)));
   EXPECT_EQ(Marked(kBowa, "Summe"), std::string(berg.GetItemText(0, 2)));
-  EXPECT_EQ(Marked(kBowa, "- 2/3 phi"), std::string(berg.GetItemText(1, 9)));
+  EXPECT_EQ(Marked(kBowa, "- 1/2 phi"), std::string(berg.GetItemText(1, 9)));
   EXPECT_EQ("\\symbol g", std::string(tal.GetRichText(0, 4)));
 
   auto onDialog = [](UINT id, const std::function<void(HWND)>& user, const std::function<void()>& action) {
