@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "DlgImportVal.h"
+#include "DlgSimpleImportVal.h"
 #include "KesuDlg.h"
 #include "KesuLastTeilsicherheitDlg.h"
 #include "TreloManager.h"
@@ -313,7 +315,35 @@ void CKesuLastGrid01::OnMenuCommand(int nRow, int nCol, UINT nID) {
   m_pData->RefreshSketches(0);
 }
 
-void CKesuLastGrid01::ImportValue(int nRow, int nCol) { (void)nRow, (void)nCol; }
+namespace {
+
+// The main dialog's printout-variables page shows the data again.
+void RefreshVariablesPage(CKesuData& data, bool bStoreAfter) {
+  CKesuDlg* main = data.GetMainDlg();
+  if (main == nullptr || !::IsWindow(main->m_PageVarDef.GetSafeHwnd())) return;
+  main->m_PageVarDef.UpdateData(FALSE);
+  if (bStoreAfter) main->m_PageVarDef.UpdateData(TRUE);
+}
+
+}  // namespace
+
+void CKesuLastGrid01::ImportValue(int nRow, int nCol) {
+  CDlgSimpleImportVal dialog(GetParent());
+  if (dialog.DoModal() != IDOK) return;
+  ExchangeData(TRUE);
+  const CString name = dialog.ApplyTo(m_pData);
+  // Without a picked value the number stays: an empty formula would make it
+  // 0.
+  if (name.IsEmpty() || nRow > m_pData->lasten.GetSize()) return;
+  CDouble value = GetCellDouble(nRow, nCol);
+  value.SetParser(&m_pData->m_Parser);
+  value.SetText(name);
+  SetCellDouble(nRow, nCol, value);
+  // The load holds the formula at once, as after any edit.
+  ExchangeData(TRUE);
+  GotoCell(nRow, nCol);
+  RefreshVariablesPage(*m_pData, false);
+}
 
 // ---------------------------------------------------------------------------
 // The page
@@ -377,7 +407,15 @@ void CKesuLastDlg::RefreshAfterLoad() {
   m_Grid.UpdateRowStates();
 }
 
-void CKesuLastDlg::OnLastuebernahme() {}
+void CKesuLastDlg::OnLastuebernahme() {
+  if (!HasGrids()) return;
+  ExchangeData(TRUE);
+  CDlgImportVal dialog(m_pData, this);
+  if (dialog.DoModal() != IDOK) return;
+  RefreshVariablesPage(*m_pData, true);
+  if (CKesuDlg* main = m_pData->GetMainDlg()) main->ExchangeAllPages(FALSE);
+  m_pData->RefreshSketches(0);
+}
 
 void CKesuLastDlg::OnTeilsicherheit() {
   if (m_pData == nullptr) return;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "CellRange.h"
+#include "DlgImportVal.h"
+#include "DlgSimpleImportVal.h"
 #include "KesuCheckInput.h"
 #include "KesuDialogActions.h"
 #include "KesuDlg.h"
@@ -529,6 +531,87 @@ TEST_F(LoadsPageTest, TheActionsDialogOpensAfterTheLoadCaseGridIsStored) {
     Press(Page().m_hWnd, CKesuLastDlg::IDC_EINWIRKUNGEN);
   }
   EXPECT_EQ(1, opened);
+}
+
+// The value another position exports, as the user picks it in the
+// take-over dialog.
+CImportData::ImpVal Exported(const char* name, double number) {
+  CImportData::ImpVal value;
+  value.varPath = CString("Stuetze\\Auflager A\\") + name;
+  value.desc = name;
+  value.varName = CString("Stuetze_") + name;
+  value.value = number;
+  value.unit = "kN/m";
+  return value;
+}
+
+TEST_F(LoadsPageTest, ATakenOverValueBecomesTheFormulaOfTheClickedCell) {
+  struct Case {
+    const char* name;
+    bool ok;
+    bool picked;
+    bool changed;
+  };
+  const Case cases[] = {{"cancelled", false, true, false},
+                        {"OK without a value", true, false, false},
+                        {"a value picked", true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseLoads({MakeLoad(3, 1, "A", 2), MakeLoad(3, 2, "B", 4, 1.5)});
+    const INT_PTR variables = Data().m_VarDef.entries.GetSize();
+    int opened = 0;
+    {
+      KesuScopedModalHook hook([&](HWND window) {
+        ++opened;
+        EXPECT_EQ(IDD_SIMPLEIMPORTVAL, KesuGetDialogTemplateId(window));
+        auto* dialog = static_cast<CDlgSimpleImportVal*>(CWnd::FromHandlePermanent(window));
+        ASSERT_NE(nullptr, dialog);
+        if (c.picked) dialog->chosenValue = Exported("Az", 12.5);
+        dialog->EndDialog(c.ok ? IDOK : IDCANCEL);
+      });
+      RightClick(Loads(), 2, Grid::kColH, "Lastübernahme");
+    }
+    EXPECT_EQ(1, opened);
+    const Load& load = Data().lasten[1];
+    if (c.changed) {
+      EXPECT_TRUE(load.h.IsFormula());
+      EXPECT_EQ("Stuetze_Az", std::string(load.h.GetText()));
+      EXPECT_EQ(12.5, load.h.GetValue());
+      EXPECT_EQ("12.50 kN/m", Text(Loads(), 2, Grid::kColH));
+      EXPECT_EQ(variables + 1, Data().m_VarDef.entries.GetSize());
+      EXPECT_EQ(2, Loads().GetFocusRow());
+      EXPECT_EQ(Grid::kColH, Loads().GetFocusColumn());
+    } else {
+      EXPECT_FALSE(load.h.IsFormula());
+      EXPECT_EQ(1.5, load.h.GetValue());
+      EXPECT_EQ("1.50 kN/m", Text(Loads(), 2, Grid::kColH));
+      EXPECT_EQ(variables, Data().m_VarDef.entries.GetSize());
+    }
+  }
+}
+
+TEST_F(LoadsPageTest, TheValueTakeOverButtonStoresThePageAndShowsItAgainOnlyAfterOK) {
+  for (const int button : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(button);
+    OpenG1();
+    TypeInto(Loads(), 1, Grid::kColBez, "Pflaster");
+    int opened = 0;
+    {
+      KesuScopedModalHook hook([&](HWND window) {
+        ++opened;
+        EXPECT_EQ(IDD_IMPORTVAL, KesuGetDialogTemplateId(window));
+        // The page was stored before the dialog opened; what changes in
+        // the data while it runs shows on the page after OK.
+        EXPECT_EQ("Pflaster", std::string(Data().lasten[0].bez));
+        Data().lasten[0].bez = "geändert";
+        KesuClick(::GetDlgItem(window, button));
+        KesuPumpMessages();
+      });
+      Press(Page().m_hWnd, CKesuLastDlg::IDC_LASTUEBERNAHME);
+    }
+    EXPECT_EQ(1, opened);
+    EXPECT_EQ(button == IDOK ? "geändert" : "Pflaster", Text(Loads(), 1, Grid::kColBez));
+  }
 }
 
 // The factors of the position as nine numbers.
