@@ -23,6 +23,7 @@
 #include "Vistrel.h"
 #include "kesugdi.h"
 #include "kesutest/Pictures.h"
+#include "kesutest/TempTree.h"
 #include "msgbox.h"
 #include "vistrel2d.h"
 #include "winhost.h"
@@ -663,6 +664,82 @@ TEST_F(LoadsPageTest, ThePartialSafetyFactorsChangeOnlyOnOK) {
   EXPECT_TRUE(Data().teil.ggr1.IsFormula());
   Data().m_Parser.AddVariable("Vorwerte\\gR", "", "", 2.0);
   EXPECT_DOUBLE_EQ(2.2, Data().teil.ggr1.GetValue());
+}
+
+// ---- through the host's actions ---------------------------------------------------------
+// "CreateInputDlg", "SetData" and "GetData" as the host's interface calls
+// them (the interface's own dispatch is the host-flow tests' part).
+
+// The first element along a path of child names ("last/gruppe"), or 0.
+int Child(int element, const std::string& path) {
+  size_t start = 0;
+  while (element != 0) {
+    const size_t end = path.find('/', start);
+    element = VAVIR_FindFirstChild(element, path.substr(start, end - start).c_str());
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return element;
+}
+
+TEST(LoadsPageFlow, ALoadMadeOnThePageAndAChangedFactorReachTheSavedPosition) {
+  kesutest::TempTree folder;
+  const std::string path = folder.Path("KESU_G1.csx");
+  std::filesystem::copy_file(std::filesystem::path(KESU_DATA_DIR) / "examples" / "KESU_G1.csx", path);
+  const int doc = VAVIR_OpenDoc(path.c_str());
+  ASSERT_NE(0, doc);
+  CWnd host;
+  host.CreateEx(0, "#32770", "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 400), nullptr, 0);
+  auto* dlg = dynamic_cast<CKesuDlg*>(g_KesuDialogActions.createInputDlg(&host));
+  ASSERT_NE(nullptr, dlg);
+  g_KesuDialogActions.setData(dlg, doc);
+  dlg->SelectTab(5, &dlg->m_Tab);
+  CKesuLastDlg& page = dlg->m_PageLast;
+  ::SetWindowPos(page.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  KesuPumpMessages();
+  // A line load in the empty row: kind, "V", "Abstand", load case 2.
+  Grid& grid = page.m_Grid;
+  Choose(grid, 3, Grid::kColArt, 2);
+  TypeInto(grid, 3, Grid::kColV, "12,5");
+  TypeInto(grid, 3, Grid::kColX, "0.75");
+  TypeInto(grid, 3, Grid::kColLf, "3");
+  // The new load case appears beside the loads and gets the variable action
+  // (a load case without an action is not stored).
+  ASSERT_EQ(4, page.m_LastfallGrid.GetRowCount());
+  TypeInto(page.m_LastfallGrid, 3, 2, "2");
+  // A factor changed and confirmed.
+  {
+    KesuScopedModalHook hook([&](HWND window) {
+      auto* dialog = static_cast<CKesuLastTeilsicherheitDlg*>(CWnd::FromHandlePermanent(window));
+      ASSERT_NE(nullptr, dialog);
+      TypeInto(dialog->m_Grid, 3, 2, "1.25");
+      Press(window, IDOK);
+    });
+    Press(page.m_hWnd, CKesuLastDlg::IDC_TEILSICHERHEIT);
+  }
+  g_KesuDialogActions.getData(dlg, doc);
+  const int input = Child(VAVIR_GetRootElement(doc), "input");
+  std::vector<std::string> loads;
+  for (int g = Child(input, "last/gruppe"); g != 0; g = VAVIR_FindNextChild(g, "gruppe")) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%d %d %s v=%g x=%g b=%g seite=%d", VAVIR_GetInt(g, "lf"), VAVIR_GetInt(g, "art"),
+                  VAVIR_GetString(g, "bez"), VAVIR_GetDouble(g, "v"), VAVIR_GetDouble(g, "x"),
+                  VAVIR_GetDouble(g, "b"), VAVIR_GetInt(g, "seite"));
+    loads.emplace_back(text);
+  }
+  EXPECT_EQ((std::vector<std::string>{"1 1 Auflast Pflaster v=2.5 x=0 b=0 seite=1",
+                                      "2 1 Verkehrslast v=10 x=0 b=0 seite=1",
+                                      "3 3 Verkehrslast v=12.5 x=0.75 b=0 seite=1"}),
+            loads);
+  EXPECT_EQ(1.25, VAVIR_GetDouble(Child(input, "teil"), "ggl2"));
+  EXPECT_EQ(1.4, VAVIR_GetDouble(Child(input, "teil"), "ggr1"));
+  // The load cases 1 to 3 with their actions.
+  std::vector<std::pair<int, int>> cases;
+  for (int lf = Child(input, "lastUeberlagerung/lastfaelle/lastfall"); lf != 0; lf = VAVIR_FindNextChild(lf, "lastfall"))
+    cases.emplace_back(VAVIR_GetInt(lf, "lf"), VAVIR_GetInt(lf, "einw"));
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 2}}), cases);
+  host.DestroyWindow();
+  VAVIR_CloseDoc(doc);
 }
 
 // ---- pictures ------------------------------------------------------------------------------------------
