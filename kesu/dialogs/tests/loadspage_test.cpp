@@ -22,6 +22,7 @@
 #include "VAVIR.h"
 #include "Vistrel.h"
 #include "kesugdi.h"
+#include "kesutest/GridInput.h"
 #include "kesutest/Pictures.h"
 #include "kesutest/TempTree.h"
 #include "msgbox.h"
@@ -33,74 +34,11 @@ namespace {
 using Grid = CKesuLastGrid01;
 using Load = CKesuData::CWallLoad;
 
-// ---- the user's hands ---------------------------------------------------------------
-
-CPoint CellCentre(CZUXGridCtrl& grid, int row, int col) {
-  CRect rect;
-  EXPECT_TRUE(grid.GetCellRect(row, col, &rect)) << row << "," << col;
-  return rect.CenterPoint();
-}
-
-void EndOpenEditor(CZUXGridCtrl& grid) {
-  if (::IsWindow(::GetDlgItem(grid.m_hWnd, IDC_INPLACE_CONTROL))) {
-    KesuKeyPress(VK_ESCAPE);
-    KesuPumpMessages();
-  }
-}
-
-// Opens the cell's editor with F2, replaces its text and ends with Return.
-void TypeInto(CZUXGridCtrl& grid, int row, int col, const char* text) {
-  grid.SetFocus();
-  grid.SetFocusCell(row, col);
-  KesuKeyPress(VK_F2);
-  KesuPumpMessages();
-  ::SendMessageA(::GetDlgItem(grid.m_hWnd, IDC_INPLACE_CONTROL), EM_SETSEL, 0, -1);
-  KesuKeyPress(VK_DELETE);
-  KesuTypeText(text);
-  KesuKeyPress(VK_RETURN);
-  KesuPumpMessages();
-  EndOpenEditor(grid);
-}
-
-// Opens a list cell with F2 and picks entry `nth` with the keys.
-void Choose(CZUXGridCtrl& grid, int row, int col, int nth) {
-  grid.SetFocus();
-  grid.SetFocusCell(row, col);
-  KesuKeyPress(VK_F2);
-  KesuPumpMessages();
-  KesuKeyPress(VK_HOME);
-  for (int i = 0; i < nth; ++i) KesuKeyPress(VK_DOWN);
-  KesuKeyPress(VK_RETURN);
-  KesuPumpMessages();
-  EndOpenEditor(grid);
-}
-
-void Press(HWND dialog, int id) {
-  HWND button = ::GetDlgItem(dialog, id);
-  ASSERT_NE(button, nullptr) << id;
-  KesuClick(button);
-  KesuPumpMessages();
-}
-
-// The texts of the context menu of a right click on the cell; the menu is
-// answered with the item `choose` (none: dismissed).
-std::vector<std::string> RightClick(CZUXGridCtrl& grid, int row, int col, const char* choose = nullptr) {
-  std::vector<std::string> texts;
-  const KesuMenuHook previous = KesuSetMenuHook([&](const KesuMenuChoice& choice) -> UINT {
-    char text[128];
-    for (int i = 0; i < ::GetMenuItemCount(choice.menu); ++i) {
-      text[0] = 0;
-      ::GetMenuStringA(choice.menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-      texts.push_back(::GetMenuItemID(choice.menu, i) == 0 || text[0] == 0 ? "-" : text);
-    }
-    return choose != nullptr ? KesuFindMenuCommand(choice.menu, choose) : 0;
-  });
-  const CPoint p = CellCentre(grid, row, col);
-  KesuRightClick(grid.m_hWnd, p.x, p.y);
-  KesuPumpMessages();
-  KesuSetMenuHook(previous);
-  return texts;
-}
+using kesutest::CellCentre;
+using kesutest::Choose;
+using kesutest::Press;
+using kesutest::RightClick;
+using kesutest::TypeInto;
 
 bool Offers(const std::vector<std::string>& menu, const char* text) {
   for (const std::string& item : menu)

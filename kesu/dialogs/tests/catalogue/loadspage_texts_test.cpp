@@ -21,6 +21,7 @@
 #include "KesuLastDlg.h"
 #include "KesuLastTeilsicherheitDlg.h"
 #include "TreloManager.h"
+#include "kesutest/GridInput.h"
 #include "msgbox.h"
 #include "winhost.h"
 #include "winreg.h"
@@ -33,25 +34,6 @@ std::string ItemText(HWND dialog, int id) {
   char text[128] = {};
   ::GetDlgItemTextA(dialog, id, text, sizeof text);
   return text;
-}
-
-std::vector<std::string> MenuTexts(CZUXGridCtrl& grid, int row, int col) {
-  std::vector<std::string> texts;
-  const KesuMenuHook previous = KesuSetMenuHook([&](const KesuMenuChoice& choice) -> UINT {
-    char text[128];
-    for (int i = 0; i < ::GetMenuItemCount(choice.menu); ++i) {
-      text[0] = 0;
-      ::GetMenuStringA(choice.menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-      if (text[0] != 0) texts.emplace_back(text);
-    }
-    return 0;
-  });
-  CRect rect;
-  grid.GetCellRect(row, col, &rect);
-  KesuRightClick(grid.m_hWnd, rect.CenterPoint().x, rect.CenterPoint().y);
-  KesuPumpMessages();
-  KesuSetMenuHook(previous);
-  return texts;
 }
 
 void CheckLoadsPageTexts() {
@@ -80,7 +62,7 @@ void CheckLoadsPageTexts() {
   dlg->m_Data.lasten.Add(load);
   page.ExchangeData(FALSE);
   KesuPumpMessages();
-  const std::vector<std::string> menu = MenuTexts(grid, 1, CKesuLastGrid01::kColV);
+  const std::vector<std::string> menu = kesutest::RightClick(grid, 1, CKesuLastGrid01::kColV);
   ASSERT_FALSE(menu.empty());
   EXPECT_EQ("[Lastübernahme]", menu.back());
   KesuScriptedMessageBoxes boxes;
