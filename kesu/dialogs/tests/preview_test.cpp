@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -511,6 +512,153 @@ TEST_F(PreviewTest, EditAndPrintHandTheOutputToTheViewerAndTheShell) {
   ASSERT_EQ(2u, Shown().size());
   EXPECT_EQ(std::string("Fehler beim \xC3\x96" "ffnen der Datei ") + static_cast<const char*>(file), Shown()[0]);
   EXPECT_EQ("Datei '" + std::string(static_cast<const char*>(file)) + "' nicht gefunden!", Shown()[1]);
+}
+
+
+// A G1 position with a berm, an inclined terrain and an inclined sole, so
+// that the sketch draws the berm's and the angles' items.
+void AddBermAndSlopes(int doc) {
+  const int input = VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "input");
+  const int geom = VAVIR_FindFirstChild(input, "geom");
+  VAVIR_SetInt(geom, "mitberme", 1);
+  VAVIR_SetDouble(geom, "berme_abstand", 0.8);
+  VAVIR_SetDouble(geom, "berme_dicke", 0.6);
+  VAVIR_SetDouble(geom, "berme_neigung", 30);
+  VAVIR_SetDouble(geom, "gela_neigung", 10);
+  VAVIR_SetDouble(geom, "fund_sohlneigung", 5);
+}
+
+TEST_F(PreviewTest, AClickOnADimensionMarksItAndTakesTheMainDialogToItsInput) {
+  // Where each input of the sketch is entered: the tab and, where the page
+  // has its grid, the grid and column of the data row.
+  struct Place {
+    int tab;
+    CZUXGridCtrl* CKesuInputPlaces::*grid;
+    int col;
+  };
+  const std::map<int, Place> places = {
+      {1, {2, &CKesuInputPlaces::geomWall, 2}},        {2, {2, &CKesuInputPlaces::geomWall, 1}},
+      {3, {2, &CKesuInputPlaces::geomFoundation, 2}},  {4, {2, &CKesuInputPlaces::geomFoundation, 1}},
+      {5, {2, &CKesuInputPlaces::geomFoundation, 7}},  {6, {2, &CKesuInputPlaces::geomFoundation, 6}},
+      {7, {2, &CKesuInputPlaces::geomFoundation, 5}},  {8, {2, &CKesuInputPlaces::geomFoundation, 4}},
+      {9, {2, &CKesuInputPlaces::geomBerm, 3}},        {10, {2, &CKesuInputPlaces::geomBerm, 5}},
+      {11, {4, &CKesuInputPlaces::bowaValley, 1}},     {12, {3, &CKesuInputPlaces::bomeSupplementary, 3}},
+      {13, {3, &CKesuInputPlaces::bomeSupplementary, 4}}, {14, {3, &CKesuInputPlaces::bomeSupplementary, 2}},
+      {15, {2, &CKesuInputPlaces::geomFoundation, 10}}, {16, {2, nullptr, -1}},
+      {17, {2, &CKesuInputPlaces::geomBerm, 4}},
+  };
+  struct Fixture {
+    const char* name;
+    const char* variant;
+    void (*change)(int doc);
+  };
+  const Fixture fixtures[] = {{"G1", "G1", nullptr}, {"berm", "G1", &AddBermAndSlopes}, {"G3", "G3", nullptr}};
+  std::set<int> clicked;
+  for (const Fixture& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    const int doc = Example(f.variant);
+    if (f.change != nullptr) f.change(doc);
+    Open(doc);
+    for (const auto& [id, place] : places) {
+      if (!Ids(Graph2D()).count(id)) continue;
+      main_->SelectTab(1, &main_->m_Tab);
+      const POINT at = PixelOf(Graph2D(), id);
+      ASSERT_GE(at.x, 0) << id;
+      KesuClick(Graph2D(), at.x, at.y);
+      clicked.insert(id);
+      EXPECT_EQ(place.tab, MainTab()) << id;
+      // Marked in the sketch, also after the page change redrew it.
+      for (const auto& item : ItemsOf(Graph2D(), id)) {
+        EXPECT_EQ(0x4040C0, item.pen.colour) << id;
+        EXPECT_EQ(1, item.pen.lineKind) << id;
+      }
+      const CKesuInputPlaces input = FindKesuInputPlaces(Data());
+      CZUXGridCtrl* grid = place.grid != nullptr ? input.*(place.grid) : nullptr;
+      if (grid == nullptr) continue;
+      int row = -1, col = -1;
+      EXPECT_TRUE(grid->GetFocusCell(row, col)) << id;
+      EXPECT_EQ(1, row) << id;
+      EXPECT_EQ(place.col, col) << id;
+    }
+    if (std::string(f.name) == "G1") SavePicture(Preview(), "G1_clicked_dimension");
+    main_->DestroyWindow();
+    preview_->DestroyWindow();
+  }
+  // Every input of the table is drawn by one of the positions.
+  for (int id = 1; id <= 17; ++id) EXPECT_TRUE(clicked.count(id)) << id;
+}
+
+TEST_F(PreviewTest, ALayerOnlyLightsUpAndALoadIsFilledUntilAnotherItemIsClicked) {
+  OpenExample("G1");
+  main_->SelectTab(5, &main_->m_Tab);
+  for (int id : {0x1000, 0x2000}) {
+    const POINT at = PixelOf(Graph2D(), id);
+    ASSERT_GE(at.x, 0) << id;
+    KesuClick(Graph2D(), at.x, at.y);
+    EXPECT_EQ(5, MainTab()) << id;
+  }
+  const int loadColour = static_cast<int>(SketchStyle().loadColor);
+  for (const auto& item : ItemsOf(Graph2D(), 0x2000)) {
+    if (item.kind == vistrel2d::Kind::Text) continue;
+    EXPECT_EQ(0, item.pen.fillKind);
+  }
+  SavePicture(Preview(), "G1_clicked_load");
+  // The wall's height: the load gets its own colour back.
+  const POINT wall = PixelOf(Graph2D(), 1);
+  KesuClick(Graph2D(), wall.x, wall.y);
+  for (const auto& item : ItemsOf(Graph2D(), 0x2000)) EXPECT_EQ(loadColour, item.pen.colour);
+}
+
+TEST_F(PreviewTest, TheSketchMenuSwitchesTheDimensionsAndStepsTheFontSize) {
+  OpenExample("G1");
+  auto dimensions = [this] {
+    int count = 0;
+    for (const auto& item : vistrel2d::Items(Graph2D()))
+      if (item.kind == vistrel2d::Kind::Dimension && item.id != 0) ++count;
+    return count;
+  };
+  auto checked = [this](long command) {
+    for (const auto& entry : vistrel2d::Menu(Graph2D()))
+      if (entry.command == command) return entry.checked;
+    return false;
+  };
+  ASSERT_GT(dimensions(), 0);
+  EXPECT_TRUE(checked(30));
+  ASSERT_TRUE(ChooseFromMenu(Graph2D(), "Bemaßung zeichnen"));
+  EXPECT_FALSE(Data().steu.bemassung2d);
+  EXPECT_EQ(0, dimensions());
+  EXPECT_FALSE(checked(30));
+  SavePicture(Preview(), "G1_without_dimensions");
+  ASSERT_TRUE(ChooseFromMenu(Graph2D(), "Bemaßung zeichnen"));
+  EXPECT_GT(dimensions(), 0);
+
+  struct Step {
+    double before;
+    const char* entry;
+    double after;
+  };
+  const Step steps[] = {
+      {1.0, "(+) erhöhen", 1.1}, {1.3, "zurücksetzen", 1.0}, {0.15, "(-) verringern", 0.05}, {0.05, "(-) verringern", 1.0},
+  };
+  for (const Step& step : steps) {
+    Data().steu.schriftgrad2d = step.before;
+    Data().RefreshSketches(0);
+    ASSERT_TRUE(ChooseFromMenu(Graph2D(), step.entry)) << step.entry;
+    EXPECT_NEAR(step.after, Data().steu.schriftgrad2d, 1e-9) << step.before << " " << step.entry;
+  }
+  // Ten steps down from 100 % reach no factor that hides every text.
+  Data().steu.schriftgrad2d = 1.0;
+  Data().RefreshSketches(0);
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(ChooseFromMenu(Graph2D(), "(-) verringern")) << i;
+  EXPECT_EQ(1.0, Data().steu.schriftgrad2d);
+
+  // A command the menu does not have changes nothing and draws nothing.
+  const CSteuValues before = Data().steu;
+  vistrel2d::ClearCallLog(Graph2D());
+  KesuFireEvent(Graph2D(), 7, {KesuVariant::Long(999)});
+  EXPECT_TRUE(vistrel2d::CallLog(Graph2D()).empty());
+  EXPECT_EQ(before.bemassung2d, Data().steu.bemassung2d);
+  EXPECT_EQ(before.schriftgrad2d, Data().steu.schriftgrad2d);
 }
 
 }  // namespace
