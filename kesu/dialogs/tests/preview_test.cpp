@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -659,6 +661,200 @@ TEST_F(PreviewTest, TheSketchMenuSwitchesTheDimensionsAndStepsTheFontSize) {
   EXPECT_TRUE(vistrel2d::CallLog(Graph2D()).empty());
   EXPECT_EQ(before.bemassung2d, Data().steu.bemassung2d);
   EXPECT_EQ(before.schriftgrad2d, Data().steu.schriftgrad2d);
+}
+
+
+std::string PictureBytes(HWND window, const std::string& name) {
+  const std::string path = kesutest::PicturePath(("preview_" + name + ".png").c_str());
+  EXPECT_TRUE(KesuRenderWindowToPng(window, path.c_str()));
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int Refreshes3D(HWND graph) {
+  int count = 0;
+  for (const std::string& call : Vistrel3DCallLog(graph))
+    if (call.rfind("Refresh", 0) == 0) ++count;
+  return count;
+}
+
+TEST_F(PreviewTest, TheKeptViewComesBackAfterAChangeAndAfterReopeningThePosition) {
+  const int doc = Example("G1");
+  Open(doc);
+  preview_->SelectTab(0, TRUE);
+  KesuDrag(Graph3D(), POINT{150, 120}, POINT{210, 150});
+  const vistrel3d::View kept = Vistrel3DView(Graph3D());
+  ASSERT_FALSE(kept == vistrel3d::View{});
+  ASSERT_TRUE(ChooseFromMenu(Graph3D(), "Perspektive merken", 150, 120));
+  EXPECT_EQ(vistrel3d::kPerspectiveSize, Data().steu.perspektive3d.GetSize());
+  const std::string picture = PictureBytes(Graph3D(), "G1_3d_kept");
+  KesuDrag(Graph3D(), POINT{150, 120}, POINT{60, 200});
+  EXPECT_FALSE(kept == Vistrel3DView(Graph3D()));
+  ASSERT_TRUE(ChooseFromMenu(Graph3D(), "Perspektive wiederherstellen", 150, 120));
+  EXPECT_EQ(kept, Vistrel3DView(Graph3D()));
+  EXPECT_TRUE(picture == PictureBytes(Graph3D(), "G1_3d_restored"));
+  // The 3D menu switches the 3D options.
+  ASSERT_TRUE(ChooseFromMenu(Graph3D(), "Bemaßung zeichnen", 150, 120));
+  EXPECT_FALSE(Data().steu.bemassung3d);
+  EXPECT_TRUE(Data().steu.bemassung2d);
+
+  // Saved with the position, set again when it is opened.
+  g_KesuDialogActions.getData(main_, doc);
+  ASSERT_TRUE(VAVIR_SaveDoc(doc));
+  main_->DestroyWindow();
+  preview_->DestroyWindow();
+  const int again = VAVIR_OpenDoc(tree_.Path("KESU_G1.csx").c_str());
+  docs_.push_back(again);
+  Open(again);
+  EXPECT_EQ(kept, Vistrel3DView(Graph3D()));
+  EXPECT_EQ(Texts{}, Shown());
+}
+
+TEST_F(PreviewTest, AStoredViewThatDoesNotFitLeavesTheViewAndStillRedraws) {
+  OpenExample("G1");
+  preview_->SelectTab(0, TRUE);
+  KesuDrag(Graph3D(), POINT{150, 120}, POINT{200, 140});
+  const vistrel3d::View shown = Vistrel3DView(Graph3D());
+  const float nan = std::nanf("");
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<float> values;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"none kept", {}, false},
+      {"an older, shorter list", {1, 10, 20, 0}, true},
+      {"a longer list", {1, 10, 20, 0, 1, 0, 0, 0, 5}, true},
+      {"not a number", {1, 10, nan, 0, 1, 0, 0, 0}, true},
+      {"infinite", {1, 10, 20, 0, inf, 0, 0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CArray<float, float>& view = Data().steu.perspektive3d;
+    view.RemoveAll();
+    for (float v : c.values) view.Add(v);
+    logged_.clear();
+    const int refreshes = Refreshes3D(Graph3D());
+    preview_->RestoreView3D();
+    EXPECT_EQ(shown, Vistrel3DView(Graph3D()));
+    EXPECT_EQ(refreshes + 1, Refreshes3D(Graph3D()));
+    EXPECT_EQ(c.logged, !logged_.empty());
+  }
+  // A fitting list is set; away from the 3D tab nothing is redrawn.
+  preview_->SelectTab(1, TRUE);
+  CArray<float, float>& view = Data().steu.perspektive3d;
+  view.RemoveAll();
+  for (float v : {1.0f, 45.0f, 10.0f, 0.0f, 1.5f, 0.0f, 0.0f, 0.0f}) view.Add(v);
+  const int refreshes = Refreshes3D(Graph3D());
+  preview_->RestoreView3D();
+  EXPECT_EQ(45.0f, Vistrel3DView(Graph3D()).yaw);
+  EXPECT_EQ(1.5f, Vistrel3DView(Graph3D()).zoom);
+  EXPECT_EQ(refreshes, Refreshes3D(Graph3D()));
+}
+
+// The windows the platform made and freed while a recorder lives; the
+// hooks installed before keep being called.
+struct WindowRecorder {
+  static std::vector<HWND>& Made() {
+    static std::vector<HWND> made;
+    return made;
+  }
+  static std::vector<HWND>& Freed() {
+    static std::vector<HWND> freed;
+    return freed;
+  }
+  static KesuCreateHook& PreviousCreate() {
+    static KesuCreateHook hook = nullptr;
+    return hook;
+  }
+  static KesuFreedHook& PreviousFreed() {
+    static KesuFreedHook hook = nullptr;
+    return hook;
+  }
+  WindowRecorder() {
+    Made().clear();
+    Freed().clear();
+    PreviousCreate() = KesuSetCreateHook([](HWND hwnd, CREATESTRUCTA* create) {
+      Made().push_back(hwnd);
+      if (PreviousCreate() != nullptr) PreviousCreate()(hwnd, create);
+    });
+    PreviousFreed() = KesuSetFreedHook([](HWND hwnd) {
+      Freed().push_back(hwnd);
+      if (PreviousFreed() != nullptr) PreviousFreed()(hwnd);
+    });
+  }
+  ~WindowRecorder() {
+    KesuSetCreateHook(PreviousCreate());
+    KesuSetFreedHook(PreviousFreed());
+  }
+  // The windows of `list` in the order they appear in `seen`.
+  static std::vector<HWND> InOrder(const std::vector<HWND>& seen, const std::vector<HWND>& list) {
+    std::vector<HWND> order;
+    for (HWND h : seen)
+      if (std::find(list.begin(), list.end(), h) != list.end() && std::find(order.begin(), order.end(), h) == order.end())
+        order.push_back(h);
+    return order;
+  }
+};
+
+TEST_F(PreviewTest, PagesAreMadeAndDestroyedInTheirOrder) {
+  WindowRecorder recorder;
+  OpenExample("G1");
+  const std::vector<HWND> pages = {preview_->GetPage(0)->GetSafeHwnd(), preview_->GetPage(1)->GetSafeHwnd(),
+                                   preview_->GetPage(2)->GetSafeHwnd(), preview_->GetPage(3)->GetSafeHwnd()};
+  EXPECT_EQ(pages, WindowRecorder::InOrder(WindowRecorder::Made(), pages));
+  // Every page edits the main dialog's data.
+  for (int tab = 0; tab < CKesuPreviewDlg::kTabCount; ++tab) EXPECT_EQ(&Data(), preview_->GetPage(tab)->GetKesuData());
+  const HWND print = ::GetDlgItem(Preview(), CKesuPreviewDlg::IDC_PRINT);
+  const HWND edit = ::GetDlgItem(Preview(), CKesuPreviewDlg::IDC_EDIT);
+  const std::vector<HWND> expected = {pages[3], pages[2], pages[0], pages[1], print, edit, PreviewTab()};
+  preview_->DestroyWindow();
+  EXPECT_EQ(expected, WindowRecorder::InOrder(WindowRecorder::Freed(), expected));
+}
+
+TEST_F(PreviewTest, ClosingThePreviewFirstLeavesTheDataNothingToReach) {
+  OpenExample("G1");
+  preview_->DestroyWindow();
+  preview_ = nullptr;
+  EXPECT_EQ(nullptr, Data().GetPreviewDlg());
+  EXPECT_EQ(nullptr, Data().m_pGraph2D);
+  EXPECT_EQ(nullptr, Data().m_pGraph3D);
+  EXPECT_EQ(nullptr, Data().m_pGraphResult);
+  // The next edit redraws nothing, the results draw no sketch, a click in
+  // the results tree shows none.
+  Data().RefreshSketches(0);
+  ClickMainTab(CKesuDlg::kResultsTab);
+  EXPECT_EQ(CKesuDlg::kResultsTab, MainTab());
+  const HWND tree = main_->m_PageResults.GetDlgItem(IDC_RESULTS_TREE)->GetSafeHwnd();
+  for (HTREEITEM item : AllTreeItems(tree)) ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+  ClickMainTab(2);
+  EXPECT_EQ(2, MainTab());
+}
+
+TEST_F(PreviewTest, ClosingTheMainDialogFirstLeavesThePreviewUsable) {
+  OpenExample("G1");
+  const HWND graph2D = Graph2D();
+  const HWND graph3D = Graph3D();
+  main_->DestroyWindow();
+  EXPECT_EQ(nullptr, preview_->GetKesuData());
+  for (int tab : {0, 2, 3, 1}) {
+    ClickPreviewTab(tab);
+    EXPECT_EQ(tab, preview_->GetCurrentTab());
+    EXPECT_EQ(nullptr, preview_->GetPage(tab)->GetKesuData());
+  }
+  // The sketches' events and the buttons find no data and do nothing.
+  KesuFireEvent(graph2D, 3, {KesuVariant::Long(1), KesuVariant::Double(0), KesuVariant::Double(0), KesuVariant::Bool(false),
+                             KesuVariant::Bool(false)});
+  KesuFireEvent(graph2D, 7, {KesuVariant::Long(30)});
+  KesuFireEvent(graph3D, 1, {KesuVariant::Long(10)});
+  KesuFireEvent(graph3D, 1, {KesuVariant::Long(20)});
+  preview_->RestoreView3D();
+  preview_->SelectTab(2, TRUE);
+  KesuClick(::GetDlgItem(Preview(), CKesuPreviewDlg::IDC_EDIT));
+  KesuClick(::GetDlgItem(Preview(), CKesuPreviewDlg::IDC_PRINT));
+  EXPECT_EQ(Texts{}, Shown());
+  preview_->DestroyWindow();
 }
 
 }  // namespace
