@@ -857,4 +857,103 @@ TEST_F(PreviewTest, ClosingTheMainDialogFirstLeavesThePreviewUsable) {
   preview_->DestroyWindow();
 }
 
+
+// Windows whose messages a test watches: their show and hide in order, and
+// while `refuse` is set their drawing calls fail as a broken control's do.
+struct WatchedWindows {
+  static std::map<HWND, WNDPROC>& Previous() {
+    static std::map<HWND, WNDPROC> previous;
+    return previous;
+  }
+  static std::vector<std::pair<HWND, bool>>& Shows() {
+    static std::vector<std::pair<HWND, bool>> shows;
+    return shows;
+  }
+  static bool& Refuse() {
+    static bool refuse = false;
+    return refuse;
+  }
+  static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SHOWWINDOW) Shows().emplace_back(hwnd, wParam != 0);
+    if (message == KesuDispatchMessage() && Refuse() && lParam != 0) {
+      auto* call = reinterpret_cast<KesuDispatchCall*>(lParam);
+      call->result.vt = VT_ERROR;
+      call->result.strVal = "the control is broken";
+      return FALSE;
+    }
+    return CallWindowProcA(Previous()[hwnd], hwnd, message, wParam, lParam);
+  }
+  void Watch(HWND hwnd) {
+    Previous()[hwnd] = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+  }
+  ~WatchedWindows() {
+    for (const auto& [hwnd, proc] : Previous())
+      if (::IsWindow(hwnd)) SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+    Previous().clear();
+    Shows().clear();
+    Refuse() = false;
+  }
+};
+
+TEST_F(PreviewTest, ThePagesAreShownAndHiddenInTabOrder) {
+  OpenExample("G1");
+  WatchedWindows watched;
+  HWND page[CKesuPreviewDlg::kTabCount];
+  for (int tab = 0; tab < CKesuPreviewDlg::kTabCount; ++tab) {
+    page[tab] = preview_->GetPage(tab)->GetSafeHwnd();
+    watched.Watch(page[tab]);
+  }
+  struct Change {
+    int to;
+    std::vector<std::pair<int, bool>> seen;  // page, shown
+  };
+  // From the 2D tab.
+  const Change changes[] = {
+      {0, {{0, true}, {1, false}}},
+      {3, {{0, false}, {3, true}}},
+      {2, {{2, true}, {3, false}}},
+      {1, {{1, true}, {2, false}}},
+  };
+  for (const Change& change : changes) {
+    WatchedWindows::Shows().clear();
+    preview_->SelectTab(change.to, FALSE);
+    std::vector<std::pair<int, bool>> seen;
+    for (const auto& [hwnd, shown] : WatchedWindows::Shows())
+      seen.emplace_back(static_cast<int>(std::find(page, page + CKesuPreviewDlg::kTabCount, hwnd) - page), shown);
+    EXPECT_EQ(change.seen, seen) << change.to;
+  }
+}
+
+TEST_F(PreviewTest, AControlThatFailsInAnEventCostsOneLogLineAndThePageStaysUsable) {
+  OpenExample("G1");
+  main_->SelectTab(5, &main_->m_Tab);
+  const POINT wall = PixelOf(Graph2D(), 1);
+  ASSERT_GE(wall.x, 0);
+  struct Case {
+    const char* what;
+    HWND broken;
+    std::function<void()> event;
+  };
+  const Case cases[] = {
+      {"a click on the sketch", Graph2D(), [&] { KesuClick(Graph2D(), wall.x, wall.y); }},
+      {"a 2D menu command", Graph2D(), [&] { KesuFireEvent(Graph2D(), 7, {KesuVariant::Long(90)}); }},
+      {"keeping the 3D view", Graph3D(), [&] { KesuFireEvent(Graph3D(), 1, {KesuVariant::Long(10)}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WatchedWindows watched;
+    watched.Watch(c.broken);
+    WatchedWindows::Refuse() = true;
+    logged_.clear();
+    c.event();
+    ASSERT_EQ(1u, logged_.size());
+    EXPECT_NE(std::string::npos, logged_[0].find("the control is broken")) << logged_[0];
+  }
+  // The control works again: the click jumps to the wall's height.
+  main_->SelectTab(5, &main_->m_Tab);
+  const POINT again = PixelOf(Graph2D(), 1);
+  KesuClick(Graph2D(), again.x, again.y);
+  EXPECT_EQ(2, MainTab());
+}
+
 }  // namespace
