@@ -106,14 +106,6 @@ class Tab : public Control {
       case WM_ENABLE:
         Invalidate();
         return 0;
-      case WM_NCHITTEST: {
-        // Only the tab items belong to the control: the pages a dialog lays
-        // over its display area are siblings below it and get the mouse there.
-        POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-        ScreenToClient(hwnd, &pt);
-        if (HitTest(pt) < 0) return HTTRANSPARENT;
-        return DefWindowProcA(hwnd, m, w, l);
-      }
       case WM_LBUTTONDOWN: {
         int i = HitTest(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
         if (i < 0) return 0;

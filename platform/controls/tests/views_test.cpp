@@ -87,14 +87,6 @@ TEST_F(ViewsTest, TabChangeAsksFirstAndThenShowsTheOtherPage) {
   EXPECT_GT(page.left, client.left);
   tab->AdjustRect(TRUE, &page);
   EXPECT_EQ(page, client);
-  // Only the tabs are the control's: the mouse in the page area reaches
-  // what lies below it.
-  POINT onTab = second.CenterPoint();
-  POINT inPage{client.CenterPoint().x, client.bottom - 5};
-  ClientToScreen(tab->m_hWnd, &onTab);
-  ClientToScreen(tab->m_hWnd, &inPage);
-  EXPECT_EQ(WindowFromPoint(onTab), tab->m_hWnd);
-  EXPECT_NE(WindowFromPoint(inPage), tab->m_hWnd);
   tab->DeleteAllItems();
   EXPECT_EQ(tab->GetCurSel(), -1);
 }
