@@ -956,4 +956,26 @@ TEST_F(PreviewTest, AControlThatFailsInAnEventCostsOneLogLineAndThePageStaysUsab
   EXPECT_EQ(2, MainTab());
 }
 
+
+TEST_F(PreviewTest, ThePreviewIsWiredAfterItIsMadeAndDrawsOnlyOnceItHasAPosition) {
+  main_ = static_cast<CKesuDlg*>(g_KesuDialogActions.createInputDlg(&host_));
+  ASSERT_NE(nullptr, main_);
+  preview_ = static_cast<CKesuPreviewDlg*>(g_KesuDialogActions.createPreviewDlg(&host_, main_));
+  ASSERT_NE(nullptr, preview_);
+  EXPECT_EQ(preview_, Data().GetPreviewDlg());
+  EXPECT_EQ(preview_->GetGraph2D(), Data().m_pGraph2D);
+  EXPECT_EQ(preview_->GetGraph3D(), Data().m_pGraph3D);
+  EXPECT_EQ(preview_->GetGraphResult(), Data().m_pGraphResult);
+  EXPECT_EQ(0, preview_->GetCurrentTab());
+  EXPECT_TRUE(Visible(*preview_->GetPage(0)));
+  // While the preview was made the data did not know it: nothing was drawn.
+  EXPECT_TRUE(vistrel2d::Items(Graph2D()).empty());
+  const vistrel3d::Scene* scene = Vistrel3DShownScene(Graph3D());
+  EXPECT_TRUE(scene == nullptr || scene->empty());
+  // The host's "SetData" shows the position on the 2D tab.
+  g_KesuDialogActions.setData(main_, Example("G1"));
+  EXPECT_EQ(1, preview_->GetCurrentTab());
+  EXPECT_FALSE(vistrel2d::Items(Graph2D()).empty());
+}
+
 }  // namespace
