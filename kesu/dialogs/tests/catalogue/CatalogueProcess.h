@@ -2,11 +2,6 @@
 // catalogue is read once per process, while the process starts, so a test
 // writes its catalogue into a program root of its own and runs itself again
 // in a new process that starts with it.
-// The dialog texts against a translation catalogue of the test's own. The
-// catalogue is read once per process, while the process starts, so a test
-// runs its checks again in a process started for them: with a program root
-// of its own (links to the installation files, and the catalogue) and the
-// user's language set to the catalogue's.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,14 +34,6 @@ inline void RunWithCatalogue(const std::string& catalogue, const char* test, con
   ASSERT_NE(nullptr, ::mkdtemp(folder.data()));
   const fs::path root = folder;
   // Removed with remove_all, which leaves the links' targets alone.
-// Starts this program again for the test `testName` ("Suite.Name") with
-// `catalogue` in place and `childVariable` set, and expects it to pass.
-inline void RunWithCatalogue(const std::string& catalogue, const char* childVariable, const char* testName) {
-  namespace fs = std::filesystem;
-  // Removed with remove_all, which leaves the links' targets alone.
-  std::string folder = (fs::temp_directory_path() / "kesutexts-XXXXXX").string();
-  ASSERT_NE(nullptr, ::mkdtemp(folder.data()));
-  const fs::path root = folder;
   struct Remove {
     fs::path path;
     ~Remove() {
@@ -70,13 +57,11 @@ inline void RunWithCatalogue(const std::string& catalogue, const char* childVari
   RegCloseKey(key);
 
   const std::string filter = std::string("--gtest_filter=") + test;
-  const std::string filter = std::string("--gtest_filter=") + testName;
   const pid_t child = fork();
   ASSERT_NE(-1, child);
   if (child == 0) {
     setenv("KESU_ROOT", root.c_str(), 1);
     setenv(childFlag, "1", 1);
-    setenv(childVariable, "1", 1);
     char self[] = "/proc/self/exe";
     char* argv[] = {self, const_cast<char*>(filter.c_str()), nullptr};
     execv(self, argv);

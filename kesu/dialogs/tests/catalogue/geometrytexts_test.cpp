@@ -209,8 +209,8 @@ TEST(GeometryTexts, EveryTextIsTranslatedWithItsModuleAndContext) {
       catalogue += std::string(other) + "\t" + group.context + "\t" + Field(text) + "\tfalsch\n";
     }
   }
-  kesutexts::RunWithCatalogue(catalogue, "KESU_GEOMETRY_TEXTS_CHILD",
-                              "GeometryTexts.EveryTextIsTranslatedWithItsModuleAndContext");
+  kesutexts::RunWithCatalogue(catalogue, "GeometryTexts.EveryTextIsTranslatedWithItsModuleAndContext",
+                              "KESU_GEOMETRY_TEXTS_CHILD");
 }
 
 }  // namespace

@@ -102,7 +102,6 @@ TEST(DialogTexts, EveryTextIsTranslatedWithItsModuleAndContext) {
   }
   kesutexts::RunWithCatalogue(catalogue, "DialogTexts.EveryTextIsTranslatedWithItsModuleAndContext",
                               "KESU_TEXTS_CHILD");
-  kesutexts::RunWithCatalogue(catalogue, "KESU_TEXTS_CHILD", "DialogTexts.EveryTextIsTranslatedWithItsModuleAndContext");
 }
 
 }  // namespace
