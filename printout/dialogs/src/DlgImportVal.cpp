@@ -166,6 +166,7 @@ BOOL CDlgImportVal::OnInitDialog() {
   titleToIndex.InitHashTable(513);
   pathToItem.InitHashTable(513);
   importval::SetupPositionList(m_positions, kContext);
+  importval::SetupTree(m_tree);
   FillPositionList();
   if (existingValues.GetSize() > 0) {
     const CString& last = existingValues[existingValues.GetSize() - 1].varPath;

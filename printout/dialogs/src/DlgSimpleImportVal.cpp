@@ -43,6 +43,7 @@ BOOL CDlgSimpleImportVal::OnInitDialog() {
   titleToIndex.InitHashTable(513);
   pathToItem.InitHashTable(513);
   importval::SetupPositionList(m_positions, kContext);
+  importval::SetupTree(m_tree);
   FillPositionList();
   UpdateData(FALSE);
   return TRUE;

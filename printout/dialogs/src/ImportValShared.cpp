@@ -60,6 +60,11 @@ void SetupPositionList(CListCtrl& list, const char* context) {
   list.SetColumnWidth(1, static_cast<int>(width * 0.4 / 1.01));
 }
 
+void SetupTree(CTreeCtrl& tree) {
+  if (!::IsWindow(tree.GetSafeHwnd())) return;
+  if (CImageList* images = g_ProgDB.GetImageList()) tree.SetImageList(images, TVSIL_NORMAL);
+}
+
 void FillPositionList(CListCtrl& list, CMap<CString, LPCSTR, int, int>& titleToIndex, const CString& selectTitle) {
   titleToIndex.RemoveAll();
   if (!::IsWindow(list.GetSafeHwnd())) return;

@@ -13,6 +13,9 @@ void TranslateWindow(const char* context, HWND hWnd);
 // list, full-row selection and the column widths.
 void SetupPositionList(CListCtrl& list, const char* context);
 
+// The tree of exports shows the program database's icons.
+void SetupTree(CTreeCtrl& tree);
+
 // Fills the list with the known ".csx" files of the current folder. Every
 // title is mapped to its item; `selectTitle` (compared without regard to
 // case) is inserted selected and made visible.
