@@ -137,6 +137,18 @@ void ReadExports(const CString& path, CTreeCtrl& tree, CMap<CString, LPCSTR, HTR
   VAVIR_CloseDoc(doc);
 }
 
+BOOL AppendImportHeading(CVarDef& list, const char* context) {
+  const INT_PTR count = list.entries.GetSize();
+  if (count == 0 || (list.entries[0] != nullptr && list.entries[0]->type == CVarDef::kHeader)) return FALSE;
+  for (INT_PTR i = 0; i < count; ++i) {
+    if (list.entries[i] != nullptr && list.entries[i]->type == CVarDef::kImpVal) return FALSE;
+  }
+  auto* heading = static_cast<CVarDef::CVarDefHeader*>(CVarDef::CreateEntry(CVarDef::kHeader));
+  heading->title = Translate(context, "Lastübernahmen");
+  list.entries.Add(heading);
+  return TRUE;
+}
+
 int ValueIndexOf(CTreeCtrl& tree, HTREEITEM item, const CImpValArray& values) {
   if (item == nullptr) return -1;
   const DWORD_PTR data = tree.GetItemData(item);

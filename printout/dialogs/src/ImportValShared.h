@@ -34,6 +34,10 @@ void SelectListTitle(CListCtrl& list, CMap<CString, LPCSTR, int, int>& titleToIn
 void ReadExports(const CString& path, CTreeCtrl& tree, CMap<CString, LPCSTR, HTREEITEM, HTREEITEM>& pathToItem,
                  CImpValArray& values, const char* context);
 
+// Appends the heading "Lastübernahmen" when the list holds entries, none
+// of them imported, and does not begin with a heading; TRUE when it did.
+BOOL AppendImportHeading(CVarDef& list, const char* context);
+
 // The value index of an item (its data − 1), or -1 for any other item.
 int ValueIndexOf(CTreeCtrl& tree, HTREEITEM item, const CImpValArray& values);
 

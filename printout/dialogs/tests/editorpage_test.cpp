@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "PageDriver.h"
+#include "ProgramDirs.h"
+#include "VAVIR.h"
+#include "kesupath.h"
+#include "winctrlhost.h"
+#include "winproc.h"
 #include "RegSettings.h"
 #include "kesugdi.h"
 #include "kesutest/Pictures.h"
@@ -433,6 +440,131 @@ TEST_F(EditorPage, TooltipsComeFromTheStringTableAndFitTheirBuffer) {
   tip.hdr.code = TTN_NEEDTEXTA;
   Page().SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
   EXPECT_EQ(longText, std::string(tip.szText));
+}
+
+// Text blocks, AutoText and help: files of the installation in a root of the
+// test's own.
+class EditorPageFiles : public EditorPage {
+ protected:
+  void SetUp() override {
+    tree_.Dir("root/Vorlagen");
+    tree_.Dir("blocks");
+    EditorPage::SetUp();
+  }
+  void UseShippedTemplate() {
+    std::filesystem::copy_file(std::string(KESU_SOURCE_DIR) + "/data/Vorlagen/VQ-oRIX Vorbelegung.csx",
+                               tree_.Path("root/Vorlagen/VQ-oRIX Vorbelegung.csx"));
+  }
+  kesutest::ScopedEnv root_{"KESU_ROOT", tree_.Path("root")};
+};
+
+TEST_F(EditorPageFiles, ASelectionIsSavedAsATextBlock) {
+  UseShippedTemplate();
+  KesuTypeText("Baustein Text");
+  struct Case {
+    const char* name;
+    bool select;
+    const char* answer;   // the save dialog's file, none when empty
+    bool templateThere;
+    const char* message;  // the start of the message, none when empty
+    bool written;
+  } cases[] = {
+      {"nothing selected", false, "", true, "Bitte zunächst den gewünschten Bereich markieren!", false},
+      {"saved", true, "block.csx", true, "", true},
+      {"into a folder that cannot be written", true, "fehlt/block.csx", true, "Die Datei '", false},
+      {"without the template", true, "ohne.csx", false, "Die Vorlage für Textbausteine fehlt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.templateThere) std::filesystem::remove(tree_.Path("root/Vorlagen/VQ-oRIX Vorbelegung.csx"));
+    if (c.select) {
+      Editor().SetSel(0, 8);
+    } else {
+      Editor().SetSel(3, 3);
+    }
+    KesuScriptedMessageBoxes boxes;
+    int dialogs = 0;
+    {
+      KesuScopedModalHook hook([&](HWND dlg) {
+        ++dialogs;
+        KesuAnswerFileDialog(dlg, tree_.Win(std::string("blocks/") + c.answer).c_str());
+      });
+      ContextCommand("Als Baustein speichern");
+    }
+    EXPECT_EQ(*c.answer != 0 ? 1 : 0, dialogs);
+    if (*c.message == 0) {
+      EXPECT_TRUE(boxes.Boxes().empty());
+    } else {
+      ASSERT_EQ(1u, boxes.Boxes().size());
+      EXPECT_EQ(0u, boxes.Boxes()[0].text.rfind(c.message, 0)) << boxes.Boxes()[0].text;
+    }
+    const std::string file = tree_.Path(std::string("blocks/") + c.answer);
+    EXPECT_EQ(c.written, *c.answer != 0 && std::filesystem::exists(file));
+    if (c.written) {
+      const int doc = VAVIR_OpenDoc(tree_.Win(std::string("blocks/") + c.answer).c_str());
+      ASSERT_NE(0, doc);
+      const int orix = VAVIR_FindFirstChild(VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "input"), "oRIX");
+      const int length = VAVIR_GetBinDataLength(orix, "rtfData");
+      std::string rtf(static_cast<size_t>(length), '\0');
+      VAVIR_GetBinData(orix, "rtfData", rtf.data(), length);
+      VAVIR_CloseDoc(doc);
+      EXPECT_NE(std::string::npos, rtf.find("Baustein"));
+      EXPECT_EQ(std::string::npos, rtf.find("Text")) << "only the selection";
+    }
+  }
+}
+
+TEST_F(EditorPageFiles, AutoTextEntriesAndTheirTexts) {
+  struct Case {
+    const char* name;
+    const char* file;  // none when empty
+    std::vector<std::string> lines;
+    const char* text;  // of "Einfügen \AutoText\Normen\EC7"
+  } cases[] = {
+      {"two categories",
+       "<?xml version=\"1.0\"?>\n<root>\n<cat sCat=\"Normen\" _t=\"s\">\n<item title=\"EC7\" text=\"nach EC 7\" "
+       "_t=\"ss\" />\n</cat>\n<cat sCat=\"Sonst\" _t=\"s\">\n<item title=\"Gruss\" text=\"Hallo\" _t=\"ss\" />\n"
+       "</cat>\n</root>\n",
+       {"Einfügen \\AutoText\\Normen\\EC7", "Einfügen \\AutoText\\Sonst\\Gruss"},
+       "nach EC 7"},
+      {"no file", "", {}, ""},
+      {"a broken file", "<root><cat sCat=", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(tree_.Path("root/Vorlagen/autoText.dat"));
+    if (*c.file != 0) tree_.File("root/Vorlagen/autoText.dat", c.file);
+    CoRIXSubDlg page;  // opens the file once, on first use
+    CStringList lines;
+    page.GetAutoTextMenu(lines);
+    std::vector<std::string> got;
+    for (POSITION pos = lines.GetHeadPosition(); pos != nullptr;) got.emplace_back(lines.GetNext(pos).GetString());
+    EXPECT_EQ(c.lines, got);
+    EXPECT_STREQ(c.text, page.GetAutoText("Einfügen \\AutoText\\Normen\\EC7"));
+    EXPECT_STREQ("", page.GetAutoText("Einfügen \\AutoText\\Normen\\fehlt"));
+  }
+  EXPECT_TRUE(WriteTextFile(tree_.Win("blocks/text.txt").c_str(), "Zeile 1\nZeile 2\n"));
+  EXPECT_EQ("Zeile 1\r\nZeile 2\r\n", tree_.Read("blocks/text.txt")) << "text mode";
+  EXPECT_FALSE(WriteTextFile(tree_.Win("fehlt/text.txt").c_str(), "x"));
+}
+
+TEST_F(EditorPageFiles, HelpOpensOnlyWhileThePageIsVisible) {
+  std::vector<std::string> opened;
+  KesuShellLauncher previous = KesuSetShellLauncher([&](const std::vector<std::string>& argv, const std::string&) {
+    opened.push_back(argv.empty() ? std::string() : argv.back());
+    return 0;
+  });
+  const std::string chm = KesuToNativePath(GetProgramDir() + "\\vq-orix.chm");
+  const bool made = !std::filesystem::exists(chm);
+  if (made) std::ofstream(chm) << "chm";
+  Editor().SetFocus();
+  KesuKeyPress(VK_F1);
+  host_->page.ShowWindow(SW_HIDE);
+  Page().SendMessage(WM_COMMAND, orixcmd::kHelp, 0);
+  KesuSetShellLauncher(previous);
+  if (made) std::filesystem::remove(chm);
+  ASSERT_EQ(1u, opened.size());
+  EXPECT_NE(std::string::npos, opened[0].find("vq-orix.chm"));
 }
 
 }  // namespace

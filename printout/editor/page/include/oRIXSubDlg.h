@@ -92,6 +92,9 @@ class CoRIXSubDlg : public CDialog {
   void ShowSymbolDialog();
   // The context menu at a screen point.
   void ShowContextMenu(CPoint screen);
+  // Writes the selected text as a text block: a copy of the block template
+  // with the selection as its document, under a name the user chooses.
+  void SaveAsBlock();
   // The AutoText lines ("Einfügen \AutoText\category\title") and the text
   // of one of them; empty when the AutoText file or the entry is missing.
   void GetAutoTextMenu(CStringList& lines);

@@ -11,6 +11,7 @@
 #include "TreloManager.h"
 #include "VAVIR.h"
 #include "VarDef.h"
+#include "afxdlgs.h"
 #include "afxfile.h"
 #include "ZUXParser.h"
 #include "oRIXSubData.h"
@@ -688,6 +689,9 @@ BOOL CoRIXSubDlg::RunCommand(UINT id) {
     case kRedo:
       editor.Redo();
       return TRUE;
+    case 103:
+      SaveAsBlock();
+      return TRUE;
     case 104:
       editor.ReplaceSelection("");
       return TRUE;
@@ -819,6 +823,50 @@ void CoRIXSubDlg::ShowContextMenu(CPoint screen) {
     RunCommand(choice);
   }
   Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// Text blocks
+
+void CoRIXSubDlg::SaveAsBlock() {
+  long start = 0, end = 0;
+  editor.GetSel(start, end);
+  if (start == end) {
+    AfxMessageBox(Translate("Bitte zunächst den gewünschten Bereich markieren!"), MB_OK);
+    return;
+  }
+  CString path;
+  {
+    CCurrentDirKeeper keeper;
+    CFileDialog dialog(FALSE, ".csx", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       Translate("VQ-TRAGON Positionen|*.csx||"), this);
+    if (dialog.DoModal() != IDOK) return;
+    path = dialog.GetPathName();
+  }
+  UpdateData(TRUE);
+  CRtfBlockBuffer selection;
+  editor.SetSel(start, end);
+  editor.StreamOut(selection, TRUE);
+  // The template makes the block a position of its own; without it, or
+  // without its elements, nothing is written and the user is told why.
+  const CString templatePath = GetCommonDataDir() + "\\Vorlagen\\VQ-oRIX Vorbelegung.csx";
+  const int doc = VAVIR_OpenDoc(templatePath);
+  const int input = doc != 0 ? VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "input") : 0;
+  const int orix = input != 0 ? VAVIR_FindFirstChild(input, "oRIX") : 0;
+  if (orix == 0 || selection.GetCount() != 1) {
+    if (doc != 0) VAVIR_CloseDoc(doc);
+    AfxMessageBox(Translate("Die Vorlage für Textbausteine fehlt oder ist unvollständig:") + "\n" + templatePath,
+                  MB_ICONEXCLAMATION);
+    return;
+  }
+  VAVIR_SetBinData(orix, "rtfData", selection.GetBlockSize(0), selection.GetBlock(0), 1);
+  const BOOL saved = VAVIR_SaveDocAs(doc, path);
+  VAVIR_CloseDoc(doc);
+  if (!saved) {
+    CString message;
+    message.Format(Translate("Die Datei '%s' konnte nicht gespeichert werden."), path.GetString());
+    AfxMessageBox(message, MB_ICONEXCLAMATION);
+  }
 }
 
 // ---------------------------------------------------------------------------
