@@ -387,9 +387,11 @@ TEST_F(EditorPage, ExchangeStoresTheTextEmptinessAndZoom) {
 }
 
 TEST_F(EditorPage, AConvertedListShowsItsValuesAndLeavesTheClipboardAlone) {
-  data_.m_VarDef.SetEntryCount(1);
-  data_.m_VarDef.SetEntryType(0, CVarDef::kVariable);
-  auto* v = static_cast<CVarDef::CVarDefVariable*>(data_.m_VarDef.entries[0]);
+  data_.m_VarDef.SetEntryCount(2);
+  data_.m_VarDef.SetEntryType(0, CVarDef::kHeader);
+  static_cast<CVarDef::CVarDefHeader*>(data_.m_VarDef.entries[0])->title = "Abmessungen";
+  data_.m_VarDef.SetEntryType(1, CVarDef::kVariable);
+  auto* v = static_cast<CVarDef::CVarDefVariable*>(data_.m_VarDef.entries[1]);
   v->desc = "Höhe";
   v->varName = "h";
   v->val = 3.0;
@@ -413,6 +415,14 @@ TEST_F(EditorPage, AConvertedListShowsItsValuesAndLeavesTheClipboardAlone) {
   EXPECT_STREQ("meins", static_cast<const char*>(::GlobalLock(data)));
   ::GlobalUnlock(data);
   ::CloseClipboard();
+  // A line with a Greek letter below the converted list, for the picture.
+  Editor().SetFocus();
+  KesuKeyPress(VK_END, KESU_CONTROL);
+  KesuTypeText("\nReibungswinkel ");
+  KesuKeyPress('S', KESU_ALT);
+  KesuClick(::GetDlgItem(Page().symbolDlg.m_hWnd, 11575));  // phi ("f")
+  KesuTypeText(" = 30.0 [°]");
+  Page().symbolDlg.ShowWindow(SW_HIDE);
   EXPECT_TRUE(KesuRenderWindowToPng(host_->host.m_hWnd, kesutest::PicturePath("orixsubdlg11623.png").c_str()));
 }
 
