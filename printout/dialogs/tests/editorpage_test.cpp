@@ -330,6 +330,37 @@ TEST_F(EditorPage, NumberingLineSpacingAndIndents) {
   EXPECT_EQ(0, Paragraph().dxStartIndent) << "never below 0";
 }
 
+TEST_F(EditorPage, TheInsertMenuAndTheStyleKeys) {
+  KesuTypeText("Erster Absatz");
+  std::vector<std::string> items;
+  {
+    MenuHook hook([&](const KesuMenuChoice& choice) -> UINT {
+      const int count = ::GetMenuItemCount(choice.menu);
+      for (int i = 0; i < count; ++i) {
+        char text[64] = {};
+        ::GetMenuStringA(choice.menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        items.emplace_back(text);
+      }
+      return KesuFindMenuCommand(choice.menu, "Seitenumbruch");
+    });
+    ClickButton(Page().firstToolBar, orixcmd::kInsertMenu);
+  }
+  EXPECT_EQ((std::vector<std::string>{"Sonderzeichen", "Datenbank", "Dokument", "Übernahmeprotokoll", "Seitenumbruch"}),
+            items);
+  EXPECT_NE(std::string::npos, Text().find("[Seitenumbruch]"));
+  // Alt+digit gives the paragraph its style: 0 the standard, 1 to 9 the
+  // heading levels.
+  const struct {
+    UINT key;
+    int style;
+  } keys[] = {{'3', 3}, {'9', 9}, {'0', 0}};
+  for (const auto& k : keys) {
+    KesuKeyPress(k.key, KESU_ALT);
+    EXPECT_EQ(k.style, Page().iStyle);
+    EXPECT_EQ(-(k.style + 1), Paragraph().sStyle);
+  }
+}
+
 TEST_F(EditorPage, TheSpecialCharacterDialogInsertsLargerSymbolsAndFollowsThePage) {
   theRegSettings.SetInt("oRIX", "symbolH", 2);
   KesuTypeText("Winkel ");

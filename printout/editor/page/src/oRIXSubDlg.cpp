@@ -570,7 +570,11 @@ void CoRIXSubDlg::Indent(int delta) {
   editor.SetIndents(startIndent, offset);
 }
 
-void CoRIXSubDlg::InsertPageBreak() { editor.ReplaceSelection(Translate("[Seitenumbruch]")); }
+// The mark is translated where the output turns it into a page break, so
+// that a translation cannot keep the two apart.
+void CoRIXSubDlg::InsertPageBreak() {
+  editor.ReplaceSelection(TRELO_Translate("ZUX Eingabe", "tragon_i_oRIX", "RichEditCtrl", "[Seitenumbruch]"));
+}
 
 UINT CoRIXSubDlg::TrackMenu(CMenuCreator& menu, CPoint screen) { return menu.TrackMenu(screen.x, screen.y, this); }
 
@@ -600,8 +604,14 @@ void CoRIXSubDlg::ShowLineSpacingMenu() {
 
 void CoRIXSubDlg::ShowInsertMenu() {
   CMenuCreator menu;
-  menu.AddItem(Translate("Sonderzeichen"), 1, FALSE, FALSE);
-  menu.AddItem(Translate("Seitenumbruch"), 6, FALSE, FALSE);
+  const MenuEntry entries[] = {{1, "Sonderzeichen"},
+                               {3, "Datenbank"},
+                               {330, "Dokument\\Aktuelles Projekt"},
+                               {331, "Dokument\\Anwendervorlage"},
+                               {332, "Dokument\\Bibliothek"},
+                               {5, "Übernahmeprotokoll"},
+                               {6, "Seitenumbruch"}};
+  for (const MenuEntry& entry : entries) menu.AddItem(Translate(entry.text), entry.id, FALSE, FALSE);
   const UINT choice = TrackMenu(menu, CursorPoint());
   if (choice == 1) ShowSymbolDialog();
   if (choice == 6) InsertPageBreak();
