@@ -166,6 +166,7 @@ BOOL CDlgImportVal::OnInitDialog() {
   titleToIndex.InitHashTable(513);
   pathToItem.InitHashTable(513);
   importval::SetupPositionList(m_positions, kContext);
+  importval::SetupTree(m_tree);
   FillPositionList();
   if (existingValues.GetSize() > 0) {
     const CString& last = existingValues[existingValues.GetSize() - 1].varPath;
@@ -334,38 +335,27 @@ void CDlgImportVal::OnOK() {
       imported->value = existingValues[k];
       insertAt = i;
     }
-    if (existingValues.GetSize() > 0) {
-      auto hasImported = [&](const CString* path) {
-        for (INT_PTR i = 0; i < list.entries.GetSize(); ++i) {
-          const CVarDef::CVarDefEntry* entry = list.entries[i];
-          if (entry == nullptr || entry->type != CVarDef::kImpVal) continue;
-          if (path == nullptr ||
-              static_cast<const CVarDef::CVarDefImpVal*>(entry)->value.varPath.CompareNoCase(*path) == 0) {
-            return true;
-          }
+    auto isImported = [&](const CString& path) {
+      for (INT_PTR i = 0; i < list.entries.GetSize(); ++i) {
+        const CVarDef::CVarDefEntry* entry = list.entries[i];
+        if (entry != nullptr && entry->type == CVarDef::kImpVal &&
+            static_cast<const CVarDef::CVarDefImpVal*>(entry)->value.varPath.CompareNoCase(path) == 0) {
+          return true;
         }
-        return false;
-      };
-      for (INT_PTR k = 0; k < existingValues.GetSize(); ++k) {
-        if (hasImported(&existingValues[k].varPath)) continue;
-        const INT_PTR count = list.entries.GetSize();
-        const bool startsWithHeading =
-            count > 0 && list.entries[0] != nullptr && list.entries[0]->type == CVarDef::kHeader;
-        if (!hasImported(nullptr) && count > 0 && !startsWithHeading) {
-          auto* heading = static_cast<CVarDef::CVarDefHeader*>(CVarDef::CreateEntry(CVarDef::kHeader));
-          heading->title = importval::Translate(kContext, "Lastübernahmen");
-          list.entries.Add(heading);
-          insertAt = list.entries.GetSize() - 1;
-        }
-        auto* entry = static_cast<CVarDef::CVarDefImpVal*>(CVarDef::CreateEntry(CVarDef::kImpVal));
-        entry->value = existingValues[k];
-        if (insertAt < 0 || insertAt >= list.entries.GetSize() - 1) {
-          list.entries.Add(entry);
-          insertAt = list.entries.GetSize() - 1;
-        } else {
-          list.entries.InsertAt(insertAt + 1, entry);
-          ++insertAt;
-        }
+      }
+      return false;
+    };
+    for (INT_PTR k = 0; k < existingValues.GetSize(); ++k) {
+      if (isImported(existingValues[k].varPath)) continue;
+      if (importval::AppendImportHeading(list, kContext)) insertAt = list.entries.GetSize() - 1;
+      auto* entry = static_cast<CVarDef::CVarDefImpVal*>(CVarDef::CreateEntry(CVarDef::kImpVal));
+      entry->value = existingValues[k];
+      if (insertAt < 0 || insertAt >= list.entries.GetSize() - 1) {
+        list.entries.Add(entry);
+        insertAt = list.entries.GetSize() - 1;
+      } else {
+        list.entries.InsertAt(insertAt + 1, entry);
+        ++insertAt;
       }
     }
     data->UpdateVariables();

@@ -43,6 +43,7 @@ BOOL CDlgSimpleImportVal::OnInitDialog() {
   titleToIndex.InitHashTable(513);
   pathToItem.InitHashTable(513);
   importval::SetupPositionList(m_positions, kContext);
+  importval::SetupTree(m_tree);
   FillPositionList();
   UpdateData(FALSE);
   return TRUE;
@@ -107,24 +108,16 @@ void CDlgSimpleImportVal::OnOK() {
 
 void CDlgSimpleImportVal::AddImportedValue(CVarDef& list, const CImportData::ImpVal& value) {
   bool found = false;
-  bool anyImported = false;
   for (INT_PTR i = 0; i < list.entries.GetSize(); ++i) {
     CVarDef::CVarDefEntry* entry = list.entries[i];
     if (entry == nullptr || entry->type != CVarDef::kImpVal) continue;
-    anyImported = true;
     auto* imported = static_cast<CVarDef::CVarDefImpVal*>(entry);
     if (imported->value.varPath.CompareNoCase(value.varPath) != 0) continue;
     imported->value = value;
     found = true;
   }
   if (found) return;
-  const INT_PTR count = list.entries.GetSize();
-  const bool startsWithHeading = count > 0 && list.entries[0] != nullptr && list.entries[0]->type == CVarDef::kHeader;
-  if (!anyImported && count > 0 && !startsWithHeading) {
-    auto* heading = static_cast<CVarDef::CVarDefHeader*>(CVarDef::CreateEntry(CVarDef::kHeader));
-    heading->title = importval::Translate(kContext, "Lastübernahmen");
-    list.entries.Add(heading);
-  }
+  importval::AppendImportHeading(list, kContext);
   auto* entry = static_cast<CVarDef::CVarDefImpVal*>(CVarDef::CreateEntry(CVarDef::kImpVal));
   entry->value = value;
   list.entries.Add(entry);

@@ -60,6 +60,11 @@ void SetupPositionList(CListCtrl& list, const char* context) {
   list.SetColumnWidth(1, static_cast<int>(width * 0.4 / 1.01));
 }
 
+void SetupTree(CTreeCtrl& tree) {
+  if (!::IsWindow(tree.GetSafeHwnd())) return;
+  if (CImageList* images = g_ProgDB.GetImageList()) tree.SetImageList(images, TVSIL_NORMAL);
+}
+
 void FillPositionList(CListCtrl& list, CMap<CString, LPCSTR, int, int>& titleToIndex, const CString& selectTitle) {
   titleToIndex.RemoveAll();
   if (!::IsWindow(list.GetSafeHwnd())) return;
@@ -130,6 +135,18 @@ void ReadExports(const CString& path, CTreeCtrl& tree, CMap<CString, LPCSTR, HTR
     tree.InsertItem(text);
   }
   VAVIR_CloseDoc(doc);
+}
+
+BOOL AppendImportHeading(CVarDef& list, const char* context) {
+  const INT_PTR count = list.entries.GetSize();
+  if (count == 0 || (list.entries[0] != nullptr && list.entries[0]->type == CVarDef::kHeader)) return FALSE;
+  for (INT_PTR i = 0; i < count; ++i) {
+    if (list.entries[i] != nullptr && list.entries[i]->type == CVarDef::kImpVal) return FALSE;
+  }
+  auto* heading = static_cast<CVarDef::CVarDefHeader*>(CVarDef::CreateEntry(CVarDef::kHeader));
+  heading->title = Translate(context, "Lastübernahmen");
+  list.entries.Add(heading);
+  return TRUE;
 }
 
 int ValueIndexOf(CTreeCtrl& tree, HTREEITEM item, const CImpValArray& values) {

@@ -13,6 +13,9 @@ void TranslateWindow(const char* context, HWND hWnd);
 // list, full-row selection and the column widths.
 void SetupPositionList(CListCtrl& list, const char* context);
 
+// The tree of exports shows the program database's icons.
+void SetupTree(CTreeCtrl& tree);
+
 // Fills the list with the known ".csx" files of the current folder. Every
 // title is mapped to its item; `selectTitle` (compared without regard to
 // case) is inserted selected and made visible.
@@ -30,6 +33,10 @@ void SelectListTitle(CListCtrl& list, CMap<CString, LPCSTR, int, int>& titleToIn
 // leaves the tree empty.
 void ReadExports(const CString& path, CTreeCtrl& tree, CMap<CString, LPCSTR, HTREEITEM, HTREEITEM>& pathToItem,
                  CImpValArray& values, const char* context);
+
+// Appends the heading "Lastübernahmen" when the list holds entries, none
+// of them imported, and does not begin with a heading; TRUE when it did.
+BOOL AppendImportHeading(CVarDef& list, const char* context);
 
 // The value index of an item (its data − 1), or -1 for any other item.
 int ValueIndexOf(CTreeCtrl& tree, HTREEITEM item, const CImpValArray& values);
