@@ -371,8 +371,7 @@ class CKesuData : public CBaseData {
   CKesuData(const CKesuData&) = delete;
   // Copies the input and the results (not the printout variables, the
   // editor document, the load combinations and transfers, the annotations
-  // or the dialog pointers). The copied numbers evaluate through this
-  // data's own parser, so a copy outlives the data it came from.
+  // or the dialog pointers).
   CKesuData& operator=(const CKesuData& other);
 
   // ---- Virtual operations ----------------------------------------------

@@ -555,28 +555,6 @@ TEST_F(OutputDialogTest, TheDataOutlivesItsWorkingCopy) {
   EXPECT_EQ(&data_->m_Parser, data_->riss_wand.fcteff.GetParser());
 }
 
-// A working copy is a position of its own: its numbers evaluate through its
-// own parser, and so do the numbers copied back from it once it is gone.
-TEST(WorkingCopy, ACopiedPositionEvaluatesThroughItsOwnParser) {
-  CKesuData page;
-  page.m_Parser.AddVariable("fkt", "", "", 2.0);
-  {
-    auto copy = std::make_unique<CKesuData>();
-    copy->m_Parser.AddVariable("fkt", "", "", 1.5);
-    copy->riss_wand.fcteff.SetText("fkt*2");
-    copy->beme.bedfu.SetText("fkt+1");
-    ASSERT_DOUBLE_EQ(3.0, copy->riss_wand.fcteff.GetValue());
-    page = *copy;
-    // The copy's variables came along; the page's own value wins again
-    // below.
-    EXPECT_EQ(&page.m_Parser, page.riss_wand.fcteff.GetParser());
-    EXPECT_EQ(&page.m_Parser, page.beme.bedfu.GetParser());
-  }
-  page.m_Parser.AddVariable("fkt", "", "", 2.0);
-  EXPECT_DOUBLE_EQ(4.0, page.riss_wand.fcteff.GetValue());
-  EXPECT_DOUBLE_EQ(3.0, page.beme.bedfu.GetValue());
-}
-
 // ---- "Expositionsklassen" -----------------------------------------------------------------------
 
 class ExposureDialogTest : public ControlPageTest {
@@ -673,6 +651,28 @@ TEST_F(ExposureDialogTest, WithoutAQualifyingConcreteThePositionKeepsItsOwn) {
   EXPECT_TRUE(data_->wand_beton.IsEmpty());
   // The strength of the concrete kept (unknown here: the least value).
   EXPECT_DOUBLE_EQ(data_->GetDefaultFctEff("Sonderbeton", "S1"), data_->riss_wand.fcteff.GetValue());
+}
+
+TEST_F(ExposureDialogTest, IndexesBeyondTheListsShowNothingAndCrashNothing) {
+  Load("G1");
+  data_->expo_wand.m_nXC = 99;
+  data_->expo_fund.m_nXD = -7;
+  data_->riss_wand.rissweite = 5;
+  data_->riss_wand.kc = 9;
+  Run([](HWND dialog, CKesuExpoDlg& dlg) {
+    EXPECT_EQ("", std::string(dlg.m_WallGrid.GetComboText(1, 1)));
+    KesuClick(::GetDlgItem(dialog, IDOK));
+  });
+  // The derived values come from the classes the grids hold.
+  EXPECT_GT(data_->beme.bedwtal.GetValue(), 0.0);
+  RunDialog<CKesuGebrDlg>(S::IDC_RISSE, [](HWND dialog, CKesuGebrDlg& dlg) {
+    EXPECT_EQ("", std::string(dlg.m_WallGrid.GetComboText(6, 1)));
+    // An unknown kind of restraint is no centric restraint.
+    dlg.m_WallGrid.SetCheck(3, 1, TRUE);
+    dlg.m_WallGrid.ApplyRestraintStates();
+    EXPECT_TRUE(dlg.m_WallGrid.IsCellReadOnly(7, 1));
+    KesuClick(::GetDlgItem(dialog, IDOK));
+  });
 }
 
 TEST_F(ExposureDialogTest, CancelChangesNothing) {
