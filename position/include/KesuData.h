@@ -371,7 +371,8 @@ class CKesuData : public CBaseData {
   CKesuData(const CKesuData&) = delete;
   // Copies the input and the results (not the printout variables, the
   // editor document, the load combinations and transfers, the annotations
-  // or the dialog pointers).
+  // or the dialog pointers). The copied numbers evaluate through this
+  // data's own parser, so a copy outlives the data it came from.
   CKesuData& operator=(const CKesuData& other);
 
   // ---- Virtual operations ----------------------------------------------
@@ -419,6 +420,16 @@ class CKesuData : public CBaseData {
   // such joint or no results graph (nothing drawn).
   bool DrawGabionSlidingSketch(int joint);
   bool DrawGabionOverturningSketch(int joint);
+  // The reinforcement of the section that the selected result code names
+  // (its low byte, 0 counting as 1), with the restraint reinforcement when
+  // the crack flag's low byte is set; a number beyond the sections empties
+  // the results graph.
+  void DrawSectionSketch(int crack);
+  void DrawCrackSectionSketch();
+  // Section `index` (0-based) drawn as a stem section, upright, or as a
+  // foundation section, lying; nothing for an index beyond the sections.
+  void DrawWallSectionSketch(unsigned index, int crack);
+  void DrawFoundationSectionSketch(unsigned index, int crack);
   // The wall's options in the context menu of a 2D (3D) graph.
   virtual void Init2DSketchMenu(CWnd* graph);
   virtual void Init3DSketchMenu(CWnd* graph);
@@ -445,6 +456,9 @@ class CKesuData : public CBaseData {
   // The default effective tensile strength of a concrete: its "fctm", at
   // least 3.0.
   double GetDefaultFctEff(CString group, CString specification);
+  // Keeps the four material names that the catalogue holds for the data's
+  // norm and replaces each other one by the first the catalogue holds.
+  void CheckMaterialNames();
 
   // A click on an item of the 2D sketch: takes the main dialog to the page
   // and input cell of the item (codes 1 to 17); other codes select nothing.
@@ -560,7 +574,6 @@ class CKesuData : public CBaseData {
   void ApplySoilTabCaption();
   void ApplyCatalogueUnitWeights();
   void NormaliseVariant();
-  void CheckMaterialNames();
 
   // Every number of the data, for the parser.
   void SetParser(CZUXParser* parser);

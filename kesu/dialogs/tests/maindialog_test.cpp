@@ -72,9 +72,10 @@ TEST_F(MainDialogTest, TheDataKnowsItsDialogWithoutAPreview) {
   const CKesuInputPlaces places = FindKesuInputPlaces(dlg_->m_Data);
   EXPECT_EQ(static_cast<CMainDlgBase*>(dlg_), places.mainDlg);
   EXPECT_EQ(&dlg_->m_Tab, places.tabCtrl);
-  // The pages have no jump targets of their own yet.
-  EXPECT_EQ(nullptr, places.geomWall);
-  EXPECT_EQ(nullptr, places.loads);
+  // The geometry page's grids are jump targets.
+  EXPECT_EQ(&dlg_->m_PageGeom.m_GridWall, places.geomWall);
+  // The loads page's grid is the place of its messages.
+  EXPECT_EQ(static_cast<CZUXGridCtrl*>(&dlg_->m_PageLast.m_Grid), places.loads);
   // A dialog without its window is no place to go to.
   CKesuDlg windowless;
   EXPECT_EQ(&windowless, windowless.m_Data.GetMainDlg());
