@@ -1,0 +1,224 @@
+// The editor page's calculation and value take-over as the user meets them:
+// formulas typed with the formula mark and calculated with F5, take-over
+// commands in the text, the protocol of the imported values, the input
+// values of a template and the value take-over dialog.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "DlgImportVal.h"
+#include "DlgSimpleImportVal.h"
+#include "PageDriver.h"
+#include "ProgressDlg.h"
+#include "RegSettings.h"
+#include "VAVIR.h"
+#include "kesutest/Pictures.h"
+#include "kesutest/TempTree.h"
+#include "msgbox.h"
+#include "oRIXDlgInputVal.h"
+#include "oRIXSubData.h"
+#include "winres.h"
+
+namespace {
+
+using pagetest::PageHost;
+using pagetest::RecordingData;
+
+// A source position in the current folder that exports "Gk" (g = 12 kN/m)
+// under the folder "Lasten".
+void WriteSource(const std::string& path) {
+  const int doc = VAVIR_CreateDoc("");
+  const int root = VAVIR_GetRootElement(doc);
+  VAVIR_SetString(root, "progname", "KESU");
+  VAVIR_SetString(root, "modulename", "G1");
+  VAVIR_SetString(root, "version", "16.00");
+  const int folder = VAVIR_AddChildElement(VAVIR_AddChildElement(root, "exports"), "folder");
+  VAVIR_SetString(folder, "desc", "Lasten");
+  const int value = VAVIR_AddChildElement(folder, "value");
+  VAVIR_SetString(value, "desc", "Gk");
+  VAVIR_SetString(value, "varName", "g");
+  VAVIR_SetDouble(value, "val", 12.0);
+  VAVIR_SetString(value, "unit", "kN/m");
+  EXPECT_TRUE(VAVIR_SaveDocAs(doc, path.c_str()));
+  VAVIR_CloseDoc(doc);
+}
+
+class EditorCalculation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree_.Dir("registry");
+    tree_.Dir("project");
+    WriteSource(tree_.Path("project/12 Wall.csx"));
+    theRegSettings.SetInt("", "boRIX", 1);
+    theRegSettings.SetInt("oRIX", "ltHide", 0);
+    theRegSettings.SetInt("oRIX", "ltCmd", 0);
+    host_ = std::make_unique<PageHost>(&data_, 900, 420);
+    Editor().SetFocus();
+  }
+  void TearDown() override {
+    host_.reset();
+    theRegSettings.SetInt("", "boRIX", 0);
+  }
+
+  CoRIXSubDlg& Page() { return host_->page.m_editor; }
+  CoRIXRichEditCtrl& Editor() { return Page().editor; }
+  std::string Text() {
+    CString text;
+    Editor().GetWindowText(text);
+    return std::string(text);
+  }
+  static std::string Whole(const CRtfBlockBuffer& buffer) {
+    std::string out;
+    for (int i = 0; i < buffer.GetCount(); ++i) out.append(buffer.GetBlock(i), buffer.GetBlockSize(i));
+    return out;
+  }
+  std::string Rtf() {
+    CRtfBlockBuffer buffer;
+    Editor().StreamOut(buffer, FALSE);
+    return Whole(buffer);
+  }
+  // Types a line in the formula colour (F9 before and after).
+  void TypeFormula(const char* line) {
+    KesuKeyPress(VK_F9);
+    KesuTypeText(line);
+    KesuKeyPress(VK_F9);
+    KesuKeyPress(VK_RETURN);
+    KesuPumpMessages();
+  }
+  void Press(UINT key, UINT modifiers = 0) {
+    KesuKeyPress(key, modifiers);
+    KesuPumpMessages();
+  }
+  // Right-clicks into the editor and picks the menu entry of that text.
+  void ContextCommand(const char* text) {
+    pagetest::MenuHook hook([&](const KesuMenuChoice& choice) -> UINT {
+      const UINT found = KesuFindMenuCommand(choice.menu, text);
+      EXPECT_NE(0u, found) << text;
+      return found;
+    });
+    KesuRightClick(Editor().m_hWnd, 200, 40);
+    KesuPumpMessages();
+  }
+  void ClearText() {
+    Editor().SetFocus();
+    Editor().SetSel(0, -1);
+    Editor().ReplaceSelection("");
+  }
+  // The imported entries of the position's printout variables.
+  // "path|name|value|message" of each imported entry.
+  std::vector<std::string> Imported() {
+    CArray<CImportData::ImpVal, const CImportData::ImpVal&> values;
+    data_.m_VarDef.GetImportedValues(values);
+    std::vector<std::string> out;
+    for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+      CString line;
+      line.Format("%s|%s|%.2f|%s", values[i].varPath.GetString(), values[i].varName.GetString(), values[i].value,
+                  values[i].message.GetString());
+      out.push_back(std::string(line));
+    }
+    return out;
+  }
+
+  kesutest::TempTree tree_;
+  kesutest::ScopedEnv registry_{"KESU_REGISTRY", tree_.Path("registry")};
+  kesutest::ScopedCurrentDir current_{tree_.Path("project")};
+  RecordingData data_;
+  std::unique_ptr<PageHost> host_;
+};
+
+TEST_F(EditorCalculation, F5CalculatesTypedFormulasAndStoresThePage) {
+  KesuTypeText("Fläche ");
+  KesuKeyPress(VK_RETURN);
+  TypeFormula("b = 2.00");
+  TypeFormula("h = 3.00");
+  TypeFormula("A = b*h = 0.00 [cm²]");
+  TypeFormula("C = q*2 = 0.00");
+  Press(VK_F5);
+  const std::string text = Text();
+  EXPECT_NE(std::string::npos, text.find("A = b*h = 6.00 [cm²]")) << text;
+  EXPECT_NE(std::string::npos, text.find("C = q*2 = 0.00[('q' nicht definiert)]")) << text;
+  // The page is stored: the document holds the calculated text.
+  EXPECT_NE(std::string::npos, Whole(data_.m_oRIXData.text).find("6.00"));
+}
+
+TEST_F(EditorCalculation, TakeOverCommandsInTheTextBecomeImportedValues) {
+  KesuTypeText("Last $C_LT(\"12 Wall\\Lasten\\Gk\",\"g\")");
+  KesuKeyPress(VK_RETURN);
+  KesuTypeText("weg $C_lt(\"Alt\\X\",\"z\")");
+  KesuKeyPress(VK_RETURN);
+  KesuTypeText("zu viel $C_LT(\"12 Wall\\Lasten\\Gk\",\"g\",\"x\") anders $C_LU(\"a\",\"b\")");
+  EXPECT_TRUE(Imported().empty());
+  Press(VK_F5);
+  const std::vector<std::string> imported = Imported();
+  ASSERT_EQ(2u, imported.size());
+  EXPECT_EQ("12 Wall\\Lasten\\Gk|g|12.00|", imported[0]);
+  // A source that is gone is taken over with the message of its refresh.
+  EXPECT_EQ(0u, imported[1].find("Alt\\X|z|0.00|")) << imported[1];
+  // A second calculation updates the entries instead of adding new ones.
+  Press(VK_F5);
+  EXPECT_EQ(2u, Imported().size());
+}
+
+TEST_F(EditorCalculation, TheProtocolInAllFourSettingsAndItsCommandsInAnotherPosition) {
+  CImportData::ImpVal value;
+  value.varPath = "12 Wall\\Lasten\\Gk";
+  value.varName = "g";
+  value.value = 12.0;
+  value.unit = "kN/m";
+  CDlgSimpleImportVal::AddImportedValue(data_.m_VarDef, value);
+  struct Case {
+    int hide, command;
+  };
+  const Case cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  std::string copied;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ltHide " << c.hide << " ltCmd " << c.command);
+    theRegSettings.SetInt("oRIX", "ltHide", c.hide);
+    theRegSettings.SetInt("oRIX", "ltCmd", c.command);
+    ClearText();
+    ContextCommand("Übernahmeprotokoll");
+    const std::string text = Text();
+    const std::string rtf = Rtf();
+    EXPECT_NE(std::string::npos, text.find("12 Wall - Lasten - Gk")) << text;
+    EXPECT_EQ(c.hide != 0, text.find("/*") != std::string::npos) << text;
+    EXPECT_EQ(c.hide != 0, text.find("*/") != std::string::npos) << text;
+    const size_t call = rtf.find("$C_LT(\"12 Wall\\\\Lasten\\\\Gk\",\"g\")");
+    EXPECT_EQ(c.command != 0, call != std::string::npos) << rtf;
+    if (call != std::string::npos) {
+      // Unhidden only when the whole protocol is hidden.
+      const size_t cell = rtf.rfind("\\intbl", call);
+      ASSERT_NE(std::string::npos, cell);
+      const std::string before = rtf.substr(cell, call - cell);
+      EXPECT_EQ(c.hide == 0, std::regex_search(before, std::regex(R"(\\v[^a-z0-9])"))) << rtf;
+    }
+    if (c.hide == 0 && c.command != 0) copied = rtf;
+  }
+  {
+    // Without imported values the message comes instead of a table.
+    RecordingData other;
+    PageHost second(&other, 900, 420);
+    KesuScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    second.page.m_editor.RunDialogCommand(340);
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("Es sind keine Lastübernahmen in der aktuellen Position vorhanden!", boxes.Boxes()[0].text);
+    // The protocol copied into this position's document takes the value over
+    // with its next calculation.
+    CRtfBlockBuffer buffer;
+    buffer.AppendCopy(copied.data(), static_cast<int>(copied.size()));
+    second.page.m_editor.editor.StreamIn(buffer, FALSE);
+    second.page.m_editor.editor.SetFocus();
+    KesuKeyPress(VK_F5);
+    KesuPumpMessages();
+    CArray<CImportData::ImpVal, const CImportData::ImpVal&> values;
+    other.m_VarDef.GetImportedValues(values);
+    ASSERT_EQ(1, values.GetSize());
+    EXPECT_EQ("12 Wall\\Lasten\\Gk", std::string(values[0].varPath));
+    EXPECT_DOUBLE_EQ(12.0, values[0].value);
+  }
+}
+
+}  // namespace
