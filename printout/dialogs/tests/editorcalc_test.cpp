@@ -221,4 +221,149 @@ TEST_F(EditorCalculation, TheProtocolInAllFourSettingsAndItsCommandsInAnotherPos
   }
 }
 
+// Types into the value cell of a simple grid row and ends with Enter.
+void TypeIntoGrid(CSimpleGrid& grid, int index, const char* text) {
+  grid.SetFocus();
+  const CCellID cell = grid.ValueCell(index);
+  grid.SetFocusCell(cell.row, cell.col);
+  KesuKeyPress(VK_F2);
+  KesuPumpMessages();
+  const HWND edit = ::GetDlgItem(grid.m_hWnd, IDC_INPLACE_CONTROL);
+  ::SendMessageA(edit, EM_SETSEL, 0, -1);
+  KesuKeyPress(VK_DELETE);
+  KesuTypeText(text);
+  KesuKeyPress(VK_RETURN);
+  KesuPumpMessages();
+}
+
+TEST_F(EditorCalculation, ShiftF5AsksForTheInputValuesAndWritesThemIntoTheirFormulas) {
+  CoRIXSubData::CVariableDef height;
+  height.desc = "Höhe";
+  height.varName = "h";
+  height.unit = "m";
+  height.val = 1.0;
+  data_.m_oRIXData.inputValues.Add(height);
+  CoRIXSubData::CVariableDef share = height;
+  share.desc = "Anteil";
+  share.varName = "p";
+  share.unit = "%";
+  data_.m_oRIXData.inputValues.Add(share);
+  TypeFormula("h = 1.00");
+  TypeFormula("V = h*2 = 0.00");
+  TypeFormula("h = 1.0");
+  Press(VK_F5);
+  ASSERT_NE(std::string::npos, Text().find("V = h*2 = 2.00")) << Text();
+
+  std::vector<std::string> rows;
+  UINT shown = 0;
+  {
+    KesuScopedModalHook hook([&](HWND dlg) {
+      shown = KesuGetDialogTemplateId(dlg);
+      auto* dialog = static_cast<CoRIXDlgInputVal*>(CWnd::FromHandlePermanent(dlg));
+      ASSERT_NE(nullptr, dialog);
+      for (int i = 0; i < dialog->m_grid.GetRowTotal(); ++i) {
+        const CCellID title = dialog->m_grid.TitleCell(i), value = dialog->m_grid.ValueCell(i);
+        rows.push_back(std::string(dialog->m_grid.GetItemText(title.row, title.col)) + " | " +
+                       std::string(dialog->m_grid.GetItemText(value.row, value.col)));
+      }
+      TypeIntoGrid(dialog->m_grid, 0, "2.5");
+      EXPECT_TRUE(KesuRenderWindowToPng(dlg, kesutest::PicturePath("orixdlginputval11622.png").c_str()));
+      KesuClick(::GetDlgItem(dlg, IDOK));
+    });
+    Page().SetFocus();
+    Press(VK_F5, KESU_SHIFT);
+  }
+  EXPECT_EQ(IDD_ORIXDLGINPUTVAL, shown);
+  // Two decimals and the unit in brackets; a "%" of the unit is shown as such.
+  EXPECT_EQ((std::vector<std::string>{"Höhe | 1.00 [m]", "Anteil | 1.00 [%]"}), rows);
+  EXPECT_DOUBLE_EQ(2.5, data_.m_oRIXData.inputValues[0].val);
+  const std::string text = Text();
+  // Both formulas of the value take it, each with its own digits.
+  EXPECT_NE(std::string::npos, text.find("h = 2.50")) << text;
+  EXPECT_NE(std::string::npos, text.find("h = 2.5\r")) << text;
+  EXPECT_NE(std::string::npos, text.find("V = h*2 = 5.00")) << text;
+
+  // Cancel leaves the text as it is.
+  {
+    KesuScopedModalHook hook([&](HWND dlg) {
+      auto* dialog = static_cast<CoRIXDlgInputVal*>(CWnd::FromHandlePermanent(dlg));
+      TypeIntoGrid(dialog->m_grid, 0, "7");
+      KesuClick(::GetDlgItem(dlg, IDCANCEL));
+    });
+    Page().SetFocus();
+    Press(VK_F5, KESU_SHIFT);
+  }
+  EXPECT_NE(std::string::npos, Text().find("V = h*2 = 5.00")) << Text();
+}
+
+TEST_F(EditorCalculation, InputValuesOfATemplateOnlyUnlessAlways) {
+  CoRIXSubData::CVariableDef height;
+  height.varName = "h";
+  data_.m_oRIXData.inputValues.Add(height);
+  int shown = 0;
+  KesuScopedModalHook hook([&](HWND) { ++shown; });
+  Page().ApplyInputValues(FALSE, &data_.m_oRIXData);
+  EXPECT_EQ(0, shown) << "no position document";
+  const int doc = VAVIR_CreateDoc("");
+  data_.m_hDoc = doc;
+  Page().ApplyInputValues(FALSE, &data_.m_oRIXData);
+  EXPECT_EQ(0, shown) << "not a template";
+  VAVIR_SetIntByPath(doc, "info", "bIsTemplate", 1);
+  Page().ApplyInputValues(FALSE, &data_.m_oRIXData);
+  EXPECT_EQ(1, shown);
+  Page().ApplyInputValues(TRUE, &data_.m_oRIXData);
+  EXPECT_EQ(2, shown);
+  data_.m_oRIXData.inputValues.RemoveAll();
+  Page().ApplyInputValues(TRUE, &data_.m_oRIXData);
+  EXPECT_EQ(2, shown) << "nothing to ask for";
+  data_.m_hDoc = 0;
+  VAVIR_CloseDoc(doc);
+}
+
+TEST_F(EditorCalculation, TheTakeOverDialogCalculatesOnlyAfterOk) {
+  TypeFormula("x = 2 = 0.00");
+  for (const int button : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(button);
+    data_.calls.clear();
+    UINT shown = 0;
+    KesuScopedModalHook hook([&](HWND dlg) {
+      shown = KesuGetDialogTemplateId(dlg);
+      KesuClick(::GetDlgItem(dlg, button));
+    });
+    Page().SendMessage(WM_COMMAND, 11547, 0);
+    KesuPumpMessages();
+    EXPECT_EQ(IDD_IMPORTVAL, shown);
+    EXPECT_EQ(button == IDOK, Text().find("x = 2 = 2.00") != std::string::npos) << Text();
+    EXPECT_EQ(button == IDOK, !data_.calls.empty());
+  }
+}
+
+TEST_F(EditorCalculation, TheProgressWindowOfACalculation) {
+  CProgressDlg progress(40051);
+  ASSERT_TRUE(progress.Create(&Page()));
+  progress.SetStep(1);
+  progress.SetRange(0, 4);
+  progress.StepIt();
+  progress.StepIt();
+  CString caption;
+  progress.GetWindowText(caption);
+  EXPECT_EQ("Berechne aktuelles Dokument", std::string(caption));
+  EXPECT_TRUE(KesuRenderWindowToPng(progress.m_hWnd, kesutest::PicturePath("orixcalculation_progress.png").c_str()));
+  progress.DestroyWindow();
+}
+
+TEST(RtfEscapeText, PlainTextBecomesAnRtfFragment) {
+  const struct {
+    const char* text;
+    const char* rtf;
+  } cases[] = {
+      {"a\\b", "a\\\\b"},
+      {"{x}", "\\{x\\}"},
+      {"cm²", "cm\\'b2"},
+      {"Maß €", "Ma\\'df \\u8364?"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.rtf, std::string(RtfEscapeText(c.text))) << c.text;
+}
+
 }  // namespace

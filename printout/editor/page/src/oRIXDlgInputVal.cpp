@@ -33,6 +33,7 @@ BOOL CoRIXDlgInputVal::OnInitDialog() {
   m_grid.ExchangeData(FALSE);
   m_grid.SetColumnWeight(0, 75);
   m_grid.SetColumnWeight(1, 25);
+  m_grid.AdjustLayout();
   return TRUE;
 }
 
