@@ -151,6 +151,8 @@ class CoRIXSubDlg : public CDialog {
   void InsertSingleValue();
   // The commands of the page's dialogs; FALSE for an id none of them knows.
   BOOL RunDialogCommand(UINT id);
+  // Search (11539), replace (11540), F3 and Alt+F3.
+  BOOL RunSearchCommand(UINT id);
   BOOL bSymbolDlgCreated = FALSE;
   BOOL bSymbolDlgShown = FALSE;
   CoRIXDlgSymbol symbolDlg;

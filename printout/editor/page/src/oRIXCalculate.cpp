@@ -181,6 +181,6 @@ BOOL CoRIXSubDlg::RunDialogCommand(UINT id) {
       InsertSingleValue();
       return TRUE;
     default:
-      return FALSE;
+      return RunSearchCommand(id);
   }
 }
