@@ -153,6 +153,8 @@ class CoRIXSubDlg : public CDialog {
   BOOL RunDialogCommand(UINT id);
   // Search (11539), replace (11540), F3 and Alt+F3.
   BOOL RunSearchCommand(UINT id);
+  // Settings (40011) and macros (40003).
+  BOOL RunSettingsCommand(UINT id);
   BOOL bSymbolDlgCreated = FALSE;
   BOOL bSymbolDlgShown = FALSE;
   CoRIXDlgSymbol symbolDlg;

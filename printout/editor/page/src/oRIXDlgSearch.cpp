@@ -60,7 +60,8 @@ void CoRIXDlgReplace::DoDataExchange(CDataExchange* pDX) {
 // The page's search commands
 
 BOOL CoRIXSubDlg::RunSearchCommand(UINT id) {
-  if (pData == nullptr) return id == 11539 || id == 11540 || id == 40035 || id == 40042;
+  if (pData == nullptr && (id == 11539 || id == 11540 || id == 40035 || id == 40042)) return TRUE;
+  if (pData == nullptr) return RunSettingsCommand(id);
   CoRIXSubData& doc = *pData;
   switch (id) {
     case 11539: {
@@ -109,6 +110,6 @@ BOOL CoRIXSubDlg::RunSearchCommand(UINT id) {
       editor.FindReplace(doc.searchStr, doc.replaceStr, doc.bCase, doc.bWord, doc.bDirection, TRUE, FALSE);
       return TRUE;
     default:
-      return FALSE;
+      return RunSettingsCommand(id);
   }
 }
