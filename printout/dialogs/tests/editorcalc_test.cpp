@@ -18,6 +18,7 @@
 #include "kesutest/Pictures.h"
 #include "kesutest/TempTree.h"
 #include "msgbox.h"
+#include "oRIXDlgFormula.h"
 #include "oRIXDlgInputVal.h"
 #include "oRIXSubData.h"
 #include "winres.h"
@@ -350,6 +351,78 @@ TEST_F(EditorCalculation, TheProgressWindowOfACalculation) {
   EXPECT_EQ("Berechne aktuelles Dokument", std::string(caption));
   EXPECT_TRUE(KesuRenderWindowToPng(progress.m_hWnd, kesutest::PicturePath("orixcalculation_progress.png").c_str()));
   progress.DestroyWindow();
+}
+
+TEST_F(EditorCalculation, TheFormulaOverviewMarksExportAndInputValues) {
+  CoRIXSubData::CVariableDef width;
+  width.desc = "Breite";
+  width.varName = "b";
+  width.unit = "m";
+  data_.m_oRIXData.exportValues.Add(width);
+  TypeFormula("b = 2.00");
+  TypeFormula("A = b*3 = 0.00 [m]");
+  TypeFormula("b*2 == 0.00");
+  const std::string before = Text();
+
+  std::vector<std::string> rows;
+  std::vector<std::string> readOnly;
+  const auto look = [&](CFormulaGrid& grid) {
+    std::string flags;
+    for (int row = 1; row < grid.GetRowCount(); ++row) {
+      for (int col = 0; col < CFormulaGrid::kColumnCount; ++col) flags += grid.IsCellReadOnly(row, col) ? 'r' : 'w';
+      flags += ' ';
+    }
+    readOnly.push_back(flags);
+  };
+  for (const int button : {IDCANCEL, IDOK}) {
+    rows.clear();
+    readOnly.clear();
+    KesuScopedModalHook hook([&](HWND dlg) {
+      EXPECT_EQ(IDD_ORIXDLGFORMULA, KesuGetDialogTemplateId(dlg));
+      auto* dialog = static_cast<CoRIXDlgFormula*>(CWnd::FromHandlePermanent(dlg));
+      ASSERT_NE(nullptr, dialog);
+      CFormulaGrid& grid = dialog->m_grid;
+      for (int row = 0; row < grid.GetRowCount(); ++row) {
+        std::string line;
+        for (int col = 0; col < CFormulaGrid::kColumnCount; ++col) line += std::string(grid.GetItemText(row, col)) + "|";
+        rows.push_back(line);
+      }
+      look(grid);
+      // Ticking "Eingabe" of A opens its description and unit.
+      CRect cell;
+      ASSERT_TRUE(grid.GetCellRect(2, CFormulaGrid::kInput, &cell));
+      KesuClick(grid.m_hWnd, cell.CenterPoint().x, cell.CenterPoint().y);
+      KesuPumpMessages();
+      look(grid);
+      grid.SetFocus();
+      grid.SetFocusCell(2, CFormulaGrid::kDesc);
+      KesuKeyPress(VK_F2);
+      KesuPumpMessages();
+      KesuTypeText("Fläche");
+      KesuKeyPress(VK_RETURN);
+      KesuPumpMessages();
+      EXPECT_TRUE(KesuRenderWindowToPng(dlg, kesutest::PicturePath("orixdlgformula11505.png").c_str()));
+      KesuClick(::GetDlgItem(dlg, button));
+    });
+    Page().SendMessage(WM_COMMAND, 11545, 0);
+    KesuPumpMessages();
+    if (button == IDCANCEL) {
+      EXPECT_EQ(0, data_.m_oRIXData.inputValues.GetSize()) << "Cancel keeps the lists";
+    }
+  }
+  ASSERT_EQ(4u, rows.size());
+  // The overview calculated a copy: results are shown, the editor is unchanged.
+  EXPECT_EQ("Breite|b|2.00|2|m|||", rows[1]);
+  EXPECT_NE(std::string::npos, rows[2].find("|A|b*3|6")) << rows[2];
+  EXPECT_EQ(before, Text());
+  ASSERT_EQ(2u, readOnly.size());
+  EXPECT_EQ("wrrrwww rrrrrww rrrrrrw ", readOnly[0]);
+  EXPECT_EQ("wrrrwww wrrrwww rrrrrrw ", readOnly[1]);
+  ASSERT_EQ(1, data_.m_oRIXData.exportValues.GetSize());
+  ASSERT_EQ(1, data_.m_oRIXData.inputValues.GetSize());
+  EXPECT_EQ("A", std::string(data_.m_oRIXData.inputValues[0].varName));
+  EXPECT_EQ("Fläche", std::string(data_.m_oRIXData.inputValues[0].desc));
+  EXPECT_DOUBLE_EQ(6.0, data_.m_oRIXData.inputValues[0].val);
 }
 
 TEST(RtfEscapeText, PlainTextBecomesAnRtfFragment) {

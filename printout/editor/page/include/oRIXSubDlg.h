@@ -155,6 +155,8 @@ class CoRIXSubDlg : public CDialog {
   BOOL RunSearchCommand(UINT id);
   // Settings (40011) and macros (40003).
   BOOL RunSettingsCommand(UINT id);
+  // The overview of the text's formulas (11545).
+  void ShowFormulaOverview();
   BOOL bSymbolDlgCreated = FALSE;
   BOOL bSymbolDlgShown = FALSE;
   CoRIXDlgSymbol symbolDlg;
