@@ -11,7 +11,7 @@
 
 #include "DlgImportVal.h"
 #include "DlgSimpleImportVal.h"
-#include "PageDriver.h"
+#include "EditorPageFixture.h"
 #include "ProgressDlg.h"
 #include "RegSettings.h"
 #include "VAVIR.h"
@@ -47,29 +47,14 @@ void WriteSource(const std::string& path) {
   VAVIR_CloseDoc(doc);
 }
 
-class EditorCalculation : public ::testing::Test {
+class EditorCalculation : public pagetest::EditorPageTest {
  protected:
   void SetUp() override {
-    tree_.Dir("registry");
     tree_.Dir("project");
     WriteSource(tree_.Path("project/12 Wall.csx"));
-    theRegSettings.SetInt("", "boRIX", 1);
     theRegSettings.SetInt("oRIX", "ltHide", 0);
     theRegSettings.SetInt("oRIX", "ltCmd", 0);
-    host_ = std::make_unique<PageHost>(&data_, 900, 420);
-    Editor().SetFocus();
-  }
-  void TearDown() override {
-    host_.reset();
-    theRegSettings.SetInt("", "boRIX", 0);
-  }
-
-  CoRIXSubDlg& Page() { return host_->page.m_editor; }
-  CoRIXRichEditCtrl& Editor() { return Page().editor; }
-  std::string Text() {
-    CString text;
-    Editor().GetWindowText(text);
-    return std::string(text);
+    EditorPageTest::SetUp();
   }
   static std::string Whole(const CRtfBlockBuffer& buffer) {
     std::string out;
@@ -89,10 +74,6 @@ class EditorCalculation : public ::testing::Test {
     KesuKeyPress(VK_RETURN);
     KesuPumpMessages();
   }
-  void Press(UINT key, UINT modifiers = 0) {
-    KesuKeyPress(key, modifiers);
-    KesuPumpMessages();
-  }
   // Right-clicks into the editor and picks the menu entry of that text.
   void ContextCommand(const char* text) {
     pagetest::MenuHook hook([&](const KesuMenuChoice& choice) -> UINT {
@@ -108,8 +89,8 @@ class EditorCalculation : public ::testing::Test {
     Editor().SetSel(0, -1);
     Editor().ReplaceSelection("");
   }
-  // The imported entries of the position's printout variables.
-  // "path|name|value|message" of each imported entry.
+  // "path|name|value|message" of each imported entry of the printout
+  // variables.
   std::vector<std::string> Imported() {
     CArray<CImportData::ImpVal, const CImportData::ImpVal&> values;
     data_.m_VarDef.GetImportedValues(values);
@@ -123,11 +104,7 @@ class EditorCalculation : public ::testing::Test {
     return out;
   }
 
-  kesutest::TempTree tree_;
-  kesutest::ScopedEnv registry_{"KESU_REGISTRY", tree_.Path("registry")};
   kesutest::ScopedCurrentDir current_{tree_.Path("project")};
-  RecordingData data_;
-  std::unique_ptr<PageHost> host_;
 };
 
 TEST_F(EditorCalculation, F5CalculatesTypedFormulasAndStoresThePage) {
