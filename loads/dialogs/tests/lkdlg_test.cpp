@@ -16,6 +16,8 @@
 #include "LKResultDlg.h"
 #include "VAVIR.h"
 #include "kesugdi.h"
+#include "kesutest/GridInput.h"
+#include "kesutest/Pictures.h"
 #include "kesutest/TempTree.h"
 #include "msgbox.h"
 #include "winhost.h"
@@ -25,13 +27,7 @@ namespace {
 
 using Grid = CZUXGridCtrl;
 
-std::string PicturePath(const char* name) {
-  const char* dir = std::getenv("KESU_TEST_OUTPUT");
-  const std::filesystem::path folder =
-      dir != nullptr && *dir != 0 ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(folder);
-  return (folder / name).string();
-}
+using kesutest::PicturePath;
 
 // The G1 example's position, read as the module reads it (with the module's
 // options for the load combinations).
@@ -65,69 +61,10 @@ std::string Combinations(const CLKData& data) {
   return all;
 }
 
-// ---- the user's hands ---------------------------------------------------------------
-
-CPoint CellCentre(Grid& grid, int row, int col) {
-  CRect rect;
-  EXPECT_TRUE(grid.GetCellRect(row, col, &rect)) << row << "," << col;
-  return rect.CenterPoint();
-}
-
-void EndOpenEditor(Grid& grid) {
-  if (::IsWindow(::GetDlgItem(grid.m_hWnd, IDC_INPLACE_CONTROL))) {
-    KesuKeyPress(VK_ESCAPE);
-    KesuPumpMessages();
-  }
-}
-
-// Opens the cell's editor with F2, replaces its text and ends with Return.
-void TypeInto(Grid& grid, int row, int col, const char* text) {
-  grid.SetFocus();
-  grid.SetFocusCell(row, col);
-  KesuKeyPress(VK_F2);
-  KesuPumpMessages();
-  ::SendMessageA(::GetDlgItem(grid.m_hWnd, IDC_INPLACE_CONTROL), EM_SETSEL, 0, -1);
-  KesuKeyPress(VK_DELETE);
-  KesuTypeText(text);
-  KesuKeyPress(VK_RETURN);
-  KesuPumpMessages();
-  EndOpenEditor(grid);
-}
-
-// Opens a list cell with F2 and picks entry `nth` with the keys.
-void Choose(Grid& grid, int row, int col, int nth) {
-  grid.SetFocus();
-  grid.SetFocusCell(row, col);
-  KesuKeyPress(VK_F2);
-  KesuPumpMessages();
-  KesuKeyPress(VK_HOME);
-  for (int i = 0; i < nth; ++i) KesuKeyPress(VK_DOWN);
-  KesuKeyPress(VK_RETURN);
-  KesuPumpMessages();
-  EndOpenEditor(grid);
-}
-
-void Press(HWND dialog, int id) {
-  HWND button = ::GetDlgItem(dialog, id);
-  ASSERT_NE(button, nullptr) << id;
-  KesuClick(button);
-  KesuPumpMessages();
-}
-
-// Right-clicks the cell and answers the context menu with the item `text`.
-bool ChooseFromMenu(Grid& grid, int row, int col, const char* text) {
-  bool found = false;
-  const KesuMenuHook previous = KesuSetMenuHook([&](const KesuMenuChoice& choice) -> UINT {
-    const UINT id = KesuFindMenuCommand(choice.menu, text);
-    found = id != 0;
-    return id;
-  });
-  const CPoint p = CellCentre(grid, row, col);
-  KesuRightClick(grid.m_hWnd, p.x, p.y);
-  KesuPumpMessages();
-  KesuSetMenuHook(previous);
-  return found;
-}
+using kesutest::ChooseFromMenu;
+using kesutest::Choose;
+using kesutest::Press;
+using kesutest::TypeInto;
 
 bool Visible(HWND dialog, int id) { return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE; }
 std::string Text(Grid& grid, int row, int col) { return std::string(grid.GetItemText(row, col)); }

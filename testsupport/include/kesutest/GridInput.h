@@ -1,7 +1,7 @@
-// A user's hands on a grid of the suite: typing into a cell, choosing an
-// entry of a list cell, clicking a dialog button, and right-clicking a cell
-// to read and answer its context menu. For targets that link the grid
-// library.
+// A user's hands on a grid of the suite: clicking or typing into a cell,
+// choosing an entry of a list cell, clicking a dialog button, and
+// right-clicking a cell to read and answer its context menu. For targets
+// that link the grid library.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -56,6 +56,13 @@ inline void Choose(CGridCtrl& grid, int row, int col, int nth) {
   EndOpenEditor(grid);
 }
 
+// A left click into the middle of the cell.
+inline void ClickCell(CGridCtrl& grid, int row, int col) {
+  const CPoint p = CellCentre(grid, row, col);
+  KesuClick(grid.m_hWnd, p.x, p.y);
+  KesuPumpMessages();
+}
+
 inline void Press(HWND dialog, int id) {
   HWND button = ::GetDlgItem(dialog, id);
   ASSERT_NE(button, nullptr) << id;
@@ -63,11 +70,22 @@ inline void Press(HWND dialog, int id) {
   KesuPumpMessages();
 }
 
+// Right-clicks the cell and lets `answer` read and answer the context menu
+// it opens; the hook in place before is back afterwards.
+template <class Answer>
+void AnswerContextMenu(CGridCtrl& grid, int row, int col, Answer answer) {
+  const KesuMenuHook previous = KesuSetMenuHook([&](const KesuMenuChoice& choice) -> UINT { return answer(choice); });
+  const CPoint p = CellCentre(grid, row, col);
+  KesuRightClick(grid.m_hWnd, p.x, p.y);
+  KesuPumpMessages();
+  KesuSetMenuHook(previous);
+}
+
 // Right-clicks the cell and returns the texts of its context menu ("-" for
 // a separator); the menu is answered with the item `choose`, or dismissed.
 inline std::vector<std::string> RightClick(CGridCtrl& grid, int row, int col, const char* choose = nullptr) {
   std::vector<std::string> texts;
-  const KesuMenuHook previous = KesuSetMenuHook([&](const KesuMenuChoice& choice) -> UINT {
+  AnswerContextMenu(grid, row, col, [&](const KesuMenuChoice& choice) -> UINT {
     char text[128];
     for (int i = 0; i < ::GetMenuItemCount(choice.menu); ++i) {
       text[0] = 0;
@@ -76,11 +94,19 @@ inline std::vector<std::string> RightClick(CGridCtrl& grid, int row, int col, co
     }
     return choose != nullptr ? KesuFindMenuCommand(choice.menu, choose) : 0;
   });
-  const CPoint p = CellCentre(grid, row, col);
-  KesuRightClick(grid.m_hWnd, p.x, p.y);
-  KesuPumpMessages();
-  KesuSetMenuHook(previous);
   return texts;
+}
+
+// Right-clicks the cell and answers the context menu with the item `text`;
+// false when the menu offers no such item.
+inline bool ChooseFromMenu(CGridCtrl& grid, int row, int col, const char* text) {
+  bool found = false;
+  AnswerContextMenu(grid, row, col, [&](const KesuMenuChoice& choice) -> UINT {
+    const UINT id = KesuFindMenuCommand(choice.menu, text);
+    found = id != 0;
+    return id;
+  });
+  return found;
 }
 
 }  // namespace kesutest

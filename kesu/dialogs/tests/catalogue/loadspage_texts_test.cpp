@@ -7,15 +7,11 @@
 // run in a process started for them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "CatalogueProcess.h"
 #include "KesuDialogActions.h"
 #include "KesuDlg.h"
 #include "KesuLastDlg.h"
@@ -24,11 +20,8 @@
 #include "kesutest/GridInput.h"
 #include "msgbox.h"
 #include "winhost.h"
-#include "winreg.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string ItemText(HWND dialog, int id) {
   char text[128] = {};
@@ -95,22 +88,9 @@ TEST(LoadsPageTexts, ThePageTheGridAndTheDialogUseTheirModulesAndContexts) {
     CheckLoadsPageTexts();
     return;
   }
-  std::string folder = (fs::temp_directory_path() / "kesuloadstexts-XXXXXX").string();
-  ASSERT_NE(nullptr, ::mkdtemp(folder.data()));
-  const fs::path root = folder;
-  struct Remove {
-    fs::path path;
-    ~Remove() {
-      std::error_code ignored;
-      fs::remove_all(path, ignored);
-    }
-  } remove{root};
-  for (const auto& entry : fs::directory_iterator(KESU_DATA_DIR)) {
-    if (entry.path().filename() != "startup.log") fs::create_symlink(entry.path(), root / entry.path().filename());
-  }
   std::string catalogue;
   auto entry = [&](const char* module, const char* context, const char* text, const std::string& shown) {
-    catalogue += std::string(module) + "\t" + context + "\t" + text + "\t" + shown + "\n";
+    catalogue += kesutexts::Entry(module, context, text, shown);
   };
   for (const char* text : {"Lastübernahme", "Teilsicherheitsbeiwerte"}) {
     entry("tragon_i_Kesu", "KesuLast", text, std::string("<") + text + ">");
@@ -127,31 +107,7 @@ TEST(LoadsPageTexts, ThePageTheGridAndTheDialogUseTheirModulesAndContexts) {
     entry("tragon_i_kesu", "KesuLast", text, "falsch");
     entry("tragon_i_Kesu", "KesuLastTeilsicherheit", text, "falsch");
   }
-  fs::create_directories(root / "trelo" / "testsprache");
-  std::ofstream(root / "trelo" / "testsprache" / "ZUX Eingabe.trl", std::ios::binary) << catalogue;
-  HKEY key = nullptr;
-  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\ZUX\\TRELO", 0, nullptr, 0, KEY_WRITE,
-                                           nullptr, &key, nullptr));
-  const char language[] = "testsprache";
-  ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "ZUX Eingabe", 0, REG_SZ, reinterpret_cast<const BYTE*>(language),
-                                          sizeof language));
-  RegCloseKey(key);
-
-  const pid_t child = fork();
-  ASSERT_NE(-1, child);
-  if (child == 0) {
-    setenv("KESU_ROOT", root.c_str(), 1);
-    setenv("KESU_LOADSPAGE_TEXTS_CHILD", "1", 1);
-    char filter[] = "--gtest_filter=LoadsPageTexts.*";
-    char self[] = "/proc/self/exe";
-    char* argv[] = {self, filter, nullptr};
-    execv(self, argv);
-    _exit(127);
-  }
-  int status = 0;
-  ASSERT_EQ(child, waitpid(child, &status, 0));
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(0, WEXITSTATUS(status)) << "the checks failed in the started process (see its output above)";
+  kesutexts::RunWithCatalogue(catalogue, "LoadsPageTexts.*", "KESU_LOADSPAGE_TEXTS_CHILD");
 }
 
 }  // namespace

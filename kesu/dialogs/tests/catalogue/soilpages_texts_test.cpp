@@ -6,23 +6,19 @@
 // a process started for them.)
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "CatalogueProcess.h"
 #include "KesuBomeSubDlgs.h"
 #include "KesuDialogActions.h"
 #include "KesuDlg.h"
 #include "VAVIR.h"
 #include "winhost.h"
-#include "winreg.h"
 
 namespace {
 
@@ -161,19 +157,6 @@ TEST(SoilPageTexts, EveryTextIsTranslatedWithTheModuleAndItsDialogsContext) {
     CheckTexts();
     return;
   }
-  std::string folder = (fs::temp_directory_path() / "kesusoiltexts-XXXXXX").string();
-  ASSERT_NE(nullptr, ::mkdtemp(folder.data()));
-  const fs::path root = folder;
-  struct Remove {
-    fs::path path;
-    ~Remove() {
-      std::error_code ignored;
-      fs::remove_all(path, ignored);
-    }
-  } remove{root};
-  for (const auto& entry : fs::directory_iterator(KESU_DATA_DIR)) {
-    if (entry.path().filename() != "startup.log") fs::create_symlink(entry.path(), root / entry.path().filename());
-  }
   // Each context's own texts, then decoys under the other module and under
   // the other contexts (where a text is not also that context's own).
   const std::vector<std::pair<const Context*, const std::vector<const char*>*>> own = {
@@ -189,39 +172,16 @@ TEST(SoilPageTexts, EveryTextIsTranslatedWithTheModuleAndItsDialogsContext) {
   std::string catalogue;
   for (const auto& [context, texts] : own) {
     for (const char* text : *texts) {
-      catalogue += std::string("tragon_i_kesu\t") + context->name + "\t" + text + "\t" + Marked(*context, text) + "\n";
-      catalogue += std::string("tragon_i_common\t") + context->name + "\t" + text + "\tfalsch\n";
+      catalogue += kesutexts::Entry("tragon_i_kesu", context->name, text, Marked(*context, text));
+      catalogue += kesutexts::Entry("tragon_i_common", context->name, text, "falsch");
       for (const auto& [other, unused] : own) {
-        if (!isOwn(other, text)) catalogue += std::string("tragon_i_kesu\t") + other->name + "\t" + text + "\tfalsch\n";
+        if (!isOwn(other, text)) catalogue += kesutexts::Entry("tragon_i_kesu", other->name, text, "falsch");
       }
     }
   }
-  catalogue += "tragon_i_kesu\tKesuDlg\tKohäsion\tfalsch\n";
-  fs::create_directories(root / "trelo" / "testsprache");
-  std::ofstream(root / "trelo" / "testsprache" / "ZUX Eingabe.trl", std::ios::binary) << catalogue;
-  HKEY key = nullptr;
-  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\ZUX\\TRELO", 0, nullptr, 0, KEY_WRITE,
-                                           nullptr, &key, nullptr));
-  const char language[] = "testsprache";
-  ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "ZUX Eingabe", 0, REG_SZ, reinterpret_cast<const BYTE*>(language),
-                                          sizeof language));
-  RegCloseKey(key);
-
-  const pid_t child = fork();
-  ASSERT_NE(-1, child);
-  if (child == 0) {
-    setenv("KESU_ROOT", root.c_str(), 1);
-    setenv(kChildFlag, "1", 1);
-    char filter[] = "--gtest_filter=SoilPageTexts.EveryTextIsTranslatedWithTheModuleAndItsDialogsContext";
-    char self[] = "/proc/self/exe";
-    char* argv[] = {self, filter, nullptr};
-    execv(self, argv);
-    _exit(127);
-  }
-  int status = 0;
-  ASSERT_EQ(child, waitpid(child, &status, 0));
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(0, WEXITSTATUS(status)) << "the checks failed in the started process (see its output above)";
+  catalogue += kesutexts::Entry("tragon_i_kesu", "KesuDlg", "Kohäsion", "falsch");
+  kesutexts::RunWithCatalogue(catalogue, "SoilPageTexts.EveryTextIsTranslatedWithTheModuleAndItsDialogsContext",
+                               kChildFlag);
 }
 
 }  // namespace

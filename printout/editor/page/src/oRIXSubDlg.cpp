@@ -510,30 +510,25 @@ BOOL CoRIXSubDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CoRIXSubDlg::SetCharacterEffect(UINT id) {
+  // Sub- and superscript share their mask, so that one takes the other away.
+  struct Effect {
+    UINT id;
+    BOOL CoRIXSubDlg::*mirror;
+    DWORD mask;
+    DWORD effect;
+  };
+  static constexpr Effect kEffects[] = {
+      {orixcmd::kBold, &CoRIXSubDlg::bBold, CFM_BOLD, CFE_BOLD},
+      {orixcmd::kItalic, &CoRIXSubDlg::bItalic, CFM_ITALIC, CFE_ITALIC},
+      {orixcmd::kUnderline, &CoRIXSubDlg::bUnderline, CFM_UNDERLINE, CFE_UNDERLINE},
+      {orixcmd::kSubscript, &CoRIXSubDlg::bSubscript, CFM_SUBSCRIPT | CFM_SUPERSCRIPT, CFE_SUBSCRIPT},
+      {orixcmd::kSuperscript, &CoRIXSubDlg::bSuperscript, CFM_SUBSCRIPT | CFM_SUPERSCRIPT, CFE_SUPERSCRIPT},
+  };
   const BOOL on = IsChecked(firstToolBar, id);
-  switch (id) {
-    case orixcmd::kBold:
-      bBold = on;
-      editor.SetEffects(CFM_BOLD, on ? CFE_BOLD : 0, FALSE);
-      break;
-    case orixcmd::kItalic:
-      bItalic = on;
-      editor.SetEffects(CFM_ITALIC, on ? CFE_ITALIC : 0, FALSE);
-      break;
-    case orixcmd::kUnderline:
-      bUnderline = on;
-      editor.SetEffects(CFM_UNDERLINE, on ? CFE_UNDERLINE : 0, FALSE);
-      break;
-    case orixcmd::kSubscript:
-      bSubscript = on;
-      editor.SetEffects(CFM_SUBSCRIPT | CFM_SUPERSCRIPT, on ? CFE_SUBSCRIPT : 0, FALSE);
-      break;
-    case orixcmd::kSuperscript:
-      bSuperscript = on;
-      editor.SetEffects(CFM_SUBSCRIPT | CFM_SUPERSCRIPT, on ? CFE_SUPERSCRIPT : 0, FALSE);
-      break;
-    default:
-      break;
+  for (const Effect& effect : kEffects) {
+    if (effect.id != id) continue;
+    this->*effect.mirror = on;
+    editor.SetEffects(effect.mask, on ? effect.effect : 0, FALSE);
   }
 }
 
