@@ -12,10 +12,14 @@
 #include "ResizeCtrl.h"
 #include "afxcmn.h"
 #include "afxwin.h"
+#include "ImportData.h"
 #include "oRIXDlgSymbol.h"
 #include "oRIXRichEditCtrl.h"
 
 class CoRIXSubData;
+class CBaseData;
+class CVarDef;
+class CoRIXSubDlg;
 
 constexpr UINT IDD_ORIXSUBDLG = 11623;
 constexpr UINT IDC_ORIX_EDITOR = 4677;
@@ -62,6 +66,20 @@ enum : UINT {
   kStandAlone = 40032,
 };
 }  // namespace orixcmd
+
+// The value take-over dialogs live in the printout dialogs above this
+// library; they install themselves here when their library is linked. Each
+// entry may be NULL (the command then does nothing).
+struct CoRIXPageLinks {
+  // An imported entry of the same source path takes the value, otherwise
+  // one is appended.
+  void (*addImportedValue)(CVarDef& list, const CImportData::ImpVal& value) = nullptr;
+  // The take-over dialog on the position; TRUE on OK.
+  BOOL (*takeOverValues)(CBaseData* data, CWnd* parent) = nullptr;
+  // The single-value dialog: on OK the page's selection becomes the value's
+  // name and the value a printout variable of the position.
+  void (*takeOverSingleValue)(CoRIXSubDlg* page) = nullptr;
+};
 
 class CoRIXSubDlg : public CDialog {
  public:
@@ -118,6 +136,27 @@ class CoRIXSubDlg : public CDialog {
   BOOL bEmbedded = TRUE;
   HACCEL hAccel = nullptr;
   CoRIXSubData* pData = nullptr;
+  static CoRIXPageLinks links;
+
+  // ---- Calculation and value take-over ------------------------------
+  // Calculates the editor's text (mode: -1 from commands, 1 on loading),
+  // stores the page and takes the text's take-over commands over.
+  void Calculate(int mode);
+  // The "LT|path|name" entries of the list become imported values.
+  void TakeOverLoadTransfers(const CStringArray& list);
+  // Asks for the input values and writes them into the input formulas;
+  // unless bAlways, only for a template position.
+  void ApplyInputValues(BOOL bAlways, CoRIXSubData* document);
+  void InsertLoadTransferProtocol();
+  void InsertSingleValue();
+  // The commands of the page's dialogs; FALSE for an id none of them knows.
+  BOOL RunDialogCommand(UINT id);
+  // Search (11539), replace (11540), F3 and Alt+F3.
+  BOOL RunSearchCommand(UINT id);
+  // Settings (40011) and macros (40003).
+  BOOL RunSettingsCommand(UINT id);
+  // The overview of the text's formulas (11545).
+  void ShowFormulaOverview();
   BOOL bSymbolDlgCreated = FALSE;
   BOOL bSymbolDlgShown = FALSE;
   CoRIXDlgSymbol symbolDlg;

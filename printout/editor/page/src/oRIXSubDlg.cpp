@@ -333,9 +333,11 @@ BOOL CoRIXSubDlg::UpdateData(BOOL bSave) {
       CRtfBlockBuffer whole;
       editor.StreamOut(whole, FALSE);
       editor.StreamIn(whole, FALSE);
+      Calculate(1);
       pData->bRepaste = FALSE;
     }
     pData->RefreshAndRecalculate();
+    Calculate(1);
   }
   ApplyZoom();
   editor.Invalidate();
@@ -610,6 +612,9 @@ void CoRIXSubDlg::ShowInsertMenu() {
   const UINT choice = TrackMenu(menu, CursorPoint());
   if (choice == 1) ShowSymbolDialog();
   if (choice == 6) InsertPageBreak();
+  if (choice == 3) RunDialogCommand(313);
+  if (choice == 5) RunDialogCommand(340);
+  if (choice >= 330 && choice <= 332) RunDialogCommand(choice);
 }
 
 void CoRIXSubDlg::ShowSymbolDialog() {
@@ -753,7 +758,7 @@ BOOL CoRIXSubDlg::RunCommand(UINT id) {
     SetCharacterEffect(button);
     return TRUE;
   }
-  return FALSE;
+  return RunDialogCommand(id);
 }
 
 // ---------------------------------------------------------------------------

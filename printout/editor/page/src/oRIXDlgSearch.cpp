@@ -1,0 +1,116 @@
+#include "oRIXDlgSearch.h"
+
+#include "TreloManager.h"
+#include "oRIXSubData.h"
+#include "oRIXSubDlg.h"
+
+CoRIXDlgSearch::CoRIXDlgSearch(CWnd* pParent) : CoRIXDlgSearch(IDD_ORIXDLGSEARCH, "DlgSearch", pParent) {}
+
+CoRIXDlgSearch::CoRIXDlgSearch(UINT templateId, const char* context, CWnd* pParent)
+    : CDialog(templateId, pParent), m_context(context) {}
+
+CoRIXDlgSearch::~CoRIXDlgSearch() = default;
+
+void CoRIXDlgSearch::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Check(pDX, orixsearch::kCase, bCase);
+  DDX_Radio(pDX, orixsearch::kUp, direction);
+  DDX_Text(pDX, orixsearch::kSearchText, searchText);
+  DDX_Check(pDX, orixsearch::kWord, bWord);
+  DDX_Check(pDX, orixsearch::kWholeText, bWholeText);
+}
+
+BOOL CoRIXDlgSearch::OnInitDialog() {
+  CDialog::OnInitDialog();
+  TRELO_HWNDTranslate("ZUX Eingabe", "tragon_i_oRIX", m_context, m_hWnd);
+  UpdateData(TRUE);
+  EnableDirection();
+  return TRUE;
+}
+
+void CoRIXDlgSearch::EnableDirection() {
+  for (const int id : {orixsearch::kUp, orixsearch::kDown}) {
+    if (CWnd* radio = GetDlgItem(id)) radio->EnableWindow(!bWholeText);
+  }
+}
+
+BOOL CoRIXDlgSearch::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == orixsearch::kWholeText && HIWORD(wParam) == BN_CLICKED) {
+    UpdateData(TRUE);
+    EnableDirection();
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+CoRIXDlgReplace::CoRIXDlgReplace(CWnd* pParent) : CoRIXDlgSearch(IDD_ORIXDLGREPLACE, "DlgReplace", pParent) {
+  direction = 1;
+}
+
+CoRIXDlgReplace::~CoRIXDlgReplace() = default;
+
+void CoRIXDlgReplace::DoDataExchange(CDataExchange* pDX) {
+  CoRIXDlgSearch::DoDataExchange(pDX);
+  DDX_Check(pDX, orixsearch::kAll, bAll);
+  DDX_Check(pDX, orixsearch::kAsk, bAsk);
+  DDX_Text(pDX, orixsearch::kReplaceText, replaceText);
+}
+
+// ---------------------------------------------------------------------------
+// The page's search commands
+
+namespace {
+
+// Shows a search or replace dialog with the document's options; on OK the
+// options go back into the document, a search over the whole text starting
+// at the top and running downwards. FALSE on cancel.
+BOOL AskSearchOptions(CoRIXDlgSearch& dialog, CoRIXSubData& doc, CRichEditCtrl& editor) {
+  dialog.bCase = doc.bCase;
+  dialog.bWord = doc.bWord;
+  dialog.direction = doc.bDirection;
+  dialog.searchText = doc.searchStr;
+  if (dialog.DoModal() != IDOK) return FALSE;
+  if (dialog.bWholeText) {
+    dialog.direction = 1;
+    editor.SetSel(0, 0);
+  }
+  doc.bCase = dialog.bCase;
+  doc.bWord = dialog.bWord;
+  doc.bDirection = dialog.direction;
+  doc.searchStr = dialog.searchText;
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL CoRIXSubDlg::RunSearchCommand(UINT id) {
+  const bool search = id == 11539 || id == 11540 || id == 40035 || id == 40042;
+  if (!search) return RunSettingsCommand(id);
+  if (pData == nullptr) return TRUE;
+  CoRIXSubData& doc = *pData;
+  switch (id) {
+    case 11539: {
+      CoRIXDlgSearch dialog(this);
+      if (AskSearchOptions(dialog, doc, editor)) {
+        editor.FindText(dialog.searchText, dialog.bCase, dialog.bWord, dialog.direction, FALSE);
+      }
+      return TRUE;
+    }
+    case 11540: {
+      CoRIXDlgReplace dialog(this);
+      dialog.replaceText = doc.replaceStr;
+      if (AskSearchOptions(dialog, doc, editor)) {
+        doc.replaceStr = dialog.replaceText;
+        editor.FindReplace(dialog.searchText, dialog.replaceText, dialog.bCase, dialog.bWord, dialog.direction,
+                           dialog.bAsk, dialog.bAll);
+      }
+      return TRUE;
+    }
+    case 40035:  // F3
+      editor.FindText(doc.searchStr, doc.bCase, doc.bWord, doc.bDirection, FALSE);
+      return TRUE;
+    default:  // Alt+F3: always asks, never all at once
+      editor.FindReplace(doc.searchStr, doc.replaceStr, doc.bCase, doc.bWord, doc.bDirection, TRUE, FALSE);
+      return TRUE;
+  }
+}
