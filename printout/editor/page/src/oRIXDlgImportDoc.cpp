@@ -138,5 +138,9 @@ BOOL CoRIXSubDlg::RunImportCommand(UINT id) {
     InsertDocument(static_cast<int>(id - 330));
     return TRUE;
   }
+  if (id == 40043 || id == 313) {
+    InsertFromDatabase();
+    return TRUE;
+  }
   return FALSE;
 }

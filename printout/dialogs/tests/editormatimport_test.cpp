@@ -1,0 +1,163 @@
+// Catalogue values inserted into the editor page through the database
+// import dialog, as the user ticks them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MateHandler.h"
+#include "PageDriver.h"
+#include "RegSettings.h"
+#include "StdProfile.h"
+#include "TreePath.h"
+#include "kesutest/Pictures.h"
+#include "kesutest/TempTree.h"
+#include "oRIXMatDlg.h"
+#include "oRIXSubData.h"
+#include "winres.h"
+
+namespace {
+
+using pagetest::PageHost;
+using pagetest::RecordingData;
+using Items = CArray<CoRIXMatGrid::CImportItem, const CoRIXMatGrid::CImportItem&>;
+
+CoRIXMatGrid::CImportItem Item(BOOL active, const char* desc, const char* value, const char* unit) {
+  CoRIXMatGrid::CImportItem item;
+  item.active = active;
+  item.desc = desc;
+  item.varName = "v";
+  item.value = value;
+  item.unit = unit;
+  return item;
+}
+
+TEST(MatImportTable, OneValueIsOneRowAndTwoGetATitleRowWithPlainTextsEscaped) {
+  Items items;
+  items.Add(Item(TRUE, "Wichte", "25", "kN/m\\'b3"));
+  items.Add(Item(FALSE, "Nicht", "1", "m"));
+  CStringArray texts;
+  EXPECT_EQ(0, BuildMatImportTable("T", Items(), texts));
+  EXPECT_EQ(0, texts.GetSize());
+  // A brace or backslash in a plain text must not break the document's RTF.
+  EXPECT_EQ(1, BuildMatImportTable("Beton {a}\\b", items, texts));
+  ASSERT_EQ(5, texts.GetSize());
+  EXPECT_EQ(CString("Beton \\{a\\}\\\\b - Wichte"), texts[0]);
+  EXPECT_EQ(CString("\\cf2 v"), texts[1]);
+  EXPECT_EQ(CString("="), texts[2]);
+  EXPECT_EQ(CString("\\qr 25"), texts[3]);
+  EXPECT_EQ(CString("\\qr [kN/m\\'b3]\\cf0 "), texts[4]);
+
+  items.Add(Item(TRUE, "Festigkeit", "1{2", "N/mm\\'b2"));
+  EXPECT_EQ(3, BuildMatImportTable("Höhe", items, texts));
+  ASSERT_EQ(15, texts.GetSize());
+  EXPECT_EQ(CString("\\b H\\'f6he\\b0"), texts[0]);
+  for (int c = 1; c < 5; ++c) EXPECT_EQ(CString(""), texts[c]);
+  EXPECT_EQ(CString("Wichte"), texts[5]);
+  EXPECT_EQ(CString("Festigkeit"), texts[10]);
+  EXPECT_EQ(CString("\\qr 1\\{2"), texts[13]);
+}
+
+class EditorMatImport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree_.Dir("registry");
+    theRegSettings.SetInt("", "boRIX", 1);
+    // The shipped catalogue of the program root, opened anew.
+    g_MateHandler.EnableStandardDb(FALSE);
+    g_MateHandler.EnableStandardDb(TRUE);
+    host_ = std::make_unique<PageHost>(&data_, 900, 420);
+  }
+  void TearDown() override {
+    host_.reset();
+    theRegSettings.SetInt("", "boRIX", 0);
+  }
+  CoRIXSubDlg& Page() { return host_->page.m_editor; }
+  std::string Text() {
+    CString text;
+    Page().editor.GetWindowText(text);
+    return std::string(text);
+  }
+  void Open() {
+    Page().SendMessage(WM_COMMAND, 40043, 0);
+    KesuPumpMessages();
+  }
+  static CoRIXMatDlg& Dialog(HWND dlg) { return *static_cast<CoRIXMatDlg*>(CWnd::FromHandlePermanent(dlg)); }
+  static void ClickItem(CoRIXMatDlg& d, const char* path) {
+    HTREEITEM item = nullptr;
+    ASSERT_TRUE(FindTreeChildPath(item, nullptr, path, &d.tree, TRUE)) << path;
+    d.tree.EnsureVisible(item);
+    CRect rect;
+    d.tree.GetItemRect(item, &rect, TRUE);
+    KesuClick(d.tree.m_hWnd, rect.CenterPoint().x, rect.CenterPoint().y);
+    KesuPumpMessages();
+  }
+  static void Tick(CoRIXMatDlg& d, int row) {
+    CRect rect;
+    ASSERT_TRUE(d.grid.GetCellRect(row, 0, &rect));
+    KesuClick(d.grid.m_hWnd, rect.CenterPoint().x, rect.CenterPoint().y);
+    KesuPumpMessages();
+  }
+  static std::vector<int> Ticked(CoRIXMatDlg& d) {
+    std::vector<int> rows;
+    for (int row = 1; row < d.grid.GetRowCount(); ++row) {
+      if (d.grid.GetCheck(row, 0)) rows.push_back(row);
+    }
+    return rows;
+  }
+
+  kesutest::TempTree tree_;
+  kesutest::ScopedEnv registry_{"KESU_REGISTRY", tree_.Path("registry")};
+  RecordingData data_;
+  std::unique_ptr<PageHost> host_;
+};
+
+TEST_F(EditorMatImport, TicksAreSharedByTheObjectsOfANormAndTheTickedValuesInserted) {
+  std::vector<int> seenOnReturn;
+  UINT shown = 0;
+  {
+    KesuScopedModalHook hook([&](HWND dlg) {
+      shown = KesuGetDialogTemplateId(dlg);
+      CoRIXMatDlg& d = Dialog(dlg);
+      ClickItem(d, "Beton\\Normalbeton\\EC2\\C12/15");
+      ASSERT_GT(d.grid.GetRowCount(), 3);
+      EXPECT_TRUE(Ticked(d).empty());
+      Tick(d, 1);
+      Tick(d, 3);
+      ClickItem(d, "Beton\\Normalbeton\\EC2\\C16/20");
+      EXPECT_EQ((std::vector<int>{1, 3}), Ticked(d));
+      ClickItem(d, "Beton\\Normalbeton\\EC2\\C12/15");
+      seenOnReturn = Ticked(d);
+      EXPECT_TRUE(KesuRenderWindowToPng(dlg, kesutest::PicturePath("orixmatdlg11512.png").c_str()));
+      KesuClick(::GetDlgItem(dlg, IDOK));
+    });
+    Open();
+  }
+  EXPECT_EQ(IDD_ORIXMATDLG, shown);
+  EXPECT_EQ((std::vector<int>{1, 3}), seenOnReturn);
+  EXPECT_EQ(CString("C12/15"), data_.m_oRIXData.lastObj);
+  const std::string text = Text();
+  EXPECT_NE(std::string::npos, text.find("Normalbeton - EC2 - C12/15")) << text;
+  EXPECT_NE(std::string::npos, text.find("fck")) << text;
+
+  // Opened again, the last entry is chosen; a cancelled change is not kept.
+  std::string selected;
+  {
+    KesuScopedModalHook hook([&](HWND dlg) {
+      CoRIXMatDlg& d = Dialog(dlg);
+      selected = std::string(d.tree.GetItemText(d.tree.GetSelectedItem()));
+      EXPECT_EQ((std::vector<int>{1, 3}), Ticked(d));
+      Tick(d, 1);
+      KesuClick(::GetDlgItem(dlg, IDCANCEL));
+    });
+    Open();
+  }
+  EXPECT_EQ("C12/15", selected);
+  int mask = 0;
+  ASSERT_TRUE(data_.m_oRIXData.pathCheck.Lookup(data_.m_oRIXData.lastPath, mask));
+  EXPECT_EQ(0x5, mask);
+  EXPECT_EQ(text, Text());
+}
+
+}  // namespace
