@@ -23,40 +23,45 @@ using pagetest::PageHost;
 using pagetest::RecordingData;
 using Items = CArray<CoRIXMatGrid::CImportItem, const CoRIXMatGrid::CImportItem&>;
 
-CoRIXMatGrid::CImportItem Item(BOOL active, const char* desc, const char* value, const char* unit) {
+CoRIXMatGrid::CImportItem Item(BOOL active, const char* desc, const char* value, const char* unit, BOOL rtf) {
   CoRIXMatGrid::CImportItem item;
   item.active = active;
   item.desc = desc;
-  item.varName = "v";
+  item.varName = rtf ? "I\\sub y\\nosupersub " : "f{k}";
   item.value = value;
   item.unit = unit;
+  item.bRtf = rtf;
   return item;
 }
 
 TEST(MatImportTable, OneValueIsOneRowAndTwoGetATitleRowWithPlainTextsEscaped) {
   Items items;
-  items.Add(Item(TRUE, "Wichte", "25", "kN/m\\'b3"));
-  items.Add(Item(FALSE, "Nicht", "1", "m"));
+  items.Add(Item(TRUE, "Wichte", "25", "kN/m³", FALSE));
+  items.Add(Item(FALSE, "Nicht", "1", "m", FALSE));
   CStringArray texts;
   EXPECT_EQ(0, BuildMatImportTable("T", Items(), texts));
   EXPECT_EQ(0, texts.GetSize());
-  // A brace or backslash in a plain text must not break the document's RTF.
+  // A brace, backslash or umlaut in a plain text must not break the
+  // document's RTF.
   EXPECT_EQ(1, BuildMatImportTable("Beton {a}\\b", items, texts));
   ASSERT_EQ(5, texts.GetSize());
   EXPECT_EQ(CString("Beton \\{a\\}\\\\b - Wichte"), texts[0]);
-  EXPECT_EQ(CString("\\cf2 v"), texts[1]);
+  EXPECT_EQ(CString("\\cf2 f\\{k\\}"), texts[1]);
   EXPECT_EQ(CString("="), texts[2]);
   EXPECT_EQ(CString("\\qr 25"), texts[3]);
   EXPECT_EQ(CString("\\qr [kN/m\\'b3]\\cf0 "), texts[4]);
 
-  items.Add(Item(TRUE, "Festigkeit", "1{2", "N/mm\\'b2"));
+  // The profile catalogue's texts are RTF already and go in as given.
+  items.Add(Item(TRUE, "Tr\\'e4gheitsmoment y", "1{2", "cm\\super 4\\nosupersub ", TRUE));
   EXPECT_EQ(3, BuildMatImportTable("Höhe", items, texts));
   ASSERT_EQ(15, texts.GetSize());
   EXPECT_EQ(CString("\\b H\\'f6he\\b0"), texts[0]);
   for (int c = 1; c < 5; ++c) EXPECT_EQ(CString(""), texts[c]);
   EXPECT_EQ(CString("Wichte"), texts[5]);
-  EXPECT_EQ(CString("Festigkeit"), texts[10]);
+  EXPECT_EQ(CString("Tr\\'e4gheitsmoment y"), texts[10]);
+  EXPECT_EQ(CString("\\cf2 I\\sub y\\nosupersub "), texts[11]);
   EXPECT_EQ(CString("\\qr 1\\{2"), texts[13]);
+  EXPECT_EQ(CString("\\qr [cm\\super 4\\nosupersub ]\\cf0 "), texts[14]);
 }
 
 class EditorMatImport : public ::testing::Test {
@@ -122,6 +127,7 @@ TEST_F(EditorMatImport, TicksAreSharedByTheObjectsOfANormAndTheTickedValuesInser
       CoRIXMatDlg& d = Dialog(dlg);
       ClickItem(d, "Beton\\Normalbeton\\EC2\\C12/15");
       ASSERT_GT(d.grid.GetRowCount(), 3);
+      EXPECT_EQ(CString("N/mm²"), d.grid.GetCellText(1, 4));
       EXPECT_TRUE(Ticked(d).empty());
       Tick(d, 1);
       Tick(d, 3);
@@ -140,6 +146,8 @@ TEST_F(EditorMatImport, TicksAreSharedByTheObjectsOfANormAndTheTickedValuesInser
   const std::string text = Text();
   EXPECT_NE(std::string::npos, text.find("Normalbeton - EC2 - C12/15")) << text;
   EXPECT_NE(std::string::npos, text.find("fck")) << text;
+  // The escaped unit reads back as stored.
+  EXPECT_NE(std::string::npos, text.find("[N/mm²]")) << text;
 
   // Opened again, the last entry is chosen; a cancelled change is not kept.
   std::string selected;

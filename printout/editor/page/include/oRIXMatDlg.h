@@ -27,6 +27,9 @@ class CoRIXMatGrid : public CZUXGridCtrl {
     CString varName;
     CString value;
     CString unit;
+    // desc, varName and unit are RTF pieces (the profile catalogue's);
+    // otherwise plain texts, escaped when they go into the document.
+    BOOL bRtf = FALSE;
   };
 
   void SetupGrid() override;

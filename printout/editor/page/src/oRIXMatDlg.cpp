@@ -22,8 +22,10 @@ constexpr int kColumns = 5;
 // Only so many ticks fit into a folder's mask.
 constexpr int kMaskBits = 32;
 
-CString ForDisplay(const CString& rtf) {
+CString ForDisplay(const CString& text, BOOL bRtf) {
+  if (!bRtf) return text;
   CString plain;
+  const CString& rtf = text;
   CoRIXRichEditCtrl::RtfToFormulaText(plain, std::string_view(rtf.GetString(), static_cast<size_t>(rtf.GetLength())), 0,
                                       nullptr);
   return plain;
@@ -65,10 +67,10 @@ void CoRIXMatGrid::ExchangeData(BOOL bSave) {
   for (int i = 0; i < count; ++i) {
     const CImportItem& item = items[i];
     SetCheck(i + 1, 0, item.active ? 1 : 0);
-    SetCellText(i + 1, 1, ForDisplay(item.desc));
-    SetCellText(i + 1, 2, ForDisplay(item.varName));
+    SetCellText(i + 1, 1, ForDisplay(item.desc, item.bRtf));
+    SetCellText(i + 1, 2, ForDisplay(item.varName, item.bRtf));
     SetCellText(i + 1, 3, item.value);
-    SetCellText(i + 1, 4, ForDisplay(item.unit));
+    SetCellText(i + 1, 4, ForDisplay(item.unit, item.bRtf));
   }
   AdjustLayout();
   Refresh();
@@ -217,6 +219,7 @@ void CoRIXMatDlg::ShowProfile(const CStringArray& parts) {
     CoRIXMatGrid::CImportItem item;
     item.active = IsTicked(static_cast<int>(i));
     // The catalogue's texts are RTF pieces already.
+    item.bRtf = TRUE;
     item.desc = Translate("MatDlg", labels[i]);
     item.varName = i < symbols.GetSize() ? symbols[i] : CString();
     item.unit = i < units.GetSize() ? units[i] : CString();
@@ -248,12 +251,10 @@ void CoRIXMatDlg::ShowMaterial(const CStringArray& parts) {
     seen.Add(shortName);
     CoRIXMatGrid::CImportItem item;
     item.active = IsTicked(static_cast<int>(grid.items.GetSize()));
-    // Plain catalogue texts become RTF pieces here, so that a backslash or
-    // a brace in them is shown and inserted as written.
-    item.desc = RtfEscapeText(TranslateMate(VAVIR_GetString(element, "Name")));
-    item.varName = RtfEscapeText(shortName);
+    item.desc = TranslateMate(VAVIR_GetString(element, "Name"));
+    item.varName = shortName;
     item.value = VAVIR_GetString(element, "Wert01");
-    item.unit = RtfEscapeText(CString(VAVIR_GetString(element, "Einheit")));
+    item.unit = VAVIR_GetString(element, "Einheit");
     grid.items.Add(item);
   }
   grid.ExchangeData(FALSE);
@@ -282,13 +283,14 @@ int BuildMatImportTable(const CString& title,
   for (INT_PTR i = 0; i < items.GetSize(); ++i) {
     const CoRIXMatGrid::CImportItem& item = items[i];
     if (!item.active) continue;
-    texts.Add(active == 1 ? safeTitle + " - " + item.desc : item.desc);
+    const auto piece = [&item](const CString& text) { return item.bRtf ? text : RtfEscapeText(text); };
+    texts.Add(active == 1 ? safeTitle + " - " + piece(item.desc) : piece(item.desc));
     CString name;
-    name.Format("\\cf%ld %s", 2L, item.varName.GetString());
+    name.Format("\\cf%ld %s", 2L, piece(item.varName).GetString());
     texts.Add(name);
     texts.Add("=");
     texts.Add("\\qr " + RtfEscapeText(item.value));
-    texts.Add("\\qr [" + item.unit + "]\\cf0 ");
+    texts.Add("\\qr [" + piece(item.unit) + "]\\cf0 ");
   }
   return active >= 2 ? active + 1 : 1;
 }
