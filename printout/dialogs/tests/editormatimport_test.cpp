@@ -168,4 +168,51 @@ TEST_F(EditorMatImport, TicksAreSharedByTheObjectsOfANormAndTheTickedValuesInser
   EXPECT_EQ(text, Text());
 }
 
+TEST_F(EditorMatImport, ProfileValuesShowOneDecimalInMillimetresAndTwoOtherwise) {
+  // The shipped profile database, added for this test.
+  std::string shipped = std::string("C:") + KESU_DATA_DIR + "/profil.bxw";
+  for (char& c : shipped) {
+    if (c == '/') c = '\\';
+  }
+  const int database = g_StdProfile.AddDatabase(shipped.c_str(), TRUE);
+  ASSERT_GE(database, 0);
+  struct Remove {
+    int handle;
+    ~Remove() { g_StdProfile.RemoveDatabase(handle); }
+  } remove{database};
+  int rows = 0;
+  bool checked = false;
+  {
+    KesuScopedModalHook hook([&](HWND dlg) {
+      CoRIXMatDlg& d = Dialog(dlg);
+      HTREEITEM group = nullptr;
+      ASSERT_TRUE(FindTreeChildPath(group, nullptr, "Profile", &d.tree, TRUE));
+      // The first profile of a named group (the profiles at a database's
+      // root form a group named after the file's path).
+      CString path;
+      for (HTREEITEM g = d.tree.GetChildItem(group); g != nullptr && path.IsEmpty(); g = d.tree.GetNextSiblingItem(g)) {
+        const HTREEITEM first = d.tree.GetChildItem(g);
+        if (first == nullptr || d.tree.GetChildItem(first) != nullptr) continue;
+        GetTreeItemPath(path, first, &d.tree);
+      }
+      ASSERT_FALSE(path.IsEmpty());
+      ClickItem(d, path);
+      rows = d.grid.GetRowCount() - 1;
+      for (int row = 1; row <= rows; ++row) {
+        const std::string value(d.grid.GetCellText(row, 3));
+        const size_t dot = value.find('.');
+        ASSERT_NE(std::string::npos, dot) << value;
+        const size_t decimals = value.size() - dot - 1;
+        EXPECT_EQ(d.grid.items[row - 1].unit == "mm" ? 1u : 2u, decimals) << value;
+        checked = true;
+      }
+      EXPECT_TRUE(KesuRenderWindowToPng(dlg, kesutest::PicturePath("orixmatdlg11512_profile.png").c_str()));
+      KesuClick(::GetDlgItem(dlg, IDCANCEL));
+    });
+    Open();
+  }
+  EXPECT_GT(rows, 0);
+  EXPECT_TRUE(checked);
+}
+
 }  // namespace
