@@ -31,6 +31,18 @@ CRtfBlockBuffer Rtf(const std::string& body) {
   return buffer;
 }
 
+using InputValues = CArray<CoRIXSubData::CVariableDef, const CoRIXSubData::CVariableDef&>;
+
+// The input value "h" [m] = 1 of a template.
+void AddHeightInput(InputValues& inputs) {
+  CoRIXSubData::CVariableDef height;
+  height.desc = "Höhe";
+  height.varName = "h";
+  height.unit = "m";
+  height.val = 1.0;
+  inputs.Add(height);
+}
+
 struct PositionFile {
   const char* progname;
   double version;
@@ -41,7 +53,7 @@ struct PositionFile {
 // A position file with the editor text (and input values) written by the
 // document itself.
 void WritePosition(const std::string& path, const PositionFile& layout, const CRtfBlockBuffer& text,
-                   const CArray<CoRIXSubData::CVariableDef, const CoRIXSubData::CVariableDef&>* inputs = nullptr) {
+                   const InputValues* inputs = nullptr) {
   const int doc = VAVIR_CreateDoc("");
   const int root = VAVIR_GetRootElement(doc);
   VAVIR_SetString(root, "progname", layout.progname);
@@ -134,6 +146,13 @@ class EditorImportDocument : public ::testing::Test {
   CoRIXRichEditCtrl& Editor() { return Page().editor; }
   std::string Text() { return WindowText(Editor().m_hWnd); }
   std::string File(const char* name) { return tree_.Path(std::string("project/") + name); }
+  // The user's own line in the page and text on the clipboard.
+  void StartWithUserText() {
+    Editor().SetFocus();
+    KesuTypeText("Kopf\n");
+    KesuPumpMessages();
+    SetClipboard("meins");
+  }
   // The page's "Einfügen \Dokument\Aktuelles Projekt" command.
   void InsertFromProject() {
     Page().SendMessage(WM_COMMAND, 330, 0);
@@ -206,19 +225,11 @@ TEST_F(EditorImportDocument, ThePreviewShowsTheEditorTextOfBothLayouts) {
 }
 
 TEST_F(EditorImportDocument, TwoLinesDraggedInThePreviewAreInsertedAndTheClipboardStaysTheUsers) {
-  CArray<CoRIXSubData::CVariableDef, const CoRIXSubData::CVariableDef&> inputs;
-  CoRIXSubData::CVariableDef height;
-  height.desc = "Höhe";
-  height.varName = "h";
-  height.unit = "m";
-  height.val = 1.0;
-  inputs.Add(height);
+  InputValues inputs;
+  AddHeightInput(inputs);
   WritePosition(File("vorlage.csx"), {"VQ-TRAGON", 3.0, false, true},
                 Rtf("Zeile eins\\par Zeile zwei\\par Zeile drei\\par Zeile vier\\par"), &inputs);
-  Editor().SetFocus();
-  KesuTypeText("Kopf\n");
-  KesuPumpMessages();
-  SetClipboard("meins");
+  StartWithUserText();
 
   std::vector<UINT> shown;
   {
@@ -272,19 +283,12 @@ TEST_F(EditorImportDocument, TheWholeDocumentIsInsertedWithItsInputValuesAsked) 
   KesuPumpMessages();
   CRtfBlockBuffer source;
   Editor().StreamOut(source, FALSE);
-  CArray<CoRIXSubData::CVariableDef, const CoRIXSubData::CVariableDef&> inputs;
-  CoRIXSubData::CVariableDef height;
-  height.desc = "Höhe";
-  height.varName = "h";
-  height.unit = "m";
-  height.val = 1.0;
-  inputs.Add(height);
+  InputValues inputs;
+  AddHeightInput(inputs);
   WritePosition(File("vorlage.csx"), {"VQ-TRAGON", 3.0, false, true}, source, &inputs);
   const std::string stored = tree_.Read("project/vorlage.csx");
   Editor().SetSel(0, -1);
-  KesuTypeText("Kopf\n");
-  KesuPumpMessages();
-  SetClipboard("meins");
+  StartWithUserText();
 
   std::vector<UINT> shown;
   {
