@@ -166,6 +166,23 @@ TEST_F(EditorMatImport, TicksAreSharedByTheObjectsOfANormAndTheTickedValuesInser
   ASSERT_TRUE(data_.m_oRIXData.pathCheck.Lookup(data_.m_oRIXData.lastPath, mask));
   EXPECT_EQ(0x5, mask);
   EXPECT_EQ(text, Text());
+
+  // A folder leaves the grid as it is and forgets the last entry.
+  int rowsBefore = 0, rowsAfter = 0;
+  {
+    KesuScopedModalHook hook([&](HWND dlg) {
+      CoRIXMatDlg& d = Dialog(dlg);
+      rowsBefore = d.grid.GetRowCount();
+      ClickItem(d, "Beton\\Normalbeton\\EC2");
+      rowsAfter = d.grid.GetRowCount();
+      KesuClick(::GetDlgItem(dlg, IDCANCEL));
+    });
+    Open();
+  }
+  EXPECT_GT(rowsBefore, 1);
+  EXPECT_EQ(rowsBefore, rowsAfter);
+  EXPECT_TRUE(data_.m_oRIXData.lastObj.IsEmpty());
+  EXPECT_EQ(text, Text());
 }
 
 TEST_F(EditorMatImport, ProfileValuesShowOneDecimalInMillimetresAndTwoOtherwise) {
