@@ -1,7 +1,9 @@
 // The main function of every test program. Each test process gets a registry
 // store of its own in a fresh temporary folder (so tests never touch a user's
 // settings and never see each other's writes) and the source tree's data/ as
-// its program root, unless the environment already names them.
+// its program root, unless the environment already names them. The folder
+// for the tests' pictures is made first, so that no test depends on another
+// having made it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +13,10 @@
 int main(int argc, char** argv) {
   setenv("KESU_TEST", "1", 1);
   setenv("KESU_ROOT", KESU_DATA_DIR, 0);
+  if (const char* pictures = std::getenv("KESU_TEST_OUTPUT"); pictures && *pictures) {
+    std::error_code ignored;
+    std::filesystem::create_directories(pictures, ignored);
+  }
   std::string registry;
   if (!std::getenv("KESU_REGISTRY")) {
     std::string pattern = (std::filesystem::temp_directory_path() / "kesu-registry-XXXXXX").string();

@@ -11,13 +11,14 @@
 
 #include "DlgImportVal.h"
 #include "DlgSimpleImportVal.h"
-#include "PageDriver.h"
+#include "EditorPageFixture.h"
 #include "ProgressDlg.h"
 #include "RegSettings.h"
 #include "VAVIR.h"
 #include "kesutest/Pictures.h"
 #include "kesutest/TempTree.h"
 #include "msgbox.h"
+#include "oRIXDlgFormula.h"
 #include "oRIXDlgInputVal.h"
 #include "oRIXSubData.h"
 #include "winres.h"
@@ -46,29 +47,14 @@ void WriteSource(const std::string& path) {
   VAVIR_CloseDoc(doc);
 }
 
-class EditorCalculation : public ::testing::Test {
+class EditorCalculation : public pagetest::EditorPageTest {
  protected:
   void SetUp() override {
-    tree_.Dir("registry");
     tree_.Dir("project");
     WriteSource(tree_.Path("project/12 Wall.csx"));
-    theRegSettings.SetInt("", "boRIX", 1);
     theRegSettings.SetInt("oRIX", "ltHide", 0);
     theRegSettings.SetInt("oRIX", "ltCmd", 0);
-    host_ = std::make_unique<PageHost>(&data_, 900, 420);
-    Editor().SetFocus();
-  }
-  void TearDown() override {
-    host_.reset();
-    theRegSettings.SetInt("", "boRIX", 0);
-  }
-
-  CoRIXSubDlg& Page() { return host_->page.m_editor; }
-  CoRIXRichEditCtrl& Editor() { return Page().editor; }
-  std::string Text() {
-    CString text;
-    Editor().GetWindowText(text);
-    return std::string(text);
+    EditorPageTest::SetUp();
   }
   static std::string Whole(const CRtfBlockBuffer& buffer) {
     std::string out;
@@ -88,10 +74,6 @@ class EditorCalculation : public ::testing::Test {
     KesuKeyPress(VK_RETURN);
     KesuPumpMessages();
   }
-  void Press(UINT key, UINT modifiers = 0) {
-    KesuKeyPress(key, modifiers);
-    KesuPumpMessages();
-  }
   // Right-clicks into the editor and picks the menu entry of that text.
   void ContextCommand(const char* text) {
     pagetest::MenuHook hook([&](const KesuMenuChoice& choice) -> UINT {
@@ -107,8 +89,8 @@ class EditorCalculation : public ::testing::Test {
     Editor().SetSel(0, -1);
     Editor().ReplaceSelection("");
   }
-  // The imported entries of the position's printout variables.
-  // "path|name|value|message" of each imported entry.
+  // "path|name|value|message" of each imported entry of the printout
+  // variables.
   std::vector<std::string> Imported() {
     CArray<CImportData::ImpVal, const CImportData::ImpVal&> values;
     data_.m_VarDef.GetImportedValues(values);
@@ -122,11 +104,7 @@ class EditorCalculation : public ::testing::Test {
     return out;
   }
 
-  kesutest::TempTree tree_;
-  kesutest::ScopedEnv registry_{"KESU_REGISTRY", tree_.Path("registry")};
   kesutest::ScopedCurrentDir current_{tree_.Path("project")};
-  RecordingData data_;
-  std::unique_ptr<PageHost> host_;
 };
 
 TEST_F(EditorCalculation, F5CalculatesTypedFormulasAndStoresThePage) {
@@ -350,6 +328,78 @@ TEST_F(EditorCalculation, TheProgressWindowOfACalculation) {
   EXPECT_EQ("Berechne aktuelles Dokument", std::string(caption));
   EXPECT_TRUE(KesuRenderWindowToPng(progress.m_hWnd, kesutest::PicturePath("orixcalculation_progress.png").c_str()));
   progress.DestroyWindow();
+}
+
+TEST_F(EditorCalculation, TheFormulaOverviewMarksExportAndInputValues) {
+  CoRIXSubData::CVariableDef width;
+  width.desc = "Breite";
+  width.varName = "b";
+  width.unit = "m";
+  data_.m_oRIXData.exportValues.Add(width);
+  TypeFormula("b = 2.00");
+  TypeFormula("A = b*3 = 0.00 [m]");
+  TypeFormula("b*2 == 0.00");
+  const std::string before = Text();
+
+  std::vector<std::string> rows;
+  std::vector<std::string> readOnly;
+  const auto look = [&](CFormulaGrid& grid) {
+    std::string flags;
+    for (int row = 1; row < grid.GetRowCount(); ++row) {
+      for (int col = 0; col < CFormulaGrid::kColumnCount; ++col) flags += grid.IsCellReadOnly(row, col) ? 'r' : 'w';
+      flags += ' ';
+    }
+    readOnly.push_back(flags);
+  };
+  for (const int button : {IDCANCEL, IDOK}) {
+    rows.clear();
+    readOnly.clear();
+    KesuScopedModalHook hook([&](HWND dlg) {
+      EXPECT_EQ(IDD_ORIXDLGFORMULA, KesuGetDialogTemplateId(dlg));
+      auto* dialog = static_cast<CoRIXDlgFormula*>(CWnd::FromHandlePermanent(dlg));
+      ASSERT_NE(nullptr, dialog);
+      CFormulaGrid& grid = dialog->m_grid;
+      for (int row = 0; row < grid.GetRowCount(); ++row) {
+        std::string line;
+        for (int col = 0; col < CFormulaGrid::kColumnCount; ++col) line += std::string(grid.GetItemText(row, col)) + "|";
+        rows.push_back(line);
+      }
+      look(grid);
+      // Ticking "Eingabe" of A opens its description and unit.
+      CRect cell;
+      ASSERT_TRUE(grid.GetCellRect(2, CFormulaGrid::kInput, &cell));
+      KesuClick(grid.m_hWnd, cell.CenterPoint().x, cell.CenterPoint().y);
+      KesuPumpMessages();
+      look(grid);
+      grid.SetFocus();
+      grid.SetFocusCell(2, CFormulaGrid::kDesc);
+      KesuKeyPress(VK_F2);
+      KesuPumpMessages();
+      KesuTypeText("Fläche");
+      KesuKeyPress(VK_RETURN);
+      KesuPumpMessages();
+      EXPECT_TRUE(KesuRenderWindowToPng(dlg, kesutest::PicturePath("orixdlgformula11505.png").c_str()));
+      KesuClick(::GetDlgItem(dlg, button));
+    });
+    Page().SendMessage(WM_COMMAND, 11545, 0);
+    KesuPumpMessages();
+    if (button == IDCANCEL) {
+      EXPECT_EQ(0, data_.m_oRIXData.inputValues.GetSize()) << "Cancel keeps the lists";
+    }
+  }
+  ASSERT_EQ(4u, rows.size());
+  // The overview calculated a copy: results are shown, the editor is unchanged.
+  EXPECT_EQ("Breite|b|2.00|2|m|||", rows[1]);
+  EXPECT_NE(std::string::npos, rows[2].find("|A|b*3|6")) << rows[2];
+  EXPECT_EQ(before, Text());
+  ASSERT_EQ(2u, readOnly.size());
+  EXPECT_EQ("wrrrwww rrrrrww rrrrrrw ", readOnly[0]);
+  EXPECT_EQ("wrrrwww wrrrwww rrrrrrw ", readOnly[1]);
+  ASSERT_EQ(1, data_.m_oRIXData.exportValues.GetSize());
+  ASSERT_EQ(1, data_.m_oRIXData.inputValues.GetSize());
+  EXPECT_EQ("A", std::string(data_.m_oRIXData.inputValues[0].varName));
+  EXPECT_EQ("Fläche", std::string(data_.m_oRIXData.inputValues[0].desc));
+  EXPECT_DOUBLE_EQ(6.0, data_.m_oRIXData.inputValues[0].val);
 }
 
 TEST(RtfEscapeText, PlainTextBecomesAnRtfFragment) {

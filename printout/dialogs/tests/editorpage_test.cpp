@@ -330,6 +330,32 @@ TEST_F(EditorPage, NumberingLineSpacingAndIndents) {
   EXPECT_EQ(0, Paragraph().dxStartIndent) << "never below 0";
 }
 
+TEST_F(EditorPage, StoredSettingsOutOfRangeFallBack) {
+  const struct {
+    int zoom, symbolH, x, y;
+    int shownZoom, increase, left, top;
+  } cases[] = {{25, 40, -5000, 100, 9, 32, 300, 200},
+               {-1, -3, 50, 60, 9, 0, 50, 60},
+               {18, 5, 100000, 100000, 18, 5, 300, 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    theRegSettings.SetInt("oRIX", "iZoom", c.zoom);
+    theRegSettings.SetInt("oRIX", "symbolH", c.symbolH);
+    theRegSettings.SetInt("oRIX", "symbolDlgPosX", c.x);
+    theRegSettings.SetInt("oRIX", "symbolDlgPosY", c.y);
+    RecordingData other;
+    PageHost p(&other);
+    CoRIXSubDlg& page = p.page.m_editor;
+    EXPECT_EQ(c.shownZoom, page.secondToolBar.zoomCombo.GetCurSel());
+    page.ShowSymbolDialog();
+    EXPECT_EQ(c.increase, page.symbolDlg.sizeIncrease);
+    CRect rect;
+    page.symbolDlg.GetWindowRect(&rect);
+    EXPECT_EQ(c.left, rect.left);
+    EXPECT_EQ(c.top, rect.top);
+  }
+}
+
 TEST_F(EditorPage, TheInsertMenuAndTheStyleKeys) {
   KesuTypeText("Erster Absatz");
   std::vector<std::string> items;

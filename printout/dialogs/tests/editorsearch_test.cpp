@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "PageDriver.h"
+#include "EditorPageFixture.h"
 #include "RegSettings.h"
 #include "kesutest/Pictures.h"
 #include "kesutest/TempTree.h"
@@ -17,60 +17,18 @@
 
 namespace {
 
-using pagetest::PageHost;
-using pagetest::RecordingData;
-
-class EditorSearch : public ::testing::Test {
+class EditorSearch : public pagetest::EditorPageTest {
  protected:
   void SetUp() override {
-    tree_.Dir("registry");
-    theRegSettings.SetInt("", "boRIX", 1);
-    host_ = std::make_unique<PageHost>(&data_, 900, 420);
-    Editor().SetFocus();
+    EditorPageTest::SetUp();
     KesuTypeText("alpha beta alpha Beta");
     KesuPumpMessages();
-  }
-  void TearDown() override {
-    host_.reset();
-    theRegSettings.SetInt("", "boRIX", 0);
-  }
-
-  CoRIXSubDlg& Page() { return host_->page.m_editor; }
-  CoRIXRichEditCtrl& Editor() { return Page().editor; }
-  std::string Text() {
-    CString text;
-    Editor().GetWindowText(text);
-    return std::string(text);
   }
   std::pair<long, long> Sel() {
     long s = 0, e = 0;
     Editor().GetSel(s, e);
     return {s, e};
   }
-  void ClickButton(UINT id) {
-    CToolBar& bar = Page().firstToolBar;
-    CRect rect;
-    bar.GetItemRect(bar.CommandToIndex(id), &rect);
-    KesuClick(bar.m_hWnd, rect.CenterPoint().x, rect.CenterPoint().y);
-    KesuPumpMessages();
-  }
-  void Press(UINT key, UINT modifiers = 0) {
-    Editor().SetFocus();
-    KesuKeyPress(key, modifiers);
-    KesuPumpMessages();
-  }
-  static void Type(HWND dlg, int id, const char* text) {
-    const HWND edit = ::GetDlgItem(dlg, id);
-    KesuClick(edit);
-    ::SendMessageA(edit, EM_SETSEL, 0, -1);
-    KesuTypeText(text);
-  }
-  static bool Enabled(HWND dlg, int id) { return ::IsWindowEnabled(::GetDlgItem(dlg, id)) != FALSE; }
-
-  kesutest::TempTree tree_;
-  kesutest::ScopedEnv registry_{"KESU_REGISTRY", tree_.Path("registry")};
-  RecordingData data_;
-  std::unique_ptr<PageHost> host_;
 };
 
 TEST_F(EditorSearch, TheSearchDialogStartsAtTheTopAndF3SearchesOn) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PageDriver.h"
+#include "EditorPageFixture.h"
 #include "RegSettings.h"
 #include "dizoradihost.h"
 #include "kesutest/Pictures.h"
@@ -18,65 +18,7 @@
 
 namespace {
 
-using pagetest::PageHost;
-using pagetest::RecordingData;
-
-class EditorSettings : public ::testing::Test {
- protected:
-  void SetUp() override {
-    tree_.Dir("registry");
-    theRegSettings.SetInt("", "boRIX", 1);
-    host_ = std::make_unique<PageHost>(&data_, 900, 420);
-    Editor().SetFocus();
-  }
-  void TearDown() override {
-    host_.reset();
-    theRegSettings.SetInt("", "boRIX", 0);
-  }
-
-  CoRIXSubDlg& Page() { return host_->page.m_editor; }
-  CoRIXRichEditCtrl& Editor() { return Page().editor; }
-  std::string Text() {
-    CString text;
-    Editor().GetWindowText(text);
-    return std::string(text);
-  }
-  // Clicks the button of the command on whichever toolbar has it.
-  void ClickButton(UINT id) {
-    for (CToolBar* bar : {static_cast<CToolBar*>(&Page().firstToolBar), static_cast<CToolBar*>(&Page().secondToolBar)}) {
-      const int index = bar->CommandToIndex(id);
-      if (index < 0) continue;
-      CRect rect;
-      bar->GetItemRect(index, &rect);
-      KesuClick(bar->m_hWnd, rect.CenterPoint().x, rect.CenterPoint().y);
-      KesuPumpMessages();
-      return;
-    }
-    ADD_FAILURE() << "no button " << id;
-  }
-  static std::string Caption(HWND dlg) {
-    char text[128] = {};
-    ::GetWindowTextA(dlg, text, sizeof text);
-    return text;
-  }
-  static std::string ItemText(HWND dlg, int id) {
-    char text[512] = {};
-    ::GetDlgItemTextA(dlg, id, text, sizeof text);
-    return text;
-  }
-  static bool Enabled(HWND dlg, int id) { return ::IsWindowEnabled(::GetDlgItem(dlg, id)) != FALSE; }
-  static void Type(HWND dlg, int id, const char* text) {
-    const HWND edit = ::GetDlgItem(dlg, id);
-    KesuClick(edit);
-    ::SendMessageA(edit, EM_SETSEL, 0, -1);
-    KesuTypeText(text);
-  }
-
-  kesutest::TempTree tree_;
-  kesutest::ScopedEnv registry_{"KESU_REGISTRY", tree_.Path("registry")};
-  RecordingData data_;
-  std::unique_ptr<PageHost> host_;
-};
+using EditorSettings = pagetest::EditorPageTest;
 
 TEST_F(EditorSettings, TheSettingsGreyTheMessagesAndStoreTheStartPageInTheDocument) {
   data_.m_oRIXData.iPage = 1;

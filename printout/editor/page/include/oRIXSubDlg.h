@@ -162,6 +162,8 @@ class CoRIXSubDlg : public CDialog {
   void InsertDocument(int source);
   // The database import (40043): ticked catalogue values as a table.
   void InsertFromDatabase();
+  // The overview of the text's formulas (11545).
+  void ShowFormulaOverview();
   BOOL bSymbolDlgCreated = FALSE;
   BOOL bSymbolDlgShown = FALSE;
   CoRIXDlgSymbol symbolDlg;

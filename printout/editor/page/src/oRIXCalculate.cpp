@@ -175,6 +175,9 @@ BOOL CoRIXSubDlg::RunDialogCommand(UINT id) {
       UpdateData(TRUE);
       if (pData != nullptr && pData->owner != nullptr) pData->owner->CalculateAndOpenOutput();
       return TRUE;
+    case 11545:
+      ShowFormulaOverview();
+      return TRUE;
     case 340:
       InsertLoadTransferProtocol();
       return TRUE;

@@ -59,57 +59,58 @@ void CoRIXDlgReplace::DoDataExchange(CDataExchange* pDX) {
 // ---------------------------------------------------------------------------
 // The page's search commands
 
+namespace {
+
+// Shows a search or replace dialog with the document's options; on OK the
+// options go back into the document, a search over the whole text starting
+// at the top and running downwards. FALSE on cancel.
+BOOL AskSearchOptions(CoRIXDlgSearch& dialog, CoRIXSubData& doc, CRichEditCtrl& editor) {
+  dialog.bCase = doc.bCase;
+  dialog.bWord = doc.bWord;
+  dialog.direction = doc.bDirection;
+  dialog.searchText = doc.searchStr;
+  if (dialog.DoModal() != IDOK) return FALSE;
+  if (dialog.bWholeText) {
+    dialog.direction = 1;
+    editor.SetSel(0, 0);
+  }
+  doc.bCase = dialog.bCase;
+  doc.bWord = dialog.bWord;
+  doc.bDirection = dialog.direction;
+  doc.searchStr = dialog.searchText;
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL CoRIXSubDlg::RunSearchCommand(UINT id) {
-  if (pData == nullptr && (id == 11539 || id == 11540 || id == 40035 || id == 40042)) return TRUE;
-  if (pData == nullptr) return RunSettingsCommand(id);
+  const bool search = id == 11539 || id == 11540 || id == 40035 || id == 40042;
+  if (!search) return RunSettingsCommand(id);
+  if (pData == nullptr) return TRUE;
   CoRIXSubData& doc = *pData;
   switch (id) {
     case 11539: {
       CoRIXDlgSearch dialog(this);
-      dialog.bCase = doc.bCase;
-      dialog.bWord = doc.bWord;
-      dialog.direction = doc.bDirection;
-      dialog.searchText = doc.searchStr;
-      if (dialog.DoModal() != IDOK) return TRUE;
-      if (dialog.bWholeText) {
-        dialog.direction = 1;
-        editor.SetSel(0, 0);
+      if (AskSearchOptions(dialog, doc, editor)) {
+        editor.FindText(dialog.searchText, dialog.bCase, dialog.bWord, dialog.direction, FALSE);
       }
-      doc.bCase = dialog.bCase;
-      doc.bWord = dialog.bWord;
-      doc.bDirection = dialog.direction;
-      doc.searchStr = dialog.searchText;
-      editor.FindText(dialog.searchText, dialog.bCase, dialog.bWord, dialog.direction, FALSE);
       return TRUE;
     }
     case 11540: {
       CoRIXDlgReplace dialog(this);
-      dialog.bCase = doc.bCase;
-      dialog.bWord = doc.bWord;
-      dialog.direction = doc.bDirection;
-      dialog.searchText = doc.searchStr;
       dialog.replaceText = doc.replaceStr;
-      if (dialog.DoModal() != IDOK) return TRUE;
-      if (dialog.bWholeText) {
-        dialog.direction = 1;
-        editor.SetSel(0, 0);
+      if (AskSearchOptions(dialog, doc, editor)) {
+        doc.replaceStr = dialog.replaceText;
+        editor.FindReplace(dialog.searchText, dialog.replaceText, dialog.bCase, dialog.bWord, dialog.direction,
+                           dialog.bAsk, dialog.bAll);
       }
-      doc.bCase = dialog.bCase;
-      doc.bWord = dialog.bWord;
-      doc.bDirection = dialog.direction;
-      doc.searchStr = dialog.searchText;
-      doc.replaceStr = dialog.replaceText;
-      editor.FindReplace(dialog.searchText, dialog.replaceText, dialog.bCase, dialog.bWord, dialog.direction,
-                         dialog.bAsk, dialog.bAll);
       return TRUE;
     }
     case 40035:  // F3
       editor.FindText(doc.searchStr, doc.bCase, doc.bWord, doc.bDirection, FALSE);
       return TRUE;
-    case 40042:  // Alt+F3: always asks, never all at once
+    default:  // Alt+F3: always asks, never all at once
       editor.FindReplace(doc.searchStr, doc.replaceStr, doc.bCase, doc.bWord, doc.bDirection, TRUE, FALSE);
       return TRUE;
-    default:
-      return RunSettingsCommand(id);
   }
 }
