@@ -155,6 +155,13 @@ class CoRIXSubDlg : public CDialog {
   BOOL RunSearchCommand(UINT id);
   // Settings (40011) and macros (40003).
   BOOL RunSettingsCommand(UINT id);
+  // Document import (330 to 332) and database import (40043, 313).
+  BOOL RunImportCommand(UINT id);
+  // Inserts the printout text of a position file (source 0 the current
+  // project, 1 the user templates, 2 the library) over the selection.
+  void InsertDocument(int source);
+  // The database import (40043): ticked catalogue values as a table.
+  void InsertFromDatabase();
   // The overview of the text's formulas (11545).
   void ShowFormulaOverview();
   BOOL bSymbolDlgCreated = FALSE;
