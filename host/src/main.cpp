@@ -1,11 +1,13 @@
 // kesuhost: loads the wall module's library and drives it through its one
-// exported function, without a display.
+// exported function, without a display (except for edit).
 //
 //   kesuhost calc <position.csx>              silent calculation, saves the
 //                                             position and writes its output
 //   kesuhost export <position.csx> <variant> <target.csx>
 //                                             the position as another variant
 //   kesuhost targets <position.csx>           the variants it can be exported to
+//   kesuhost edit [position.csx]              the dialogs on the X display, for
+//                                             a person (see Edit.cpp)
 //
 // Dialogs the module raises are answered as a user who reads them would: the
 // plausibility dialog with warnings only starts the calculation, with errors
@@ -24,7 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "Edit.h"
 #include "InterfaceDoc.h"
+#include "Module.h"
 #include "VAVIR.h"
 #include "commctrl.h"
 #include "msgbox.h"
@@ -33,7 +37,7 @@
 
 namespace {
 
-using InterfaceFunc = int (*)(int);
+using namespace kesuhost;
 
 // Exit codes.
 constexpr int kOk = 0;
@@ -47,25 +51,6 @@ constexpr int kErrorCount = 11117;
 constexpr int kWarningCount = 11118;
 constexpr int kMessageTree = 10098;
 constexpr int kStartCalculation = 3;
-
-void Fail(const std::string& line) { std::fprintf(stderr, "kesuhost: %s\n", line.c_str()); }
-
-std::string ExecutableFolder() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  path[n] = '\0';
-  std::string folder(path);
-  size_t slash = folder.rfind('/');
-  return slash == std::string::npos ? "." : folder.substr(0, slash);
-}
-
-// The module library: KESU_MODULE names it, else it stands in the build's
-// library folder beside bin/.
-std::string ModulePath() {
-  if (const char* env = std::getenv("KESU_MODULE"); env && *env) return env;
-  return ExecutableFolder() + "/../lib/libDlgKesu.so";
-}
 
 std::string Absolute(const std::string& path) {
   char resolved[PATH_MAX];
@@ -106,52 +91,6 @@ void ConvertToPdf(const std::string& rtf) {
     Fail("the PDF of the output was not written: " + tool + " cannot be started");
   }
 }
-
-// ---------------------------------------------------------------------------
-// The module
-
-class Module {
- public:
-  bool Load() {
-    const std::string path = ModulePath();
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) {
-      Fail("cannot load the module library " + path + ": " + dlerror());
-      return false;
-    }
-    entry_ = reinterpret_cast<InterfaceFunc>(dlsym(handle_, "interfaceFunc"));
-    if (!entry_) {
-      Fail(path + " exports no interfaceFunc");
-      return false;
-    }
-    return true;
-  }
-  ~Module() {
-    if (handle_) dlclose(handle_);
-  }
-
-  // Calls the module with an interface document for `action`.
-  int Call(const char* action, const std::vector<std::pair<const char*, int>>& params) {
-    const int doc = VAVIR_CreateDoc("");
-    const int root = VAVIR_GetRootElement(doc);
-    VAVIR_SetString(root, "action", action);
-    VAVIR_SetInt(root, "NotImplementedWarning", 1);
-    VAVIR_SetInt(root, "numOfParams", static_cast<int>(params.size()));
-    for (size_t i = 0; i < params.size(); ++i) {
-      const int param = VAVIR_AddChildElement(root, "param");
-      VAVIR_SetInt(param, "num", static_cast<int>(i));
-      VAVIR_SetString(param, "type", params[i].first);
-      VAVIR_SetInt(param, "value", params[i].second);
-    }
-    const int result = entry_(doc);
-    VAVIR_CloseDoc(doc);
-    return result;
-  }
-
- private:
-  void* handle_ = nullptr;
-  InterfaceFunc entry_ = nullptr;
-};
 
 // ---------------------------------------------------------------------------
 // Answering the module's dialogs
@@ -441,7 +380,8 @@ void Usage() {
   std::fprintf(stderr,
                "usage: kesuhost calc <position.csx>\n"
                "       kesuhost export <position.csx> <variant> <target.csx>\n"
-               "       kesuhost targets <position.csx>\n");
+               "       kesuhost targets <position.csx>\n"
+               "       kesuhost edit [position.csx]\n");
 }
 
 }  // namespace
@@ -454,7 +394,7 @@ int main(int argc, char** argv) {
   }
   const std::string command = args[0];
   const bool known = (command == "calc" && args.size() == 2) || (command == "export" && args.size() == 4) ||
-                     (command == "targets" && args.size() == 2);
+                     (command == "targets" && args.size() == 2) || (command == "edit" && args.size() <= 2);
   if (!known) {
     Usage();
     return kBadInput;
@@ -464,6 +404,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kesuhost: module: %s\n", box.text.c_str());
     return KesuDefaultMessageBoxAnswer(box.type);
   });
+  if (command == "edit") return kesuhost::Edit(args.size() == 2 ? args[1] : std::string());
   Module module;
   if (!module.Load()) return kBadInput;
   if (command == "calc") return Calc(module, args[1]);

@@ -74,6 +74,7 @@ std::shared_ptr<WindowSurface> SurfaceFor(HWND top) {
   auto fresh = std::make_shared<WindowSurface>();
   fresh->width = w;
   fresh->height = h;
+  fresh->damage = RECT{0, 0, w, h};
   fresh->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
   cairo_t* cr = cairo_create(fresh->surface);
   SetSourceColor(cr, SysColor(COLOR_3DFACE));
@@ -149,6 +150,13 @@ std::shared_ptr<Dc> NewWindowDc(HWND hwnd, bool whole, const RECT* clip) {
     }
   }
   if (clip) vis.Intersect(Region(*clip));
+  if (!vis.Empty()) {
+    RECT drawn = vis.Box();
+    OffsetRect(&drawn, dc->origin.x, dc->origin.y);
+    UnionRect(&dc->window->damage, &dc->window->damage, &drawn);
+    auto& painted = dc->window->painted;
+    if (!whole && std::find(painted.begin(), painted.end(), hwnd) == painted.end()) painted.push_back(hwnd);
+  }
   dc->vis = std::move(vis);
   dc->paintDc = clip != nullptr;
   dc->SelectDefaults();
@@ -368,6 +376,22 @@ BOOL KesuPaintNonClient(HWND hwnd) {
   if (!IsWindow(hwnd)) return FALSE;
   NonClient(hwnd);
   return TRUE;
+}
+
+cairo_surface_t* KesuTopLevelSurface(HWND top) {
+  if (!IsWindow(top) || TopOf(top) != top) return nullptr;
+  return SurfaceFor(top)->surface;
+}
+
+BOOL KesuTakeWindowDamage(HWND top, RECT* damage, std::vector<HWND>* painted) {
+  if (!IsWindow(top) || TopOf(top) != top) return FALSE;
+  auto s = SurfaceFor(top);
+  if (damage) *damage = s->damage;
+  if (painted) *painted = std::move(s->painted);
+  s->painted.clear();
+  const bool any = !IsRectEmpty(&s->damage);
+  s->damage = RECT{};
+  return any ? TRUE : FALSE;
 }
 
 HBITMAP KesuRenderWindow(HWND hwnd) {

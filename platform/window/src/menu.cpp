@@ -347,7 +347,23 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPVOID) 
   }
   UINT choice = 0;
   KesuMenuHook hook = s.menuHook;
-  if (hook) {
+  if (s.displayWait && shown) {
+    // On a display the menu window takes the mouse and the keys until the
+    // person chooses or dismisses it.
+    HWND outerWindow = s.menuWindow;
+    bool outerEnded = s.menuEnded;
+    UINT outerCommand = s.menuCommand;
+    s.menuWindow = shown;
+    s.menuEnded = false;
+    s.menuCommand = 0;
+    SetCapture(shown);
+    KesuRunDisplayLoop([&s, shown] { return s.menuEnded || !Get(shown); });
+    choice = s.menuEnded ? s.menuCommand : 0;
+    if (s.capture == shown) ReleaseCapture();
+    s.menuWindow = outerWindow;
+    s.menuEnded = outerEnded;
+    s.menuCommand = outerCommand;
+  } else if (hook) {
     KesuMenuChoice c{menu, owner, POINT{x, y}};
     c.window = shown;
     choice = hook(c);
@@ -365,6 +381,15 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPVOID) 
     PostMessageA(owner, WM_COMMAND, MAKEWPARAM(choice, 0), 0);
   }
   return TRUE;
+}
+
+HWND KesuTrackedMenuWindow() { return S().menuWindow; }
+
+void KesuEndPopupMenu(UINT command) {
+  State& s = S();
+  if (!s.menuWindow) return;
+  s.menuEnded = true;
+  s.menuCommand = command;
 }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, LPCRECT) {
