@@ -92,6 +92,15 @@ class Tab : public Control {
     switch (m) {
       case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
+      case WM_NCHITTEST: {
+        // Pages are siblings laid over the display area and created after
+        // the control, so they lie below it: only the tab headers take the
+        // mouse, everything else falls through to what lies beneath.
+        POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        ScreenToClient(hwnd, &pt);
+        if (HitTest(pt) < 0) return HTTRANSPARENT;
+        return Default(m, w, l);
+      }
       case WM_SETFOCUS:
       case WM_KILLFOCUS:
       case WM_ENABLE:

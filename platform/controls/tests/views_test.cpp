@@ -91,6 +91,29 @@ TEST_F(ViewsTest, TabChangeAsksFirstAndThenShowsTheOtherPage) {
   EXPECT_EQ(tab->GetCurSel(), -1);
 }
 
+TEST_F(ViewsTest, ThePageAreaLetsClicksThroughToThePageBeneath) {
+  HWND dlg = Dialog(kViews, 730);
+  Bound<CTabCtrl> tab(GetDlgItem(dlg, 10));
+  tab->InsertItem(0, "Erste");
+  tab->InsertItem(1, "Zweite");
+  // A page control created after the tab lies below it in the z-order, as a
+  // dialog's pages do.
+  CRect area;
+  tab->GetClientRect(&area);
+  tab->AdjustRect(FALSE, &area);
+  tab->MapWindowPoints(CWnd::FromHandle(dlg), &area);
+  HWND button = CreateWindowExA(0, "Button", "Seite", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, area.left + 4,
+                                area.top + 4, 60, 20, dlg, reinterpret_cast<HMENU>(40), nullptr, nullptr);
+  SetWindowPos(button, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+  KesuClick(button);
+  EXPECT_EQ(Commands(40, BN_CLICKED), 1);
+  // The headers still take the mouse.
+  CRect second;
+  ASSERT_TRUE(tab->GetItemRect(1, &second));
+  KesuClick(tab->m_hWnd, second.CenterPoint().x, second.CenterPoint().y);
+  EXPECT_EQ(tab->GetCurSel(), 1);
+}
+
 TEST_F(ViewsTest, TreeItemsNavigationAndState) {
   HWND dlg = Dialog(kViews, 730);
   Bound<CTreeCtrl> tree(GetDlgItem(dlg, 20));
