@@ -72,8 +72,9 @@ TEST_F(MainDialogTest, TheDataKnowsItsDialogWithoutAPreview) {
   const CKesuInputPlaces places = FindKesuInputPlaces(dlg_->m_Data);
   EXPECT_EQ(static_cast<CMainDlgBase*>(dlg_), places.mainDlg);
   EXPECT_EQ(&dlg_->m_Tab, places.tabCtrl);
+  // The geometry page's grids are jump targets.
+  EXPECT_EQ(&dlg_->m_PageGeom.m_GridWall, places.geomWall);
   // The pages have no jump targets of their own yet.
-  EXPECT_EQ(nullptr, places.geomWall);
   EXPECT_EQ(nullptr, places.loads);
   // A dialog without its window is no place to go to.
   CKesuDlg windowless;

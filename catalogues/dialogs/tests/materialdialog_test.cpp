@@ -1,0 +1,256 @@
+// The material dialog on the shipped catalogues, driven through the modal
+// hook as the user does: lists chosen, OK and "Abbrechen" clicked, the
+// material editor started.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CatalogueTestEnv.h"
+#include "CommonMate02Dlg.h"
+#include "MateHandler.h"
+#include "kesugdi.h"
+#include "kesutest/Pictures.h"
+#include "msgbox.h"
+#include "winhost.h"
+
+namespace {
+
+using Names = std::array<std::string, 6>;
+
+// Norm code 30: the Eurocode with the German annex, whose catalogue norm is
+// "EC2 NA (DE)".
+constexpr int kEurocode = 30;
+
+class MaterialDialogTest : public CatalogueTest {
+ protected:
+  void SetUp() override {
+    CatalogueTest::SetUp();
+    host_.CreateEx(0, "#32770", "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0);
+  }
+  void TearDown() override {
+    if (::IsWindow(host_.GetSafeHwnd())) host_.DestroyWindow();
+    CatalogueTest::TearDown();
+  }
+  // Runs the dialog on `names` as the caller does (target and a working
+  // copy); `act` works the open dialog, then `button` is clicked. Returns
+  // the dialog's result; the target and the working names stay readable.
+  INT_PTR Run(const Names& names, int norm, const std::function<void(CCommonMate02Dlg&)>& act, int button) {
+    for (int i = 0; i < 6; ++i) target_[i] = working_[i] = names[i].c_str();
+    CCommonMate02Dlg dlg(&host_);
+    dlg.m_nNorm = norm;
+    dlg.m_pTarget = target_;
+    dlg.m_pNames = working_;
+    KesuScopedModalHook hook([&](HWND window) {
+      EXPECT_EQ(516u, KesuGetDialogTemplateId(window));
+      if (act) act(dlg);
+      if (button != 0) KesuClick(::GetDlgItem(window, button));
+    });
+    return dlg.DoModal();
+  }
+  Names Target() const { return ToNames(target_); }
+  Names Working() const { return ToNames(working_); }
+  static Names ToNames(const CString* names) {
+    Names out;
+    for (int i = 0; i < 6; ++i) out[i] = names[i].GetString();
+    return out;
+  }
+  // Chooses a list entry by its text, as the list's closing selection does.
+  static void Choose(CZUXGridCtrl& grid, int row, int col, const char* text) {
+    CStringArray items;
+    grid.GetComboItems(row, col, items);
+    int index = -1;
+    for (INT_PTR i = 0; i < items.GetSize(); ++i)
+      if (items[i] == text) index = static_cast<int>(i);
+    ASSERT_LE(0, index) << text;
+    grid.GotoCell(row, col);
+    grid.SelectComboItem(row, col, index);
+    grid.OnComboSelChanged(row, col, index);
+  }
+  static std::vector<std::string> Items(CZUXGridCtrl& grid, int row, int col) {
+    CStringArray items;
+    grid.GetComboItems(row, col, items);
+    std::vector<std::string> out;
+    for (INT_PTR i = 0; i < items.GetSize(); ++i) out.emplace_back(items[i].GetString());
+    return out;
+  }
+
+  CWnd host_;
+  CString target_[6];
+  CString working_[6];
+};
+
+const Names kExample = {"Normalbeton", "C25/30", "Normalbeton", "C30/37", "B500B", "B500B"};
+
+TEST_F(MaterialDialogTest, EmptyNamesTakeTheFirstEntriesAndOkHandsThemOver) {
+  const Names empty{};
+  EXPECT_EQ(IDOK, Run(empty, kEurocode, nullptr, IDOK));
+  const Names expected = {"Normalbeton", "C12/15", "Normalbeton", "C12/15", "B500A", "B500A"};
+  EXPECT_EQ(expected, Target());
+  // Cancel: the working names got their defaults while the rows were set
+  // up, the caller's names none.
+  EXPECT_EQ(IDCANCEL, Run(empty, kEurocode, nullptr, IDCANCEL));
+  EXPECT_EQ(expected, Working());
+  EXPECT_EQ(empty, Target());
+}
+
+TEST_F(MaterialDialogTest, TheRowsShowTheNamesAndTheirLists) {
+  Run(kExample, kEurocode,
+      [](CCommonMate02Dlg& dlg) {
+        CCommonMate02Grid01& concrete = dlg.m_GridConcrete;
+        EXPECT_EQ("Fundament", std::string(concrete.GetItemText(1, 0)));
+        EXPECT_EQ("Wand", std::string(concrete.GetItemText(2, 0)));
+        EXPECT_EQ("Gruppe", std::string(concrete.GetItemText(0, 1)));
+        EXPECT_EQ("Spezifikation", std::string(concrete.GetItemText(0, 2)));
+        EXPECT_EQ("C25/30", std::string(concrete.GetComboText(1, 2)));
+        EXPECT_EQ("C30/37", std::string(concrete.GetComboText(2, 2)));
+        EXPECT_EQ((std::vector<std::string>{"Normalbeton", "Leichtbeton"}), Items(concrete, 1, 1));
+        EXPECT_EQ(15u, Items(concrete, 2, 2).size());
+        EXPECT_EQ(CZUXGridCtrl::cellComboList, concrete.GetCellType(1, 1));
+        EXPECT_TRUE(concrete.IsCellReadOnly(2, 0));
+        EXPECT_EQ((std::vector<std::string>{"B500A", "B500B"}), Items(dlg.m_GridSteel, 2, 1));
+        EXPECT_EQ("B500B", std::string(dlg.m_GridSteel.GetComboText(1, 1)));
+        EXPECT_EQ(3, dlg.m_GridSteel.GetRowCount());
+        EXPECT_EQ(2, dlg.m_GridSteel.GetColumnCount());
+        // Selecting in one grid clears the other's selection.
+        ASSERT_EQ(1, concrete.GetLinkedGrids().GetSize());
+        EXPECT_EQ(&dlg.m_GridSteel, concrete.GetLinkedGrids()[0]);
+        EXPECT_TRUE(KesuRenderWindowToPng(dlg.m_hWnd, kesutest::PicturePath("materialdialog_G1.png").c_str()));
+      },
+      IDOK);
+  EXPECT_EQ(kExample, Target());
+}
+
+TEST_F(MaterialDialogTest, AnotherGroupTakesItsFirstObjectAndTheSameGroupNothing) {
+  struct Case {
+    const char* what;
+    int row;
+    const char* group;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"the wall's concrete becomes light", 2, "Leichtbeton",
+       {"Normalbeton", "C25/30", "Leichtbeton", "LC12/13", "B500B", "B500B"}},
+      {"the foundation's concrete becomes light", 1, "Leichtbeton",
+       {"Leichtbeton", "LC12/13", "Normalbeton", "C30/37", "B500B", "B500B"}},
+      {"the same group again", 2, "Normalbeton", kExample},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run(kExample, kEurocode,
+        [&](CCommonMate02Dlg& dlg) {
+          Choose(dlg.m_GridConcrete, c.row, 1, c.group);
+          EXPECT_EQ(c.expected[(c.row - 1) * 2 + 1], std::string(dlg.m_GridConcrete.GetComboText(c.row, 2)));
+        },
+        IDOK);
+    EXPECT_EQ(c.expected, Target());
+  }
+}
+
+TEST_F(MaterialDialogTest, AChangedObjectIsReadOnOkOnly) {
+  Run(kExample, kEurocode,
+      [&](CCommonMate02Dlg& dlg) {
+        Choose(dlg.m_GridConcrete, 2, 2, "C50/60");
+        Choose(dlg.m_GridSteel, 1, 1, "B500A");
+        // Nothing is taken before OK.
+        EXPECT_STREQ("C30/37", working_[3]);
+        EXPECT_STREQ("B500B", working_[4]);
+      },
+      IDOK);
+  EXPECT_EQ((Names{"Normalbeton", "C25/30", "Normalbeton", "C50/60", "B500A", "B500B"}), Target());
+  // Cancel after the same choices hands nothing over.
+  Run(kExample, kEurocode, [&](CCommonMate02Dlg& dlg) { Choose(dlg.m_GridConcrete, 2, 2, "C50/60"); }, IDCANCEL);
+  EXPECT_EQ(kExample, Target());
+}
+
+TEST_F(MaterialDialogTest, NamesTheCatalogueLacksAreShownAndKept) {
+  const Names own = {"Sonderbeton", "S1", "Normalbeton", "C99/105", "B600", "B500B"};
+  Run(own, kEurocode,
+      [](CCommonMate02Dlg& dlg) {
+        EXPECT_EQ("Sonderbeton", std::string(dlg.m_GridConcrete.GetComboText(1, 1)));
+        EXPECT_EQ("C99/105", std::string(dlg.m_GridConcrete.GetComboText(2, 2)));
+        EXPECT_EQ(-1, dlg.m_GridConcrete.FindComboIndex(2, 2));
+        EXPECT_EQ("B600", std::string(dlg.m_GridSteel.GetComboText(1, 1)));
+      },
+      IDOK);
+  EXPECT_EQ(own, Target());
+}
+
+TEST_F(MaterialDialogTest, ABlankEntryNeverBecomesAName) {
+  // A norm without materials: the lists show one blank entry, the names stay
+  // empty and OK writes no blank into the position.
+  const int steelNorm = 7;
+  Run(Names{}, steelNorm,
+      [](CCommonMate02Dlg& dlg) {
+        EXPECT_EQ((std::vector<std::string>{" "}), Items(dlg.m_GridConcrete, 1, 2));
+        EXPECT_EQ((std::vector<std::string>{" "}), Items(dlg.m_GridSteel, 2, 1));
+      },
+      IDOK);
+  EXPECT_EQ((Names{"Normalbeton", "", "Normalbeton", "", "", ""}), Target());
+  // A group whose list starts with gaps: the default is the first name.
+  LoadUserCatalogue(
+      "<root><Kategorie Name=\"Beton\" Prioritaet=\"0\"><Unterkategorie Name=\"Sonderbeton\" Prioritaet=\"7\">"
+      "<Norm Name=\"EC2 NA (DE)\" Prioritaet=\"0\"><Objekt Name=\"S 40\" Prioritaet=\"3\"/></Norm>"
+      "</Unterkategorie></Kategorie></root>");
+  Run(Names{"Sonderbeton", "", "Normalbeton", "C30/37", "B500B", "B500B"}, kEurocode,
+      [](CCommonMate02Dlg& dlg) {
+        EXPECT_EQ((std::vector<std::string>{"", "", "", "S 40"}), Items(dlg.m_GridConcrete, 1, 2));
+      },
+      IDOK);
+  EXPECT_EQ("S 40", Target()[1]);
+}
+
+TEST_F(MaterialDialogTest, ACatalogueClosedBeforeIsOpenedAgain) {
+  g_MateHandler.EnableStandardDb(FALSE);
+  g_MateHandler.EnableUserDb(FALSE);
+  Run(Names{}, kEurocode, nullptr, IDOK);
+  EXPECT_NE(0, g_MateHandler.GetStandardRoot());
+  EXPECT_NE(0, g_MateHandler.GetUserRoot());
+  EXPECT_EQ("C12/15", Target()[1]);
+}
+
+TEST_F(MaterialDialogTest, AMissingEditorIsReportedAndTheDialogGoesOn) {
+  const char* path = std::getenv("PATH");
+  const std::string saved = path != nullptr ? path : "";
+  ::setenv("PATH", MakeTestFolder().c_str(), 1);
+  KesuScriptedMessageBoxes boxes;
+  Run(kExample, kEurocode,
+      [&](CCommonMate02Dlg& dlg) {
+        Choose(dlg.m_GridSteel, 1, 1, "B500A");
+        KesuClick(dlg.GetDlgItem(CCommonMate02Dlg::IDC_EDITOR)->m_hWnd);
+        EXPECT_EQ(1u, boxes.Boxes().size());
+        // The dialog is still open with the choice made before.
+        EXPECT_TRUE(::IsWindowVisible(dlg.m_hWnd));
+        EXPECT_EQ("B500A", std::string(dlg.m_GridSteel.GetComboText(1, 1)));
+      },
+      IDOK);
+  ::setenv("PATH", saved.c_str(), 1);
+  EXPECT_EQ("B500A", Target()[4]);
+}
+
+TEST_F(MaterialDialogTest, TheEditorOpensOnTheFoundationSteel) {
+  const std::string bin = MakeTestFolder();
+  const std::string out = bin + "/args.txt";
+  std::ofstream(bin + "/stoffex") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << out
+                                  << "\"\n";
+  ::chmod((bin + "/stoffex").c_str(), 0755);
+  const char* path = std::getenv("PATH");
+  const std::string saved = path != nullptr ? path : "";
+  ::setenv("PATH", (bin + ":" + saved).c_str(), 1);
+  Run(kExample, kEurocode,
+      [](CCommonMate02Dlg& dlg) { KesuClick(dlg.GetDlgItem(CCommonMate02Dlg::IDC_EDITOR)->m_hWnd); }, IDOK);
+  ::setenv("PATH", saved.c_str(), 1);
+  std::ifstream in(out);
+  std::vector<std::string> args;
+  for (std::string line; std::getline(in, line);) args.push_back(line);
+  EXPECT_EQ((std::vector<std::string>{"kat=Stahl", "ukat=Betonstahl", "norm=EC2 NA (DE)", "objekt=B500B"}), args);
+  EXPECT_EQ(kExample, Target());
+}
+
+}  // namespace
