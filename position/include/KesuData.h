@@ -419,6 +419,16 @@ class CKesuData : public CBaseData {
   // such joint or no results graph (nothing drawn).
   bool DrawGabionSlidingSketch(int joint);
   bool DrawGabionOverturningSketch(int joint);
+  // The reinforcement of the section that the selected result code names
+  // (its low byte, 0 counting as 1), with the restraint reinforcement when
+  // the crack flag's low byte is set; a number beyond the sections empties
+  // the results graph.
+  void DrawSectionSketch(int crack);
+  void DrawCrackSectionSketch();
+  // Section `index` (0-based) drawn as a stem section, upright, or as a
+  // foundation section, lying; nothing for an index beyond the sections.
+  void DrawWallSectionSketch(unsigned index, int crack);
+  void DrawFoundationSectionSketch(unsigned index, int crack);
   // The wall's options in the context menu of a 2D (3D) graph.
   virtual void Init2DSketchMenu(CWnd* graph);
   virtual void Init3DSketchMenu(CWnd* graph);

@@ -3,6 +3,9 @@
 #include "HostInterface.h"
 #include "KesuData.h"
 #include "KesuDlg.h"
+#include "KesuPreviewGuard.h"
+#include "RegSettings.h"
+#include "RtfOutput.h"
 #include "TreloManager.h"
 #include "handletable.h"
 
@@ -12,6 +15,8 @@ BEGIN_MESSAGE_MAP(CKesuPreviewDlg, CDlgBaseKesu)
 ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_NOTIFY(TCN_SELCHANGE, CKesuPreviewDlg::IDC_TAB, &CKesuPreviewDlg::OnSelchangeTab)
+ON_BN_CLICKED(CKesuPreviewDlg::IDC_EDIT, &CKesuPreviewDlg::OnEdit)
+ON_BN_CLICKED(CKesuPreviewDlg::IDC_PRINT, &CKesuPreviewDlg::OnPrint)
 END_MESSAGE_MAP()
 
 namespace {
@@ -24,9 +29,14 @@ constexpr const char* kTabTexts[CKesuPreviewDlg::kTabCount] = {"3D - Ansicht", "
                                                                "Ergebnis Ausgabe"};
 constexpr const char* kHelpNames[CKesuPreviewDlg::kTabCount] = {"Kesu3DDlg.rtf", "Kesu2DDlg.rtf", "KesuRtfDlg.rtf",
                                                                 "KesuResuDlg.rtf"};
-constexpr int kPrintoutTab = 2;
-
 CString Translate(LPCSTR text) { return CString(TRELO_Translate(kCatalogue, kModule, kContext, text)); }
+
+bool HasWindow(const CWnd& window) { return ::IsWindow(window.GetSafeHwnd()) != FALSE; }
+
+template <class Control>
+Control* IfCreated(Control& control) {
+  return HasWindow(control) ? &control : nullptr;
+}
 
 }  // namespace
 
@@ -41,14 +51,27 @@ void CKesuPreviewDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_EDIT, m_btnEdit);
 }
 
+void CKesuPreviewDlg::SetData(CBaseData* pData) {
+  CDlgBaseKesu::SetData(pData);
+  m_Page2D.SetData(pData);
+  m_Page3D.SetData(pData);
+  m_PageRTF.SetData(pData);
+  m_PageResu.SetData(pData);
+}
+
 BOOL CKesuPreviewDlg::OnInitDialog() {
   CDlgBaseKesu::OnInitDialog();
   TRELO_HWNDTranslate(kCatalogue, kModule, kContext, m_hWnd);
   if (CWnd* frame = GetDlgItem(IDC_PAGE_FRAME)) frame->ShowWindow(SW_HIDE);
+  m_Page3D.Create(CKesuPreviewDlg3D::IDD, this);
+  m_Page2D.Create(CKesuPreviewDlg2D::IDD, this);
+  m_PageRTF.Create(CKesuPreviewDlgRTF::IDD, this);
+  m_PageResu.Create(CKesuPreviewDlgResu::IDD, this);
   for (int tab = 0; tab < kTabCount; ++tab) m_Tab.InsertItem(tab, Translate(kTabTexts[tab]));
-  m_Tab.SetCurSel(0);
+  m_Tab.SetCurSel(kTab3D);
   RecalcLayout();
   ShowCurrentTab(TRUE);
+  if (HasWindow(m_Page3D)) m_Page3D.SetFocus();
   SetDlgItemText(IDC_EDIT, Translate("bearbeiten"));
   SetDlgItemText(IDC_PRINT, Translate("drucken"));
   return TRUE;
@@ -62,7 +85,7 @@ void CKesuPreviewDlg::PostNcDestroy() {
 
 void CKesuPreviewDlg::OnDestroy() {
   // The data and the main dialog's results page stop reaching the preview
-  // and its drawing controls.
+  // and its drawing controls before the controls go.
   if (m_pData != nullptr && m_pData->GetPreviewDlg() == this) {
     m_pData->SetPreviewDlg(nullptr);
     m_pData->m_pGraph2D = nullptr;
@@ -70,8 +93,32 @@ void CKesuPreviewDlg::OnDestroy() {
     m_pData->m_pGraph3D = nullptr;
     if (CKesuDlg* mainDlg = m_pData->GetMainDlg()) mainDlg->m_PageResults.SetResults(&m_pData->results.list, nullptr);
   }
-  m_pData = nullptr;
+  SetData(nullptr);
+  for (CWnd* window : {static_cast<CWnd*>(&m_PageResu), static_cast<CWnd*>(&m_PageRTF),
+                       static_cast<CWnd*>(&m_Page3D), static_cast<CWnd*>(&m_Page2D), static_cast<CWnd*>(&m_btnPrint),
+                       static_cast<CWnd*>(&m_btnEdit), static_cast<CWnd*>(&m_Tab)}) {
+    if (HasWindow(*window)) window->DestroyWindow();
+  }
   CDlgBaseKesu::OnDestroy();
+}
+
+CVistrel2D* CKesuPreviewDlg::GetGraph2D() { return IfCreated(m_Page2D.GetGraph()); }
+CVistrel2D* CKesuPreviewDlg::GetGraphResult() { return IfCreated(m_PageResu.GetGraph()); }
+CVistrel3D* CKesuPreviewDlg::GetGraph3D() { return IfCreated(m_Page3D.GetGraph()); }
+CRichTextCtrl* CKesuPreviewDlg::GetRichText() { return IfCreated(m_PageRTF.GetRichText()); }
+
+CKesuPreviewPage* CKesuPreviewDlg::GetPage(int tab) {
+  switch (tab) {
+    case kTab3D: return &m_Page3D;
+    case kTab2D: return &m_Page2D;
+    case kPrintoutTab: return &m_PageRTF;
+    case kResultTab: return &m_PageResu;
+    default: return nullptr;
+  }
+}
+
+void CKesuPreviewDlg::RestoreView3D() {
+  if (HasWindow(m_Page3D)) m_Page3D.OnRestoreView();
 }
 
 int CKesuPreviewDlg::GetCurrentTab() const {
@@ -90,7 +137,25 @@ void CKesuPreviewDlg::SelectTab(int index, BOOL bSyncMain) {
 void CKesuPreviewDlg::ShowCurrentTab(BOOL bSyncMain) {
   const int current = GetCurrentTab();
   if (current >= 0 && current < kTabCount) ShowRtfTip(Translate(kHelpNames[current]));
+  for (int tab : {kTab3D, kTab2D, kPrintoutTab, kResultTab}) {
+    CKesuPreviewPage* page = GetPage(tab);
+    if (!HasWindow(*page)) continue;
+    page->ShowWindow(tab == current ? SW_SHOW : SW_HIDE);
+    page->UpdateData(tab != current);
+  }
   CKesuDlg* const mainDlg = m_pData != nullptr ? m_pData->GetMainDlg() : nullptr;
+  if (current == kPrintoutTab && m_pData != nullptr) {
+    if (mainDlg != nullptr) mainDlg->ExchangeAllPages(TRUE);
+    if (CRichTextCtrl* output = GetRichText()) {
+      int background = 0xFFFFFF;
+      theRegSettings.GetInt("", "rgb3", &background, 0xFFFFFF);
+      RunPreviewGuarded("showing the printout", [&] {
+        output->SetBackColor(background);
+        m_pData->CalculateAndShowOutput(output);
+      });
+      if (HasWindow(*output)) output->SetFocus();
+    }
+  }
   if (current == kResultTab && mainDlg != nullptr) {
     mainDlg->ExchangeAllPages(TRUE);
     if (bSyncMain) mainDlg->SelectTab(CKesuDlg::kResultsTab, &mainDlg->m_Tab);
@@ -98,6 +163,9 @@ void CKesuPreviewDlg::ShowCurrentTab(BOOL bSyncMain) {
   const int show = current == kPrintoutTab ? SW_SHOW : SW_HIDE;
   if (CWnd* edit = GetDlgItem(IDC_EDIT)) edit->ShowWindow(show);
   if (CWnd* print = GetDlgItem(IDC_PRINT)) print->ShowWindow(show);
+  if (!HasWindow(*this)) return;
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  if (m_pData != nullptr) m_pData->RefreshSketches(0);
 }
 
 void CKesuPreviewDlg::RecalcLayout() {
@@ -111,6 +179,13 @@ void CKesuPreviewDlg::RecalcLayout() {
   CRect client;
   GetClientRect(&client);
   m_Resize.Resize(client);
+  CRect area;
+  if (frame == nullptr || !CResizeCtrl::GetChildRect(m_hWnd, frame->GetSafeHwnd(), &area)) return;
+  for (int tab : {kTab2D, kTab3D, kPrintoutTab, kResultTab}) {
+    CWnd* page = GetPage(tab);
+    if (HasWindow(*page))
+      page->SetWindowPos(nullptr, area.left, area.top, area.Width(), area.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void CKesuPreviewDlg::OnSize(UINT nType, int cx, int cy) {
@@ -121,4 +196,18 @@ void CKesuPreviewDlg::OnSize(UINT nType, int cx, int cy) {
 void CKesuPreviewDlg::OnSelchangeTab(NMHDR*, LRESULT* pResult) {
   ShowCurrentTab(TRUE);
   if (pResult != nullptr) *pResult = 0;
+}
+
+void CKesuPreviewDlg::OnEdit() {
+  if (m_pData == nullptr) return;
+  CString output;
+  m_pData->GetOutputFileName(output);
+  ProcessRtfOutput(output);
+}
+
+void CKesuPreviewDlg::OnPrint() {
+  if (m_pData == nullptr) return;
+  CString output;
+  m_pData->GetOutputFileName(output);
+  PrintRtfFile(output);
 }
