@@ -56,6 +56,7 @@ class Module {
   ~Module() {
     if (handle_) dlclose(handle_);
   }
+  bool IsLoaded() const { return entry_ != nullptr; }
 
   // Calls the module with an interface document for `action`.
   int Call(const char* action, const std::vector<std::pair<const char*, int>>& params) {

@@ -581,6 +581,12 @@ void Handle(XEvent& e) {
     default:
       break;
   }
+  if (e.type == MappingNotify) {
+    // Programs that type characters the keyboard lacks map them to spare
+    // keys for the moment: the key symbols are read again.
+    XRefreshKeyboardMapping(&e.xmapping);
+    return;
+  }
   w = Find(e.xany.window, &h);
   if (!w) return;
   switch (e.type) {
@@ -746,6 +752,7 @@ void Flush() {
   ProcessPending();
   Sync();
   Present();
+  XSync(d.dpy, False);
 }
 
 }  // namespace kesudisplay

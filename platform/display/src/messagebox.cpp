@@ -65,12 +65,17 @@ struct BoxState {
 INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* state = reinterpret_cast<BoxState*>(GetWindowLongPtrA(dialog, DWLP_USER));
   switch (message) {
-    case WM_INITDIALOG: {
+    case WM_INITDIALOG:
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-      state = reinterpret_cast<BoxState*>(lParam);
-      if (HWND button = GetDlgItem(dialog, state->defaultId)) SetFocus(button);
+      // The default button takes the focus once the box shows (showing it
+      // gives the focus to the first button).
+      PostMessageA(dialog, WM_APP, 0, 0);
       return FALSE;
-    }
+    case WM_APP:
+      if (HWND button = GetDlgItem(dialog, state->defaultId)) {
+        SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+      }
+      return TRUE;
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
       if (id == IDCANCEL && !GetDlgItem(dialog, IDCANCEL)) {

@@ -148,6 +148,28 @@ inline bool WritePng(const Pixels& p, const std::string& path) {
   return ok;
 }
 
+// Gives the server's keyboard keys for the German letters and the degree
+// sign, as a German layout has them (on spare key codes). Without them
+// xdotool maps a spare key for each character only while it types, and the
+// mapping is gone again by the time the program reads the key.
+inline void AddGermanKeys(Display* dpy) {
+  int low = 0, high = 0, perCode = 0;
+  XDisplayKeycodes(dpy, &low, &high);
+  KeySym* map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(low), high - low + 1, &perCode);
+  const KeySym wanted[] = {0xe4 /* ä */, 0xf6 /* ö */, 0xfc /* ü */, 0xc4 /* Ä */,
+                           0xd6 /* Ö */, 0xdc /* Ü */, 0xdf /* ß */, 0xb0 /* ° */};
+  size_t next = 0;
+  for (int code = high; code >= low && next < sizeof wanted / sizeof wanted[0]; --code) {
+    bool empty = true;
+    for (int i = 0; i < perCode; ++i) empty = empty && map[(code - low) * perCode + i] == NoSymbol;
+    if (!empty) continue;
+    KeySym sym = wanted[next++];
+    XChangeKeyboardMapping(dpy, code, 1, &sym, 1);
+  }
+  XFree(map);
+  XSync(dpy, False);
+}
+
 // The top-level X windows whose name (_NET_WM_NAME or WM_NAME) contains
 // `text`, mapped ones only.
 inline std::vector<Window> WindowsNamed(Display* dpy, const std::string& text) {
