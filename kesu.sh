@@ -25,7 +25,7 @@ DEBIAN_PACKAGES=(
   libmuparser-dev python3 python3-pyftpdlib
   libemf-dev libreoffice-draw-nogui
   libemf2svg-dev librsvg2-dev unrtf libreoffice-writer-nogui poppler-utils qpdf python3-docx
-  libx11-dev xvfb xdotool
+  libx11-dev libxext-dev xvfb xdotool
 )
 
 missing_packages() {

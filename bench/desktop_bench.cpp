@@ -6,11 +6,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Desk.h"
 #include "commctrl.h"
@@ -25,6 +27,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
 
 double CpuSeconds() {
   rusage usage{};
@@ -108,30 +115,33 @@ int main() {
     GetClientRect(desk.Frame(), &shown);
     MapWindowPoints(desk.Frame(), nullptr, reinterpret_cast<POINT*>(&shown), 2);
 
-    constexpr int kClicks = 40;
-    // On the display: the click goes through the server and the repaint
-    // onto the X window (the display's flush reads, paints, presents and
-    // waits for the server).
-    double onDisplay = 0;
+    // The two paths take turns, click by click (the display on one cell,
+    // headless on the other, so that every click moves the selection), and
+    // each is the median of its clicks, so that a busy machine weighs on
+    // both alike.
+    constexpr int kClicks = 60;
+    std::vector<double> onDisplay, headless;
     for (int i = 0; i < kClicks; ++i) {
-      const Clock::time_point start = Clock::now();
-      SendClick(x, target, cells[i % 2], shown);
+      // On the display: the click goes through the server and the repaint
+      // onto the X window (the display's flush reads, paints, presents and
+      // waits for the server).
+      Clock::time_point start = Clock::now();
+      SendClick(x, target, cells[0], shown);
       KesuDisplayFlush();
-      onDisplay += Seconds(start);
-    }
-    // Headless: the same clicks simulated, painted into the surface.
-    KesuDisplayFlush();
-    double headless = 0;
-    for (int i = 0; i < kClicks; ++i) {
-      const Clock::time_point start = Clock::now();
-      KesuClickAt(cells[i % 2]);
+      onDisplay.push_back(Seconds(start));
+      // Headless: the same click simulated, painted into the surface (what
+      // it painted is then taken off the display's list unseen).
+      start = Clock::now();
+      KesuClickAt(cells[1]);
       KesuPumpMessages();
-      headless += Seconds(start);
+      headless.push_back(Seconds(start));
+      KesuDisplayFlush();
     }
-    const double ratio = headless > 0 ? onDisplay / headless : -1;
+    const double displayMs = Median(onDisplay) * 1000, headlessMs = Median(headless) * 1000;
+    const double ratio = headlessMs > 0 ? displayMs / headlessMs : -1;
     std::printf("desktop: click on a grid cell to the repaint shown: %.2f ms on the display, %.2f ms headless, "
                 "ratio %.2f (goal <= 1.3)\n",
-                onDisplay * 1000 / kClicks, headless * 1000 / kClicks, ratio);
+                displayMs, headlessMs, ratio);
 
     // Idle: the desk shows the example and waits for 10 seconds.
     KesuDisplayFlush();

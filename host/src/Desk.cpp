@@ -372,7 +372,7 @@ void Desk::OpenOutput() {
       return;
     }
   }
-  Box("Zu dieser Position gibt es noch keine Ausgabe. Sie entsteht mit \"Berechnen\".", MB_OK | MB_ICONINFORMATION);
+  Box("Zu dieser Position gibt es noch keine Ausgabe.", MB_OK | MB_ICONINFORMATION);
 }
 
 bool Desk::MayDropPosition() {

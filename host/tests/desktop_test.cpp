@@ -262,6 +262,37 @@ class DeskTest : public testing::Test {
     return last;
   }
 
+  // Chooses an item of the frame's file menu with the mouse: "Datei" at the
+  // left of the menu strip, then the item, counted with the separators
+  // above it (the items are of equal height, the separators 9 pixels, inside
+  // a 3-pixel border).
+  void ChooseFromFileMenu(Window frame, int item, int separatorsAbove) {
+    const XWindowAttributes f = Attributes(frame);
+    Window menu = 0;
+    auto menuShown = [&] {
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned int count = 0;
+      XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count);
+      for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes a = Attributes(children[i]);
+        if (a.override_redirect && a.map_state == IsViewable && a.y >= f.y + Desk::kMenuHeight - 1) menu = children[i];
+      }
+      if (children) XFree(children);
+      return menu != 0;
+    };
+    // No menu is showing (the program is not busy with the last choice).
+    ASSERT_TRUE(WaitFor([&] {
+      menu = 0;
+      return !menuShown();
+    }, 60));
+    ASSERT_TRUE(server_->Xdotool({"mousemove", std::to_string(f.x + 20), std::to_string(f.y + 10), "click", "1"}));
+    ASSERT_TRUE(WaitFor(menuShown));
+    const XWindowAttributes m = Attributes(menu);
+    const double height = (m.height - 6 - 2 * 9) / 7.0;  // seven items, two separators
+    const int y = m.y + 3 + separatorsAbove * 9 + static_cast<int>(height * (item + 0.5));
+    ASSERT_TRUE(server_->Xdotool({"mousemove", std::to_string(m.x + 30), std::to_string(y), "click", "1"}));
+  }
+
   // Asks the frame to close as the window manager's close box does.
   void Close(Window frame) {
     XEvent e{};
@@ -475,6 +506,44 @@ TEST_F(DeskTest, ANewWallHeightIsTypedShownAndSaved) {
   EXPECT_EQ(0, WaitForExit()) << HostLog();
 }
 
+std::string GeometryOf(const fs::path& position) {
+  const int doc = VAVIR_OpenDoc(position.c_str());
+  if (!doc) return "";
+  const int geom = VAVIR_FindFirstChild(VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "input"), "geom");
+  std::string text;
+  for (int attr = VAVIR_GetFirstAttrHandle(geom); attr; attr = VAVIR_GetNextAttrHandle(attr)) {
+    text += std::string(VAVIR_GetAttrNameByHandle(attr)) + "=" + VAVIR_GetStringByHandle(attr) + " ";
+  }
+  VAVIR_CloseDoc(doc);
+  return text;
+}
+
+// A German letter typed into the number cell (the keyboard has it, as a
+// German layout does) reaches the cell as the same text as typed headless,
+// and the position stores what the headless desk stores.
+TEST_F(DeskTest, AnUmlautTypedIntoANumberCellIsStoredAsHeadless) {
+  if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
+  kesuxtest::AddGermanKeys(x_);
+  const fs::path shown = Example("display");
+  StartHost(shown.string(), server_->Name().c_str());
+  HeadlessDesk headless;
+  const fs::path headlessCopy = Example("headless");
+  ASSERT_TRUE(headless.Open(headlessCopy));
+  const Window frame = WaitForWindow("KESU_G1.csx - DlgKesu");
+  ASSERT_NE(0u, frame) << HostLog();
+  std::vector<Step> steps = headless.TypeWallHeight("ä2,5");
+  steps.push_back({Step::Key, {}, "ctrl+s"});
+  const std::string before = Read(shown);
+  OnDisplay(steps);
+  Headless(steps);
+  const std::string expected = GeometryOf(headlessCopy);
+  ASSERT_NE(GeometryOf(fs::path(KESU_DATA_DIR) / "examples" / "KESU_G1.csx"), expected) << "the steps changed nothing";
+  ASSERT_TRUE(WaitFor([&] { return Read(shown) != before; })) << HostLog();
+  EXPECT_EQ(expected, GeometryOf(shown));
+  Close(frame);
+  EXPECT_EQ(0, WaitForExit()) << HostLog();
+}
+
 TEST_F(DeskTest, ClosingWithChangesAsksAndCancelKeepsEverything) {
   if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
   const fs::path shown = Example("display");
@@ -540,29 +609,7 @@ TEST_F(DeskTest, TheFileMenuAndItsDialogWorkWithMouseAndKeys) {
   ASSERT_FALSE(IsRectEmpty(&nameField));
   const Window frame = WaitForWindow("KESU_G1.csx - DlgKesu");
   ASSERT_NE(0u, frame) << HostLog();
-  const XWindowAttributes f = Attributes(frame);
-  auto chooseSaveAs = [&] {
-    // "Datei" at the left of the menu strip, the menu below it.
-    ASSERT_TRUE(server_->Xdotool({"mousemove", std::to_string(f.x + 20), std::to_string(f.y + 10), "click", "1"}));
-    Window menu = 0;
-    ASSERT_TRUE(WaitFor([&] {
-      Window root = 0, parent = 0, *children = nullptr;
-      unsigned int count = 0;
-      XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count);
-      for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes a = Attributes(children[i]);
-        if (a.override_redirect && a.map_state == IsViewable && a.y >= f.y + Desk::kMenuHeight - 1) menu = children[i];
-      }
-      if (children) XFree(children);
-      return menu != 0;
-    }));
-    // Seven items of equal height and two separators of 9 pixels, inside a
-    // 3-pixel border: "Speichern unter..." is the fourth item.
-    const XWindowAttributes m = Attributes(menu);
-    const double item = (m.height - 6 - 2 * 9) / 7.0;
-    ASSERT_TRUE(server_->Xdotool({"mousemove", std::to_string(m.x + 30),
-                                  std::to_string(m.y + 3 + static_cast<int>(item * 3.5)), "click", "1"}));
-  };
+  auto chooseSaveAs = [&] { ChooseFromFileMenu(frame, 3, 0); };
   auto dialogCount = [&] { return kesuxtest::WindowsNamed(x_, "Speichern unter").size(); };
   chooseSaveAs();
   ASSERT_TRUE(WaitFor([&] { return dialogCount() == 1; })) << HostLog();
@@ -581,6 +628,49 @@ TEST_F(DeskTest, TheFileMenuAndItsDialogWorkWithMouseAndKeys) {
   ASSERT_TRUE(WaitFor([&] { return fs::exists(dir_ / "display" / "Kopie.csx"); })) << HostLog() << Listing();
   EXPECT_TRUE(WaitForWindow("Kopie.csx - DlgKesu") != 0);
   Close(frame);
+  EXPECT_EQ(0, WaitForExit()) << HostLog();
+}
+
+// "Berechnen" calculates as the results page does; "Ausgabe öffnen" says
+// when there is no output and otherwise hands the output to the desktop's
+// opener.
+TEST_F(DeskTest, CalculateAndOpenTheOutputFromTheMenu) {
+  if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
+  // A stand-in opener first on the search path notes what it was given.
+  const fs::path bin = dir_ / "bin";
+  fs::create_directories(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" > \"" << (dir_ / "opened.txt").string() << "\"\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  const fs::path shown = Example("display");
+  StartHost(shown.string(), server_->Name().c_str());
+  setenv("PATH", path.c_str(), 1);
+  const Window frame = WaitForWindow("KESU_G1.csx - DlgKesu");
+  ASSERT_NE(0u, frame) << HostLog();
+
+  ChooseFromFileMenu(frame, 4, 1);  // "Berechnen"
+  // The calculation exports the wall's sketches beside the position.
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(dir_ / "display" / "KESU_G12D.emf"); }, 60)) << HostLog() << Listing();
+  ChooseFromFileMenu(frame, 5, 1);  // "Ausgabe öffnen", without an output yet
+  const Window box = WaitForBox();
+  ASSERT_NE(0u, box) << HostLog();
+  const POINT ok = BoxButton(box, 0, 1);
+  ASSERT_TRUE(server_->Xdotool({"mousemove", std::to_string(ok.x), std::to_string(ok.y), "click", "1"}));
+  ASSERT_TRUE(WaitFor([&] { return kesuxtest::WindowsNamed(x_, "DlgKesu").size() == 1; }));
+  EXPECT_FALSE(fs::exists(dir_ / "opened.txt"));
+
+  std::ofstream(dir_ / "display" / "KESU_G1.rtf") << "{\\rtf1 Ausgabe}";
+  ChooseFromFileMenu(frame, 5, 1);
+  ASSERT_TRUE(WaitFor([&] { return !Read(dir_ / "opened.txt").empty(); })) << HostLog();
+  EXPECT_EQ((dir_ / "display" / "KESU_G1.rtf").string() + "\n", Read(dir_ / "opened.txt"));
+  ChooseFromFileMenu(frame, 6, 2);  // "Beenden"
+  const Window question = WaitForBox(5);
+  if (question) {
+    // The calculation may have changed what the position holds: not saved.
+    const POINT no = BoxButton(question, 1, 3);
+    ASSERT_TRUE(server_->Xdotool({"mousemove", std::to_string(no.x), std::to_string(no.y), "click", "1"}));
+  }
   EXPECT_EQ(0, WaitForExit()) << HostLog();
 }
 

@@ -8,10 +8,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
 #include <cairo-xlib.h>
 #include <cairo.h>
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +29,7 @@
 
 #include "kesudisplay.h"
 #include "kesugdi.h"
+#include "kesupresent.h"
 #include "winclip.h"
 #include "winhost.h"
 
@@ -61,6 +65,13 @@ struct Connection {
   bool lost = false;
   cairo_device_t* device = nullptr;  // cairo's side of the connection
   bool direct = false;                // pixels go over without cairo
+  // Shared memory with the server (a display on this machine): the pixels
+  // are copied there and the server takes them from it, not through the
+  // connection.
+  bool shmTried = false;
+  XShmSegmentInfo shm{};
+  XImage* shmImage = nullptr;
+  bool shmPending = false;
   KesuDisplayLostHandler lostHandler = nullptr;
   Atom wmProtocols = 0, wmDelete = 0, netWmName = 0, utf8 = 0, clipboard = 0, targets = 0, text = 0, property = 0;
 };
@@ -268,6 +279,66 @@ void Sync() {
   }
 }
 
+bool g_shmFailed = false;
+
+int NoteShmFailure(::Display*, XErrorEvent*) {
+  g_shmFailed = true;
+  return 0;
+}
+
+void FreeShared() {
+  Connection& d = D();
+  if (!d.shmImage) return;
+  XShmDetach(d.dpy, &d.shm);
+  d.shmImage->data = nullptr;
+  XDestroyImage(d.shmImage);
+  shmdt(d.shm.shmaddr);
+  d.shmImage = nullptr;
+  d.shm = XShmSegmentInfo{};
+}
+
+// A shared image of at least `width` x `height`, or null where the server
+// can't share memory with us.
+XImage* Shared(int width, int height) {
+  Connection& d = D();
+  if (d.shmImage && d.shmImage->width >= width && d.shmImage->height >= height) return d.shmImage;
+  if (d.shmTried && !d.shmImage) return nullptr;
+  d.shmTried = true;
+  if (!XShmQueryExtension(d.dpy)) return nullptr;
+  if (d.shmImage) {
+    width = std::max(width, d.shmImage->width);
+    height = std::max(height, d.shmImage->height);
+    XSync(d.dpy, False);
+    FreeShared();
+  }
+  XImage* image = XShmCreateImage(d.dpy, DefaultVisual(d.dpy, d.screen), 24, ZPixmap, nullptr, &d.shm,
+                                  static_cast<unsigned>(width), static_cast<unsigned>(height));
+  if (!image) return nullptr;
+  d.shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
+  if (d.shm.shmid < 0) {
+    XDestroyImage(image);
+    return nullptr;
+  }
+  d.shm.shmaddr = image->data = static_cast<char*>(shmat(d.shm.shmid, nullptr, 0));
+  d.shm.readOnly = False;
+  g_shmFailed = false;
+  auto previous = XSetErrorHandler(NoteShmFailure);
+  const bool attached = d.shm.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(d.dpy, &d.shm);
+  XSync(d.dpy, False);
+  XSetErrorHandler(previous);
+  shmctl(d.shm.shmid, IPC_RMID, nullptr);  // gone once both sides let go
+  if (!attached || g_shmFailed) {
+    if (d.shm.shmaddr != reinterpret_cast<char*>(-1)) shmdt(d.shm.shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+    d.shm = XShmSegmentInfo{};
+    return nullptr;
+  }
+  d.shmImage = image;
+  d.shmTried = false;  // a bigger one may be made later
+  return image;
+}
+
 // On a 24-bit true-colour screen the surface's pixels are the screen's:
 // they go over as they are, without cairo's own connection state.
 void PutDirect(XWin& w, cairo_surface_t* source, const RECT& area) {
@@ -279,6 +350,20 @@ void PutDirect(XWin& w, cairo_surface_t* source, const RECT& area) {
   RECT bounds{0, 0, width, height};
   IntersectRect(&r, &r, &bounds);
   if (IsRectEmpty(&r)) return;
+  if (XImage* shared = Shared(width, height)) {
+    const unsigned char* from = cairo_image_surface_get_data(source);
+    const int stride = cairo_image_surface_get_stride(source);
+    const size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
+    for (int y = r.top; y < r.bottom; ++y) {
+      std::memcpy(shared->data + static_cast<long>(y) * shared->bytes_per_line + r.left * 4,
+                  from + static_cast<long>(y) * stride + r.left * 4, bytes);
+    }
+    XShmPutImage(d.dpy, w.id, DefaultGC(d.dpy, d.screen), shared, r.left, r.top, r.left - w.offset.x,
+                 r.top - w.offset.y, static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top),
+                 False);
+    d.shmPending = true;
+    return;
+  }
   XImage* image = XCreateImage(d.dpy, DefaultVisual(d.dpy, d.screen), 24, ZPixmap, 0,
                                reinterpret_cast<char*>(cairo_image_surface_get_data(source)),
                                static_cast<unsigned>(width), static_cast<unsigned>(height), 32,
@@ -302,43 +387,51 @@ bool HasFrame(HWND h) {
 // from the surfaces onto the X windows.
 void Present() {
   Connection& d = D();
+
   for (auto& [h, w] : d.windows) {
     if (!w.mapped) continue;
-    RECT damage{};
+    std::vector<RECT> areas;
     std::vector<HWND> painted;
-    KesuTakeWindowDamage(h, &damage, &painted);
+    KesuTakeWindowDamageAreas(h, &areas, &painted);
     // The frames (borders, client edges, scroll bars) of the windows whose
-    // client areas were painted.
-    bool framed = false;
+    // client areas were painted; what they draw is copied too.
     for (HWND p : painted) {
       if (!IsWindow(p) || (p == h && w.clientOnly) || !HasFrame(p)) continue;
       KesuPaintNonClient(p);
-      framed = true;
+      std::vector<RECT> more;
+      KesuTakeWindowDamageAreas(h, &more, nullptr);
+      areas.insert(areas.end(), more.begin(), more.end());
     }
-    if (framed) {
-      RECT more{};
-      KesuTakeWindowDamage(h, &more, nullptr);
-      UnionRect(&damage, &damage, &more);
-    }
-    OffsetRect(&damage, -w.offset.x, -w.offset.y);
-    UnionRect(&damage, &damage, &w.exposed);
-    w.exposed = RECT{};
     RECT all{0, 0, w.screen.right - w.screen.left, w.screen.bottom - w.screen.top};
-    IntersectRect(&damage, &damage, &all);
-    if (IsRectEmpty(&damage)) continue;
-    cairo_surface_t* source = KesuTopLevelSurface(h);
-    if (!source) continue;
-    if (d.direct) {
-      PutDirect(w, source, damage);
-      continue;
+    if (!IsRectEmpty(&w.exposed)) {
+      RECT exposed = w.exposed;
+      OffsetRect(&exposed, w.offset.x, w.offset.y);
+      areas.push_back(exposed);
     }
-    cairo_t* cr = cairo_create(w.surface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, source, -w.offset.x, -w.offset.y);
-    cairo_rectangle(cr, damage.left, damage.top, damage.right - damage.left, damage.bottom - damage.top);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(w.surface);
+    w.exposed = RECT{};
+    cairo_surface_t* source = nullptr;
+    for (RECT area : areas) {
+      OffsetRect(&area, -w.offset.x, -w.offset.y);
+      if (!IntersectRect(&area, &area, &all)) continue;
+      if (!source) source = KesuTopLevelSurface(h);
+      if (!source) break;
+      if (d.direct) {
+        PutDirect(w, source, area);
+        continue;
+      }
+      cairo_t* cr = cairo_create(w.surface);
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_surface(cr, source, -w.offset.x, -w.offset.y);
+      cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+      cairo_fill(cr);
+      cairo_destroy(cr);
+      cairo_surface_flush(w.surface);
+    }
+  }
+  if (d.shmPending) {
+    // The shared pixels are the server's until it has put them.
+    XSync(d.dpy, False);
+    d.shmPending = false;
   }
   XFlush(d.dpy);
 }
@@ -589,6 +682,13 @@ void Handle(XEvent& e) {
   }
   w = Find(e.xany.window, &h);
   if (!w) return;
+  const bool input = e.type == ButtonPress || e.type == ButtonRelease || e.type == MotionNotify;
+  if (input && (!IsWindow(h) || !IsWindowVisible(h))) {
+    // Pointer input on a window that has gone while the program was busy
+    // (the X window goes at the next round) is not meant for what is now
+    // under it.
+    return;
+  }
   switch (e.type) {
     case Expose: {
       RECT r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height};
@@ -660,6 +760,7 @@ int IoError(::Display*) {
   Connection& d = D();
   d.lost = true;
   KesuSetDisplayWait(nullptr);
+  KesuSetDisplayPresent(nullptr);
   if (d.lostHandler) d.lostHandler();
   std::fprintf(stderr, "kesu: the connection to the display is gone\n");
   std::fflush(stderr);
@@ -744,6 +845,13 @@ void Refresh() {
 
 const KesuClipboardBridge kBridge{Refresh, Published};
 
+void PresentNow() {
+  Connection& d = D();
+  if (d.lost || !d.dpy) return;
+  Sync();
+  Present();
+}
+
 }  // namespace
 
 void Flush() {
@@ -752,7 +860,7 @@ void Flush() {
   ProcessPending();
   Sync();
   Present();
-  XSync(d.dpy, False);
+  XSync(d.dpy, False);  // the server has it all when this returns
 }
 
 }  // namespace kesudisplay
@@ -802,6 +910,7 @@ BOOL KesuOpenDisplay(const char* name, std::string* error) {
     }
   }
   KesuSetDisplayWait(Wait);
+  KesuSetDisplayPresent(PresentNow);
   KesuSetClipboardBridge(&kBridge);
   return TRUE;
 }
@@ -810,6 +919,7 @@ void KesuCloseDisplay() {
   Connection& d = D();
   if (!d.dpy) return;
   KesuSetDisplayWait(nullptr);
+  KesuSetDisplayPresent(nullptr);
   KesuSetClipboardBridge(nullptr);
   if (!d.lost) {
     for (auto& [h, w] : d.windows) Destroy(w);
@@ -821,6 +931,7 @@ void KesuCloseDisplay() {
       cairo_device_destroy(d.device);
       d.device = nullptr;
     }
+    FreeShared();
     if (d.im) XCloseIM(d.im);
     XDestroyWindow(d.dpy, d.clipboardOwner);
     XCloseDisplay(d.dpy);

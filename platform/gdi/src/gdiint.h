@@ -321,6 +321,7 @@ struct WindowSurface {
   // (surface coordinates, empty when nothing) and the windows whose client
   // areas got a context, whose frames the display draws before presenting.
   RECT damage{};
+  std::vector<RECT> areas;  // the same as rectangles, at most a few dozen
   std::vector<HWND> painted;
 };
 

@@ -103,6 +103,11 @@ using KesuDisplayWait = bool (*)(int timeoutMs);
 // Installs `wait` (null: headless again) and returns the previous one.
 KesuDisplayWait KesuSetDisplayWait(KesuDisplayWait wait);
 BOOL KesuDisplayActive();
+// The display's presenting alone (windows brought up to date and painted
+// areas copied, no input taken): called when a modal dialog or a popup menu
+// has ended, so that it leaves the screen before whatever its choice starts.
+using KesuDisplayPresent = void (*)();
+KesuDisplayPresent KesuSetDisplayPresent(KesuDisplayPresent present);
 // A message loop on the display: processes the messages waiting, then waits
 // for input or the next timer, until `done` says so. FALSE when it stopped
 // for another reason: WM_QUIT was posted (it stays posted for the loop that

@@ -683,6 +683,7 @@ void KesuRunModalLoop(HWND dialog, const std::function<bool()>& ended, const std
       KesuWindowLog("modal dialog %u: the display loop stopped: ended with IDCANCEL", KesuGetDialogTemplateId(dialog));
       end(IDCANCEL);
     }
+    if (s.displayPresent) s.displayPresent();
     return;
   }
   bool hooked = false;

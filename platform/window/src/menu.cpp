@@ -375,6 +375,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPVOID) 
     if (!item || (item->flags & (MF_GRAYED | MF_DISABLED))) choice = 0;
   }
   if (shown && Get(shown)) DestroyWindow(shown);
+  if (s.displayWait && s.displayPresent) s.displayPresent();
   if (owner && Get(owner)) SendMessageA(owner, WM_EXITMENULOOP, TRUE, 0);
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(choice);
   if (choice && !(flags & TPM_NONOTIFY) && owner && Get(owner)) {

@@ -571,6 +571,13 @@ KesuDisplayWait KesuSetDisplayWait(KesuDisplayWait wait) {
 
 BOOL KesuDisplayActive() { return S().displayWait ? TRUE : FALSE; }
 
+KesuDisplayPresent KesuSetDisplayPresent(KesuDisplayPresent present) {
+  State& s = S();
+  KesuDisplayPresent old = s.displayPresent;
+  s.displayPresent = present;
+  return old;
+}
+
 BOOL KesuRunDisplayLoop(const std::function<bool()>& done) {
   State& s = S();
   while (!done()) {

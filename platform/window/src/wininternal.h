@@ -140,6 +140,7 @@ struct State {
   KesuModalHook modalHook;
   KesuMenuHook menuHook;
   KesuDisplayWait displayWait = nullptr;
+  KesuDisplayPresent displayPresent = nullptr;
   // The popup menu tracked on the display: its window, whether it ended and
   // the command chosen.
   HWND menuWindow = nullptr;
