@@ -1,8 +1,9 @@
 // The main dialog as the host drives it: opening a position (the dialog made,
 // the example handed over, pages 0 to 5 shown and painted once) against
 // painting the same six pages again by showing them only, and switching
-// through the tabs 1 to 5 against showing and hiding the same pages. The
-// results tab is left out (it calculates). One run; prints the two ratios.
+// through the tabs 1 to 5 against showing and hiding the same pages, and one
+// cell edit of the geometry page against retyping the value it holds. The
+// results tab is left out (it calculates). One run; prints the three ratios.
 #include <unistd.h>
 
 #include <chrono>
@@ -157,10 +158,44 @@ int main() {
     showHide += Seconds(start);
   }
 
+  // One cell edit on the geometry page: a new wall height typed into its
+  // cell with Enter (stored, the foot's coupling tested, the sketches
+  // redrawn, the grid repainted), against typing the height the cell holds
+  // already, which goes the same way through the editor and the repaint
+  // but stores nothing.
+  ClickTab(main, 2);
+  const HWND geometry = VisiblePage(main);
+  const HWND wall = GetDlgItem(geometry, 21000);
+  auto typeHeight = [wall](const char* text) {
+    RECT r{};
+    GetClientRect(wall, &r);
+    KesuClick(wall, r.right * 5 / 42, r.bottom - 6);
+    if (GetDlgItem(wall, 8) != nullptr) KesuKeyPress(VK_ESCAPE);
+    KesuTypeText(text);
+    KesuKeyPress(VK_RETURN);
+    if (GetDlgItem(wall, 8) != nullptr) KesuKeyPress(VK_ESCAPE);
+    Paint(wall);
+  };
+  constexpr int kEdits = 20;
+  double editing = 0;
+  for (int edit = 0; edit < kEdits; ++edit) {
+    const Clock::time_point start = Clock::now();
+    typeHeight(edit % 2 == 0 ? "3,5" : "3,25");
+    editing += Seconds(start);
+  }
+  double retyping = 0;
+  for (int edit = 0; edit < kEdits; ++edit) {
+    const Clock::time_point start = Clock::now();
+    typeHeight("3,25");
+    retyping += Seconds(start);
+  }
+
   std::printf("main dialog: opening %.3g s / painting the pages again %.3g s; ratio %.2f\n", opening / kOpenings,
               paintOnly / kOpenings, opening / paintOnly);
   std::printf("main dialog: tab switch 1..5 %.3g s / showing and painting the pages %.3g s; ratio %.2f\n",
               switching / kCycles, showHide / kCycles, switching / showHide);
+  std::printf("main dialog: wall height typed %.3g s / the same height typed again %.3g s; ratio %.2f\n",
+              editing / kEdits, retyping / kEdits, editing / retyping);
   DestroyWindow(main);
   VAVIR_CloseDoc(doc);
   host.DestroyWindow();

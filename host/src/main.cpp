@@ -6,6 +6,12 @@
 //   kesuhost export <position.csx> <variant> <target.csx>
 //                                             the position as another variant
 //   kesuhost targets <position.csx>           the variants it can be exported to
+//   kesuhost preview <position.csx> <folder>  opens the position in the input
+//                                             dialog and the preview, visits
+//                                             the preview's four tabs and the
+//                                             results page, and writes their
+//                                             pictures, the exported sketches
+//                                             and the output into the folder
 //   kesuhost edit [position.csx]              the dialogs on the X display, for
 //                                             a person (see Edit.cpp)
 //
@@ -23,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,7 +37,9 @@
 #include "InterfaceDoc.h"
 #include "Module.h"
 #include "VAVIR.h"
+#include "afxwin.h"
 #include "commctrl.h"
+#include "kesugdi.h"
 #include "msgbox.h"
 #include "winhost.h"
 #include "winuser.h"
@@ -376,11 +385,148 @@ int Targets(Module& module, const std::string& file) {
   return kOk;
 }
 
+// ---------------------------------------------------------------------------
+// The dialogs on a position, as pictures
+
+constexpr int kMainTab = 21001;
+constexpr int kPreviewTab = 21342;
+constexpr int kResultsTree = 53034;
+constexpr int kResultsPage = 6;
+
+HWND WindowOf(int id) {
+  CWnd* window = KesuInterfaceObject<CWnd*>(id);
+  return window != nullptr ? window->GetSafeHwnd() : nullptr;
+}
+
+// A click on the header of a tab, as the user chooses it.
+void ClickTab(HWND dialog, int tabId, int index) {
+  HWND tab = GetDlgItem(dialog, tabId);
+  RECT r{};
+  if (!tab || !SendMessageA(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r))) return;
+  KesuClick(tab, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// The child dialog (page) of `dialog` that holds control `id`.
+HWND PageWith(HWND dialog, int id) {
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (GetDlgItem(child, id) != nullptr) return child;
+  }
+  return nullptr;
+}
+
+bool Picture(HWND window, const std::string& path, std::vector<std::string>& written) {
+  if (!window || !KesuRenderWindowToPng(window, path.c_str())) {
+    Fail("the picture " + path + " was not written");
+    return false;
+  }
+  written.push_back(path);
+  return true;
+}
+
+int Preview(Module& module, const std::string& file, const std::string& folderArg) {
+  namespace fs = std::filesystem;
+  const std::string source = Absolute(file);
+  if (!FileExists(source)) {
+    Fail(source + ": no such file");
+    return kBadInput;
+  }
+  std::error_code error;
+  fs::create_directories(folderArg, error);
+  const std::string folder = Absolute(folderArg);
+  if (!fs::is_directory(folder) || access(folder.c_str(), W_OK) != 0) {
+    Fail("cannot write into " + folder);
+    return kBadInput;
+  }
+  // The module writes the output and the sketches beside the position: a
+  // copy of it in the folder keeps the original as it is.
+  const std::string path = folder + "/" + fs::path(source).filename().string();
+  if (path != source && !fs::copy_file(source, path, fs::copy_options::overwrite_existing, error)) {
+    Fail("cannot copy the position into " + folder);
+    return kBadInput;
+  }
+  const int doc = OpenPosition(path);
+  if (!doc) return kBadInput;
+
+  Dialogs dialogs;
+  KesuMessageBoxSink previousSink = KesuSetMessageBoxSink([&dialogs](const KesuMessageBox& box) {
+    dialogs.boxes.push_back(box.text);
+    return KesuDefaultMessageBoxAnswer(box.type);
+  });
+  std::vector<std::string> written;
+  int status = kOk;
+  {
+    char previous[4096];
+    const bool hadCurrent = getcwd(previous, sizeof previous) != nullptr;
+    const bool entered = chdir(folder.c_str()) == 0;
+    KesuScopedModalHook hook([&dialogs](HWND dialog) { AnswerDialog(dialog, dialogs); });
+    CWnd host;
+    host.CreateEx(0, "#32770", "kesuhost", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1300, 760), nullptr, 0);
+    const int hostId = KesuInterfaceId<CWnd*>(&host);
+    const int mainId = module.Call("CreateInputDlg", {{"CWnd*", hostId}});
+    const int previewId = module.Call("CreatePreviewDlg", {{"CWnd*", hostId}, {"CWnd*", mainId}, {"BOOL", 1}});
+    const HWND main = WindowOf(mainId);
+    const HWND preview = WindowOf(previewId);
+    if (!main || !preview) {
+      Fail("the module made no input dialog or no preview");
+      status = kBadInput;
+    } else {
+      RECT below{};
+      GetWindowRect(main, &below);
+      MapWindowPoints(nullptr, host.GetSafeHwnd(), reinterpret_cast<POINT*>(&below), 2);
+      SetWindowPos(preview, nullptr, 0, below.bottom + 4, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      module.Call("SetData", {{"CWnd*", mainId}, {"int", doc}});
+      // "SetData" shows the 2D sketch; then the 3D view.
+      Picture(preview, folder + "/preview_2d.png", written);
+      ClickTab(preview, kPreviewTab, 0);
+      Picture(preview, folder + "/preview_3d.png", written);
+      // The results: the preview exports its sketches and shows the result
+      // sketch of the first entry.
+      ClickTab(main, kMainTab, kResultsPage);
+      if (HWND tree = GetDlgItem(PageWith(main, kResultsTree), kResultsTree)) {
+        const auto first = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        RECT r{};
+        *reinterpret_cast<HTREEITEM*>(&r) = first;
+        if (first && SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)))
+          KesuClick(tree, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      }
+      Picture(main, folder + "/input_results.png", written);
+      Picture(preview, folder + "/preview_result.png", written);
+      // The printout, calculated with its output and the sketches in it.
+      ClickTab(preview, kPreviewTab, 2);
+      Picture(preview, folder + "/preview_printout.png", written);
+      module.Call("GetData", {{"CWnd*", mainId}, {"int", doc}});
+      if (VAVIR_SaveDoc(doc)) {
+        written.insert(written.begin(), path);
+      } else {
+        Fail("cannot save " + path);
+        status = kBadInput;
+      }
+    }
+    if (::IsWindow(host.GetSafeHwnd())) host.DestroyWindow();
+    CHandleTable::Remove(hostId);
+    if (entered && hadCurrent && chdir(previous) != 0) Fail("cannot return to the folder " + std::string(previous));
+  }
+  KesuSetMessageBoxSink(previousSink);
+  VAVIR_CloseDoc(doc);
+
+  std::printf("Position: %s\n", path.c_str());
+  PrintLines("Messages:", dialogs.boxes);
+  PrintLines("Other dialogs (closed):", dialogs.others);
+  const std::string base = EndsWithNoCase(path, ".csx") ? path.substr(0, path.size() - 4) : path;
+  std::printf("Written files:\n");
+  for (const std::string& picture : written) std::printf("  %s\n", picture.c_str());
+  for (const char* suffix : {".rtf", "2D.emf", "3D.bmp", "Gabione2D.emf"}) {
+    if (FileExists(base + suffix)) std::printf("  %s\n", (base + suffix).c_str());
+  }
+  return status;
+}
+
 void Usage() {
   std::fprintf(stderr,
                "usage: kesuhost calc <position.csx>\n"
                "       kesuhost export <position.csx> <variant> <target.csx>\n"
                "       kesuhost targets <position.csx>\n"
+               "       kesuhost preview <position.csx> <folder>\n"
                "       kesuhost edit [position.csx]\n");
 }
 
@@ -394,7 +540,8 @@ int main(int argc, char** argv) {
   }
   const std::string command = args[0];
   const bool known = (command == "calc" && args.size() == 2) || (command == "export" && args.size() == 4) ||
-                     (command == "targets" && args.size() == 2) || (command == "edit" && args.size() <= 2);
+                     (command == "targets" && args.size() == 2) || (command == "preview" && args.size() == 3) ||
+                     (command == "edit" && args.size() <= 2);
   if (!known) {
     Usage();
     return kBadInput;
@@ -409,5 +556,6 @@ int main(int argc, char** argv) {
   if (!module.Load()) return kBadInput;
   if (command == "calc") return Calc(module, args[1]);
   if (command == "export") return Export(module, args[1], args[2], args[3]);
+  if (command == "preview") return Preview(module, args[1], args[2]);
   return Targets(module, args[1]);
 }

@@ -202,3 +202,25 @@ TEST_F(KesuHostTest, AReadOnlyFolderIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KesuHostTest, PreviewWritesThePicturesTheSketchesAndTheOutputIntoTheFolder) {
+  const std::string position = Example("G1");
+  const fs::path out = dir_ / "bilder";
+  const HostRun run = Host({"preview", position, out.string()});
+  EXPECT_EQ(0, run.status) << run.out;
+  for (const char* name : {"preview_2d.png", "preview_3d.png", "input_results.png", "preview_result.png",
+                           "preview_printout.png", "KESU_G1.csx", "KESU_G1.rtf", "KESU_G12D.emf", "KESU_G13D.bmp"}) {
+    EXPECT_TRUE(fs::exists(out / name)) << name;
+    EXPECT_TRUE(Has(run, "  " + (out / name).string())) << name << run.out;
+  }
+  // The position itself is left as it was: only its copy was calculated.
+  EXPECT_FALSE(fs::exists(dir_ / "KESU_G1.rtf"));
+  // Bad input: one line, a non-zero exit.
+  const HostRun missing = Host({"preview", (dir_ / "fehlt.csx").string(), out.string()});
+  EXPECT_EQ(1, missing.status);
+  EXPECT_TRUE(Has(missing, "no such file")) << missing.out;
+}
+
+}  // namespace

@@ -371,7 +371,8 @@ class CKesuData : public CBaseData {
   CKesuData(const CKesuData&) = delete;
   // Copies the input and the results (not the printout variables, the
   // editor document, the load combinations and transfers, the annotations
-  // or the dialog pointers).
+  // or the dialog pointers). The copied numbers evaluate through this
+  // data's own parser, so a copy outlives the data it came from.
   CKesuData& operator=(const CKesuData& other);
 
   // ---- Virtual operations ----------------------------------------------
@@ -455,6 +456,9 @@ class CKesuData : public CBaseData {
   // The default effective tensile strength of a concrete: its "fctm", at
   // least 3.0.
   double GetDefaultFctEff(CString group, CString specification);
+  // Keeps the four material names that the catalogue holds for the data's
+  // norm and replaces each other one by the first the catalogue holds.
+  void CheckMaterialNames();
 
   // A click on an item of the 2D sketch: takes the main dialog to the page
   // and input cell of the item (codes 1 to 17); other codes select nothing.
@@ -570,7 +574,6 @@ class CKesuData : public CBaseData {
   void ApplySoilTabCaption();
   void ApplyCatalogueUnitWeights();
   void NormaliseVariant();
-  void CheckMaterialNames();
 
   // Every number of the data, for the parser.
   void SetParser(CZUXParser* parser);

@@ -113,6 +113,8 @@ CKesuData& CKesuData::operator=(const CKesuData& other) {
   fund_riss = other.fund_riss;
   riss_wand = other.riss_wand;
   riss_fund = other.riss_fund;
+  // The copied numbers still name the other data's parser.
+  SetParser(&m_Parser);
   return *this;
 }
 

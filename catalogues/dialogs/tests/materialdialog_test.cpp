@@ -16,12 +16,14 @@
 #include "CommonMate02Dlg.h"
 #include "MateHandler.h"
 #include "kesugdi.h"
+#include "kesutest/ListCells.h"
 #include "kesutest/Pictures.h"
 #include "msgbox.h"
 #include "winhost.h"
 
 namespace {
 
+using kesutest::ChooseListItem;
 using Names = std::array<std::string, 6>;
 
 // Norm code 30: the Eurocode with the German annex, whose catalogue norm is
@@ -61,26 +63,6 @@ class MaterialDialogTest : public CatalogueTest {
     for (int i = 0; i < 6; ++i) out[i] = names[i].GetString();
     return out;
   }
-  // Chooses a list entry by its text, as the list's closing selection does.
-  static void Choose(CZUXGridCtrl& grid, int row, int col, const char* text) {
-    CStringArray items;
-    grid.GetComboItems(row, col, items);
-    int index = -1;
-    for (INT_PTR i = 0; i < items.GetSize(); ++i)
-      if (items[i] == text) index = static_cast<int>(i);
-    ASSERT_LE(0, index) << text;
-    grid.GotoCell(row, col);
-    grid.SelectComboItem(row, col, index);
-    grid.OnComboSelChanged(row, col, index);
-  }
-  static std::vector<std::string> Items(CZUXGridCtrl& grid, int row, int col) {
-    CStringArray items;
-    grid.GetComboItems(row, col, items);
-    std::vector<std::string> out;
-    for (INT_PTR i = 0; i < items.GetSize(); ++i) out.emplace_back(items[i].GetString());
-    return out;
-  }
-
   CWnd host_;
   CString target_[6];
   CString working_[6];
@@ -110,11 +92,11 @@ TEST_F(MaterialDialogTest, TheRowsShowTheNamesAndTheirLists) {
         EXPECT_EQ("Spezifikation", std::string(concrete.GetItemText(0, 2)));
         EXPECT_EQ("C25/30", std::string(concrete.GetComboText(1, 2)));
         EXPECT_EQ("C30/37", std::string(concrete.GetComboText(2, 2)));
-        EXPECT_EQ((std::vector<std::string>{"Normalbeton", "Leichtbeton"}), Items(concrete, 1, 1));
-        EXPECT_EQ(15u, Items(concrete, 2, 2).size());
+        EXPECT_EQ((std::vector<std::string>{"Normalbeton", "Leichtbeton"}), kesutest::ListItems(concrete, 1, 1));
+        EXPECT_EQ(15u, kesutest::ListItems(concrete, 2, 2).size());
         EXPECT_EQ(CZUXGridCtrl::cellComboList, concrete.GetCellType(1, 1));
         EXPECT_TRUE(concrete.IsCellReadOnly(2, 0));
-        EXPECT_EQ((std::vector<std::string>{"B500A", "B500B"}), Items(dlg.m_GridSteel, 2, 1));
+        EXPECT_EQ((std::vector<std::string>{"B500A", "B500B"}), kesutest::ListItems(dlg.m_GridSteel, 2, 1));
         EXPECT_EQ("B500B", std::string(dlg.m_GridSteel.GetComboText(1, 1)));
         EXPECT_EQ(3, dlg.m_GridSteel.GetRowCount());
         EXPECT_EQ(2, dlg.m_GridSteel.GetColumnCount());
@@ -145,7 +127,7 @@ TEST_F(MaterialDialogTest, AnotherGroupTakesItsFirstObjectAndTheSameGroupNothing
     SCOPED_TRACE(c.what);
     Run(kExample, kEurocode,
         [&](CCommonMate02Dlg& dlg) {
-          Choose(dlg.m_GridConcrete, c.row, 1, c.group);
+          ChooseListItem(dlg.m_GridConcrete, c.row, 1, c.group);
           EXPECT_EQ(c.expected[(c.row - 1) * 2 + 1], std::string(dlg.m_GridConcrete.GetComboText(c.row, 2)));
         },
         IDOK);
@@ -156,8 +138,8 @@ TEST_F(MaterialDialogTest, AnotherGroupTakesItsFirstObjectAndTheSameGroupNothing
 TEST_F(MaterialDialogTest, AChangedObjectIsReadOnOkOnly) {
   Run(kExample, kEurocode,
       [&](CCommonMate02Dlg& dlg) {
-        Choose(dlg.m_GridConcrete, 2, 2, "C50/60");
-        Choose(dlg.m_GridSteel, 1, 1, "B500A");
+        ChooseListItem(dlg.m_GridConcrete, 2, 2, "C50/60");
+        ChooseListItem(dlg.m_GridSteel, 1, 1, "B500A");
         // Nothing is taken before OK.
         EXPECT_STREQ("C30/37", working_[3]);
         EXPECT_STREQ("B500B", working_[4]);
@@ -165,7 +147,7 @@ TEST_F(MaterialDialogTest, AChangedObjectIsReadOnOkOnly) {
       IDOK);
   EXPECT_EQ((Names{"Normalbeton", "C25/30", "Normalbeton", "C50/60", "B500A", "B500B"}), Target());
   // Cancel after the same choices hands nothing over.
-  Run(kExample, kEurocode, [&](CCommonMate02Dlg& dlg) { Choose(dlg.m_GridConcrete, 2, 2, "C50/60"); }, IDCANCEL);
+  Run(kExample, kEurocode, [&](CCommonMate02Dlg& dlg) { ChooseListItem(dlg.m_GridConcrete, 2, 2, "C50/60"); }, IDCANCEL);
   EXPECT_EQ(kExample, Target());
 }
 
@@ -188,8 +170,8 @@ TEST_F(MaterialDialogTest, ABlankEntryNeverBecomesAName) {
   const int steelNorm = 7;
   Run(Names{}, steelNorm,
       [](CCommonMate02Dlg& dlg) {
-        EXPECT_EQ((std::vector<std::string>{" "}), Items(dlg.m_GridConcrete, 1, 2));
-        EXPECT_EQ((std::vector<std::string>{" "}), Items(dlg.m_GridSteel, 2, 1));
+        EXPECT_EQ((std::vector<std::string>{" "}), kesutest::ListItems(dlg.m_GridConcrete, 1, 2));
+        EXPECT_EQ((std::vector<std::string>{" "}), kesutest::ListItems(dlg.m_GridSteel, 2, 1));
       },
       IDOK);
   EXPECT_EQ((Names{"Normalbeton", "", "Normalbeton", "", "", ""}), Target());
@@ -200,7 +182,7 @@ TEST_F(MaterialDialogTest, ABlankEntryNeverBecomesAName) {
       "</Unterkategorie></Kategorie></root>");
   Run(Names{"Sonderbeton", "", "Normalbeton", "C30/37", "B500B", "B500B"}, kEurocode,
       [](CCommonMate02Dlg& dlg) {
-        EXPECT_EQ((std::vector<std::string>{"", "", "", "S 40"}), Items(dlg.m_GridConcrete, 1, 2));
+        EXPECT_EQ((std::vector<std::string>{"", "", "", "S 40"}), kesutest::ListItems(dlg.m_GridConcrete, 1, 2));
       },
       IDOK);
   EXPECT_EQ("S 40", Target()[1]);
@@ -222,7 +204,7 @@ TEST_F(MaterialDialogTest, AMissingEditorIsReportedAndTheDialogGoesOn) {
   KesuScriptedMessageBoxes boxes;
   Run(kExample, kEurocode,
       [&](CCommonMate02Dlg& dlg) {
-        Choose(dlg.m_GridSteel, 1, 1, "B500A");
+        ChooseListItem(dlg.m_GridSteel, 1, 1, "B500A");
         KesuClick(dlg.GetDlgItem(CCommonMate02Dlg::IDC_EDITOR)->m_hWnd);
         EXPECT_EQ(1u, boxes.Boxes().size());
         // The dialog is still open with the choice made before.

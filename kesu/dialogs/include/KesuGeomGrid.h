@@ -16,6 +16,11 @@ constexpr COLORREF kGeomHighlightColor = RGB(64, 64, 192);
 // an edit is one store of row 1.
 class CKesuGeomOneRowGrid : public CZUXGridCtrlKesu {
  public:
+  // A formula cell of row 1 and its field.
+  struct DoubleColumn {
+    int col;
+    CDouble CKesuData::CGeomValues::*field;
+  };
   void OnCellSelecting(int nRow, int nCol) override;
   // Every finished edit stores the row at once.
   void OnCellChanged(int nRow, int nCol, int nType) override;
@@ -28,6 +33,14 @@ class CKesuGeomOneRowGrid : public CZUXGridCtrlKesu {
   int m_nChangedStores = 0;
 
  protected:
+  // Fills the cells of row 1 from their fields, then repaints.
+  void ShowDoubles(const DoubleColumn* columns, int count);
+  // Stores the cells that differ from their fields; TRUE when any did.
+  // `watchedChanged` (when given) tells whether the cell of `watchedCol` did.
+  BOOL StoreDoubles(const DoubleColumn* columns, int count, int watchedCol = -1, BOOL* watchedChanged = nullptr);
+  // The end of a store: after a change the sketch and the grid, else only
+  // the grid.
+  void FinishStore(BOOL changed);
   // Sets the title of column `nCol`, translated.
   void SetTitle(int nCol, LPCSTR text);
   // Makes (1, nCol) a formula cell with the display format.
@@ -36,8 +49,6 @@ class CKesuGeomOneRowGrid : public CZUXGridCtrlKesu {
   // field keeps its parser. Returns whether it differed.
   BOOL StoreDouble(int nCol, CDouble& field);
   BOOL StoreText(int nCol, CString& field);
-  // After a changed store: the sketch, then the grid.
-  void AfterChangedStore();
 };
 
 class CKesuGeomGrid01 : public CKesuGeomOneRowGrid {

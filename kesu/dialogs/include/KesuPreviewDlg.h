@@ -59,13 +59,12 @@ class CKesuPreviewDlg3D : public CKesuPreviewPage {
   CVistrel3D m_Graph;
 };
 
-// Tab 1: the dimensioned 2D sketch; a click on an item jumps to its input.
-class CKesuPreviewDlg2D : public CKesuPreviewPage {
-  DECLARE_DYNAMIC(CKesuPreviewDlg2D)
+// The pages on a 2D drawing control: the control bound by its id, the data
+// exchange run once the page is made.
+class CKesuPreviewGraphPage : public CKesuPreviewPage {
+  DECLARE_DYNAMIC(CKesuPreviewGraphPage)
  public:
-  static constexpr UINT IDD = 5516;
-  static constexpr int IDC_GRAPH = 21345;
-  CKesuPreviewDlg2D() : CKesuPreviewPage(IDD, IDC_GRAPH) {}
+  CKesuPreviewGraphPage(UINT nIDTemplate, int nControlId) : CKesuPreviewPage(nIDTemplate, nControlId) {}
   CWnd& GetControl() override { return m_Graph; }
   CVistrel2D& GetGraph() { return m_Graph; }
 
@@ -73,12 +72,22 @@ class CKesuPreviewDlg2D : public CKesuPreviewPage {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void PlaceControl(const CRect& area) override;
+
+  CVistrel2D m_Graph;
+};
+
+// Tab 1: the dimensioned 2D sketch; a click on an item jumps to its input.
+class CKesuPreviewDlg2D : public CKesuPreviewGraphPage {
+  DECLARE_DYNAMIC(CKesuPreviewDlg2D)
+ public:
+  static constexpr UINT IDD = 5516;
+  static constexpr int IDC_GRAPH = 21345;
+  CKesuPreviewDlg2D() : CKesuPreviewGraphPage(IDD, IDC_GRAPH) {}
+
+ protected:
   void OnItemClick(long nId, double x, double y, BOOL bShift, BOOL bCtrl);
   void OnMenuCommand(long nCommand);
   DECLARE_EVENTSINK_MAP()
-
- private:
-  CVistrel2D m_Graph;
 };
 
 // Tab 2: the printout of the position in the Rich Textbox.
@@ -100,23 +109,14 @@ class CKesuPreviewDlgRTF : public CKesuPreviewPage {
   CRichTextCtrl m_RichText;
 };
 
-// Tab 3: the sketch of the result chosen on the main dialog's results page.
-class CKesuPreviewDlgResu : public CKesuPreviewPage {
+// Tab 3: the sketch of the result chosen on the main dialog's results page;
+// it takes no events.
+class CKesuPreviewDlgResu : public CKesuPreviewGraphPage {
   DECLARE_DYNAMIC(CKesuPreviewDlgResu)
  public:
   static constexpr UINT IDD = 5560;
   static constexpr int IDC_GRAPH = 13375;
-  CKesuPreviewDlgResu() : CKesuPreviewPage(IDD, IDC_GRAPH) {}
-  CWnd& GetControl() override { return m_Graph; }
-  CVistrel2D& GetGraph() { return m_Graph; }
-
- protected:
-  BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* pDX) override;
-  void PlaceControl(const CRect& area) override;
-
- private:
-  CVistrel2D m_Graph;
+  CKesuPreviewDlgResu() : CKesuPreviewGraphPage(IDD, IDC_GRAPH) {}
 };
 
 class CKesuPreviewDlg : public CDlgBaseKesu {

@@ -18,11 +18,12 @@ CKesuGeomDlg* GeometryPage(CKesuData* pData) {
   return &dlg->m_PageGeom;
 }
 
-// A value cell of the one-row grids: its column and its field.
-struct DoubleColumn {
-  int col;
-  CDouble CKesuData::CGeomValues::*field;
-};
+using DoubleColumn = CKesuGeomOneRowGrid::DoubleColumn;
+
+template <size_t N>
+constexpr int Count(const DoubleColumn (&)[N]) {
+  return static_cast<int>(N);
+}
 
 // Whether the kind of calculation dimensions the valley (mountain) spur.
 bool DimensionsValleySpur(int berart) { return berart == 0 || berart == 1; }
@@ -68,9 +69,29 @@ BOOL CKesuGeomOneRowGrid::StoreText(int nCol, CString& field) {
   return TRUE;
 }
 
-void CKesuGeomOneRowGrid::AfterChangedStore() {
-  ++m_nChangedStores;
-  m_pData->RefreshSketches(0);
+void CKesuGeomOneRowGrid::ShowDoubles(const DoubleColumn* columns, int count) {
+  m_bBusy = TRUE;
+  for (int i = 0; i < count; ++i) SetCellDouble(1, columns[i].col, m_pData->geom.*(columns[i].field));
+  m_bBusy = FALSE;
+  Refresh();
+}
+
+BOOL CKesuGeomOneRowGrid::StoreDoubles(const DoubleColumn* columns, int count, int watchedCol,
+                                       BOOL* watchedChanged) {
+  BOOL changed = FALSE;
+  for (int i = 0; i < count; ++i) {
+    const BOOL differed = StoreDouble(columns[i].col, m_pData->geom.*(columns[i].field));
+    changed |= differed;
+    if (columns[i].col == watchedCol && watchedChanged != nullptr) *watchedChanged = differed;
+  }
+  return changed;
+}
+
+void CKesuGeomOneRowGrid::FinishStore(BOOL changed) {
+  if (changed) {
+    ++m_nChangedStores;
+    m_pData->RefreshSketches(0);
+  }
   Refresh();
 }
 
@@ -105,32 +126,20 @@ void CKesuGeomGrid01::InitRow(int nRow) {
 }
 
 void CKesuGeomGrid01::ExchangeData(BOOL bSave) {
-  CKesuData::CGeomValues& geom = m_pData->geom;
   if (!bSave) {
-    m_bBusy = TRUE;
-    for (const DoubleColumn& c : kWallColumns) SetCellDouble(1, c.col, geom.*(c.field));
-    m_bBusy = FALSE;
-    Refresh();
+    ShowDoubles(kWallColumns, Count(kWallColumns));
     return;
   }
-  BOOL changed = FALSE;
   BOOL bottomChanged = FALSE;
-  for (const DoubleColumn& c : kWallColumns) {
-    const BOOL differed = StoreDouble(c.col, geom.*(c.field));
-    changed |= differed;
-    if (c.col == 3) bottomChanged = differed;
-  }
-  if (!changed) {
-    Refresh();
-    return;
-  }
+  const BOOL changed = StoreDoubles(kWallColumns, Count(kWallColumns), 3, &bottomChanged);
   if (bottomChanged) {
     // The foundation's middle part is as wide as the wall's foot.
+    CKesuData::CGeomValues& geom = m_pData->geom;
     geom.fund_bm.SetValue(geom.wand_dwu.GetValue() / 100.0);
     if (CKesuGeomDlg* page = GeometryPage(m_pData); page != nullptr && page->m_GridFoundation.m_pData != nullptr)
       page->m_GridFoundation.ExchangeData(FALSE);
   }
-  AfterChangedStore();
+  FinishStore(changed);
 }
 
 int CKesuGeomGrid01::SketchItemOf(int, int nCol) const {
@@ -192,35 +201,27 @@ void CKesuGeomGrid02::ExchangeData(BOOL bSave) {
   CKesuData::CGeomValues& geom = m_pData->geom;
   const int berart = m_pData->berart;
   if (!bSave) {
-    m_bBusy = TRUE;
-    for (const DoubleColumn& c : kFoundationColumns) SetCellDouble(1, c.col, geom.*(c.field));
     // A spur whose width the calculation finds is labelled "max".
+    m_bBusy = TRUE;
     SetItemText(1, 3, KesuGeomTranslate(DimensionsValleySpur(berart) ? "max" : "fest"));
     SetItemText(1, 8, KesuGeomTranslate(DimensionsMountainSpur(berart) ? "max" : "fest"));
     m_bBusy = FALSE;
-    Refresh();
+    ShowDoubles(kFoundationColumns, Count(kFoundationColumns));
     return;
   }
-  BOOL changed = FALSE;
   BOOL middleChanged = FALSE;
-  for (const DoubleColumn& c : kFoundationColumns) {
-    const BOOL differed = StoreDouble(c.col, geom.*(c.field));
-    changed |= differed;
-    if (c.col == 5) middleChanged = differed;
-  }
+  const BOOL changed = StoreDoubles(kFoundationColumns, Count(kFoundationColumns), 5, &middleChanged);
   if (changed) {
     geom.fund_ibv = DimensionsValleySpur(berart) ? 0 : 1;
     geom.fund_ibh = DimensionsMountainSpur(berart) ? 0 : 1;
-    if (middleChanged) {
-      // The wall's foot is as thick as the foundation's middle part is wide.
-      geom.wand_dwu.SetValue(geom.fund_bm.GetValue() * 100.0);
-      if (CKesuGeomDlg* page = GeometryPage(m_pData); page != nullptr && page->m_GridWall.m_pData != nullptr)
-        page->m_GridWall.ExchangeData(FALSE);
-    }
-    AfterChangedStore();
-  } else {
-    Refresh();
   }
+  if (middleChanged) {
+    // The wall's foot is as thick as the foundation's middle part is wide.
+    geom.wand_dwu.SetValue(geom.fund_bm.GetValue() * 100.0);
+    if (CKesuGeomDlg* page = GeometryPage(m_pData); page != nullptr && page->m_GridWall.m_pData != nullptr)
+      page->m_GridWall.ExchangeData(FALSE);
+  }
+  FinishStore(changed);
   ShowVariantColumns();
 }
 
@@ -283,18 +284,14 @@ void CKesuGeomGrid03::ExchangeData(BOOL bSave) {
     m_bBusy = TRUE;
     SetItemText(1, 1, geom.berme_kurz);
     SetItemText(1, 2, geom.berme_bez);
-    for (const DoubleColumn& c : kBermColumns) SetCellDouble(1, c.col, geom.*(c.field));
     m_bBusy = FALSE;
-    Refresh();
+    ShowDoubles(kBermColumns, Count(kBermColumns));
     return;
   }
   BOOL changed = StoreText(1, geom.berme_kurz);
   changed |= StoreText(2, geom.berme_bez);
-  for (const DoubleColumn& c : kBermColumns) changed |= StoreDouble(c.col, geom.*(c.field));
-  if (changed)
-    AfterChangedStore();
-  else
-    Refresh();
+  changed |= StoreDoubles(kBermColumns, Count(kBermColumns));
+  FinishStore(changed);
 }
 
 int CKesuGeomGrid03::SketchItemOf(int, int nCol) const {
@@ -334,20 +331,11 @@ void CKesuGeomGrid04::InitRow(int nRow) {
 }
 
 void CKesuGeomGrid04::ExchangeData(BOOL bSave) {
-  CKesuData::CGeomValues& geom = m_pData->geom;
   if (!bSave) {
-    m_bBusy = TRUE;
-    for (const DoubleColumn& c : kGabionWallColumns) SetCellDouble(1, c.col, geom.*(c.field));
-    m_bBusy = FALSE;
-    Refresh();
+    ShowDoubles(kGabionWallColumns, Count(kGabionWallColumns));
     return;
   }
-  BOOL changed = FALSE;
-  for (const DoubleColumn& c : kGabionWallColumns) changed |= StoreDouble(c.col, geom.*(c.field));
-  if (changed)
-    AfterChangedStore();
-  else
-    Refresh();
+  FinishStore(StoreDoubles(kGabionWallColumns, Count(kGabionWallColumns)));
 }
 
 int CKesuGeomGrid04::SketchItemOf(int, int) const { return 0; }

@@ -34,9 +34,10 @@ void MoveGraph(Graph& graph, const CRect& area) {
 
 IMPLEMENT_DYNAMIC(CKesuPreviewPage, CDlgBaseKesu)
 IMPLEMENT_DYNAMIC(CKesuPreviewDlg3D, CKesuPreviewPage)
-IMPLEMENT_DYNAMIC(CKesuPreviewDlg2D, CKesuPreviewPage)
+IMPLEMENT_DYNAMIC(CKesuPreviewGraphPage, CKesuPreviewPage)
+IMPLEMENT_DYNAMIC(CKesuPreviewDlg2D, CKesuPreviewGraphPage)
 IMPLEMENT_DYNAMIC(CKesuPreviewDlgRTF, CKesuPreviewPage)
-IMPLEMENT_DYNAMIC(CKesuPreviewDlgResu, CKesuPreviewPage)
+IMPLEMENT_DYNAMIC(CKesuPreviewDlgResu, CKesuPreviewGraphPage)
 
 BEGIN_MESSAGE_MAP(CKesuPreviewPage, CDlgBaseKesu)
 ON_WM_SIZE()
@@ -46,7 +47,7 @@ BEGIN_EVENTSINK_MAP(CKesuPreviewDlg3D, CKesuPreviewPage)
 ON_EVENT(CKesuPreviewDlg3D, CKesuPreviewDlg3D::IDC_GRAPH, 1, CKesuPreviewDlg3D::OnMenuCommand, VTS_I4)
 END_EVENTSINK_MAP()
 
-BEGIN_EVENTSINK_MAP(CKesuPreviewDlg2D, CKesuPreviewPage)
+BEGIN_EVENTSINK_MAP(CKesuPreviewDlg2D, CKesuPreviewGraphPage)
 ON_EVENT(CKesuPreviewDlg2D, CKesuPreviewDlg2D::IDC_GRAPH, 3, CKesuPreviewDlg2D::OnItemClick,
          VTS_I4 VTS_R8 VTS_R8 VTS_BOOL VTS_BOOL)
 ON_EVENT(CKesuPreviewDlg2D, CKesuPreviewDlg2D::IDC_GRAPH, 7, CKesuPreviewDlg2D::OnMenuCommand, VTS_I4)
@@ -134,20 +135,20 @@ void CKesuPreviewDlg3D::OnRestoreView() {
 }
 
 // ---------------------------------------------------------------------------
-// 2D
+// 2D and result
 
-BOOL CKesuPreviewDlg2D::OnInitDialog() {
+BOOL CKesuPreviewGraphPage::OnInitDialog() {
   CKesuPreviewPage::OnInitDialog();
   UpdateData(FALSE);
   return TRUE;
 }
 
-void CKesuPreviewDlg2D::DoDataExchange(CDataExchange* pDX) {
+void CKesuPreviewGraphPage::DoDataExchange(CDataExchange* pDX) {
   CKesuPreviewPage::DoDataExchange(pDX);
-  DDX_Control(pDX, IDC_GRAPH, m_Graph);
+  DDX_Control(pDX, m_nControlId, m_Graph);
 }
 
-void CKesuPreviewDlg2D::PlaceControl(const CRect& area) { MoveGraph(m_Graph, area); }
+void CKesuPreviewGraphPage::PlaceControl(const CRect& area) { MoveGraph(m_Graph, area); }
 
 void CKesuPreviewDlg2D::OnItemClick(long nId, double, double, BOOL, BOOL) {
   if (m_pData == nullptr) return;
@@ -178,19 +179,3 @@ void CKesuPreviewDlgRTF::DoDataExchange(CDataExchange* pDX) {
 void CKesuPreviewDlgRTF::PlaceControl(const CRect& area) {
   m_RichText.SetWindowPos(nullptr, area.left, area.top, area.Width(), area.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
-
-// ---------------------------------------------------------------------------
-// Result
-
-BOOL CKesuPreviewDlgResu::OnInitDialog() {
-  CKesuPreviewPage::OnInitDialog();
-  UpdateData(FALSE);
-  return TRUE;
-}
-
-void CKesuPreviewDlgResu::DoDataExchange(CDataExchange* pDX) {
-  CKesuPreviewPage::DoDataExchange(pDX);
-  DDX_Control(pDX, IDC_GRAPH, m_Graph);
-}
-
-void CKesuPreviewDlgResu::PlaceControl(const CRect& area) { MoveGraph(m_Graph, area); }

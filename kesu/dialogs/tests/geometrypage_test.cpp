@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "CommonMate02Dlg.h"
 #include "HostInterface.h"
 #include "KesuCheckInput.h"
 #include "KesuDialogActions.h"
@@ -18,6 +21,7 @@
 #include "Vistrel.h"
 #include "VAVIR.h"
 #include "kesugdi.h"
+#include "kesutest/ListCells.h"
 #include "kesutest/Pictures.h"
 #include "msgbox.h"
 #include "winhost.h"
@@ -51,10 +55,9 @@ class GeometryPageTest : public testing::Test {
     dlg_->SelectTab(2, &dlg_->m_Tab);
     page_ = &dlg_->m_PageGeom;
     data_ = &dlg_->m_Data;
-    // The stand-in tab control takes the clicks over its whole area (noted
-    // in the requests): the shown page goes above it.
-    page_->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
+
+ public:
   // Types into a cell as the user does: F2, the text, Enter. Enter moves
   // on to edit the next cell, which Escape leaves as it was.
   static void Type(CZUXGridCtrl& grid, int row, int col, const char* text) {
@@ -73,6 +76,8 @@ class GeometryPageTest : public testing::Test {
     KesuPumpMessages();
     ASSERT_EQ(nullptr, ::GetDlgItem(grid.m_hWnd, IDC_INPLACE_CONTROL));
   }
+
+ protected:
   // Types into the slope edit and leaves it.
   void TypeSlope(const char* text) {
     CWnd* edit = page_->GetDlgItem(CKesuGeomDlg::IDC_NEIGUNG);
@@ -198,6 +203,13 @@ TEST_F(GeometryPageTest, TheSlopeKeepsItsDecimalsAndReadsADecimalComma) {
   }
   TypeSlope("12,34");
   page_->ExchangeData(FALSE);
+  EXPECT_EQ("12.3", SlopeText());
+  // Enter in the edit reaches the page's default button, which leaves the
+  // page as it is.
+  page_->GetDlgItem(CKesuGeomDlg::IDC_NEIGUNG)->SetFocus();
+  KesuKeyPress(VK_RETURN);
+  EXPECT_TRUE(::IsWindow(page_->m_hWnd));
+  EXPECT_TRUE(page_->IsWindowVisible());
   EXPECT_EQ("12.3", SlopeText());
   page_->ExchangeData(TRUE);
   EXPECT_DOUBLE_EQ(12.34, data_->geom.gela_neigung);
@@ -574,4 +586,215 @@ TEST_F(GeometryPageTest, AMissingDesignHeightOpensTheCoverDialog) {
   ASSERT_FALSE(g_tips.empty());
   EXPECT_EQ("KesuGeomBeme.rtf", g_tips.back());
 }
+
+class MaterialQuestionTest : public GeometryPageTest {
+ protected:
+  // Clicks "Material"; `act` works the material dialog, which then ends
+  // with `button`. The questions are answered from `answers`.
+  void RunMaterial(const std::function<void(CCommonMate02Dlg&)>& act, int button, std::vector<int> answers) {
+    boxes_.emplace();
+    for (int answer : answers) boxes_->Answer(answer);
+    KesuScopedModalHook hook([&](HWND window) {
+      EXPECT_EQ(516u, KesuGetDialogTemplateId(window));
+      auto* dlg = dynamic_cast<CCommonMate02Dlg*>(CWnd::FromHandlePermanent(window));
+      ASSERT_NE(nullptr, dlg);
+      EXPECT_EQ(30, dlg->m_nNorm);
+      if (act) act(*dlg);
+      KesuClick(::GetDlgItem(window, button));
+    });
+    KesuClick(page_->GetDlgItem(CKesuGeomDlg::IDC_MATERIAL)->m_hWnd);
+  }
+  std::vector<std::string> Questions() const {
+    std::vector<std::string> out;
+    for (const KesuMessageBox& box : boxes_->Boxes()) {
+      EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION), box.type);
+      out.push_back(box.text);
+    }
+    return out;
+  }
+  std::optional<KesuScriptedMessageBoxes> boxes_;
+};
+
+const char* const kUnitWeightQuestion = "Sollen die veränderten, spez. Gewichte für Wand und Fundament übernommen werden?";
+
+TEST_F(MaterialQuestionTest, ALightConcreteOffersItsUnitWeights) {
+  for (int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer);
+    Open("G1");
+    RunMaterial([](CCommonMate02Dlg& dlg) { kesutest::ChooseListItem(dlg.m_GridConcrete, 2, 1, "Leichtbeton"); }, IDOK, {answer});
+    EXPECT_EQ(std::vector<std::string>{kUnitWeightQuestion}, Questions());
+    EXPECT_EQ("Leichtbeton", std::string(data_->mate.beton_wand_gruppe));
+    EXPECT_EQ("LC12/13", std::string(data_->mate.beton_wand_spez));
+    EXPECT_DOUBLE_EQ(answer == IDYES ? 19.0 : 25.0, data_->geom.wand_spezgew.GetValue());
+    EXPECT_DOUBLE_EQ(25.0, data_->geom.fund_spezgew.GetValue());
+    // The page shows the data again.
+    EXPECT_DOUBLE_EQ(data_->geom.wand_spezgew.GetValue(), page_->m_GridWall.GetCellDouble(1, 4).GetValue());
+  }
+  // The same unit weights to two decimals: nothing is asked.
+  Open("G1");
+  data_->geom.wand_spezgew = 25.004;
+  data_->geom.fund_spezgew = 24.996;
+  RunMaterial([](CCommonMate02Dlg& dlg) { kesutest::ChooseListItem(dlg.m_GridConcrete, 1, 2, "C30/37"); }, IDOK, {});
+  EXPECT_TRUE(Questions().empty());
+  EXPECT_DOUBLE_EQ(25.004, data_->geom.wand_spezgew.GetValue());
+}
+
+TEST_F(MaterialQuestionTest, AConcreteWithoutUnitWeightAsksNothing) {
+  // The wall's concrete is one the catalogue lacks: it has no "gamma", and
+  // 0 kN/m³ must not be offered.
+  data_->mate.beton_wand_gruppe = "Sonderbeton";
+  data_->mate.beton_wand_spez = "S 40";
+  page_->ExchangeData(FALSE);
+  RunMaterial([](CCommonMate02Dlg& dlg) { kesutest::ChooseListItem(dlg.m_GridConcrete, 1, 1, "Leichtbeton"); }, IDOK, {IDYES, IDYES});
+  EXPECT_TRUE(Questions().empty());
+  EXPECT_EQ("Leichtbeton", std::string(data_->mate.beton_fund_gruppe));
+  EXPECT_EQ("S 40", std::string(data_->mate.beton_wand_spez));
+  EXPECT_DOUBLE_EQ(25.0, data_->geom.wand_spezgew.GetValue());
+  EXPECT_DOUBLE_EQ(25.0, data_->geom.fund_spezgew.GetValue());
+}
+
+TEST_F(MaterialQuestionTest, TheTensileStrengthsAreOfferedForTheFirstVariantOnly) {
+  struct Case {
+    const char* variant;
+    const char* wall;
+    const char* foundation;
+    int answer;
+    std::vector<std::string> questions;
+    double wallFct;
+    double foundationFct;
+  };
+  const Case cases[] = {
+      {"G1", "C50/60", "C25/30", IDYES,
+       {"Soll die wirksame Zugfestigkeit fct_eff für\nden Wandbeton von 3.00 MN/m² auf 4.07 MN/m² gesetzt werden?"},
+       4.0716, 3.0},
+      {"G1", "C30/37", "C45/55", IDNO,
+       {"Soll die wirksame Zugfestigkeit fct_eff für\nden Fundamentbeton von 3.00 MN/m² auf 3.80 MN/m² gesetzt "
+        "werden?"},
+       3.0, 3.0},
+      {"G1", "C50/60", "C45/55", IDYES,
+       {"Sollen die wirksamen Zugfestigkeiten fct_eff für\nden Wandbeton von 3.00 MN/m² auf 4.07 MN/m² und\nden "
+        "Fundamentbeton von 3.00 MN/m² auf 3.80 MN/m² gesetzt werden?"},
+       4.0716, 3.7955},
+      {"G1", "C30/37", "C25/30", IDYES, {}, 3.0, 3.0},
+      {"G2", "C50/60", "C45/55", IDYES, {}, 3.0, 3.0},
+      {"G3", "C50/60", "C45/55", IDYES, {}, 3.0, 3.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variant) + " " + c.wall + " " + c.foundation);
+    Open(c.variant);
+    data_->riss_wand.fcteff = 3.0;
+    data_->riss_fund.fcteff = 3.0;
+    RunMaterial(
+        [&c](CCommonMate02Dlg& dlg) {
+          kesutest::ChooseListItem(dlg.m_GridConcrete, 2, 2, c.wall);
+          kesutest::ChooseListItem(dlg.m_GridConcrete, 1, 2, c.foundation);
+        },
+        IDOK, {c.answer});
+    EXPECT_EQ(c.questions, Questions());
+    // The catalogue's fctm = 0.30 fck^(2/3), recalculated.
+    EXPECT_NEAR(c.wallFct, data_->riss_wand.fcteff.GetValue(), 1e-4);
+    EXPECT_NEAR(c.foundationFct, data_->riss_fund.fcteff.GetValue(), 1e-4);
+    EXPECT_FALSE(data_->riss_wand.fcteff.IsFormula());
+  }
+}
+
+TEST_F(MaterialQuestionTest, CancelAsksNothingAndKeepsTheNames) {
+  g_tips.clear();
+  g_ShowRtfTip = &RecordTip;
+  const CString before = data_->mate.beton_wand_spez;
+  data_->geom.wand_hw = 4.25;
+  RunMaterial([](CCommonMate02Dlg& dlg) { kesutest::ChooseListItem(dlg.m_GridConcrete, 2, 1, "Leichtbeton"); }, IDCANCEL, {IDYES});
+  EXPECT_TRUE(Questions().empty());
+  EXPECT_EQ(before, data_->mate.beton_wand_spez);
+  EXPECT_EQ(std::vector<std::string>{"KesuGeomMate.rtf"}, g_tips);
+  // The page is filled again all the same.
+  EXPECT_DOUBLE_EQ(4.25, page_->m_GridWall.GetCellDouble(1, 1).GetValue());
+}
+
+TEST_F(MaterialQuestionTest, TheMaterialDialogOnTheExample) {
+  RunMaterial(
+      [](CCommonMate02Dlg& dlg) {
+        EXPECT_EQ("C30/37", std::string(dlg.m_GridConcrete.GetComboText(2, 2)));
+        EXPECT_TRUE(KesuRenderWindowToPng(dlg.m_hWnd, kesutest::PicturePath("geometrypage_material_G1.png").c_str()));
+      },
+      IDOK, {});
+  EXPECT_TRUE(Questions().empty());
+}
+
+// ---- the concrete covers --------------------------------------------------------------------
+
+class CoverDialogTest : public GeometryPageTest {
+ protected:
+  // Clicks "Bemessung"; `act` works the dialog, which then ends with
+  // `button`.
+  void RunCovers(const std::function<void(CKesuGeomBemeDlg&)>& act, int button) {
+    KesuScopedModalHook hook([&](HWND window) {
+      EXPECT_EQ(5564u, KesuGetDialogTemplateId(window));
+      auto* dlg = dynamic_cast<CKesuGeomBemeDlg*>(CWnd::FromHandlePermanent(window));
+      ASSERT_NE(nullptr, dlg);
+      if (act) act(*dlg);
+      KesuClick(::GetDlgItem(window, button));
+    });
+    KesuClick(page_->GetDlgItem(CKesuGeomDlg::IDC_BEMESSUNG)->m_hWnd);
+  }
+  std::vector<double> Covers() const {
+    const CKesuData::CBemeValues& b = data_->beme;
+    return {b.bedwberg.GetValue(), b.bedwtal.GetValue(), b.bedfu.GetValue(), b.bedfo.GetValue()};
+  }
+};
+
+TEST_F(CoverDialogTest, TheGridShowsTheFourCovers) {
+  const std::vector<double> covers = Covers();
+  RunCovers(
+      [&covers](CKesuGeomBemeDlg& dlg) {
+        CKesuGeomBemeGrid& grid = dlg.m_Grid;
+        EXPECT_EQ(2, grid.GetRowCount());
+        EXPECT_EQ(5, grid.GetColumnCount());
+        EXPECT_EQ(0, grid.GetFixedColumnCount());
+        const char* const titles[] = {"", "d1", "d2", "d1", "d2"};
+        for (int col = 1; col < 5; ++col) {
+          EXPECT_EQ(titles[col], std::string(grid.GetItemText(0, col)));
+          EXPECT_DOUBLE_EQ(covers[col - 1], grid.GetCellDouble(1, col).GetValue());
+          EXPECT_EQ(CZUXGridCtrl::cellFormula, grid.GetCellType(1, col));
+        }
+        EXPECT_EQ("5.0 cm", std::string(grid.GetItemText(1, 3)));
+        EXPECT_TRUE(KesuRenderWindowToPng(dlg.m_hWnd, kesutest::PicturePath("geometrypage_covers.png").c_str()));
+      },
+      IDCANCEL);
+}
+
+TEST_F(CoverDialogTest, CancelKeepsTheCoversAndOkCopiesTheWholeCopyBack) {
+  const std::vector<double> before = Covers();
+  RunCovers([](CKesuGeomBemeDlg& dlg) { Type(dlg.m_Grid, 1, 1, "7,5"); }, IDCANCEL);
+  EXPECT_EQ(before, Covers());
+  // The page changes the position while nothing is open; OK then brings
+  // back the covers and the rest as the dialog found it.
+  data_->geom.wand_hw = 3.5;
+  RunCovers(
+      [this, &before](CKesuGeomBemeDlg& dlg) {
+        Type(dlg.m_Grid, 1, 1, "7,5");
+        Type(dlg.m_Grid, 1, 4, "4");
+        EXPECT_DOUBLE_EQ(7.5, dlg.m_pWork->beme.bedwberg.GetValue());
+        // Nothing reaches the page's data before OK.
+        EXPECT_DOUBLE_EQ(before[0], data_->beme.bedwberg.GetValue());
+      },
+      IDOK);
+  EXPECT_EQ((std::vector<double>{7.5, before[1], before[2], 4.0}), Covers());
+  EXPECT_DOUBLE_EQ(3.5, data_->geom.wand_hw.GetValue());
+  EXPECT_EQ("C30/37", std::string(data_->mate.beton_wand_spez));
+}
+
+TEST_F(CoverDialogTest, AFormulaStaysAFormulaOnThePagesVariables) {
+  // A printout variable of the position, which the formula names.
+  data_->m_Parser.AddVariable("Vortext\\cv", "Deckung", "cm", 4.5);
+  RunCovers([](CKesuGeomBemeDlg& dlg) { Type(dlg.m_Grid, 1, 2, "cv+1"); }, IDOK);
+  const CDouble& cover = data_->beme.bedwtal;
+  EXPECT_TRUE(cover.IsFormula());
+  EXPECT_EQ("cv+1", std::string(cover.m_strFormula));
+  // The working copy is gone: the formula evaluates through the page's
+  // data, and follows its variable.
+  data_->m_Parser.AddVariable("Vortext\\cv", "Deckung", "cm", 6.0);
+  EXPECT_DOUBLE_EQ(7.0, cover.GetValue());
+}
+
 }  // namespace

@@ -74,8 +74,8 @@ TEST_F(MainDialogTest, TheDataKnowsItsDialogWithoutAPreview) {
   EXPECT_EQ(&dlg_->m_Tab, places.tabCtrl);
   // The geometry page's grids are jump targets.
   EXPECT_EQ(&dlg_->m_PageGeom.m_GridWall, places.geomWall);
-  // The pages have no jump targets of their own yet.
-  EXPECT_EQ(nullptr, places.loads);
+  // The loads page's grid is the place of its messages.
+  EXPECT_EQ(static_cast<CZUXGridCtrl*>(&dlg_->m_PageLast.m_Grid), places.loads);
   // A dialog without its window is no place to go to.
   CKesuDlg windowless;
   EXPECT_EQ(&windowless, windowless.m_Data.GetMainDlg());

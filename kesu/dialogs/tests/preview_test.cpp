@@ -7,10 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -511,6 +514,468 @@ TEST_F(PreviewTest, EditAndPrintHandTheOutputToTheViewerAndTheShell) {
   ASSERT_EQ(2u, Shown().size());
   EXPECT_EQ(std::string("Fehler beim \xC3\x96" "ffnen der Datei ") + static_cast<const char*>(file), Shown()[0]);
   EXPECT_EQ("Datei '" + std::string(static_cast<const char*>(file)) + "' nicht gefunden!", Shown()[1]);
+}
+
+
+// A G1 position with a berm, an inclined terrain and an inclined sole, so
+// that the sketch draws the berm's and the angles' items.
+void AddBermAndSlopes(int doc) {
+  const int input = VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "input");
+  const int geom = VAVIR_FindFirstChild(input, "geom");
+  VAVIR_SetInt(geom, "mitberme", 1);
+  VAVIR_SetDouble(geom, "berme_abstand", 0.8);
+  VAVIR_SetDouble(geom, "berme_dicke", 0.6);
+  VAVIR_SetDouble(geom, "berme_neigung", 30);
+  VAVIR_SetDouble(geom, "gela_neigung", 10);
+  VAVIR_SetDouble(geom, "fund_sohlneigung", 5);
+}
+
+TEST_F(PreviewTest, AClickOnADimensionMarksItAndTakesTheMainDialogToItsInput) {
+  // Where each input of the sketch is entered: the tab and, where the page
+  // has its grid, the grid and column of the data row.
+  struct Place {
+    int tab;
+    CZUXGridCtrl* CKesuInputPlaces::*grid;
+    int col;
+  };
+  const std::map<int, Place> places = {
+      {1, {2, &CKesuInputPlaces::geomWall, 2}},        {2, {2, &CKesuInputPlaces::geomWall, 1}},
+      {3, {2, &CKesuInputPlaces::geomFoundation, 2}},  {4, {2, &CKesuInputPlaces::geomFoundation, 1}},
+      {5, {2, &CKesuInputPlaces::geomFoundation, 7}},  {6, {2, &CKesuInputPlaces::geomFoundation, 6}},
+      {7, {2, &CKesuInputPlaces::geomFoundation, 5}},  {8, {2, &CKesuInputPlaces::geomFoundation, 4}},
+      {9, {2, &CKesuInputPlaces::geomBerm, 3}},        {10, {2, &CKesuInputPlaces::geomBerm, 5}},
+      {11, {4, &CKesuInputPlaces::bowaValley, 1}},     {12, {3, &CKesuInputPlaces::bomeSupplementary, 3}},
+      {13, {3, &CKesuInputPlaces::bomeSupplementary, 4}}, {14, {3, &CKesuInputPlaces::bomeSupplementary, 2}},
+      {15, {2, &CKesuInputPlaces::geomFoundation, 10}}, {16, {2, nullptr, -1}},
+      {17, {2, &CKesuInputPlaces::geomBerm, 4}},
+  };
+  struct Fixture {
+    const char* name;
+    const char* variant;
+    void (*change)(int doc);
+  };
+  const Fixture fixtures[] = {{"G1", "G1", nullptr}, {"berm", "G1", &AddBermAndSlopes}, {"G3", "G3", nullptr}};
+  std::set<int> clicked;
+  for (const Fixture& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    const int doc = Example(f.variant);
+    if (f.change != nullptr) f.change(doc);
+    Open(doc);
+    for (const auto& [id, place] : places) {
+      if (!Ids(Graph2D()).count(id)) continue;
+      main_->SelectTab(1, &main_->m_Tab);
+      const POINT at = PixelOf(Graph2D(), id);
+      ASSERT_GE(at.x, 0) << id;
+      KesuClick(Graph2D(), at.x, at.y);
+      clicked.insert(id);
+      EXPECT_EQ(place.tab, MainTab()) << id;
+      // Marked in the sketch, also after the page change redrew it.
+      for (const auto& item : ItemsOf(Graph2D(), id)) {
+        EXPECT_EQ(0x4040C0, item.pen.colour) << id;
+        EXPECT_EQ(1, item.pen.lineKind) << id;
+      }
+      const CKesuInputPlaces input = FindKesuInputPlaces(Data());
+      CZUXGridCtrl* grid = place.grid != nullptr ? input.*(place.grid) : nullptr;
+      if (grid == nullptr) continue;
+      int row = -1, col = -1;
+      EXPECT_TRUE(grid->GetFocusCell(row, col)) << id;
+      EXPECT_EQ(1, row) << id;
+      EXPECT_EQ(place.col, col) << id;
+    }
+    if (std::string(f.name) == "G1") SavePicture(Preview(), "G1_clicked_dimension");
+    main_->DestroyWindow();
+    preview_->DestroyWindow();
+  }
+  // Every input of the table is drawn by one of the positions.
+  for (int id = 1; id <= 17; ++id) EXPECT_TRUE(clicked.count(id)) << id;
+}
+
+TEST_F(PreviewTest, ALayerOnlyLightsUpAndALoadIsFilledUntilAnotherItemIsClicked) {
+  OpenExample("G1");
+  main_->SelectTab(5, &main_->m_Tab);
+  for (int id : {0x1000, 0x2000}) {
+    const POINT at = PixelOf(Graph2D(), id);
+    ASSERT_GE(at.x, 0) << id;
+    KesuClick(Graph2D(), at.x, at.y);
+    EXPECT_EQ(5, MainTab()) << id;
+  }
+  const int loadColour = static_cast<int>(SketchStyle().loadColor);
+  for (const auto& item : ItemsOf(Graph2D(), 0x2000)) {
+    if (item.kind == vistrel2d::Kind::Text) continue;
+    EXPECT_EQ(0, item.pen.fillKind);
+  }
+  SavePicture(Preview(), "G1_clicked_load");
+  // The wall's height: the load gets its own colour back.
+  const POINT wall = PixelOf(Graph2D(), 1);
+  KesuClick(Graph2D(), wall.x, wall.y);
+  for (const auto& item : ItemsOf(Graph2D(), 0x2000)) EXPECT_EQ(loadColour, item.pen.colour);
+}
+
+TEST_F(PreviewTest, TheSketchMenuSwitchesTheDimensionsAndStepsTheFontSize) {
+  OpenExample("G1");
+  auto dimensions = [this] {
+    int count = 0;
+    for (const auto& item : vistrel2d::Items(Graph2D()))
+      if (item.kind == vistrel2d::Kind::Dimension && item.id != 0) ++count;
+    return count;
+  };
+  auto checked = [this](long command) {
+    for (const auto& entry : vistrel2d::Menu(Graph2D()))
+      if (entry.command == command) return entry.checked;
+    return false;
+  };
+  ASSERT_GT(dimensions(), 0);
+  EXPECT_TRUE(checked(30));
+  ASSERT_TRUE(ChooseFromMenu(Graph2D(), "Bemaßung zeichnen"));
+  EXPECT_FALSE(Data().steu.bemassung2d);
+  EXPECT_EQ(0, dimensions());
+  EXPECT_FALSE(checked(30));
+  SavePicture(Preview(), "G1_without_dimensions");
+  ASSERT_TRUE(ChooseFromMenu(Graph2D(), "Bemaßung zeichnen"));
+  EXPECT_GT(dimensions(), 0);
+
+  struct Step {
+    double before;
+    const char* entry;
+    double after;
+  };
+  const Step steps[] = {
+      {1.0, "(+) erhöhen", 1.1}, {1.3, "zurücksetzen", 1.0}, {0.15, "(-) verringern", 0.05}, {0.05, "(-) verringern", 1.0},
+  };
+  for (const Step& step : steps) {
+    Data().steu.schriftgrad2d = step.before;
+    Data().RefreshSketches(0);
+    ASSERT_TRUE(ChooseFromMenu(Graph2D(), step.entry)) << step.entry;
+    EXPECT_NEAR(step.after, Data().steu.schriftgrad2d, 1e-9) << step.before << " " << step.entry;
+  }
+  // Ten steps down from 100 % reach no factor that hides every text.
+  Data().steu.schriftgrad2d = 1.0;
+  Data().RefreshSketches(0);
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(ChooseFromMenu(Graph2D(), "(-) verringern")) << i;
+  EXPECT_EQ(1.0, Data().steu.schriftgrad2d);
+
+  // A command the menu does not have changes nothing and draws nothing.
+  const CSteuValues before = Data().steu;
+  vistrel2d::ClearCallLog(Graph2D());
+  KesuFireEvent(Graph2D(), 7, {KesuVariant::Long(999)});
+  EXPECT_TRUE(vistrel2d::CallLog(Graph2D()).empty());
+  EXPECT_EQ(before.bemassung2d, Data().steu.bemassung2d);
+  EXPECT_EQ(before.schriftgrad2d, Data().steu.schriftgrad2d);
+}
+
+
+std::string PictureBytes(HWND window, const std::string& name) {
+  const std::string path = kesutest::PicturePath(("preview_" + name + ".png").c_str());
+  EXPECT_TRUE(KesuRenderWindowToPng(window, path.c_str()));
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int Refreshes3D(HWND graph) {
+  int count = 0;
+  for (const std::string& call : Vistrel3DCallLog(graph))
+    if (call.rfind("Refresh", 0) == 0) ++count;
+  return count;
+}
+
+TEST_F(PreviewTest, TheKeptViewComesBackAfterAChangeAndAfterReopeningThePosition) {
+  const int doc = Example("G1");
+  Open(doc);
+  preview_->SelectTab(0, TRUE);
+  KesuDrag(Graph3D(), POINT{150, 120}, POINT{210, 150});
+  const vistrel3d::View kept = Vistrel3DView(Graph3D());
+  ASSERT_FALSE(kept == vistrel3d::View{});
+  ASSERT_TRUE(ChooseFromMenu(Graph3D(), "Perspektive merken", 150, 120));
+  EXPECT_EQ(vistrel3d::kPerspectiveSize, Data().steu.perspektive3d.GetSize());
+  const std::string picture = PictureBytes(Graph3D(), "G1_3d_kept");
+  KesuDrag(Graph3D(), POINT{150, 120}, POINT{60, 200});
+  EXPECT_FALSE(kept == Vistrel3DView(Graph3D()));
+  ASSERT_TRUE(ChooseFromMenu(Graph3D(), "Perspektive wiederherstellen", 150, 120));
+  EXPECT_EQ(kept, Vistrel3DView(Graph3D()));
+  EXPECT_TRUE(picture == PictureBytes(Graph3D(), "G1_3d_restored"));
+  // The 3D menu switches the 3D options.
+  ASSERT_TRUE(ChooseFromMenu(Graph3D(), "Bemaßung zeichnen", 150, 120));
+  EXPECT_FALSE(Data().steu.bemassung3d);
+  EXPECT_TRUE(Data().steu.bemassung2d);
+
+  // Saved with the position, set again when it is opened.
+  g_KesuDialogActions.getData(main_, doc);
+  ASSERT_TRUE(VAVIR_SaveDoc(doc));
+  main_->DestroyWindow();
+  preview_->DestroyWindow();
+  const int again = VAVIR_OpenDoc(tree_.Path("KESU_G1.csx").c_str());
+  docs_.push_back(again);
+  Open(again);
+  EXPECT_EQ(kept, Vistrel3DView(Graph3D()));
+  EXPECT_EQ(Texts{}, Shown());
+}
+
+TEST_F(PreviewTest, AStoredViewThatDoesNotFitLeavesTheViewAndStillRedraws) {
+  OpenExample("G1");
+  preview_->SelectTab(0, TRUE);
+  KesuDrag(Graph3D(), POINT{150, 120}, POINT{200, 140});
+  const vistrel3d::View shown = Vistrel3DView(Graph3D());
+  const float nan = std::nanf("");
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<float> values;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"none kept", {}, false},
+      {"an older, shorter list", {1, 10, 20, 0}, true},
+      {"a longer list", {1, 10, 20, 0, 1, 0, 0, 0, 5}, true},
+      {"not a number", {1, 10, nan, 0, 1, 0, 0, 0}, true},
+      {"infinite", {1, 10, 20, 0, inf, 0, 0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CArray<float, float>& view = Data().steu.perspektive3d;
+    view.RemoveAll();
+    for (float v : c.values) view.Add(v);
+    logged_.clear();
+    const int refreshes = Refreshes3D(Graph3D());
+    preview_->RestoreView3D();
+    EXPECT_EQ(shown, Vistrel3DView(Graph3D()));
+    EXPECT_EQ(refreshes + 1, Refreshes3D(Graph3D()));
+    EXPECT_EQ(c.logged, !logged_.empty());
+  }
+  // A fitting list is set; away from the 3D tab nothing is redrawn.
+  preview_->SelectTab(1, TRUE);
+  CArray<float, float>& view = Data().steu.perspektive3d;
+  view.RemoveAll();
+  for (float v : {1.0f, 45.0f, 10.0f, 0.0f, 1.5f, 0.0f, 0.0f, 0.0f}) view.Add(v);
+  const int refreshes = Refreshes3D(Graph3D());
+  preview_->RestoreView3D();
+  EXPECT_EQ(45.0f, Vistrel3DView(Graph3D()).yaw);
+  EXPECT_EQ(1.5f, Vistrel3DView(Graph3D()).zoom);
+  EXPECT_EQ(refreshes, Refreshes3D(Graph3D()));
+}
+
+// The windows the platform made and freed while a recorder lives; the
+// hooks installed before keep being called.
+struct WindowRecorder {
+  static std::vector<HWND>& Made() {
+    static std::vector<HWND> made;
+    return made;
+  }
+  static std::vector<HWND>& Freed() {
+    static std::vector<HWND> freed;
+    return freed;
+  }
+  static KesuCreateHook& PreviousCreate() {
+    static KesuCreateHook hook = nullptr;
+    return hook;
+  }
+  static KesuFreedHook& PreviousFreed() {
+    static KesuFreedHook hook = nullptr;
+    return hook;
+  }
+  WindowRecorder() {
+    Made().clear();
+    Freed().clear();
+    PreviousCreate() = KesuSetCreateHook([](HWND hwnd, CREATESTRUCTA* create) {
+      Made().push_back(hwnd);
+      if (PreviousCreate() != nullptr) PreviousCreate()(hwnd, create);
+    });
+    PreviousFreed() = KesuSetFreedHook([](HWND hwnd) {
+      Freed().push_back(hwnd);
+      if (PreviousFreed() != nullptr) PreviousFreed()(hwnd);
+    });
+  }
+  ~WindowRecorder() {
+    KesuSetCreateHook(PreviousCreate());
+    KesuSetFreedHook(PreviousFreed());
+  }
+  // The windows of `list` in the order they appear in `seen`.
+  static std::vector<HWND> InOrder(const std::vector<HWND>& seen, const std::vector<HWND>& list) {
+    std::vector<HWND> order;
+    for (HWND h : seen)
+      if (std::find(list.begin(), list.end(), h) != list.end() && std::find(order.begin(), order.end(), h) == order.end())
+        order.push_back(h);
+    return order;
+  }
+};
+
+TEST_F(PreviewTest, PagesAreMadeAndDestroyedInTheirOrder) {
+  WindowRecorder recorder;
+  OpenExample("G1");
+  const std::vector<HWND> pages = {preview_->GetPage(0)->GetSafeHwnd(), preview_->GetPage(1)->GetSafeHwnd(),
+                                   preview_->GetPage(2)->GetSafeHwnd(), preview_->GetPage(3)->GetSafeHwnd()};
+  EXPECT_EQ(pages, WindowRecorder::InOrder(WindowRecorder::Made(), pages));
+  // Every page edits the main dialog's data.
+  for (int tab = 0; tab < CKesuPreviewDlg::kTabCount; ++tab) EXPECT_EQ(&Data(), preview_->GetPage(tab)->GetKesuData());
+  const HWND print = ::GetDlgItem(Preview(), CKesuPreviewDlg::IDC_PRINT);
+  const HWND edit = ::GetDlgItem(Preview(), CKesuPreviewDlg::IDC_EDIT);
+  const std::vector<HWND> expected = {pages[3], pages[2], pages[0], pages[1], print, edit, PreviewTab()};
+  preview_->DestroyWindow();
+  EXPECT_EQ(expected, WindowRecorder::InOrder(WindowRecorder::Freed(), expected));
+}
+
+TEST_F(PreviewTest, ClosingThePreviewFirstLeavesTheDataNothingToReach) {
+  OpenExample("G1");
+  preview_->DestroyWindow();
+  preview_ = nullptr;
+  EXPECT_EQ(nullptr, Data().GetPreviewDlg());
+  EXPECT_EQ(nullptr, Data().m_pGraph2D);
+  EXPECT_EQ(nullptr, Data().m_pGraph3D);
+  EXPECT_EQ(nullptr, Data().m_pGraphResult);
+  // The next edit redraws nothing, the results draw no sketch, a click in
+  // the results tree shows none.
+  Data().RefreshSketches(0);
+  ClickMainTab(CKesuDlg::kResultsTab);
+  EXPECT_EQ(CKesuDlg::kResultsTab, MainTab());
+  const HWND tree = main_->m_PageResults.GetDlgItem(IDC_RESULTS_TREE)->GetSafeHwnd();
+  for (HTREEITEM item : AllTreeItems(tree)) ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+  ClickMainTab(2);
+  EXPECT_EQ(2, MainTab());
+}
+
+TEST_F(PreviewTest, ClosingTheMainDialogFirstLeavesThePreviewUsable) {
+  OpenExample("G1");
+  const HWND graph2D = Graph2D();
+  const HWND graph3D = Graph3D();
+  main_->DestroyWindow();
+  EXPECT_EQ(nullptr, preview_->GetKesuData());
+  for (int tab : {0, 2, 3, 1}) {
+    ClickPreviewTab(tab);
+    EXPECT_EQ(tab, preview_->GetCurrentTab());
+    EXPECT_EQ(nullptr, preview_->GetPage(tab)->GetKesuData());
+  }
+  // The sketches' events and the buttons find no data and do nothing.
+  KesuFireEvent(graph2D, 3, {KesuVariant::Long(1), KesuVariant::Double(0), KesuVariant::Double(0), KesuVariant::Bool(false),
+                             KesuVariant::Bool(false)});
+  KesuFireEvent(graph2D, 7, {KesuVariant::Long(30)});
+  KesuFireEvent(graph3D, 1, {KesuVariant::Long(10)});
+  KesuFireEvent(graph3D, 1, {KesuVariant::Long(20)});
+  preview_->RestoreView3D();
+  preview_->SelectTab(2, TRUE);
+  KesuClick(::GetDlgItem(Preview(), CKesuPreviewDlg::IDC_EDIT));
+  KesuClick(::GetDlgItem(Preview(), CKesuPreviewDlg::IDC_PRINT));
+  EXPECT_EQ(Texts{}, Shown());
+  preview_->DestroyWindow();
+}
+
+
+// Windows whose messages a test watches: their show and hide in order, and
+// while `refuse` is set their drawing calls fail as a broken control's do.
+struct WatchedWindows {
+  static std::map<HWND, WNDPROC>& Previous() {
+    static std::map<HWND, WNDPROC> previous;
+    return previous;
+  }
+  static std::vector<std::pair<HWND, bool>>& Shows() {
+    static std::vector<std::pair<HWND, bool>> shows;
+    return shows;
+  }
+  static bool& Refuse() {
+    static bool refuse = false;
+    return refuse;
+  }
+  static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SHOWWINDOW) Shows().emplace_back(hwnd, wParam != 0);
+    if (message == KesuDispatchMessage() && Refuse() && lParam != 0) {
+      auto* call = reinterpret_cast<KesuDispatchCall*>(lParam);
+      call->result.vt = VT_ERROR;
+      call->result.strVal = "the control is broken";
+      return FALSE;
+    }
+    return CallWindowProcA(Previous()[hwnd], hwnd, message, wParam, lParam);
+  }
+  void Watch(HWND hwnd) {
+    Previous()[hwnd] = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+  }
+  ~WatchedWindows() {
+    for (const auto& [hwnd, proc] : Previous())
+      if (::IsWindow(hwnd)) SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+    Previous().clear();
+    Shows().clear();
+    Refuse() = false;
+  }
+};
+
+TEST_F(PreviewTest, ThePagesAreShownAndHiddenInTabOrder) {
+  OpenExample("G1");
+  WatchedWindows watched;
+  HWND page[CKesuPreviewDlg::kTabCount];
+  for (int tab = 0; tab < CKesuPreviewDlg::kTabCount; ++tab) {
+    page[tab] = preview_->GetPage(tab)->GetSafeHwnd();
+    watched.Watch(page[tab]);
+  }
+  struct Change {
+    int to;
+    std::vector<std::pair<int, bool>> seen;  // page, shown
+  };
+  // From the 2D tab.
+  const Change changes[] = {
+      {0, {{0, true}, {1, false}}},
+      {3, {{0, false}, {3, true}}},
+      {2, {{2, true}, {3, false}}},
+      {1, {{1, true}, {2, false}}},
+  };
+  for (const Change& change : changes) {
+    WatchedWindows::Shows().clear();
+    preview_->SelectTab(change.to, FALSE);
+    std::vector<std::pair<int, bool>> seen;
+    for (const auto& [hwnd, shown] : WatchedWindows::Shows())
+      seen.emplace_back(static_cast<int>(std::find(page, page + CKesuPreviewDlg::kTabCount, hwnd) - page), shown);
+    EXPECT_EQ(change.seen, seen) << change.to;
+  }
+}
+
+TEST_F(PreviewTest, AControlThatFailsInAnEventCostsOneLogLineAndThePageStaysUsable) {
+  OpenExample("G1");
+  main_->SelectTab(5, &main_->m_Tab);
+  const POINT wall = PixelOf(Graph2D(), 1);
+  ASSERT_GE(wall.x, 0);
+  struct Case {
+    const char* what;
+    HWND broken;
+    std::function<void()> event;
+  };
+  const Case cases[] = {
+      {"a click on the sketch", Graph2D(), [&] { KesuClick(Graph2D(), wall.x, wall.y); }},
+      {"a 2D menu command", Graph2D(), [&] { KesuFireEvent(Graph2D(), 7, {KesuVariant::Long(90)}); }},
+      {"keeping the 3D view", Graph3D(), [&] { KesuFireEvent(Graph3D(), 1, {KesuVariant::Long(10)}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WatchedWindows watched;
+    watched.Watch(c.broken);
+    WatchedWindows::Refuse() = true;
+    logged_.clear();
+    c.event();
+    ASSERT_EQ(1u, logged_.size());
+    EXPECT_NE(std::string::npos, logged_[0].find("the control is broken")) << logged_[0];
+  }
+  // The control works again: the click jumps to the wall's height.
+  main_->SelectTab(5, &main_->m_Tab);
+  const POINT again = PixelOf(Graph2D(), 1);
+  KesuClick(Graph2D(), again.x, again.y);
+  EXPECT_EQ(2, MainTab());
+}
+
+
+TEST_F(PreviewTest, ThePreviewIsWiredAfterItIsMadeAndDrawsOnlyOnceItHasAPosition) {
+  main_ = static_cast<CKesuDlg*>(g_KesuDialogActions.createInputDlg(&host_));
+  ASSERT_NE(nullptr, main_);
+  preview_ = static_cast<CKesuPreviewDlg*>(g_KesuDialogActions.createPreviewDlg(&host_, main_));
+  ASSERT_NE(nullptr, preview_);
+  EXPECT_EQ(preview_, Data().GetPreviewDlg());
+  EXPECT_EQ(preview_->GetGraph2D(), Data().m_pGraph2D);
+  EXPECT_EQ(preview_->GetGraph3D(), Data().m_pGraph3D);
+  EXPECT_EQ(preview_->GetGraphResult(), Data().m_pGraphResult);
+  EXPECT_EQ(0, preview_->GetCurrentTab());
+  EXPECT_TRUE(Visible(*preview_->GetPage(0)));
+  // While the preview was made the data did not know it: nothing was drawn.
+  EXPECT_TRUE(vistrel2d::Items(Graph2D()).empty());
+  const vistrel3d::Scene* scene = Vistrel3DShownScene(Graph3D());
+  EXPECT_TRUE(scene == nullptr || scene->empty());
+  // The host's "SetData" shows the position on the 2D tab.
+  g_KesuDialogActions.setData(main_, Example("G1"));
+  EXPECT_EQ(1, preview_->GetCurrentTab());
+  EXPECT_FALSE(vistrel2d::Items(Graph2D()).empty());
 }
 
 }  // namespace

@@ -137,11 +137,12 @@ void CKesuData::DrawGeometryResultSketch() {
   CVistrel2D* const c = m_pGraphResult;
   if (c == nullptr) return;
   c->SetViewMode(TRUE);
-  const double bt = kesu_drawings::SketchLength(results.breite_tal);
-  const double bm = kesu_drawings::SketchLength(results.breite_mitte);
-  const double bb = kesu_drawings::SketchLength(results.breite_berg);
-  const double bg = kesu_drawings::SketchLength(results.breite_gesamt);
-  auto label = [](const char* name, double value) { return CString(name) + DoubleToString(value, 2) + " m"; };
+  const CKesuResults& r = results;
+  // A width that was not delivered is drawn as 0 and shows no number.
+  const auto width = [](double v) { return kesu_drawings::IsResultValue(v) ? kesu_drawings::SketchLength(v) : 0.0; };
+  const double bt = width(r.breite_tal), bm = width(r.breite_mitte), bb = width(r.breite_berg);
+  const double bg = width(r.breite_gesamt);
+  auto label = [](const char* name, double value) { return CString(name) + ResultValueText(value, 2, " m"); };
   CScaledDefaults sizes;
   sizes.SetUnsetValue(0);
   sizes.Add("bg", 10, bg);
@@ -164,7 +165,10 @@ void CKesuData::DrawGeometryResultSketch() {
   tool.ZoomExtents2D(c);
   tool.SetTextHeight2D(c, static_cast<float>(tst), 16);
   // Negative widths make no foundation: no outline, the texts remain.
-  const bool drawable = bt >= 0 && bm >= 0 && bb >= 0 && bg >= 0;
+  // Nor does a foundation of which a width is missing.
+  const bool delivered = kesu_drawings::IsResultValue(r.breite_tal) && kesu_drawings::IsResultValue(r.breite_mitte) &&
+                         kesu_drawings::IsResultValue(r.breite_berg) && kesu_drawings::IsResultValue(r.breite_gesamt);
+  const bool drawable = delivered && bt >= 0 && bm >= 0 && bb >= 0 && bg >= 0;
   if (drawable) {
     tool.SetLine2D(c, 0, 1);
     tool.SetFill2D(c, 0xD4D4D4, 0);
@@ -177,10 +181,10 @@ void CKesuData::DrawGeometryResultSketch() {
   }
   tool.SetLine2D(c, 0, 0);
   tool.SetTextHeight2D(c, static_cast<float>(ts), 16);
-  tool.DrawDimension2D(c, 0, -sd, bt, -sd, 0, -0.0001, label("bt = ", bt), 0, 0, 0);
-  tool.DrawDimension2D(c, bt, -sd, bt + bm, -sd, 0, -0.0001, label("bm = ", bm), 0, 0, 0);
-  tool.DrawDimension2D(c, bt + bm, -sd, bg, -sd, 0, -0.0001, label("bb = ", bb), 0, 0, 0);
-  tool.DrawDimension2D(c, 0, -2 * sd, bg, -2 * sd, 0, -0.0001, label("bg = ", bg), 0, 0, 0);
+  tool.DrawDimension2D(c, 0, -sd, bt, -sd, 0, -0.0001, label("bt = ", r.breite_tal), 0, 0, 0);
+  tool.DrawDimension2D(c, bt, -sd, bt + bm, -sd, 0, -0.0001, label("bm = ", r.breite_mitte), 0, 0, 0);
+  tool.DrawDimension2D(c, bt + bm, -sd, bg, -sd, 0, -0.0001, label("bb = ", r.breite_berg), 0, 0, 0);
+  tool.DrawDimension2D(c, 0, -2 * sd, bg, -2 * sd, 0, -0.0001, label("bg = ", r.breite_gesamt), 0, 0, 0);
   tool.SetLine2D(c, 0, 0);
   tool.SetTextHeight2D(c, static_cast<float>(tst), 16);
   tool.DrawText2D(c, titleAt, title, 0);
@@ -216,6 +220,17 @@ double Share(double a, double m) { return m > 0 ? a / m : 0; }
 // (a bar of no length, with an empty value text).
 double JointValue(double v) { return kesu_drawings::IsResultValue(v) ? v : 0; }
 
+constexpr COLORREF kGreen = 0x40C040, kRed = 0x4040C0;
+
+// A green bar of `length` with the text of `value`. The text is set after
+// construction: a bar built with an empty text would show its length, a
+// number nobody computed, for a value that was not delivered.
+SketchBar JointBar(COLORREF overflow, LPCSTR label, double length, double value, int decimals, LPCSTR unit = "") {
+  SketchBar bar(kGreen, overflow, ResultText(label), length, " ", "");
+  bar.valueText = ResultValueText(value, decimals, unit);
+  return bar;
+}
+
 }  // namespace
 
 bool CKesuData::DrawGabionSlidingSketch(int joint) {
@@ -225,12 +240,11 @@ bool CKesuData::DrawGabionSlidingSketch(int joint) {
   const CKesuResults::CGabionSliding& r = results.gleiten_gabionen[joint - 1];
   const double e = JointValue(r.einwirkung), w = JointValue(r.widerstand), u = JointValue(r.ausnutzung);
   const double m = std::max(e, w);
-  const COLORREF green = 0x40C040, red = 0x4040C0;
   const std::vector<SketchBar> bars{
-      SketchBar(green, green, ResultText("Einwirkung"), Share(e, m), ResultValueText(r.einwirkung, 2, " kN"), ""),
-      SketchBar(green, green, ResultText("Widerstand"), Share(w, m), ResultValueText(r.widerstand, 2, " kN"), ""),
-      SketchBar(green, green, " ", 0, " ", ""),
-      SketchBar(green, red, ResultText("Ausnutzung"), u, ResultValueText(r.ausnutzung, 3), ""),
+      JointBar(kGreen, "Einwirkung", Share(e, m), r.einwirkung, 2, " kN"),
+      JointBar(kGreen, "Widerstand", Share(w, m), r.widerstand, 2, " kN"),
+      SketchBar(kGreen, kGreen, " ", 0, " ", ""),
+      JointBar(kRed, "Ausnutzung", u, r.ausnutzung, 3),
   };
   DrawJointChart(*this, c, ResultText("Gleiten Gabione "), joint, bars, u);
   return true;
@@ -244,12 +258,11 @@ bool CKesuData::DrawGabionOverturningSketch(int joint) {
   const double eg = JointValue(r.egk), ug = JointValue(r.ausnutzung_g);
   const double eq = JointValue(r.eqk), uq = JointValue(r.ausnutzung_q);
   const double m = std::max(eg, eq);
-  const COLORREF green = 0x40C040, red = 0x4040C0;
   const std::vector<SketchBar> bars{
-      SketchBar(green, green, ResultText("Ausmitte-g"), Share(eg, m), ResultValueText(r.egk, 2, " m"), ""),
-      SketchBar(green, red, ResultText("Ausnutzung"), ug, ResultValueText(r.ausnutzung_g, 3), ""),
-      SketchBar(green, green, ResultText("Ausmitte-q"), Share(eq, m), ResultValueText(r.eqk, 2, " m"), ""),
-      SketchBar(green, red, ResultText("Ausnutzung"), uq, ResultValueText(r.ausnutzung_q, 3), ""),
+      JointBar(kGreen, "Ausmitte-g", Share(eg, m), r.egk, 2, " m"),
+      JointBar(kRed, "Ausnutzung", ug, r.ausnutzung_g, 3),
+      JointBar(kGreen, "Ausmitte-q", Share(eq, m), r.eqk, 2, " m"),
+      JointBar(kRed, "Ausnutzung", uq, r.ausnutzung_q, 3),
   };
   DrawJointChart(*this, c, ResultText("Kippen Gabione "), joint, bars, std::max(ug, uq));
   return true;

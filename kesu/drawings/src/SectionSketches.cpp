@@ -65,6 +65,36 @@ SectionValues ReadSection(const CKesuResults::CSectionResult& s, int crack) {
 
 CString AreaLabel(const char* name, double value) { return CString(name) + DoubleToString(value, 2); }
 
+// The start of both drawings: the section's values, view mode, and the
+// cleared graph with its invisible extent rectangle from (x1, y1) to
+// (x2, y2). Null when there is no results graph or no such section.
+CVistrel2D* Begin(CKesuData& data, unsigned index, int crack, CSketchTool& tool, SectionValues& v, double x1,
+                  double y1, double x2, double y2) {
+  CVistrel2D* const c = data.m_pGraphResult;
+  if (c == nullptr || index >= static_cast<unsigned>(data.results.schnitte.GetSize())) return nullptr;
+  c->SetViewMode(TRUE);
+  v = ReadSection(data.results.schnitte[static_cast<INT_PTR>(index)], crack);
+  tool.ResetStyles();
+  tool.Clear2D(c);
+  tool.SetLine2D(c, kWhite, 3);
+  tool.DrawRectangle2D(c, x1, y1, x2, y2);
+  return c;
+}
+
+// The value lines in their order: red as2 at face 2 and as1 at face 1, then
+// green asr1 at face 1 and asr2 at face 2. `place2` and `place1` give a
+// value's place at its face, `line` draws the line there.
+template <class Line, class Place2, class Place1>
+void DrawValueLines(CSketchTool& tool, CVistrel2D* c, const SectionValues& v, Line line, Place2 place2,
+                    Place1 place1) {
+  tool.SetLine2D(c, kRed, 1);
+  line(v.as2, place2(v.as2));
+  line(v.as1, place1(v.as1));
+  tool.SetLine2D(c, kGreen, 1);
+  line(v.asr1, place1(v.asr1));
+  line(v.asr2, place2(v.asr2));
+}
+
 void Finish(CSketchTool& tool, CVistrel2D* c, int fontSize) {
   tool.DrawTitle2D(c, "", 0x24, false, fontSize);
   tool.Finish2D(c);
@@ -100,17 +130,12 @@ void CKesuData::DrawSectionSketch(int crack) {
 void CKesuData::DrawCrackSectionSketch() { DrawSectionSketch(1); }
 
 void CKesuData::DrawWallSectionSketch(unsigned index, int crack) {
-  CVistrel2D* const c = m_pGraphResult;
-  if (c == nullptr || index >= static_cast<unsigned>(results.schnitte.GetSize())) return;
-  c->SetViewMode(TRUE);
-  const SectionValues v = ReadSection(results.schnitte[static_cast<INT_PTR>(index)], crack);
-  CSketchTool tool;
-  tool.ResetStyles();
   // The stem spans y = 0 to 50; valley side at negative x, mountain side at
   // positive x.
-  tool.Clear2D(c);
-  tool.SetLine2D(c, kWhite, 3);
-  tool.DrawRectangle2D(c, -69.2, -11.9, 67, 69);
+  CSketchTool tool;
+  SectionValues v;
+  CVistrel2D* const c = Begin(*this, index, crack, tool, v, -69.2, -11.9, 67, 69);
+  if (c == nullptr) return;
   tool.ZoomExtents2D(c);
 
   tool.SetTextHeight2D(c, 5, 16);
@@ -158,12 +183,7 @@ void CKesuData::DrawWallSectionSketch(unsigned index, int crack) {
     const double w = tool.GetTextWidth2D(c, text, 3.2f);
     tool.DrawRotatedText2D(c, 90, XY{x, 50 - w}, text, 0);
   };
-  tool.SetLine2D(c, kRed, 1);
-  line(v.as2, valleyX(v.as2));
-  line(v.as1, mountainX(v.as1));
-  tool.SetLine2D(c, kGreen, 1);
-  line(v.asr1, mountainX(v.asr1));
-  line(v.asr2, valleyX(v.asr2));
+  DrawValueLines(tool, c, v, line, valleyX, mountainX);
   tool.SetLine2D(c, kRed, 0);
   label("as2 = ", v.as2, valleyX(v.as2));
   label("as1 = ", v.as1, mountainX(v.as1) + 3.2);
@@ -181,17 +201,12 @@ void CKesuData::DrawWallSectionSketch(unsigned index, int crack) {
 }
 
 void CKesuData::DrawFoundationSectionSketch(unsigned index, int crack) {
-  CVistrel2D* const c = m_pGraphResult;
-  if (c == nullptr || index >= static_cast<unsigned>(results.schnitte.GetSize())) return;
-  c->SetViewMode(TRUE);
-  const SectionValues v = ReadSection(results.schnitte[static_cast<INT_PTR>(index)], crack);
-  CSketchTool tool;
-  tool.ResetStyles();
   // The slab spans x = 0 to 100 and y = -10 to 0; the top face's scale lies
-  // above it, the bottom face's below.
-  tool.Clear2D(c);
-  tool.SetLine2D(c, kWhite, 3);
-  tool.DrawRectangle2D(c, -21.2, -78, 100, 75);
+  // above it, the bottom face's below. The zoom follows the scales.
+  CSketchTool tool;
+  SectionValues v;
+  CVistrel2D* const c = Begin(*this, index, crack, tool, v, -21.2, -78, 100, 75);
+  if (c == nullptr) return;
 
   tool.SetLine2D(c, 0, 0);
   tool.SetFill2D(c, kConcrete, 1);
@@ -234,12 +249,7 @@ void CKesuData::DrawFoundationSectionSketch(unsigned index, int crack) {
     const CString text = AreaLabel(name, a);
     tool.DrawText2D(c, XY{100 - tool.GetTextWidth2D(c, text, 6), y}, text, 0);
   };
-  tool.SetLine2D(c, kRed, 1);
-  line(v.as2, topY(v.as2));
-  line(v.as1, bottomY(v.as1));
-  tool.SetLine2D(c, kGreen, 1);
-  line(v.asr1, bottomY(v.asr1));
-  line(v.asr2, topY(v.asr2));
+  DrawValueLines(tool, c, v, line, topY, bottomY);
   if (v.Drawn(v.z)) {
     tool.SetLine2D(c, kBlue, 1);
     line(v.z, topY(v.z));

@@ -153,6 +153,18 @@ TEST_F(WallSketchTest, TheGabionExampleIsDrawnIn2DAnd3DAndExported) {
   kesutest::MakeExample(data_, "G3");
   Attach(data_);
   AllOptionsOn(data_);
+  // The example lists its groups from the top down, as the sketch stacks
+  // them: it stands on its widest basket (2.0 m) and ends in its narrowest.
+  {
+    CKesuData::CGabionSketchParams params;
+    data_.BuildGabionSketchParams(params);
+    CKesuData::CGabionSketchOutline outline;
+    data_.BuildGabionOutline(outline, params);
+    ASSERT_EQ(outline.blocks.size(), 3u);
+    const auto width = [](const std::vector<XY>& b) { return std::hypot(b[1].x - b[0].x, b[1].y - b[0].y); };
+    EXPECT_NEAR(width(outline.blocks.front()), 200, 1e-9);
+    EXPECT_NEAR(width(outline.blocks.back()), 100, 1e-9);
+  }
   // The cantilever wall's operations hand a gabion wall over.
   data_.Draw2DSketch(0);
   EXPECT_EQ(vistrel2d::GetTitle(v2_.m_hWnd).text, "Gabionenwand");
@@ -178,15 +190,20 @@ TEST_F(WallSketchTest, TheGabionExampleIsDrawnIn2DAnd3DAndExported) {
   data_.m_hDoc = 0;
 
   // Options off, one at a time, for a person to look at.
-  for (BOOL CSteuValues::*o : {&CSteuValues::erdreich2d, &CSteuValues::bemassung2d, &CSteuValues::schichten2d}) {
+  for (BOOL CSteuValues::*o : {&CSteuValues::erdreich2d, &CSteuValues::bemassung2d, &CSteuValues::schichten2d,
+                               &CSteuValues::grundwasser2d}) {
     AllOptionsOn(data_);
     data_.steu.*o = FALSE;
     data_.steu.erdreich3d = data_.steu.erdreich2d;
     data_.steu.bemassung3d = data_.steu.bemassung2d;
     data_.steu.schichten3d = data_.steu.schichten2d;
+    data_.steu.grundwasser3d = data_.steu.grundwasser2d;
     data_.DrawGabion2DSketch(0);
     data_.DrawGabion3DSketch(0);
-    const std::string suffix = o == &CSteuValues::erdreich2d ? "soil" : o == &CSteuValues::bemassung2d ? "dimensions" : "layers";
+    const std::string suffix = o == &CSteuValues::erdreich2d    ? "soil"
+                               : o == &CSteuValues::bemassung2d ? "dimensions"
+                               : o == &CSteuValues::schichten2d ? "layers"
+                                                                : "water";
     Save2D("G3_2d_no_" + suffix);
     Save3D("G3_3d_no_" + suffix);
   }
@@ -323,10 +340,29 @@ TEST_F(WallSketchTest, TheRefreshDrawsTheGabionViewsAndTheResultTab) {
   ExpectCleanCalls();
 }
 
+// The preview's 2D page as far as a click needs it: the ids the control
+// raises through its item-click event.
+class ClickSink : public CWnd {
+ public:
+  std::vector<long> clicks;
+
+ protected:
+  void OnItemClick(long id, double, double, BOOL, BOOL) { clicks.push_back(id); }
+  DECLARE_EVENTSINK_MAP()
+};
+
+BEGIN_EVENTSINK_MAP(ClickSink, CWnd)
+  ON_EVENT(ClickSink, 21398, 3, ClickSink::OnItemClick, VTS_I4 VTS_R8 VTS_R8 VTS_BOOL VTS_BOOL)
+END_EVENTSINK_MAP()
+
 TEST_F(WallSketchTest, ClickingAGabionDimensionRaisesItsId) {
+  ClickSink page;
+  ASSERT_TRUE(page.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr));
+  CVistrel2D graph;
+  ASSERT_TRUE(graph.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &page, 21398));
   data_.Reset();
   data_.m_strModuleName = "G3";
-  Attach(data_);
+  data_.m_pGraph2D = &graph;
   AllOptionsOn(data_);
   for (int k = 0; k < 3; ++k) {
     CKesuData::CGabionGroup group;
@@ -335,24 +371,49 @@ TEST_F(WallSketchTest, ClickingAGabionDimensionRaisesItsId) {
     group.hoehe = 0.5;
     data_.geom.gabionen.Add(group);
   }
-  data_.geom.fund_bv = 0.3;
-  data_.geom.fund_bm = 2.0;
-  data_.geom.fund_bh = 0.4;
-  data_.geom.fund_dv = data_.geom.fund_dm = data_.geom.fund_dh = 30;
+  // A foundation with a sloped sole, a terrain slope and a berm: every
+  // dimension and angle of the sketch has a length.
+  CKesuData::CGeomValues& geo = data_.geom;
+  geo.fund_bv = 0.3;
+  geo.fund_bm = 2.0;
+  geo.fund_bh = 0.4;
+  geo.fund_dv = geo.fund_dm = geo.fund_dh = 30;
+  geo.fund_sohlneigung = 5;
+  geo.gela_neigung = 10;
+  geo.mitberme = TRUE;
+  geo.berme_abstand = 0.5;
+  geo.berme_dicke = 0.6;
+  geo.berme_neigung = 30;
   data_.tal.tiefe_tal = 1.0;
   data_.bome.tg = 1.5;
   data_.Draw2DSketch(0);
-  const HWND h = v2_.m_hWnd;
-  std::set<int> hit;
-  for (const vistrel2d::Item& item : vistrel2d::Items(h)) {
-    if (item.kind != vistrel2d::Kind::Dimension || item.id == 0) continue;
-    double px = 0, py = 0;
-    vistrel2d::WorldToClient(h, (item.args[0] + item.args[2]) / 2, (item.args[1] + item.args[3]) / 2, &px, &py);
-    if (vistrel2d::HitTest(h, static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))) == item.id)
-      hit.insert(item.id);
+  const HWND h = graph.m_hWnd;
+
+  // Each id found at some client point is clicked there.
+  std::map<int, POINT> places;
+  for (int y = 0; y < kHeight; y += 2)
+    for (int x = 0; x < kWidth; x += 2)
+      if (const int id = vistrel2d::HitTest(h, x, y); id != 0 && !places.count(id)) places[id] = POINT{x, y};
+  std::set<int> clicked;
+  for (const auto& [id, at] : places) {
+    page.clicks.clear();
+    KesuClick(h, at.x, at.y);
+    ASSERT_EQ(page.clicks.size(), 1u) << id;
+    EXPECT_EQ(page.clicks[0], id);
+    clicked.insert(id);
   }
-  for (int id : {3, 4, 5, 6, 7, 8, 11, 14}) EXPECT_TRUE(hit.count(id)) << id;
-  ExpectCleanCalls();
+  EXPECT_EQ(clicked, (std::set<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17}));
+  KesuRenderWindowToPng(h, kesutest::PicturePath("wallsketch_gabion_clicks_2d.png").c_str());
+  // The blocks carry no item: marking a gabion group's id (0x3000 + i)
+  // changes nothing, and the grey blocks keep their colour.
+  const std::string before = vistrel2d::Dump(h);
+  for (int i = 0; i < 3; ++i) {
+    data_.HighlightSketchItem(&graph, 0x3000 + i, TRUE, 0xC04040);
+    EXPECT_EQ(vistrel2d::Dump(h), before) << i;
+  }
+  EXPECT_EQ(vistrel2d::RefusedCount(h), 0);
+  graph.DestroyWindow();
+  page.DestroyWindow();
 }
 
 }  // namespace
@@ -391,11 +452,31 @@ TEST_F(WallSketchTest, TheGeometrySketchShowsTheSlabAndStemFootAtTrueScale) {
   EXPECT_NEAR(dimensionY.front(), -0.144, 1e-9);
   EXPECT_NEAR(dimensionY.back(), -0.288, 1e-9);
   KesuRenderWindowToPng(h, kesutest::PicturePath("wallsketch_result_geometry.png").c_str());
-  // Negative widths draw no outline.
-  data_.results.breite_tal = -1;
-  data_.m_nLastResultSketch = -1;
-  data_.DrawResultSketch(0x300);
-  for (const auto& item : vistrel2d::Items(h)) EXPECT_NE(item.kind, vistrel2d::Kind::Polygon);
+  // A negative, missing or non-finite width draws no outline; a width that
+  // was not delivered has no length and no number (no bt dimension at all).
+  const struct {
+    double bt;
+    const char* label;  // the bt dimension's text, "" for none
+  } bad[] = {{-1, "bt = -1.00 m"},
+             {-123456789, ""},
+             {std::numeric_limits<double>::quiet_NaN(), ""},
+             {std::numeric_limits<double>::infinity(), ""}};
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.label);
+    data_.results.breite_tal = b.bt;
+    data_.m_nLastResultSketch = -1;
+    data_.DrawResultSketch(0x300);
+    std::vector<std::string> texts;
+    for (const auto& item : vistrel2d::Items(h)) {
+      EXPECT_NE(item.kind, vistrel2d::Kind::Polygon);
+      if (item.kind == vistrel2d::Kind::Dimension && !item.texts.empty()) texts.push_back(item.texts[0]);
+    }
+    std::vector<std::string> bt;
+    for (const std::string& text : texts)
+      if (text.rfind("bt = ", 0) == 0) bt.push_back(text);
+    EXPECT_EQ(bt, *b.label ? std::vector<std::string>{b.label} : std::vector<std::string>{});
+    EXPECT_EQ(texts.back(), "bg = 2.40 m");
+  }
   EXPECT_EQ(vistrel2d::RefusedCount(h), 0);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CatalogueProcess.h"
 #include "KesuDialogActions.h"
 #include "KesuDlg.h"
 #include "KesuPreviewDlg.h"
@@ -80,25 +81,9 @@ TEST(DialogTexts, EveryTextIsTranslatedWithItsModuleAndContext) {
     CheckTexts();
     return;
   }
-  // A program root of our own: links to the installation files, and a
-  // catalogue. (Removed with remove_all, which leaves the links' targets
-  // alone.)
-  std::string folder = (fs::temp_directory_path() / "kesutexts-XXXXXX").string();
-  ASSERT_NE(nullptr, ::mkdtemp(folder.data()));
-  const fs::path root = folder;
-  struct Remove {
-    fs::path path;
-    ~Remove() {
-      std::error_code ignored;
-      fs::remove_all(path, ignored);
-    }
-  } remove{root};
-  for (const auto& entry : fs::directory_iterator(KESU_DATA_DIR)) {
-    if (entry.path().filename() != "startup.log") fs::create_symlink(entry.path(), root / entry.path().filename());
-  }
   std::string catalogue;
   auto entry = [&](const char* module, const char* context, const char* text, const std::string& shown) {
-    catalogue += std::string(module) + "\t" + context + "\t" + text + "\t" + shown + "\n";
+    catalogue += kesutexts::Entry(module, context, text, shown);
   };
   const char* const mainTexts[] = {"Steuerwerte", "Geometrie", "Bodenmechanik", "Boden- und Wandaufbau",
                                    "Belastung", "Ergebnisse", "KesuGeomDlg.rtf", "KesuSteuDlg.rtf"};
@@ -115,33 +100,8 @@ TEST(DialogTexts, EveryTextIsTranslatedWithItsModuleAndContext) {
     entry("tragon_i_kesu", "KesuPreview", text, std::string("[") + text + "]");
     entry("tragon_i_kesu", "KesuDlg", text, "falsch");
   }
-  fs::create_directories(root / "trelo" / "testsprache");
-  std::ofstream(root / "trelo" / "testsprache" / "ZUX Eingabe.trl", std::ios::binary) << catalogue;
-  // The user's language, in this process's registry, which the new process
-  // shares.
-  HKEY key = nullptr;
-  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\ZUX\\TRELO", 0, nullptr, 0, KEY_WRITE,
-                                           nullptr, &key, nullptr));
-  const char language[] = "testsprache";
-  ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "ZUX Eingabe", 0, REG_SZ, reinterpret_cast<const BYTE*>(language),
-                                          sizeof language));
-  RegCloseKey(key);
-
-  const pid_t child = fork();
-  ASSERT_NE(-1, child);
-  if (child == 0) {
-    setenv("KESU_ROOT", root.c_str(), 1);
-    setenv("KESU_TEXTS_CHILD", "1", 1);
-    char filter[] = "--gtest_filter=DialogTexts.EveryTextIsTranslatedWithItsModuleAndContext";
-    char self[] = "/proc/self/exe";
-    char* argv[] = {self, filter, nullptr};
-    execv(self, argv);
-    _exit(127);
-  }
-  int status = 0;
-  ASSERT_EQ(child, waitpid(child, &status, 0));
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(0, WEXITSTATUS(status)) << "the checks failed in the started process (see its output above)";
+  kesutexts::RunWithCatalogue(catalogue, "DialogTexts.EveryTextIsTranslatedWithItsModuleAndContext",
+                              "KESU_TEXTS_CHILD");
 }
 
 }  // namespace
