@@ -293,6 +293,8 @@ class DeskTest : public testing::Test {
     ASSERT_TRUE(server_->Xdotool({"mousemove", std::to_string(m.x + 30), std::to_string(y), "click", "1"}));
   }
 
+  Window EditWallHeight(const fs::path& position, const char* text);
+
   // Asks the frame to close as the window manager's close box does.
   void Close(Window frame) {
     XEvent e{};
@@ -448,6 +450,25 @@ void WriteScreenshot(const kesuxtest::Pixels& screen, const char* name) {
   if (out && *out) kesuxtest::WritePng(screen, (fs::path(out) / name).string());
 }
 
+// kesuhost edit on `position`, and a new wall height typed into its
+// geometry page; the frame once the sketch shows the typed value (0 when
+// something failed, which is reported).
+Window DeskTest::EditWallHeight(const fs::path& position, const char* text) {
+  StartHost(position.string(), server_->Name().c_str());
+  HeadlessDesk headless;
+  EXPECT_TRUE(headless.Open(Example("headless")));
+  const Window frame = WaitForWindow("KESU_G1.csx - DlgKesu");
+  EXPECT_NE(0u, frame) << HostLog();
+  if (!frame) return 0;
+  const RECT preview = ScreenRect(headless.desk().Preview());
+  const std::vector<Step> steps = headless.TypeWallHeight(text);
+  const kesuxtest::Pixels sketchBefore = SettledScreen(preview);
+  OnDisplay(steps);
+  const bool arrived = WaitFor([&] { return Screen(preview).data != sketchBefore.data; });
+  EXPECT_TRUE(arrived) << "the sketch did not change";
+  return arrived ? frame : 0;
+}
+
 TEST_F(DeskTest, WithoutADisplayItSaysSoInOneLine) {
   for (const char* display : {static_cast<const char*>(nullptr), ":97"}) {
     StartHost(Example("display").string(), display);
@@ -548,17 +569,8 @@ TEST_F(DeskTest, ClosingWithChangesAsksAndCancelKeepsEverything) {
   if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
   const fs::path shown = Example("display");
   const std::string original = Read(shown);
-  StartHost(shown.string(), server_->Name().c_str());
-  HeadlessDesk headless;
-  ASSERT_TRUE(headless.Open(Example("headless")));
-  const Window frame = WaitForWindow("KESU_G1.csx - DlgKesu");
-  ASSERT_NE(0u, frame) << HostLog();
-  const RECT preview = ScreenRect(headless.desk().Preview());
-  const std::vector<Step> steps = headless.TypeWallHeight("3,25");
-  const kesuxtest::Pixels sketchBefore = SettledScreen(preview);
-  OnDisplay(steps);
-  // The value has arrived when the sketch shows it.
-  ASSERT_TRUE(WaitFor([&] { return Screen(preview).data != sketchBefore.data; }));
+  const Window frame = EditWallHeight(shown, "3,25");
+  ASSERT_NE(0u, frame);
 
   Close(frame);
   Window box = WaitForBox();
@@ -678,17 +690,8 @@ TEST_F(DeskTest, WhenTheDisplayGoesTheChangesGoToARecoveryFile) {
   if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
   const fs::path shown = Example("display");
   const std::string original = Read(shown);
-  StartHost(shown.string(), server_->Name().c_str());
-  HeadlessDesk headless;
-  ASSERT_TRUE(headless.Open(Example("headless")));
-  const Window frame = WaitForWindow("KESU_G1.csx - DlgKesu");
-  ASSERT_NE(0u, frame) << HostLog();
-  const RECT preview = ScreenRect(headless.desk().Preview());
-  const std::vector<Step> steps = headless.TypeWallHeight("5,5");
-  const kesuxtest::Pixels sketchBefore = SettledScreen(preview);
-  OnDisplay(steps);
-  // The value has arrived when the sketch shows it; then the server goes.
-  ASSERT_TRUE(WaitFor([&] { return Screen(preview).data != sketchBefore.data; }));
+  ASSERT_NE(0u, EditWallHeight(shown, "5,5"));
+  // Then the server goes.
   XCloseDisplay(x_);
   x_ = nullptr;
   server_->Stop();
