@@ -5,6 +5,8 @@
 #                          (the silent calculation of the G1 example; with
 #                          args: kesuhost calc|export|targets ...)
 #   ./kesu.sh test         build with AddressSanitizer + UBSan and run every test
+#   ./kesu.sh edit [file]  build (release) and open a position at the X display
+#                          (the G1 example, copied, by default)
 #   ./kesu.sh build        build (release) only
 #   ./kesu.sh bench        build and run the benchmarks
 #   ./kesu.sh fuzz [secs]  build the libFuzzer targets with clang and run each briefly
@@ -23,6 +25,7 @@ DEBIAN_PACKAGES=(
   libmuparser-dev python3 python3-pyftpdlib
   libemf-dev libreoffice-draw-nogui
   libemf2svg-dev librsvg2-dev unrtf libreoffice-writer-nogui poppler-utils qpdf python3-docx
+  libx11-dev libxext-dev xvfb xdotool
 )
 
 missing_packages() {
@@ -87,6 +90,23 @@ case "$cmd" in
     echo "Output folder: $out"
     exec "$ROOT/build/release/bin/kesuhost" calc "$out/KESU_G1.csx"
     ;;
+  edit)
+    # The dialogs on the X display; without one, kesuhost says so.
+    if [ -z "${DISPLAY:-}" ]; then
+      echo "kesu.sh edit needs an X display (DISPLAY is not set)" >&2
+      exit 5
+    fi
+    build_release >&2
+    export KESU_ROOT=${KESU_ROOT:-$ROOT/data}
+    if [ $# -gt 0 ]; then
+      exec "$ROOT/build/release/bin/kesuhost" edit "$@"
+    fi
+    out="$ROOT/build/run/$(date +%Y%m%d-%H%M%S)-$$"
+    mkdir -p "$out"
+    cp "$ROOT/data/examples/KESU_G1.csx" "$out/"
+    echo "Output folder: $out"
+    exec "$ROOT/build/release/bin/kesuhost" edit "$out/KESU_G1.csx"
+    ;;
   test)
     deps
     configure "$ROOT/build/asan" -DCMAKE_BUILD_TYPE=Debug -DKESU_SANITIZE=ON -DKESU_TESTS=ON "$(werror)"
@@ -119,7 +139,7 @@ case "$cmd" in
     done
     ;;
   *)
-    sed -n '3,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '3,13p' "$0" | sed 's/^# \{0,1\}//'
     [ "$cmd" = help ] || exit 2
     ;;
 esac

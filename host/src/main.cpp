@@ -1,5 +1,5 @@
 // kesuhost: loads the wall module's library and drives it through its one
-// exported function, without a display.
+// exported function, without a display (except for edit).
 //
 //   kesuhost calc <position.csx>              silent calculation, saves the
 //                                             position and writes its output
@@ -12,6 +12,8 @@
 //                                             results page, and writes their
 //                                             pictures, the exported sketches
 //                                             and the output into the folder
+//   kesuhost edit [position.csx]              the dialogs on the X display, for
+//                                             a person (see Edit.cpp)
 //
 // Dialogs the module raises are answered as a user who reads them would: the
 // plausibility dialog with warnings only starts the calculation, with errors
@@ -27,12 +29,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <filesystem>
-
+#include "Edit.h"
 #include "InterfaceDoc.h"
+#include "Module.h"
 #include "VAVIR.h"
 #include "afxwin.h"
 #include "commctrl.h"
@@ -43,7 +46,7 @@
 
 namespace {
 
-using InterfaceFunc = int (*)(int);
+using namespace kesuhost;
 
 // Exit codes.
 constexpr int kOk = 0;
@@ -57,25 +60,6 @@ constexpr int kErrorCount = 11117;
 constexpr int kWarningCount = 11118;
 constexpr int kMessageTree = 10098;
 constexpr int kStartCalculation = 3;
-
-void Fail(const std::string& line) { std::fprintf(stderr, "kesuhost: %s\n", line.c_str()); }
-
-std::string ExecutableFolder() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  path[n] = '\0';
-  std::string folder(path);
-  size_t slash = folder.rfind('/');
-  return slash == std::string::npos ? "." : folder.substr(0, slash);
-}
-
-// The module library: KESU_MODULE names it, else it stands in the build's
-// library folder beside bin/.
-std::string ModulePath() {
-  if (const char* env = std::getenv("KESU_MODULE"); env && *env) return env;
-  return ExecutableFolder() + "/../lib/libDlgKesu.so";
-}
 
 std::string Absolute(const std::string& path) {
   char resolved[PATH_MAX];
@@ -116,52 +100,6 @@ void ConvertToPdf(const std::string& rtf) {
     Fail("the PDF of the output was not written: " + tool + " cannot be started");
   }
 }
-
-// ---------------------------------------------------------------------------
-// The module
-
-class Module {
- public:
-  bool Load() {
-    const std::string path = ModulePath();
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) {
-      Fail("cannot load the module library " + path + ": " + dlerror());
-      return false;
-    }
-    entry_ = reinterpret_cast<InterfaceFunc>(dlsym(handle_, "interfaceFunc"));
-    if (!entry_) {
-      Fail(path + " exports no interfaceFunc");
-      return false;
-    }
-    return true;
-  }
-  ~Module() {
-    if (handle_) dlclose(handle_);
-  }
-
-  // Calls the module with an interface document for `action`.
-  int Call(const char* action, const std::vector<std::pair<const char*, int>>& params) {
-    const int doc = VAVIR_CreateDoc("");
-    const int root = VAVIR_GetRootElement(doc);
-    VAVIR_SetString(root, "action", action);
-    VAVIR_SetInt(root, "NotImplementedWarning", 1);
-    VAVIR_SetInt(root, "numOfParams", static_cast<int>(params.size()));
-    for (size_t i = 0; i < params.size(); ++i) {
-      const int param = VAVIR_AddChildElement(root, "param");
-      VAVIR_SetInt(param, "num", static_cast<int>(i));
-      VAVIR_SetString(param, "type", params[i].first);
-      VAVIR_SetInt(param, "value", params[i].second);
-    }
-    const int result = entry_(doc);
-    VAVIR_CloseDoc(doc);
-    return result;
-  }
-
- private:
-  void* handle_ = nullptr;
-  InterfaceFunc entry_ = nullptr;
-};
 
 // ---------------------------------------------------------------------------
 // Answering the module's dialogs
@@ -588,7 +526,8 @@ void Usage() {
                "usage: kesuhost calc <position.csx>\n"
                "       kesuhost export <position.csx> <variant> <target.csx>\n"
                "       kesuhost targets <position.csx>\n"
-               "       kesuhost preview <position.csx> <folder>\n");
+               "       kesuhost preview <position.csx> <folder>\n"
+               "       kesuhost edit [position.csx]\n");
 }
 
 }  // namespace
@@ -601,7 +540,8 @@ int main(int argc, char** argv) {
   }
   const std::string command = args[0];
   const bool known = (command == "calc" && args.size() == 2) || (command == "export" && args.size() == 4) ||
-                     (command == "targets" && args.size() == 2) || (command == "preview" && args.size() == 3);
+                     (command == "targets" && args.size() == 2) || (command == "preview" && args.size() == 3) ||
+                     (command == "edit" && args.size() <= 2);
   if (!known) {
     Usage();
     return kBadInput;
@@ -611,6 +551,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kesuhost: module: %s\n", box.text.c_str());
     return KesuDefaultMessageBoxAnswer(box.type);
   });
+  if (command == "edit") return kesuhost::Edit(args.size() == 2 ? args[1] : std::string());
   Module module;
   if (!module.Load()) return kBadInput;
   if (command == "calc") return Calc(module, args[1]);

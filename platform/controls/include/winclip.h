@@ -3,6 +3,8 @@
 // exchanged with other programs.
 #pragma once
 
+#include <string>
+
 #include "winuser.h"
 
 // ---------------------------------------------------------------------------
@@ -80,3 +82,21 @@ int GetClipboardFormatNameA(UINT format, LPSTR buffer, int maxCount);
 inline int GetClipboardFormatName(UINT format, LPSTR buffer, int maxCount) {
   return GetClipboardFormatNameA(format, buffer, maxCount);
 }
+
+// ---------------------------------------------------------------------------
+// The clipboard of a display (the display backend installs the bridge): the
+// in-process clipboard stays the one the program works with, and its text
+// is the display's. `refresh` is called before the clipboard is opened or
+// asked for a format: when another program offers text it hands it over
+// with KesuClipboardTakeText. `published` is called when the clipboard is
+// closed after new contents were set.
+struct KesuClipboardBridge {
+  void (*refresh)();
+  void (*published)();
+};
+void KesuSetClipboardBridge(const KesuClipboardBridge* bridge);
+// Replaces the contents with UTF-8 text (CF_TEXT and the formats made from
+// it), owned by no window. FALSE while the clipboard is open.
+BOOL KesuClipboardTakeText(const char* text);
+// The clipboard's CF_TEXT (UTF-8); FALSE when it holds none.
+BOOL KesuClipboardText(std::string* text);

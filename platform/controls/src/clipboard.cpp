@@ -133,6 +133,8 @@ struct Entry {
 
 struct Clipboard {
   bool open = false;
+  bool changed = false;  // new contents since it was opened
+  const KesuClipboardBridge* bridge = nullptr;
   HWND opener = nullptr;
   HWND owner = nullptr;
   std::vector<Entry> entries;
@@ -206,13 +208,24 @@ HGLOBAL CopyBlock(HGLOBAL from) {
 
 }  // namespace
 
+namespace {
+
+void RefreshFromDisplay() {
+  Clipboard& c = Clip();
+  if (!c.open && c.bridge && c.bridge->refresh) c.bridge->refresh();
+}
+
+}  // namespace
+
 BOOL OpenClipboard(HWND owner) {
   Clipboard& c = Clip();
   if (c.open) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
+  RefreshFromDisplay();
   c.open = true;
+  c.changed = false;
   c.opener = owner;
   return TRUE;
 }
@@ -222,6 +235,42 @@ BOOL CloseClipboard() {
   if (!c.open) return FALSE;
   c.open = false;
   c.opener = nullptr;
+  if (c.changed && c.bridge && c.bridge->published) c.bridge->published();
+  c.changed = false;
+  return TRUE;
+}
+
+void KesuSetClipboardBridge(const KesuClipboardBridge* bridge) { Clip().bridge = bridge; }
+
+BOOL KesuClipboardTakeText(const char* text) {
+  Clipboard& c = Clip();
+  if (c.open || !text) return FALSE;
+  const size_t n = std::strlen(text);
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, n + 1);
+  if (char* p = static_cast<char*>(GlobalLock(h))) {
+    std::memcpy(p, text, n + 1);
+    GlobalUnlock(h);
+  }
+  // Taken over without the bridge: what came from the display does not go
+  // back to it.
+  const KesuClipboardBridge* bridge = c.bridge;
+  c.bridge = nullptr;
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, h);
+  c.changed = false;
+  CloseClipboard();
+  c.bridge = bridge;
+  return TRUE;
+}
+
+BOOL KesuClipboardText(std::string* text) {
+  Entry* e = FindEntry(CF_TEXT);
+  if (!e || !e->data || !text) return FALSE;
+  const char* p = static_cast<const char*>(GlobalLock(e->data));
+  if (!p) return FALSE;
+  text->assign(p, strnlen(p, GlobalSize(e->data)));
+  GlobalUnlock(e->data);
   return TRUE;
 }
 
@@ -234,6 +283,7 @@ BOOL EmptyClipboard() {
   for (Entry& e : c.entries) FreeData(e.format, e.data);
   c.entries.clear();
   c.owner = c.opener;
+  c.changed = true;
   return TRUE;
 }
 
@@ -243,6 +293,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
+  c.changed = true;
   if (Entry* e = FindEntry(format)) {
     if (e->data != data) FreeData(format, e->data);
     e->data = data;
@@ -277,6 +328,7 @@ HANDLE GetClipboardData(UINT format) {
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
+  RefreshFromDisplay();
   Entry* e = FindEntry(format);
   return e && e->data ? TRUE : FALSE;
 }

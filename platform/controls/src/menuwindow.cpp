@@ -100,15 +100,30 @@ class MenuWindow : public Control {
       case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
       case WM_MOUSEMOVE: {
-        int y = GET_Y_LPARAM(l), found = -1;
-        for (size_t i = 0; i < entries.size(); ++i)
-          if (!entries[i].separator && y >= entries[i].top && y < entries[i].top + entries[i].height) found = static_cast<int>(i);
+        int found = EntryAt(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
         if (found != hot) {
           hot = found;
           Invalidate();
         }
         return 0;
       }
+      // On a display the menu is tracked with the mouse (it holds the
+      // capture) and the keys; a press outside dismisses it, a release on an
+      // enabled item chooses it.
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+        if (KesuTrackedMenuWindow() == hwnd && !Inside(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)})) KesuEndPopupMenu(0);
+        return 0;
+      case WM_LBUTTONUP:
+      case WM_RBUTTONUP:
+        if (KesuTrackedMenuWindow() == hwnd) {
+          int at = EntryAt(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+          if (at >= 0) Choose(at);
+        }
+        return 0;
+      case WM_KEYDOWN:
+        if (KesuTrackedMenuWindow() == hwnd) Key(static_cast<UINT>(w));
+        return 0;
       case WM_ERASEBKGND:
         return 1;
       case WM_PAINT:
@@ -116,6 +131,43 @@ class MenuWindow : public Control {
         return 0;
       default:
         return Default(m, w, l);
+    }
+  }
+
+  bool Inside(POINT p) {
+    RECT c = Client();
+    return PtInRect(&c, p) != FALSE;
+  }
+
+  // The item (not a separator) under a point of the client area, or -1.
+  int EntryAt(POINT p) {
+    if (!Inside(p)) return -1;
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (!entries[i].separator && p.y >= entries[i].top && p.y < entries[i].top + entries[i].height) return static_cast<int>(i);
+    return -1;
+  }
+
+  bool Choosable(int i) const {
+    const Entry& e = entries[static_cast<size_t>(i)];
+    return !e.separator && !e.popup && !(e.state & (MF_GRAYED | MF_DISABLED));
+  }
+
+  void Choose(int i) {
+    if (Choosable(i)) KesuEndPopupMenu(GetMenuItemID(menu, i));
+  }
+
+  void Key(UINT vk) {
+    const int n = static_cast<int>(entries.size());
+    if (vk == VK_ESCAPE || vk == VK_MENU || vk == VK_F10) {
+      KesuEndPopupMenu(0);
+    } else if ((vk == VK_RETURN || vk == VK_SPACE) && hot >= 0) {
+      Choose(hot);
+    } else if ((vk == VK_DOWN || vk == VK_UP) && n > 0) {
+      const int step = vk == VK_DOWN ? 1 : n - 1;
+      int next = hot < 0 ? (vk == VK_DOWN ? 0 : n - 1) : (hot + step) % n;
+      for (int tries = 0; tries < n && entries[static_cast<size_t>(next)].separator; ++tries) next = (next + step) % n;
+      hot = next;
+      Invalidate();
     }
   }
 

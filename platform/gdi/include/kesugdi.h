@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "wingdi.h"
 
@@ -44,6 +45,16 @@ COLORREF KesuGetWindowPixel(HWND hwnd, int x, int y);
 // Draws the window's frame, caption, client edge and scroll bars (what the
 // style asks for) into its surface.
 BOOL KesuPaintNonClient(HWND hwnd);
+
+// For a display that shows the top-level windows: the surface of a
+// top-level window (made at the window's size when it has none yet; null for
+// a handle that is no top-level window), and what was drawn into it since the
+// last call: the bounds in window coordinates and the windows whose client
+// areas were painted (a display draws their frames before it presents).
+// FALSE when nothing was drawn.
+typedef struct _cairo_surface cairo_surface_t;
+cairo_surface_t* KesuTopLevelSurface(HWND top);
+BOOL KesuTakeWindowDamage(HWND top, RECT* damage, std::vector<HWND>* painted);
 
 // Writes a bitmap (or the bitmap selected into a memory context, or the area
 // of a window context) as a PNG file.

@@ -317,6 +317,12 @@ struct WindowSurface {
   ~WindowSurface();
   cairo_surface_t* surface = nullptr;
   int width = 0, height = 0;
+  // What was drawn since a display last presented the surface: the bounds
+  // (surface coordinates, empty when nothing) and the windows whose client
+  // areas got a context, whose frames the display draws before presenting.
+  RECT damage{};
+  std::vector<RECT> areas;  // the same as rectangles, at most a few dozen
+  std::vector<HWND> painted;
 };
 
 std::mutex& GdiMutex();

@@ -8,6 +8,7 @@
 
 #include "gdiint.h"
 #include "kesugdi.h"
+#include "kesupresent.h"
 #include "kesupath.h"
 #include "winhost.h"
 
@@ -74,6 +75,8 @@ std::shared_ptr<WindowSurface> SurfaceFor(HWND top) {
   auto fresh = std::make_shared<WindowSurface>();
   fresh->width = w;
   fresh->height = h;
+  fresh->damage = RECT{0, 0, w, h};
+  fresh->areas.assign(1, fresh->damage);
   fresh->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
   cairo_t* cr = cairo_create(fresh->surface);
   SetSourceColor(cr, SysColor(COLOR_3DFACE));
@@ -149,6 +152,20 @@ std::shared_ptr<Dc> NewWindowDc(HWND hwnd, bool whole, const RECT* clip) {
     }
   }
   if (clip) vis.Intersect(Region(*clip));
+  if (!vis.Empty()) {
+    RECT drawn = vis.Box();
+    OffsetRect(&drawn, dc->origin.x, dc->origin.y);
+    UnionRect(&dc->window->damage, &dc->window->damage, &drawn);
+    auto& areas = dc->window->areas;
+    const bool inside = std::any_of(areas.begin(), areas.end(), [&drawn](const RECT& a) {
+      RECT both{};
+      return IntersectRect(&both, &a, &drawn) && EqualRect(&both, &drawn);
+    });
+    if (!inside) areas.push_back(drawn);
+    if (areas.size() > 32) areas.assign(1, dc->window->damage);
+    auto& painted = dc->window->painted;
+    if (!whole && std::find(painted.begin(), painted.end(), hwnd) == painted.end()) painted.push_back(hwnd);
+  }
   dc->vis = std::move(vis);
   dc->paintDc = clip != nullptr;
   dc->SelectDefaults();
@@ -368,6 +385,35 @@ BOOL KesuPaintNonClient(HWND hwnd) {
   if (!IsWindow(hwnd)) return FALSE;
   NonClient(hwnd);
   return TRUE;
+}
+
+cairo_surface_t* KesuTopLevelSurface(HWND top) {
+  if (!IsWindow(top) || TopOf(top) != top) return nullptr;
+  return SurfaceFor(top)->surface;
+}
+
+BOOL KesuTakeWindowDamage(HWND top, RECT* damage, std::vector<HWND>* painted) {
+  if (!IsWindow(top) || TopOf(top) != top) return FALSE;
+  auto s = SurfaceFor(top);
+  if (damage) *damage = s->damage;
+  if (painted) *painted = std::move(s->painted);
+  s->painted.clear();
+  const bool any = !IsRectEmpty(&s->damage);
+  s->damage = RECT{};
+  s->areas.clear();
+  return any ? TRUE : FALSE;
+}
+
+BOOL KesuTakeWindowDamageAreas(HWND top, std::vector<RECT>* areas, std::vector<HWND>* painted) {
+  if (!IsWindow(top) || TopOf(top) != top) return FALSE;
+  auto s = SurfaceFor(top);
+  if (areas) *areas = std::move(s->areas);
+  if (painted) *painted = std::move(s->painted);
+  s->areas.clear();
+  s->painted.clear();
+  const bool any = !IsRectEmpty(&s->damage);
+  s->damage = RECT{};
+  return any ? TRUE : FALSE;
 }
 
 HBITMAP KesuRenderWindow(HWND hwnd) {

@@ -89,6 +89,37 @@ KesuMenuHook KesuSetMenuHook(KesuMenuHook hook);
 UINT KesuFindMenuCommand(HMENU menu, const char* text);
 
 // ---------------------------------------------------------------------------
+// A display. Headless, nothing ever waits and modal dialogs and popup menus
+// are answered by their hooks. A display backend that shows the windows on a
+// screen installs its wait here; from then on message loops wait for real
+// input, modal dialogs and popup menus run a nested loop until they end, and
+// the modal hook and the menu hook are not asked.
+//
+// The wait presents what was painted, takes the display's input (which it
+// feeds through the simulated input below, so that real and simulated input
+// go one way) and returns once input came or `timeoutMs` passed (-1: no
+// limit). It returns false when the display is gone.
+using KesuDisplayWait = bool (*)(int timeoutMs);
+// Installs `wait` (null: headless again) and returns the previous one.
+KesuDisplayWait KesuSetDisplayWait(KesuDisplayWait wait);
+BOOL KesuDisplayActive();
+// The display's presenting alone (windows brought up to date and painted
+// areas copied, no input taken): called when a modal dialog or a popup menu
+// has ended, so that it leaves the screen before whatever its choice starts.
+using KesuDisplayPresent = void (*)();
+KesuDisplayPresent KesuSetDisplayPresent(KesuDisplayPresent present);
+// A message loop on the display: processes the messages waiting, then waits
+// for input or the next timer, until `done` says so. FALSE when it stopped
+// for another reason: WM_QUIT was posted (it stays posted for the loop that
+// owns it), the display is gone, or there is no display.
+BOOL KesuRunDisplayLoop(const std::function<bool()>& done);
+// The popup-menu window that a menu tracked on the display shows (it takes
+// the keys while it is open), or null; the window ends the menu with the
+// command chosen (0: dismissed).
+HWND KesuTrackedMenuWindow();
+void KesuEndPopupMenu(UINT command);
+
+// ---------------------------------------------------------------------------
 // Simulated input, for tests and for the host. Every event goes the way real
 // input goes: it is posted to the queue of the window under the point (hit
 // testing with WM_NCHITTEST; the capture window takes all mouse input), or of

@@ -675,6 +675,17 @@ void KesuRunModalLoop(HWND dialog, const std::function<bool()>& ended, const std
   auto finished = [&] { return !IsWindow(dialog) || ended(); };
   if (!finished() && !IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
   if (!finished()) KesuPumpMessages();
+  if (s.displayWait) {
+    // On a display the person answers the dialog; a dialog that could not
+    // end (the display went away, the program quits) is cancelled.
+    if (!finished()) KesuRunDisplayLoop(finished);
+    if (!finished()) {
+      KesuWindowLog("modal dialog %u: the display loop stopped: ended with IDCANCEL", KesuGetDialogTemplateId(dialog));
+      end(IDCANCEL);
+    }
+    if (s.displayPresent) s.displayPresent();
+    return;
+  }
   bool hooked = false;
   if (!finished()) {
     KesuModalHook hook = s.modalHook;

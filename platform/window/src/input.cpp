@@ -339,7 +339,8 @@ void SimulateKey(UINT vk, bool down, LPARAM extra) {
   } else {
     s.asyncKeys[vk] &= ~0x80;
   }
-  HWND target = s.focus ? s.focus : s.active;
+  // A popup menu tracked on the display takes the keys while it is open.
+  HWND target = s.menuWindow ? s.menuWindow : s.focus ? s.focus : s.active;
   if (!target) return;
   bool alt = (s.asyncKeys[VK_MENU] & 0x80) != 0;
   bool control = (s.asyncKeys[VK_CONTROL] & 0x80) != 0;

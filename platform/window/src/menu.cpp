@@ -347,7 +347,23 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPVOID) 
   }
   UINT choice = 0;
   KesuMenuHook hook = s.menuHook;
-  if (hook) {
+  if (s.displayWait && shown) {
+    // On a display the menu window takes the mouse and the keys until the
+    // person chooses or dismisses it.
+    HWND outerWindow = s.menuWindow;
+    bool outerEnded = s.menuEnded;
+    UINT outerCommand = s.menuCommand;
+    s.menuWindow = shown;
+    s.menuEnded = false;
+    s.menuCommand = 0;
+    SetCapture(shown);
+    KesuRunDisplayLoop([&s, shown] { return s.menuEnded || !Get(shown); });
+    choice = s.menuEnded ? s.menuCommand : 0;
+    if (s.capture == shown) ReleaseCapture();
+    s.menuWindow = outerWindow;
+    s.menuEnded = outerEnded;
+    s.menuCommand = outerCommand;
+  } else if (hook) {
     KesuMenuChoice c{menu, owner, POINT{x, y}};
     c.window = shown;
     choice = hook(c);
@@ -359,12 +375,22 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPVOID) 
     if (!item || (item->flags & (MF_GRAYED | MF_DISABLED))) choice = 0;
   }
   if (shown && Get(shown)) DestroyWindow(shown);
+  if (s.displayWait && s.displayPresent) s.displayPresent();
   if (owner && Get(owner)) SendMessageA(owner, WM_EXITMENULOOP, TRUE, 0);
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(choice);
   if (choice && !(flags & TPM_NONOTIFY) && owner && Get(owner)) {
     PostMessageA(owner, WM_COMMAND, MAKEWPARAM(choice, 0), 0);
   }
   return TRUE;
+}
+
+HWND KesuTrackedMenuWindow() { return S().menuWindow; }
+
+void KesuEndPopupMenu(UINT command) {
+  State& s = S();
+  if (!s.menuWindow) return;
+  s.menuEnded = true;
+  s.menuCommand = command;
 }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, LPCRECT) {

@@ -33,6 +33,17 @@ void PostInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   s.queue.push_back(m);
 }
 
+int MillisecondsToNextTimer() {
+  State& s = S();
+  const DWORD now = Now();
+  int best = -1;
+  for (const Timer& t : s.timers) {
+    const int wait = std::max(0, static_cast<int>(static_cast<int32_t>(t.due - now)));
+    if (best < 0 || wait < best) best = wait;
+  }
+  return best;
+}
+
 void DropMessagesFor(HWND hwnd) {
   State& s = S();
   s.queue.erase(std::remove_if(s.queue.begin(), s.queue.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
@@ -281,7 +292,19 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
       if (msg) *msg = m;
       return m.message != WM_QUIT;
     }
-    // Nothing waiting: time passes until the next timer is due.
+    // Nothing waiting: on a display the loop waits for input or the next
+    // timer; headless, time passes until the next timer is due.
+    if (s.displayWait) {
+      if (!s.displayWait(MillisecondsToNextTimer())) {
+        KesuWindowLog("GetMessage: the display is gone; the loop ends as if WM_QUIT came");
+        if (msg) {
+          *msg = MSG{};
+          msg->message = WM_QUIT;
+        }
+        return FALSE;
+      }
+      continue;
+    }
     const Timer* next = nullptr;
     for (const Timer& t : s.timers) {
       if (!next || static_cast<int32_t>(t.due - next->due) < 0) next = &t;
@@ -310,6 +333,7 @@ BOOL WaitMessage() {
   MSG m;
   if (PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) return TRUE;
   State& s = S();
+  if (s.displayWait) return s.displayWait(MillisecondsToNextTimer()) ? TRUE : FALSE;
   const Timer* next = nullptr;
   for (const Timer& t : s.timers) {
     if (!next || static_cast<int32_t>(t.due - next->due) < 0) next = &t;
@@ -533,6 +557,39 @@ int KesuPumpMessages(int limit) {
     }
   }
   return count;
+}
+
+// ---------------------------------------------------------------------------
+// The display's loop
+
+KesuDisplayWait KesuSetDisplayWait(KesuDisplayWait wait) {
+  State& s = S();
+  KesuDisplayWait old = s.displayWait;
+  s.displayWait = wait;
+  return old;
+}
+
+BOOL KesuDisplayActive() { return S().displayWait ? TRUE : FALSE; }
+
+KesuDisplayPresent KesuSetDisplayPresent(KesuDisplayPresent present) {
+  State& s = S();
+  KesuDisplayPresent old = s.displayPresent;
+  s.displayPresent = present;
+  return old;
+}
+
+BOOL KesuRunDisplayLoop(const std::function<bool()>& done) {
+  State& s = S();
+  while (!done()) {
+    if (s.quitPosted || !s.displayWait) return FALSE;
+    const int processed = KesuPumpMessages();
+    if (done()) break;
+    if (s.quitPosted) return FALSE;
+    // After work the display only presents and takes what came meanwhile;
+    // idle, it sleeps until input or the next timer.
+    if (!s.displayWait(processed > 0 ? 0 : MillisecondsToNextTimer())) return FALSE;
+  }
+  return TRUE;
 }
 
 // ---------------------------------------------------------------------------

@@ -139,6 +139,13 @@ struct State {
   KesuPreTranslateHook preTranslate = nullptr;
   KesuModalHook modalHook;
   KesuMenuHook menuHook;
+  KesuDisplayWait displayWait = nullptr;
+  KesuDisplayPresent displayPresent = nullptr;
+  // The popup menu tracked on the display: its window, whether it ended and
+  // the command chosen.
+  HWND menuWindow = nullptr;
+  bool menuEnded = false;
+  UINT menuCommand = 0;
   KesuWindowLogSink logSink;
   std::map<std::string, UINT, CaseLess> registeredMessages;
   UINT nextRegisteredMessage = 0xC000;
@@ -190,6 +197,8 @@ HWND FindPaintWindow(HWND filter);
 
 // Queue.
 DWORD Now();
+// Milliseconds until the next timer is due (0 when one is due), -1 without timers.
+int MillisecondsToNextTimer();
 void PostInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void DropMessagesFor(HWND hwnd);
 void KillTimersFor(HWND hwnd);

@@ -1,0 +1,462 @@
+#include "Desk.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "InterfaceDoc.h"
+#include "VAVIR.h"
+#include "commctrl.h"
+#include "commdlg.h"
+#include "kesupath.h"
+#include "msgbox.h"
+#include "winhost.h"
+
+namespace kesuhost {
+
+namespace {
+
+constexpr char kFrameClass[] = "KesuHostFrame";
+constexpr char kStripClass[] = "KesuHostMenuStrip";
+constexpr char kCaption[] = "DlgKesu";
+constexpr int kMainTab = 21001;
+constexpr int kResultsTab = 6;
+
+Desk* g_desk = nullptr;  // the desk whose frame is open (one per process)
+KesuPreTranslateHook g_previousHook = nullptr;
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_desk && g_desk->Frame() == hwnd) return g_desk->OnFrameMessage(message, wParam, lParam);
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+BOOL HostPreTranslate(MSG* msg) {
+  if (g_desk && g_desk->PreTranslate(msg)) return TRUE;
+  return g_previousHook ? g_previousHook(msg) : FALSE;
+}
+
+// The menu strip: one entry, "Datei", that opens the file menu below it.
+constexpr int kEntryWidth = 48;
+
+LRESULT CALLBACK StripProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      if (dc) {
+        RECT r{};
+        GetClientRect(hwnd, &r);
+        FillRect(dc, &r, GetSysColorBrush(COLOR_MENU));
+        const bool open = GetPropA(hwnd, "open") != nullptr;
+        RECT entry{0, 0, kEntryWidth, r.bottom};
+        if (open) FillRect(dc, &entry, GetSysColorBrush(COLOR_HIGHLIGHT));
+        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(open ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+        DrawTextA(dc, "Datei", -1, &entry, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        SelectObject(dc, old);
+      }
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_LBUTTONDOWN: {
+      if (GET_X_LPARAM(lParam) >= kEntryWidth || !g_desk) return 0;
+      RECT r{};
+      GetClientRect(hwnd, &r);
+      POINT below{0, r.bottom};
+      ClientToScreen(hwnd, &below);
+      SetPropA(hwnd, "open", reinterpret_cast<HANDLE>(1));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      TrackPopupMenu(g_desk->FileMenu(), TPM_LEFTALIGN | TPM_TOPALIGN, below.x, below.y, 0, GetParent(hwnd), nullptr);
+      if (IsWindow(hwnd)) {
+        RemovePropA(hwnd, "open");
+        InvalidateRect(hwnd, nullptr, TRUE);
+      }
+      return 0;
+    }
+    default:
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+}
+
+void RegisterClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  WNDCLASSA frame{};
+  frame.lpfnWndProc = FrameProc;
+  frame.lpszClassName = kFrameClass;
+  frame.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  RegisterClassA(&frame);
+  WNDCLASSA strip{};
+  strip.lpfnWndProc = StripProc;
+  strip.lpszClassName = kStripClass;
+  strip.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  RegisterClassA(&strip);
+}
+
+std::string FileName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Folder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::string Absolute(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved)) return resolved;
+  if (!path.empty() && path[0] != '/') {
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here)) return std::string(here) + "/" + path;
+  }
+  return path;
+}
+
+std::string WithoutExtension(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
+  return path.substr(0, dot);
+}
+
+// Why a file is no position the desk can open, or "".
+std::string Unreadable(const std::string& path, int* doc) {
+  *doc = 0;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return "die Datei gibt es nicht";
+  if (!S_ISREG(st.st_mode)) return "es ist keine Datei";
+  if (access(path.c_str(), R_OK) != 0) return "die Datei darf nicht gelesen werden";
+  const int opened = VAVIR_OpenDoc(path.c_str());
+  if (!opened) return "die Datei ist keine Position";
+  const std::string program = VAVIR_GetString(VAVIR_GetRootElement(opened), "progname");
+  if (program != "KESU") {
+    VAVIR_CloseDoc(opened);
+    return "die Datei ist keine Position einer Stützwand";
+  }
+  *doc = opened;
+  return "";
+}
+
+// Starts a program without waiting for it (and without leaving a zombie).
+void Launch(const char* program, const std::string& argument) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (fork() == 0) {
+      setsid();
+      const int null = open("/dev/null", O_RDWR);
+      if (null >= 0) {
+        dup2(null, 0);
+        dup2(null, 1);
+      }
+      execlp(program, program, argument.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    _exit(0);
+  }
+  if (child > 0) waitpid(child, nullptr, 0);
+}
+
+}  // namespace
+
+Desk::Desk(Module& module) : module_(module) {}
+
+Desk::~Desk() {
+  if (IsWindow(Frame())) {
+    closed_ = true;
+    DestroyWindow(Frame());
+  }
+  for (int id : {frameId_, mainId_, previewId_}) {
+    if (id) CHandleTable::Remove(id);
+  }
+  if (doc_) VAVIR_CloseDoc(doc_);
+  if (menu_) DestroyMenu(menu_);
+  if (accelerators_) DestroyAcceleratorTable(accelerators_);
+  if (g_desk == this) {
+    g_desk = nullptr;
+    KesuSetPreTranslateHook(g_previousHook);
+    g_previousHook = nullptr;
+  }
+}
+
+HWND Desk::MainDialog() const {
+  CWnd* window = KesuInterfaceObject<CWnd*>(mainId_);
+  return window ? window->GetSafeHwnd() : nullptr;
+}
+
+HWND Desk::Preview() const {
+  CWnd* window = KesuInterfaceObject<CWnd*>(previewId_);
+  return window ? window->GetSafeHwnd() : nullptr;
+}
+
+bool Desk::Create(int width, int height) {
+  RegisterClasses();
+  g_desk = this;
+  g_previousHook = KesuSetPreTranslateHook(HostPreTranslate);
+  menu_ = CreatePopupMenu();
+  AppendMenuA(menu_, MF_STRING, kNew, "Neu");
+  AppendMenuA(menu_, MF_STRING, kOpen, "Öffnen...");
+  AppendMenuA(menu_, MF_STRING, kSave, "Speichern");
+  AppendMenuA(menu_, MF_STRING, kSaveAs, "Speichern unter...");
+  AppendMenuA(menu_, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu_, MF_STRING, kCalculate, "Berechnen");
+  AppendMenuA(menu_, MF_STRING, kOutput, "Ausgabe öffnen");
+  AppendMenuA(menu_, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu_, MF_STRING, kExit, "Beenden");
+  ACCEL save{FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(kSave)};
+  accelerators_ = CreateAcceleratorTableA(&save, 1);
+
+  if (!frame_.CreateEx(0, kFrameClass, kCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(0, 0, width, height),
+                       nullptr, 0)) {
+    return false;
+  }
+  strip_ = CreateWindowExA(0, kStripClass, "", WS_CHILD | WS_VISIBLE, 0, 0, width, kMenuHeight, Frame(), nullptr,
+                           nullptr, nullptr);
+  frameId_ = KesuInterfaceId<CWnd*>(&frame_);
+  mainId_ = module_.Call("CreateInputDlg", {{"CWnd*", frameId_}});
+  if (!mainId_) return false;
+  previewId_ = module_.Call("CreatePreviewDlg", {{"CWnd*", frameId_}, {"CWnd*", mainId_}, {"BOOL", 1}});
+  if (!previewId_ || !MainDialog() || !Preview()) return false;
+  Layout();
+  ShowWindow(MainDialog(), SW_SHOW);
+  ShowWindow(Frame(), SW_SHOW);
+  return true;
+}
+
+// The menu strip along the top; below it the input dialog at its own width
+// on the left and the preview taking the rest.
+void Desk::Layout() {
+  RECT client{};
+  GetClientRect(Frame(), &client);
+  if (strip_) MoveWindow(strip_, 0, 0, client.right, kMenuHeight, TRUE);
+  HWND main = MainDialog(), preview = Preview();
+  if (!main || !preview) return;
+  RECT mr{};
+  GetWindowRect(main, &mr);
+  const int height = std::max(0, static_cast<int>(client.bottom) - kMenuHeight);
+  const int mainWidth = std::min<int>(mr.right - mr.left, client.right * 3 / 5);
+  MoveWindow(main, 0, kMenuHeight, mainWidth, height, TRUE);
+  MoveWindow(preview, mainWidth, kMenuHeight, std::max(0, static_cast<int>(client.right) - mainWidth), height, TRUE);
+}
+
+void Desk::UpdateCaption() {
+  const std::string name = path_.empty() ? "Neue Position" : FileName(path_);
+  SetWindowTextA(Frame(), (name + " - " + kCaption).c_str());
+}
+
+int Desk::Box(const std::string& text, UINT type) {
+  KesuMessageBox box;
+  box.owner = Frame();
+  box.text = text;
+  box.caption = kCaption;
+  box.type = type;
+  return KesuShowMessageBox(box);
+}
+
+// The position as the dialogs hold it now, as the text of its file.
+std::string Desk::Snapshot() {
+  if (!doc_ || !mainId_) return "";
+  module_.Call("GetData", {{"CWnd*", mainId_}, {"int", doc_}});
+  char name[] = "/tmp/kesudeskXXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return "";
+  close(fd);
+  const int copy = VAVIR_CreateDoc(name);
+  VAVIR_CloneElementTree(VAVIR_GetRootElement(doc_), VAVIR_GetRootElement(copy));
+  VAVIR_SaveDoc(copy);
+  VAVIR_CloseDoc(copy);
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  unlink(name);
+  return text.str();
+}
+
+void Desk::TakeDocument(int doc, const std::string& path) {
+  const int old = doc_;
+  doc_ = doc;
+  path_ = path;
+  // The position's folder is the project folder: values taken over from
+  // other positions are found relative to it.
+  if (!path_.empty() && chdir(Folder(path_).c_str()) != 0) Fail("cannot enter the folder of " + path_);
+  module_.Call("SetData", {{"CWnd*", mainId_}, {"int", doc_}});
+  if (old && old != doc_) VAVIR_CloseDoc(old);
+  saved_ = Snapshot();
+  UpdateCaption();
+}
+
+void Desk::Open(const std::string& file) {
+  if (!file.empty()) {
+    const std::string path = Absolute(file);
+    int doc = 0;
+    const std::string why = Unreadable(path, &doc);
+    if (why.empty()) {
+      TakeDocument(doc, path);
+      return;
+    }
+    Box("Die Position \"" + path + "\" kann nicht geöffnet werden: " + why + ". Eine neue Position wird angelegt.",
+        MB_OK | MB_ICONEXCLAMATION);
+  }
+  const int fresh = module_.Call("CreateEmptyDoc", {{"CWnd*", mainId_}});
+  TakeDocument(fresh ? fresh : VAVIR_CreateDoc(""), "");
+}
+
+bool Desk::Modified() { return doc_ && Snapshot() != saved_; }
+
+bool Desk::Save() {
+  if (path_.empty()) return SaveAs();
+  module_.Call("GetData", {{"CWnd*", mainId_}, {"int", doc_}});
+  if (!VAVIR_SaveDocAs(doc_, path_.c_str())) {
+    Box("Die Position kann nicht gespeichert werden: " + path_, MB_OK | MB_ICONSTOP);
+    return false;
+  }
+  saved_ = Snapshot();
+  return true;
+}
+
+bool Desk::SaveAs() {
+  const std::string path = AskFileName(true);
+  if (path.empty()) return false;
+  const std::string previous = path_;
+  path_ = path;
+  if (!Save()) {
+    path_ = previous;
+    return false;
+  }
+  UpdateCaption();
+  return true;
+}
+
+std::string Desk::AskFileName(bool save) {
+  char file[PATH_MAX] = {};
+  if (save && !path_.empty()) std::snprintf(file, sizeof file, "%s", FileName(path_).c_str());
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = Frame();
+  ofn.lpstrFilter = "Positionen (*.csx)\0*.csx\0Alle Dateien (*.*)\0*.*\0\0";
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.lpstrDefExt = "csx";
+  ofn.Flags = save ? OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST : OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+  const BOOL chosen = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+  return chosen ? Absolute(KesuToNativePath(file)) : std::string();
+}
+
+void Desk::Calculate() {
+  HWND main = MainDialog();
+  HWND tab = main ? GetDlgItem(main, kMainTab) : nullptr;
+  if (!tab) return;
+  // As a click on the results tab: the selection changes and the dialog
+  // hears of it.
+  SendMessageA(tab, TCM_SETCURSEL, kResultsTab, 0);
+  NMHDR note{tab, static_cast<UINT_PTR>(kMainTab), static_cast<UINT>(TCN_SELCHANGE)};
+  SendMessageA(main, WM_NOTIFY, kMainTab, reinterpret_cast<LPARAM>(&note));
+}
+
+void Desk::OpenOutput() {
+  const std::string base = WithoutExtension(path_);
+  for (const char* suffix : {".rtf", ".pdf"}) {
+    struct stat st;
+    const std::string output = base + suffix;
+    if (!path_.empty() && stat(output.c_str(), &st) == 0) {
+      Launch("xdg-open", output);
+      return;
+    }
+  }
+  Box("Zu dieser Position gibt es noch keine Ausgabe.", MB_OK | MB_ICONINFORMATION);
+}
+
+bool Desk::MayDropPosition() {
+  if (!Modified()) return true;
+  switch (Box("Sollen die Änderungen gespeichert werden?", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES: return Save();
+    case IDNO: return true;
+    default: return false;
+  }
+}
+
+std::string Desk::SaveRecovery() {
+  if (!doc_ || !Modified()) return "";
+  const std::string base = path_.empty() ? Absolute("Neue Position") : WithoutExtension(path_);
+  const std::string recovery = base + ".recovery.csx";
+  const int copy = VAVIR_CreateDoc(recovery.c_str());
+  const int root = VAVIR_GetRootElement(copy);
+  // The copy's root takes the position's root: its attributes and children.
+  const int original = VAVIR_GetRootElement(doc_);
+  for (int attr = VAVIR_GetFirstAttrHandle(original); attr; attr = VAVIR_GetNextAttrHandle(attr)) {
+    VAVIR_SetString(root, VAVIR_GetAttrNameByHandle(attr), VAVIR_GetStringByHandle(attr));
+  }
+  for (int child = VAVIR_GetFirstChild(original); child; child = VAVIR_GetNextChild(child)) {
+    VAVIR_CloneElementTree(child, root);
+  }
+  const bool saved = VAVIR_SaveDoc(copy);
+  VAVIR_CloseDoc(copy);
+  return saved ? recovery : "";
+}
+
+void Desk::Command(UINT id) {
+  switch (id) {
+    case kNew:
+      if (MayDropPosition()) Open("");
+      break;
+    case kOpen: {
+      if (!MayDropPosition()) break;
+      const std::string path = AskFileName(false);
+      if (!path.empty()) Open(path);
+      break;
+    }
+    case kSave: Save(); break;
+    case kSaveAs: SaveAs(); break;
+    case kCalculate: Calculate(); break;
+    case kOutput: OpenOutput(); break;
+    case kExit: PostMessageA(Frame(), WM_CLOSE, 0, 0); break;
+    default: break;
+  }
+}
+
+LRESULT Desk::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE:
+      Layout();
+      return 0;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == 0 || HIWORD(wParam) == 1) Command(LOWORD(wParam));
+      return 0;
+    case WM_CLOSE:
+      if (MayDropPosition()) {
+        closed_ = true;
+        DestroyWindow(Frame());
+      }
+      return 0;
+    case WM_DESTROY:
+      closed_ = true;
+      return 0;
+    default:
+      return DefWindowProcA(Frame(), message, wParam, lParam);
+  }
+}
+
+BOOL Desk::PreTranslate(MSG* msg) {
+  if (closed_) return FALSE;
+  if (accelerators_ && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && msg->hwnd &&
+      GetAncestor(msg->hwnd, GA_ROOT) == Frame() && TranslateAcceleratorA(Frame(), accelerators_, msg)) {
+    return TRUE;
+  }
+  // Every message goes to the module's pre-translation, as the suite's host
+  // does it (the module's dialogs take their keys there).
+  const int id = KesuInterfaceId<MSG*>(msg);
+  const int handled = module_.Call("PreTranslateMessage", {{"MSG*", id}});
+  CHandleTable::Remove(id);
+  return handled ? TRUE : FALSE;
+}
+
+}  // namespace kesuhost

@@ -1,0 +1,98 @@
+// The host's desk: its frame window with the "Datei" menu, and in it, side
+// by side, the module's input dialog and preview on one position, with the
+// host's file operations (new, open, save, save as), the calculation, the
+// output and the question before unsaved changes are dropped. The same desk
+// runs on a display (kesuhost edit) and headless (its tests compare the two).
+#pragma once
+
+#include <string>
+
+#include "Module.h"
+#include "afxwin.h"
+
+namespace kesuhost {
+
+class Desk {
+ public:
+  // The frame's menu commands.
+  static constexpr UINT kNew = 0xE100;
+  static constexpr UINT kOpen = 0xE101;
+  static constexpr UINT kSave = 0xE103;
+  static constexpr UINT kSaveAs = 0xE104;
+  static constexpr UINT kCalculate = 0x8101;
+  static constexpr UINT kOutput = 0x8102;
+  static constexpr UINT kExit = 0xE141;
+  // The frame's size on a screen that has room for it.
+  static constexpr int kWidth = 1600;
+  static constexpr int kHeight = 900;
+  static constexpr int kMenuHeight = 20;
+
+  explicit Desk(Module& module);
+  ~Desk();
+  Desk(const Desk&) = delete;
+  Desk& operator=(const Desk&) = delete;
+
+  // The frame (at most `width` x `height`), its menu strip and the module's
+  // dialogs, laid out; the host's key messages go through its accelerators
+  // and the module's "PreTranslateMessage" from now on. FALSE when the
+  // module makes no dialogs.
+  bool Create(int width = kWidth, int height = kHeight);
+  // Opens a position file, or a new position for an empty path. A file that
+  // cannot be read is said in a message box and a new position opens.
+  void Open(const std::string& path);
+  // Saves into the position's file (asking for one for a new position);
+  // FALSE when nothing was saved.
+  bool Save();
+  bool SaveAs();
+  // Calculates as the results page does: the main dialog goes to it.
+  void Calculate();
+  // Opens the output of the position with the desktop's program for it.
+  void OpenOutput();
+  // Whether the dialogs hold changes that are not saved.
+  bool Modified();
+  // Before the position is dropped: with changes, asks whether to save
+  // them. FALSE when the person cancels (or saving failed).
+  bool MayDropPosition();
+  // Saves the dialogs' position beside its file (or in the current folder)
+  // as "<name>.recovery.csx" when it holds changes; the file's path or "".
+  std::string SaveRecovery();
+
+  HWND Frame() const { return frame_.GetSafeHwnd(); }
+  HWND MenuStrip() const { return strip_; }
+  HWND MainDialog() const;
+  HWND Preview() const;
+  HMENU FileMenu() const { return menu_; }
+  const std::string& Path() const { return path_; }
+  int Document() const { return doc_; }
+  bool Closed() const { return closed_; }
+
+  // The frame's messages (the window procedure hands them over).
+  LRESULT OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // The host's pre-translation of every message: accelerators, then the
+  // module's "PreTranslateMessage".
+  BOOL PreTranslate(MSG* msg);
+
+ private:
+  void Layout();
+  void Command(UINT id);
+  void UpdateCaption();
+  std::string Snapshot();
+  void TakeDocument(int doc, const std::string& path);
+  std::string AskFileName(bool save);
+  int Box(const std::string& text, UINT type);
+
+  Module& module_;
+  CWnd frame_;
+  HWND strip_ = nullptr;
+  HMENU menu_ = nullptr;
+  HACCEL accelerators_ = nullptr;
+  int frameId_ = 0;
+  int mainId_ = 0;
+  int previewId_ = 0;
+  int doc_ = 0;
+  std::string path_;
+  std::string saved_;  // the position as last opened or saved
+  bool closed_ = false;
+};
+
+}  // namespace kesuhost

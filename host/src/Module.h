@@ -1,0 +1,84 @@
+// The module library as the host loads and calls it, and what the host's
+// commands share.
+#pragma once
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "VAVIR.h"
+
+namespace kesuhost {
+
+using InterfaceFunc = int (*)(int);
+
+inline void Fail(const std::string& line) { std::fprintf(stderr, "kesuhost: %s\n", line.c_str()); }
+
+inline std::string ExecutableFolder() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  path[n] = '\0';
+  std::string folder(path);
+  size_t slash = folder.rfind('/');
+  return slash == std::string::npos ? "." : folder.substr(0, slash);
+}
+
+// The module library: KESU_MODULE names it, else it stands in the build's
+// library folder beside bin/.
+inline std::string ModulePath() {
+  if (const char* env = std::getenv("KESU_MODULE"); env && *env) return env;
+  return ExecutableFolder() + "/../lib/libDlgKesu.so";
+}
+
+class Module {
+ public:
+  bool Load() {
+    const std::string path = ModulePath();
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+      Fail("cannot load the module library " + path + ": " + dlerror());
+      return false;
+    }
+    entry_ = reinterpret_cast<InterfaceFunc>(dlsym(handle_, "interfaceFunc"));
+    if (!entry_) {
+      Fail(path + " exports no interfaceFunc");
+      return false;
+    }
+    return true;
+  }
+  ~Module() {
+    if (handle_) dlclose(handle_);
+  }
+  bool IsLoaded() const { return entry_ != nullptr; }
+
+  // Calls the module with an interface document for `action`.
+  int Call(const char* action, const std::vector<std::pair<const char*, int>>& params) {
+    const int doc = VAVIR_CreateDoc("");
+    const int root = VAVIR_GetRootElement(doc);
+    VAVIR_SetString(root, "action", action);
+    VAVIR_SetInt(root, "NotImplementedWarning", 1);
+    VAVIR_SetInt(root, "numOfParams", static_cast<int>(params.size()));
+    for (size_t i = 0; i < params.size(); ++i) {
+      const int param = VAVIR_AddChildElement(root, "param");
+      VAVIR_SetInt(param, "num", static_cast<int>(i));
+      VAVIR_SetString(param, "type", params[i].first);
+      VAVIR_SetInt(param, "value", params[i].second);
+    }
+    const int result = entry_(doc);
+    VAVIR_CloseDoc(doc);
+    return result;
+  }
+
+ private:
+  void* handle_ = nullptr;
+  InterfaceFunc entry_ = nullptr;
+};
+
+}  // namespace kesuhost

@@ -1,0 +1,705 @@
+// kesuhost edit on an X server of the test's own, worked with xdotool as a
+// person works it: the same steps are also taken on the same desk headless
+// in the test itself, which tells where to click and what the window and
+// the saved position must look like afterwards.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Desk.h"
+#include "Edit.h"
+#include "VAVIR.h"
+#include "commctrl.h"
+#include "commdlg.h"
+#include "kesugdi.h"
+#include "msgbox.h"
+#include "winhost.h"
+// Xlib last: its macros (Bool, None, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+#include "XvfbServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kesuhost::Desk;
+using kesuxtest::WaitFor;
+
+constexpr int kMainTab = 21001;
+constexpr int kGeometryTab = 2;
+constexpr int kWallGrid = 21000;
+constexpr int kInPlaceEditor = 8;
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+double WallHeight(const fs::path& position) {
+  const int doc = VAVIR_OpenDoc(position.c_str());
+  if (!doc) return NAN;
+  const int geom = VAVIR_FindFirstChild(VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "input"), "geom");
+  const double height = VAVIR_GetDouble(geom, "wand_hw");
+  VAVIR_CloseDoc(doc);
+  return height;
+}
+
+POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+RECT ScreenRect(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return r;
+}
+
+// A step of a person at the desk, taken on the display (xdotool) or
+// headless (the input simulation).
+struct Step {
+  enum Kind { Click, Key, Type } kind;
+  POINT at{};
+  std::string keys;  // xdotool's key names, or the text typed
+};
+
+UINT VirtualKey(const std::string& name, UINT* modifiers) {
+  *modifiers = 0;
+  std::string key = name;
+  if (key.rfind("ctrl+", 0) == 0) {
+    *modifiers = KESU_CONTROL;
+    key = key.substr(5);
+  }
+  if (key == "F2") return VK_F2;
+  if (key == "End") return VK_END;
+  if (key == "BackSpace") return VK_BACK;
+  if (key == "Return") return VK_RETURN;
+  if (key == "Escape") return VK_ESCAPE;
+  if (key == "Tab") return VK_TAB;
+  if (key.size() == 1) return static_cast<UINT>(std::toupper(static_cast<unsigned char>(key[0])));
+  ADD_FAILURE() << "no key " << name;
+  return 0;
+}
+
+void Headless(const std::vector<Step>& steps) {
+  for (const Step& s : steps) {
+    switch (s.kind) {
+      case Step::Click: KesuClickAt(s.at); break;
+      case Step::Key: {
+        UINT modifiers = 0;
+        const UINT vk = VirtualKey(s.keys, &modifiers);
+        KesuKeyPress(vk, modifiers);
+        break;
+      }
+      case Step::Type: KesuTypeText(s.keys.c_str()); break;
+    }
+    KesuPumpMessages();
+  }
+}
+
+class DeskTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kesudesk-" + std::to_string(getpid()) + "-" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "display");
+    fs::create_directories(dir_ / "headless");
+    home_ = fs::current_path();
+  }
+  void TearDown() override {
+    // The headless desk entered the position's folder.
+    fs::current_path(home_);
+    StopHost();
+    if (x_) XCloseDisplay(x_);
+    server_.reset();
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  bool StartServer() {
+    if (!kesuxtest::Installed("Xvfb") || !kesuxtest::Installed("xdotool")) return false;
+    server_ = std::make_unique<kesuxtest::XvfbServer>(Desk::kWidth, Desk::kHeight);
+    if (!server_->Running()) return false;
+    x_ = XOpenDisplay(server_->Name().c_str());
+    return x_ != nullptr;
+  }
+
+  // A copy of the G1 example in `folder` (display/ or headless/).
+  fs::path Example(const char* folder) {
+    const fs::path copy = dir_ / folder / "KESU_G1.csx";
+    fs::copy_file(fs::path(KESU_DATA_DIR) / "examples" / "KESU_G1.csx", copy, fs::copy_options::overwrite_existing);
+    return copy;
+  }
+
+  // kesuhost edit on the test's display; its output goes to host.log.
+  void StartHost(const std::string& file, const char* display = nullptr) {
+    const std::string log = (dir_ / "host.log").string();
+    host_ = fork();
+    if (host_ == 0) {
+      if (display) {
+        setenv("DISPLAY", display, 1);
+      } else {
+        unsetenv("DISPLAY");
+      }
+      freopen(log.c_str(), "w", stdout);
+      dup2(fileno(stdout), 2);
+      if (file.empty()) {
+        execl(KESUHOST_PATH, KESUHOST_PATH, "edit", static_cast<char*>(nullptr));
+      } else {
+        execl(KESUHOST_PATH, KESUHOST_PATH, "edit", file.c_str(), static_cast<char*>(nullptr));
+      }
+      _exit(127);
+    }
+  }
+
+  // The host's exit code once it ended, or -1 when it still runs after
+  // `seconds`.
+  int WaitForExit(double seconds = 30) {
+    int status = 0;
+    const bool ended = WaitFor([&] { return waitpid(host_, &status, WNOHANG) == host_; }, seconds);
+    if (!ended) return -1;
+    host_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  void StopHost() {
+    if (host_ > 0) {
+      kill(host_, SIGKILL);
+      waitpid(host_, nullptr, 0);
+      host_ = -1;
+    }
+  }
+  bool HostRuns() { return host_ > 0 && waitpid(host_, nullptr, WNOHANG) == 0; }
+  std::string HostLog() { return Read(dir_ / "host.log"); }
+  std::string Listing() {
+    std::string names;
+    for (const auto& e : fs::recursive_directory_iterator(dir_)) names += " " + e.path().string();
+    return names;
+  }
+
+  // The X window whose name is exactly `name` (or contains it), once shown.
+  Window WaitForWindow(const std::string& name, bool exact = false, double seconds = 60) {
+    Window found = 0;
+    WaitFor(
+        [&] {
+          for (Window w : kesuxtest::WindowsNamed(x_, name)) {
+            if (!exact || Name(w) == name) found = w;
+          }
+          return found != 0 || (host_ > 0 && waitpid(host_, nullptr, WNOHANG) != 0);
+        },
+        seconds);
+    return found;
+  }
+  // A message box of the host: a dialog named "DlgKesu" over the frame.
+  Window WaitForBox(double seconds = 30) {
+    Window found = 0;
+    WaitFor(
+        [&] {
+          for (Window w : kesuxtest::WindowsNamed(x_, "DlgKesu")) {
+            Window owner = 0;
+            if (Name(w) == "DlgKesu" && XGetTransientForHint(x_, w, &owner) && owner) found = w;
+          }
+          return found != 0;
+        },
+        seconds);
+    return found;
+  }
+  std::string Name(Window w) {
+    const Atom netName = XInternAtom(x_, "_NET_WM_NAME", False);
+    XTextProperty prop;
+    std::string name;
+    if (XGetTextProperty(x_, w, &prop, netName) && prop.value) {
+      name.assign(reinterpret_cast<const char*>(prop.value), prop.nitems);
+      XFree(prop.value);
+    }
+    return name;
+  }
+  XWindowAttributes Attributes(Window w) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(x_, w, &a);
+    return a;
+  }
+
+  void OnDisplay(const std::vector<Step>& steps) {
+    for (const Step& s : steps) {
+      switch (s.kind) {
+        case Step::Click:
+          ASSERT_TRUE(server_->Xdotool({"mousemove", std::to_string(s.at.x), std::to_string(s.at.y), "click", "1"}));
+          break;
+        case Step::Key: ASSERT_TRUE(server_->Xdotool({"key", s.keys})); break;
+        case Step::Type: ASSERT_TRUE(server_->Xdotool({"type", "--delay", "0", s.keys})); break;
+      }
+    }
+  }
+
+  // The screen's pixels of an area (screen coordinates).
+  kesuxtest::Pixels Screen(const RECT& r) {
+    return kesuxtest::Grab(x_, DefaultRootWindow(x_), r.left, r.top, r.right - r.left, r.bottom - r.top);
+  }
+
+  // An area once the host has shown it: the same picture twice in a row,
+  // not all black.
+  kesuxtest::Pixels SettledScreen(const RECT& r) {
+    kesuxtest::Pixels last;
+    WaitFor([&] {
+      kesuxtest::Pixels now = Screen(r);
+      const bool painted = std::any_of(now.data.begin(), now.data.end(), [](uint32_t p) { return p != 0; });
+      const bool settled = painted && now.data == last.data;
+      last = std::move(now);
+      if (!settled) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      return settled;
+    });
+    return last;
+  }
+
+  // Chooses an item of the frame's file menu with the mouse: "Datei" at the
+  // left of the menu strip, then the item, counted with the separators
+  // above it (the items are of equal height, the separators 9 pixels, inside
+  // a 3-pixel border).
+  void ChooseFromFileMenu(Window frame, int item, int separatorsAbove) {
+    const XWindowAttributes f = Attributes(frame);
+    Window menu = 0;
+    auto menuShown = [&] {
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned int count = 0;
+      XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count);
+      for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes a = Attributes(children[i]);
+        if (a.override_redirect && a.map_state == IsViewable && a.y >= f.y + Desk::kMenuHeight - 1) menu = children[i];
+      }
+      if (children) XFree(children);
+      return menu != 0;
+    };
+    // No menu is showing (the program is not busy with the last choice).
+    ASSERT_TRUE(WaitFor([&] {
+      menu = 0;
+      return !menuShown();
+    }, 60));
+    ASSERT_TRUE(server_->Xdotool({"mousemove", std::to_string(f.x + 20), std::to_string(f.y + 10), "click", "1"}));
+    ASSERT_TRUE(WaitFor(menuShown));
+    const XWindowAttributes m = Attributes(menu);
+    const double height = (m.height - 6 - 2 * 9) / 7.0;  // seven items, two separators
+    const int y = m.y + 3 + separatorsAbove * 9 + static_cast<int>(height * (item + 0.5));
+    ASSERT_TRUE(server_->Xdotool({"mousemove", std::to_string(m.x + 30), std::to_string(y), "click", "1"}));
+  }
+
+  Window EditWallHeight(const fs::path& position, const char* text);
+
+  // Asks the frame to close as the window manager's close box does.
+  void Close(Window frame) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = frame;
+    e.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+    XSendEvent(x_, frame, False, 0, &e);
+    XSync(x_, False);
+  }
+
+  // A button of a message box on the display: the buttons sit side by side
+  // in the middle of its bottom (50 x 14 dialog units, 6 apart, 10 from the
+  // bottom; a dialog unit is 6/4 pixels across and 13/8 down).
+  POINT BoxButton(Window box, int index, int count) {
+    const XWindowAttributes a = Attributes(box);
+    const double across = (index - (count - 1) / 2.0) * 56 * 6 / 4.0;
+    return POINT{a.x + a.width / 2 + static_cast<int>(std::lround(across)), a.y + a.height - 17 * 13 / 8};
+  }
+
+  fs::path dir_;
+  fs::path home_;
+  std::unique_ptr<kesuxtest::XvfbServer> server_;
+  Display* x_ = nullptr;
+  pid_t host_ = -1;
+};
+
+// The same desk headless in the test: where things are, and what they look
+// like after the same steps.
+class HeadlessDesk {
+ public:
+  HeadlessDesk() : desk_(Loaded()) {}
+  bool Open(const fs::path& position) {
+    if (!Loaded().IsLoaded() || !desk_.Create(Desk::kWidth, Desk::kHeight)) return false;
+    desk_.Open(position.string());
+    KesuPumpMessages();
+    return true;
+  }
+  Desk& desk() { return desk_; }
+  HWND Main() { return desk_.MainDialog(); }
+
+  POINT TabHeader(int index) {
+    HWND tab = GetDlgItem(Main(), kMainTab);
+    RECT r{};
+    SendMessageA(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    MapWindowPoints(tab, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return Centre(r);
+  }
+  // The page of the main dialog that holds control `id`.
+  HWND Page(int id) {
+    for (HWND child = GetWindow(Main(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (GetDlgItem(child, id)) return child;
+    }
+    return nullptr;
+  }
+  // The first cell of the grid's first row as its in-place editor covers it.
+  bool FirstCell(int gridId, RECT* cell) {
+    HWND page = Page(gridId);
+    HWND grid = page ? GetDlgItem(page, gridId) : nullptr;
+    if (!grid) return false;
+    RECT r = ScreenRect(grid);
+    // A click into the row below the titles, in the first value column
+    // (the grid's row titles are narrow), then F2 opens the editor there.
+    KesuClickAt(POINT{r.left + (r.right - r.left) * 15 / 100, r.top + (r.bottom - r.top) * 3 / 4});
+    KesuKeyPress(VK_F2);
+    KesuPumpMessages();
+    HWND editor = GetDlgItem(grid, kInPlaceEditor);
+    if (!editor) return false;
+    *cell = ScreenRect(editor);
+    KesuKeyPress(VK_ESCAPE);
+    KesuPumpMessages();
+    return GetDlgItem(grid, kInPlaceEditor) == nullptr;
+  }
+
+  // Where the file dialog of "Speichern unter..." has its name field.
+  RECT SaveAsNameField() {
+    RECT field{};
+    KesuScopedModalHook hook([&field](HWND dialog) {
+      if (HWND edit = GetDlgItem(dialog, edt1)) field = ScreenRect(edit);
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    desk_.SaveAs();
+    return field;
+  }
+
+  // Steps that type `text` as the wall's new height into its grid (the
+  // geometry tab, the cell, F2, the old text erased, Return, Esc).
+  std::vector<Step> TypeWallHeight(const char* text) {
+    const POINT tab = TabHeader(kGeometryTab);
+    KesuClickAt(tab);
+    RECT cell{};
+    EXPECT_TRUE(FirstCell(kWallGrid, &cell));
+    std::vector<Step> steps = {{Step::Click, tab, ""}, {Step::Click, Centre(cell), ""}, {Step::Key, {}, "F2"},
+                               {Step::Key, {}, "End"}};
+    for (int i = 0; i < 12; ++i) steps.push_back({Step::Key, {}, "BackSpace"});
+    steps.push_back({Step::Type, {}, text});
+    steps.push_back({Step::Key, {}, "Return"});
+    steps.push_back({Step::Key, {}, "Escape"});
+    return steps;
+  }
+
+ private:
+  // The module stays loaded for the whole test program: the window classes
+  // it registers live as long as the window system.
+  static kesuhost::Module& Loaded() {
+    static kesuhost::Module* module = [] {
+      auto* m = new kesuhost::Module;
+      m->Load();
+      return m;
+    }();
+    return *module;
+  }
+  Desk desk_;
+};
+
+// The frames of a window's visible descendants, the bottom of the z-order
+// first.
+void PaintFrames(HWND window) {
+  std::vector<HWND> children;
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (!IsWindowVisible(*it)) continue;
+    KesuPaintNonClient(*it);
+    PaintFrames(*it);
+  }
+}
+
+// The pixels against the window's part of its top-level window's surface as
+// it was last painted.
+// Both are written to the test output when they differ.
+bool SameAsPainted(const kesuxtest::Pixels& shown, HWND window, int* differing, const char* name = nullptr) {
+  *differing = 0;
+  kesuxtest::Pixels painted = shown;
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      const COLORREF c = KesuGetWindowPixel(window, x, y);
+      const uint32_t rgb = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+      painted.data[static_cast<size_t>(y) * shown.width + x] = rgb;
+      *differing += rgb != shown.At(x, y);
+    }
+  }
+  const char* out = std::getenv("KESU_TEST_OUTPUT");
+  if (*differing && name && out && *out) {
+    kesuxtest::WritePng(shown, (fs::path(out) / (std::string(name) + "-display.png")).string());
+    kesuxtest::WritePng(painted, (fs::path(out) / (std::string(name) + "-painted.png")).string());
+  }
+  return *differing == 0;
+}
+
+void WriteScreenshot(const kesuxtest::Pixels& screen, const char* name) {
+  const char* out = std::getenv("KESU_TEST_OUTPUT");
+  if (out && *out) kesuxtest::WritePng(screen, (fs::path(out) / name).string());
+}
+
+// kesuhost edit on `position`, and a new wall height typed into its
+// geometry page; the frame once the sketch shows the typed value (0 when
+// something failed, which is reported).
+Window DeskTest::EditWallHeight(const fs::path& position, const char* text) {
+  StartHost(position.string(), server_->Name().c_str());
+  HeadlessDesk headless;
+  EXPECT_TRUE(headless.Open(Example("headless")));
+  const Window frame = WaitForWindow("KESU_G1.csx - DlgKesu");
+  EXPECT_NE(0u, frame) << HostLog();
+  if (!frame) return 0;
+  const RECT preview = ScreenRect(headless.desk().Preview());
+  const std::vector<Step> steps = headless.TypeWallHeight(text);
+  const kesuxtest::Pixels sketchBefore = SettledScreen(preview);
+  OnDisplay(steps);
+  const bool arrived = WaitFor([&] { return Screen(preview).data != sketchBefore.data; });
+  EXPECT_TRUE(arrived) << "the sketch did not change";
+  return arrived ? frame : 0;
+}
+
+TEST_F(DeskTest, WithoutADisplayItSaysSoInOneLine) {
+  for (const char* display : {static_cast<const char*>(nullptr), ":97"}) {
+    StartHost(Example("display").string(), display);
+    EXPECT_EQ(kesuhost::kNoDisplay, WaitForExit());
+    const std::string log = HostLog();
+    EXPECT_EQ(1, std::count(log.begin(), log.end(), '\n')) << log;
+    EXPECT_NE(std::string::npos, log.find("display")) << log;
+  }
+}
+
+// The G1 example at the desk: the geometry tab, a new wall height typed
+// into its grid with a decimal comma, the sketch redrawn, Ctrl+S. The saved
+// height and the window's pixels are those of the same steps headless.
+TEST_F(DeskTest, ANewWallHeightIsTypedShownAndSaved) {
+  if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
+  const fs::path shown = Example("display");
+  StartHost(shown.string(), server_->Name().c_str());
+  HeadlessDesk headless;
+  const fs::path headlessCopy = Example("headless");
+  ASSERT_TRUE(headless.Open(headlessCopy));
+  const Window frame = WaitForWindow("KESU_G1.csx - DlgKesu");
+  ASSERT_NE(0u, frame) << HostLog();
+
+  const RECT preview = ScreenRect(headless.desk().Preview());
+  std::vector<Step> steps = headless.TypeWallHeight("4,5");
+  steps.push_back({Step::Key, {}, "ctrl+s"});
+  const kesuxtest::Pixels sketchBefore = SettledScreen(preview);
+
+  OnDisplay(steps);
+  Headless(steps);
+  ASSERT_NEAR(4.5, WallHeight(headlessCopy), 1e-9)
+      << "the steps did not give the wall height headless";
+  ASSERT_TRUE(WaitFor([&] { return std::abs(WallHeight(shown) - 4.5) < 1e-9; })) << HostLog();
+  // The sketch in the preview shows the higher wall.
+  EXPECT_TRUE(WaitFor([&] { return Screen(preview).data != sketchBefore.data; }));
+
+  // The windows show what the same desk painted headless after the same
+  // steps, with the frames (client edges, scroll bars) that the display
+  // draws for every window it shows. Not a picture painted afresh: that
+  // paints every window in z-order, which the steps did not.
+  for (HWND window : {headless.Main(), headless.desk().Preview()}) {
+    PaintFrames(window);
+  }
+  for (HWND window : {headless.Main(), headless.desk().Preview()}) {
+    const RECT r = ScreenRect(window);
+    int differing = -1;
+    const bool same = WaitFor([&] { return SameAsPainted(Screen(r), window, &differing); }, 10) ||
+                      SameAsPainted(Screen(r), window, &differing, window == headless.Main() ? "desk-main" : "desk-preview");
+    EXPECT_TRUE(same) << differing << " pixels differ";
+  }
+  const kesuxtest::Pixels desktop = Screen(RECT{0, 0, Desk::kWidth, Desk::kHeight});
+  WriteScreenshot(desktop, "desktop-edit.png");
+
+  // Closing after saving asks nothing.
+  Close(frame);
+  EXPECT_EQ(0, WaitForExit()) << HostLog();
+}
+
+std::string GeometryOf(const fs::path& position) {
+  const int doc = VAVIR_OpenDoc(position.c_str());
+  if (!doc) return "";
+  const int geom = VAVIR_FindFirstChild(VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "input"), "geom");
+  std::string text;
+  for (int attr = VAVIR_GetFirstAttrHandle(geom); attr; attr = VAVIR_GetNextAttrHandle(attr)) {
+    text += std::string(VAVIR_GetAttrNameByHandle(attr)) + "=" + VAVIR_GetStringByHandle(attr) + " ";
+  }
+  VAVIR_CloseDoc(doc);
+  return text;
+}
+
+// A German letter typed into the number cell (the keyboard has it, as a
+// German layout does) reaches the cell as the same text as typed headless,
+// and the position stores what the headless desk stores.
+TEST_F(DeskTest, AnUmlautTypedIntoANumberCellIsStoredAsHeadless) {
+  if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
+  kesuxtest::AddGermanKeys(x_);
+  const fs::path shown = Example("display");
+  StartHost(shown.string(), server_->Name().c_str());
+  HeadlessDesk headless;
+  const fs::path headlessCopy = Example("headless");
+  ASSERT_TRUE(headless.Open(headlessCopy));
+  const Window frame = WaitForWindow("KESU_G1.csx - DlgKesu");
+  ASSERT_NE(0u, frame) << HostLog();
+  std::vector<Step> steps = headless.TypeWallHeight("ä2,5");
+  steps.push_back({Step::Key, {}, "ctrl+s"});
+  const std::string before = Read(shown);
+  OnDisplay(steps);
+  Headless(steps);
+  const std::string expected = GeometryOf(headlessCopy);
+  ASSERT_NE(GeometryOf(fs::path(KESU_DATA_DIR) / "examples" / "KESU_G1.csx"), expected) << "the steps changed nothing";
+  ASSERT_TRUE(WaitFor([&] { return Read(shown) != before; })) << HostLog();
+  EXPECT_EQ(expected, GeometryOf(shown));
+  Close(frame);
+  EXPECT_EQ(0, WaitForExit()) << HostLog();
+}
+
+TEST_F(DeskTest, ClosingWithChangesAsksAndCancelKeepsEverything) {
+  if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
+  const fs::path shown = Example("display");
+  const std::string original = Read(shown);
+  const Window frame = EditWallHeight(shown, "3,25");
+  ASSERT_NE(0u, frame);
+
+  Close(frame);
+  Window box = WaitForBox();
+  ASSERT_NE(0u, box) << HostLog();
+  // "Ja", "Nein", "Abbrechen": cancel.
+  const POINT cancel = BoxButton(box, 2, 3);
+  ASSERT_TRUE(server_->Xdotool({"mousemove", std::to_string(cancel.x), std::to_string(cancel.y), "click", "1"}));
+  ASSERT_TRUE(WaitFor([&] { return kesuxtest::WindowsNamed(x_, "DlgKesu").size() == 1; }));
+  EXPECT_TRUE(HostRuns());
+  EXPECT_EQ(original, Read(shown)) << "nothing is saved when the person cancels";
+
+  // The change is still there: saving now writes it, and then the frame
+  // closes without a question.
+  ASSERT_TRUE(server_->Xdotool({"key", "ctrl+s"}));
+  ASSERT_TRUE(WaitFor([&] { return Read(shown) != original; }));
+  EXPECT_NEAR(3.25, WallHeight(shown), 1e-9);
+  Close(frame);
+  EXPECT_EQ(0, WaitForExit()) << HostLog();
+}
+
+TEST_F(DeskTest, AnUnreadableFileIsSaidAndANewPositionOpens) {
+  if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
+  const fs::path broken = dir_ / "display" / "kaputt.csx";
+  std::ofstream(broken) << "<root progname=\"KESU\"><input";
+  StartHost(broken.string(), server_->Name().c_str());
+  const Window box = WaitForBox();
+  ASSERT_NE(0u, box) << HostLog();
+  const POINT ok = BoxButton(box, 0, 1);
+  ASSERT_TRUE(server_->Xdotool({"mousemove", std::to_string(ok.x), std::to_string(ok.y), "click", "1"}));
+  const Window frame = WaitForWindow("Neue Position - DlgKesu");
+  ASSERT_NE(0u, frame) << HostLog();
+  EXPECT_TRUE(HostRuns());
+  Close(frame);
+  EXPECT_EQ(0, WaitForExit()) << HostLog();
+  EXPECT_EQ("<root progname=\"KESU\"><input", Read(broken));
+}
+
+// The file menu chosen with the mouse; "Speichern unter..." opens the file
+// dialog, which Esc closes without saving and Return ends with the name
+// typed.
+TEST_F(DeskTest, TheFileMenuAndItsDialogWorkWithMouseAndKeys) {
+  if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
+  const fs::path shown = Example("display");
+  StartHost(shown.string(), server_->Name().c_str());
+  HeadlessDesk headless;
+  ASSERT_TRUE(headless.Open(Example("headless")));
+  const RECT nameField = headless.SaveAsNameField();
+  ASSERT_FALSE(IsRectEmpty(&nameField));
+  const Window frame = WaitForWindow("KESU_G1.csx - DlgKesu");
+  ASSERT_NE(0u, frame) << HostLog();
+  auto chooseSaveAs = [&] { ChooseFromFileMenu(frame, 3, 0); };
+  auto dialogCount = [&] { return kesuxtest::WindowsNamed(x_, "Speichern unter").size(); };
+  chooseSaveAs();
+  ASSERT_TRUE(WaitFor([&] { return dialogCount() == 1; })) << HostLog();
+  ASSERT_TRUE(server_->Xdotool({"key", "Escape"}));
+  ASSERT_TRUE(WaitFor([&] { return dialogCount() == 0; }));
+  chooseSaveAs();
+  ASSERT_TRUE(WaitFor([&] { return dialogCount() == 1; }));
+  // The name field: the old name erased, the new one typed.
+  const POINT field = Centre(nameField);
+  ASSERT_TRUE(server_->Xdotool({"mousemove", std::to_string(field.x), std::to_string(field.y), "click", "1"}));
+  std::vector<std::string> erase = {"key", "End"};
+  for (int i = 0; i < 15; ++i) erase.push_back("BackSpace");
+  ASSERT_TRUE(server_->Xdotool(erase));
+  ASSERT_TRUE(server_->Xdotool({"type", "--delay", "0", "Kopie"}));
+  ASSERT_TRUE(server_->Xdotool({"key", "Return"}));
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(dir_ / "display" / "Kopie.csx"); })) << HostLog() << Listing();
+  EXPECT_TRUE(WaitForWindow("Kopie.csx - DlgKesu") != 0);
+  Close(frame);
+  EXPECT_EQ(0, WaitForExit()) << HostLog();
+}
+
+// "Berechnen" calculates as the results page does; "Ausgabe öffnen" says
+// when there is no output and otherwise hands the output to the desktop's
+// opener.
+TEST_F(DeskTest, CalculateAndOpenTheOutputFromTheMenu) {
+  if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
+  // A stand-in opener first on the search path notes what it was given.
+  const fs::path bin = dir_ / "bin";
+  fs::create_directories(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" > \"" << (dir_ / "opened.txt").string() << "\"\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  const fs::path shown = Example("display");
+  StartHost(shown.string(), server_->Name().c_str());
+  setenv("PATH", path.c_str(), 1);
+  const Window frame = WaitForWindow("KESU_G1.csx - DlgKesu");
+  ASSERT_NE(0u, frame) << HostLog();
+
+  ChooseFromFileMenu(frame, 4, 1);  // "Berechnen"
+  // The calculation exports the wall's sketches beside the position.
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(dir_ / "display" / "KESU_G12D.emf"); }, 60)) << HostLog() << Listing();
+  ChooseFromFileMenu(frame, 5, 1);  // "Ausgabe öffnen", without an output yet
+  const Window box = WaitForBox();
+  ASSERT_NE(0u, box) << HostLog();
+  const POINT ok = BoxButton(box, 0, 1);
+  ASSERT_TRUE(server_->Xdotool({"mousemove", std::to_string(ok.x), std::to_string(ok.y), "click", "1"}));
+  ASSERT_TRUE(WaitFor([&] { return kesuxtest::WindowsNamed(x_, "DlgKesu").size() == 1; }));
+  EXPECT_FALSE(fs::exists(dir_ / "opened.txt"));
+
+  std::ofstream(dir_ / "display" / "KESU_G1.rtf") << "{\\rtf1 Ausgabe}";
+  ChooseFromFileMenu(frame, 5, 1);
+  ASSERT_TRUE(WaitFor([&] { return !Read(dir_ / "opened.txt").empty(); })) << HostLog();
+  EXPECT_EQ((dir_ / "display" / "KESU_G1.rtf").string() + "\n", Read(dir_ / "opened.txt"));
+  ChooseFromFileMenu(frame, 6, 2);  // "Beenden"
+  const Window question = WaitForBox(5);
+  if (question) {
+    // The calculation may have changed what the position holds: not saved.
+    const POINT no = BoxButton(question, 1, 3);
+    ASSERT_TRUE(server_->Xdotool({"mousemove", std::to_string(no.x), std::to_string(no.y), "click", "1"}));
+  }
+  EXPECT_EQ(0, WaitForExit()) << HostLog();
+}
+
+TEST_F(DeskTest, WhenTheDisplayGoesTheChangesGoToARecoveryFile) {
+  if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
+  const fs::path shown = Example("display");
+  const std::string original = Read(shown);
+  ASSERT_NE(0u, EditWallHeight(shown, "5,5"));
+  // Then the server goes.
+  XCloseDisplay(x_);
+  x_ = nullptr;
+  server_->Stop();
+  EXPECT_EQ(kesuhost::kDisplayGone, WaitForExit());
+  const std::string log = HostLog();
+  EXPECT_NE(std::string::npos, log.find("KESU_G1.recovery.csx")) << log;
+  EXPECT_NEAR(5.5, WallHeight(dir_ / "display" / "KESU_G1.recovery.csx"), 1e-9) << log;
+  EXPECT_EQ(original, Read(shown));
+}
+
+}  // namespace

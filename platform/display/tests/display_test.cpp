@@ -1,0 +1,685 @@
+// The window system on an X server of the test's own: windows become X
+// windows and follow the window system, what is shown equals the headless
+// picture, and a person's mouse and keyboard (xdotool) reach the windows the
+// way simulated input does, in message loops, modal dialogs, message boxes,
+// popup menus and dropped lists. The clipboard's text is the display's.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kesudisplay.h"
+#include "kesugdi.h"
+#include "winclip.h"
+#include "winctrlhost.h"
+#include "winhost.h"
+#include "winres.h"
+// Xlib last: its macros (Bool, None, Status) would clash with the headers above.
+#include <X11/Xatom.h>
+#include "XvfbServer.h"
+
+namespace {
+
+using kesuxtest::XvfbServer;
+
+// Runs the display's message loop until `ready` holds; false after the
+// time runs out. A short timer wakes the loop to look at the time.
+bool RunUntil(const std::function<bool()>& ready, double seconds = 20) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+  KesuRunDisplayLoop([&] { return ready() || std::chrono::steady_clock::now() > deadline; });
+  KillTimer(nullptr, timer);
+  return ready();
+}
+
+// Steps that run inside the loops a call opens (a modal dialog, a popup
+// menu): each waits for its condition, then acts.
+class Script {
+ public:
+  struct Step {
+    std::function<bool()> ready;
+    std::function<void()> act;
+  };
+  explicit Script(std::vector<Step> steps) : steps_(std::move(steps)) {
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, 10, Tick);
+  }
+  ~Script() {
+    KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  bool Done() const { return next_ >= steps_.size(); }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    Script* s = current_;
+    if (!s || s->Done() || !s->steps_[s->next_].ready()) return;
+    KesuDisplayFlush();
+    s->steps_[s->next_++].act();
+  }
+  static inline Script* current_ = nullptr;
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  UINT_PTR timer_ = 0;
+};
+
+POINT CentreOnScreen(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The window system's windows and the messages they got.
+std::vector<MSG>& Seen() {
+  static std::vector<MSG> seen;
+  return seen;
+}
+
+LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDBLCLK || message == WM_LBUTTONDOWN || message == WM_MOUSEWHEEL || message == WM_COMMAND ||
+      message == WM_CLOSE || message == WM_CHAR) {
+    MSG m{};
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    Seen().push_back(m);
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+int Count(UINT message) {
+  int n = 0;
+  for (const MSG& m : Seen()) n += m.message == message;
+  return n;
+}
+
+class DisplayTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!kesuxtest::Installed("Xvfb") || !kesuxtest::Installed("xdotool")) {
+      GTEST_SKIP() << "Xvfb and xdotool are not installed (./kesu.sh deps installs them)";
+    }
+    server_ = std::make_unique<XvfbServer>();
+    ASSERT_TRUE(server_->Running()) << "Xvfb did not start";
+    std::string error;
+    ASSERT_TRUE(KesuOpenDisplay(server_->Name().c_str(), &error)) << error;
+    x_ = XOpenDisplay(server_->Name().c_str());
+    ASSERT_NE(nullptr, x_);
+    // A request about a window that is gone fails the test, not the program.
+    XSetErrorHandler([](Display*, XErrorEvent* e) {
+      ADD_FAILURE() << "X error " << static_cast<int>(e->error_code) << " for request "
+                    << static_cast<int>(e->request_code);
+      return 0;
+    });
+    static bool registered = false;
+    if (!registered) {
+      registered = true;
+      WNDCLASSA wc{};
+      wc.lpfnWndProc = RecordingProc;
+      wc.lpszClassName = "KesuDisplayTest";
+      wc.style = CS_DBLCLKS;
+      wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+      wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+      RegisterClassA(&wc);
+    }
+    Seen().clear();
+  }
+  void TearDown() override {
+    KesuResetWindowSystem();
+    KesuCloseDisplay();
+    if (x_) XCloseDisplay(x_);
+    x_ = nullptr;
+    server_.reset();
+  }
+
+  bool Shown(HWND hwnd) {
+    return RunUntil([hwnd] { return KesuDisplayWindowOf(hwnd) != 0; }) && (KesuDisplayFlush(), true);
+  }
+  bool Xdotool(const std::vector<std::string>& args) { return server_->Xdotool(args); }
+  bool ClickAt(POINT p, const char* button = "1") {
+    return Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", button});
+  }
+
+  XWindowAttributes Attributes(HWND hwnd) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(x_, KesuDisplayWindowOf(hwnd), &a);
+    return a;
+  }
+
+  // The X window's pixels against the headless picture of the same window
+  // painted afresh (client area for windows with a caption).
+  void ExpectShownAsRendered(HWND top) {
+    KesuDisplayFlush();
+    XWindowAttributes a = Attributes(top);
+    kesuxtest::Pixels shown = kesuxtest::Grab(x_, KesuDisplayWindowOf(top), 0, 0, a.width, a.height);
+    ASSERT_EQ(a.width * a.height, static_cast<int>(shown.data.size()));
+    HBITMAP picture = KesuRenderWindow(top);
+    ASSERT_NE(nullptr, picture);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    RECT window{}, client{};
+    GetWindowRect(top, &window);
+    GetClientRect(top, &client);
+    POINT origin{0, 0};
+    ClientToScreen(top, &origin);
+    const int dx = KesuDisplayShowsClientOnly(top) ? origin.x - window.left : 0;
+    const int dy = KesuDisplayShowsClientOnly(top) ? origin.y - window.top : 0;
+    int differing = 0;
+    POINT first{-1, -1};
+    for (int y = 0; y < a.height; ++y) {
+      for (int x = 0; x < a.width; ++x) {
+        const COLORREF c = GetPixel(dc, x + dx, y + dy);
+        const uint32_t rgb = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        if (rgb != shown.At(x, y)) {
+          if (!differing++) first = POINT{x, y};
+        }
+      }
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    EXPECT_EQ(0, differing) << "first differing pixel at " << first.x << "," << first.y;
+    if (const char* out = std::getenv("KESU_TEST_OUTPUT"); out && *out && differing) {
+      kesuxtest::WritePng(shown, std::string(out) + "/display-shown-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+    }
+  }
+
+  std::unique_ptr<XvfbServer> server_;
+  Display* x_ = nullptr;
+};
+
+// A dialog from a template in memory, shown modeless.
+HWND MakeDialog(const KesuDialogTemplate& t) {
+  HWND dialog = CreateDialogIndirectParamA(nullptr, &t, nullptr, nullptr, 0);
+  ShowWindow(dialog, SW_SHOW);
+  return dialog;
+}
+
+KesuDialogItem Item(const char* cls, int id, const char* text, DWORD style, short x, short y, short cx, short cy) {
+  KesuDialogItem item;
+  item.className = cls;
+  item.id = id;
+  item.text = text;
+  item.style = WS_CHILD | WS_VISIBLE | style;
+  item.x = x;
+  item.y = y;
+  item.cx = cx;
+  item.cy = cy;
+  return item;
+}
+
+KesuDialogTemplate FormTemplate() {
+  KesuDialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  t.caption = "Maße";
+  t.x = 20;
+  t.y = 20;
+  t.cx = 200;
+  t.cy = 120;
+  t.items.push_back(Item("Static", -1, "Höhe:", SS_LEFT, 8, 10, 40, 10));
+  t.items.push_back(Item("Edit", 100, "3", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 50, 8, 80, 12));
+  t.items.push_back(Item("ComboBox", 101, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 50, 26, 80, 60));
+  t.items.push_back(Item("ListBox", 102, "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 8, 44, 120, 40));
+  t.items.push_back(Item("Button", 103, "mit Berme", BS_AUTOCHECKBOX | WS_TABSTOP, 8, 90, 80, 10));
+  t.items.push_back(Item("Button", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 140, 80, 50, 14));
+  t.items.push_back(Item("Button", IDCANCEL, "Abbrechen", BS_PUSHBUTTON | WS_TABSTOP, 140, 100, 50, 14));
+  return t;
+}
+
+void FillForm(HWND dialog) {
+  for (const char* text : {"Beton", "Stahl", "Holz"}) {
+    SendDlgItemMessageA(dialog, 101, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  }
+  SendDlgItemMessageA(dialog, 101, CB_SETCURSEL, 0, 0);
+  for (int i = 0; i < 12; ++i) {
+    const std::string text = "Schicht " + std::to_string(i + 1);
+    SendDlgItemMessageA(dialog, 102, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+}
+
+std::string Text(HWND hwnd) {
+  char text[256] = {};
+  GetWindowTextA(hwnd, text, sizeof text);
+  return text;
+}
+
+std::string Property(Display* x, Window w, const char* name) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::string value;
+  if (XGetWindowProperty(x, w, XInternAtom(x, name, False), 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                         &after, &data) == Success &&
+      data) {
+    value.assign(reinterpret_cast<const char*>(data), count);
+  }
+  if (data) XFree(data);
+  return value;
+}
+
+TEST_F(DisplayTest, TopLevelWindowsBecomeXWindowsThatFollowThem) {
+  HWND frame = CreateWindowExA(0, "KesuDisplayTest", "Größe – Maß", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 300,
+                               200, nullptr, nullptr, nullptr, nullptr);
+  HWND popup = CreateWindowExA(WS_EX_TOOLWINDOW, "KesuDisplayTest", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 400, 100,
+                               120, 80, frame, nullptr, nullptr, nullptr);
+  HWND hidden = CreateWindowExA(0, "KesuDisplayTest", "hidden", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_TRUE(Shown(frame));
+  ASSERT_TRUE(Shown(popup));
+  EXPECT_EQ(0u, KesuDisplayWindowOf(hidden));
+
+  // A captioned window shows its client area (the window manager draws the
+  // frame) and carries its caption as UTF-8; a popup is all of itself and
+  // not managed.
+  const Window xFrame = KesuDisplayWindowOf(frame);
+  EXPECT_EQ("Größe – Maß", Property(x_, xFrame, "_NET_WM_NAME"));
+  RECT client{};
+  GetClientRect(frame, &client);
+  POINT origin{0, 0};
+  ClientToScreen(frame, &origin);
+  XWindowAttributes a = Attributes(frame);
+  EXPECT_EQ(origin.x, a.x);
+  EXPECT_EQ(origin.y, a.y);
+  EXPECT_EQ(client.right, a.width);
+  EXPECT_EQ(client.bottom, a.height);
+  EXPECT_FALSE(a.override_redirect);
+  a = Attributes(popup);
+  EXPECT_TRUE(a.override_redirect);
+  EXPECT_EQ(400, a.x);
+  EXPECT_EQ(120, a.width);
+
+  // Moved, retitled, hidden, destroyed: the X windows follow.
+  MoveWindow(popup, 420, 130, 150, 90, TRUE);
+  SetWindowTextA(frame, "Wand");
+  ShowWindow(hidden, SW_SHOW);
+  ASSERT_TRUE(Shown(hidden));
+  a = Attributes(popup);
+  EXPECT_EQ(420, a.x);
+  EXPECT_EQ(130, a.y);
+  EXPECT_EQ(150, a.width);
+  EXPECT_EQ("Wand", Property(x_, xFrame, "_NET_WM_NAME"));
+  ShowWindow(frame, SW_HIDE);
+  DestroyWindow(hidden);
+  ASSERT_TRUE(RunUntil([&] { return KesuDisplayWindowOf(frame) == 0; }));
+  KesuDisplayFlush();
+  XWindowAttributes hiddenFrame{};
+  XGetWindowAttributes(x_, xFrame, &hiddenFrame);
+  EXPECT_EQ(IsUnmapped, hiddenFrame.map_state);
+}
+
+TEST_F(DisplayTest, WhatIsShownIsTheHeadlessPictureAfterInput) {
+  HWND dialog = MakeDialog(FormTemplate());
+  FillForm(dialog);
+  ASSERT_TRUE(Shown(dialog));
+  ExpectShownAsRendered(dialog);
+  // Only what changed is copied after each round: after typing, ticking and
+  // scrolling the list the window still shows the full picture.
+  HWND edit = GetDlgItem(dialog, 100);
+  ASSERT_TRUE(ClickAt(CentreOnScreen(edit)));
+  ASSERT_TRUE(RunUntil([edit] { return GetFocus() == edit; }));
+  ASSERT_TRUE(Xdotool({"key", "End", "type", "--delay", "0", ",5"}));
+  ASSERT_TRUE(RunUntil([edit] { return Text(edit) == "3,5"; }));
+  ASSERT_TRUE(ClickAt(CentreOnScreen(GetDlgItem(dialog, 103))));
+  HWND list = GetDlgItem(dialog, 102);
+  ASSERT_TRUE(ClickAt(CentreOnScreen(list), "5"));
+  ASSERT_TRUE(RunUntil([&] {
+    return IsDlgButtonChecked(dialog, 103) == BST_CHECKED && SendMessageA(list, LB_GETTOPINDEX, 0, 0) > 0;
+  }));
+  ExpectShownAsRendered(dialog);
+}
+
+TEST_F(DisplayTest, MouseAndKeysArriveAsTheSimulationDeliversThem) {
+  HWND window = CreateWindowExA(0, "KesuDisplayTest", "Eingabe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200,
+                                nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(Shown(window));
+  SetFocus(window);
+  const POINT centre = CentreOnScreen(window);
+  // Two clicks within the double-click time are a double click; the wheel
+  // turns by notches.
+  ASSERT_TRUE(Xdotool({"mousemove", std::to_string(centre.x), std::to_string(centre.y), "click", "--repeat", "2",
+                       "--delay", "40", "1", "click", "4", "click", "5"}));
+  ASSERT_TRUE(RunUntil([] { return Count(WM_MOUSEWHEEL) == 2; }));
+  EXPECT_EQ(1, Count(WM_LBUTTONDBLCLK));
+  EXPECT_EQ(1, Count(WM_LBUTTONDOWN));
+  std::vector<int> notches;
+  for (const MSG& m : Seen())
+    if (m.message == WM_MOUSEWHEEL) notches.push_back(GET_WHEEL_DELTA_WPARAM(m.wParam));
+  EXPECT_EQ((std::vector<int>{WHEEL_DELTA, -WHEEL_DELTA}), notches);
+
+  // Typed text arrives as the simulation types it: ASCII as one WM_CHAR,
+  // other characters as their UTF-8 bytes; Ctrl+C is the control character.
+  Seen().clear();
+  kesuxtest::AddGermanKeys(x_);
+  ASSERT_TRUE(Xdotool({"type", "--delay", "0", "äß°1,5"}));
+  ASSERT_TRUE(Xdotool({"key", "ctrl+c", "Return"}));
+  std::string typed;
+  ASSERT_TRUE(RunUntil([&] {
+    typed.clear();
+    for (const MSG& m : Seen())
+      if (m.message == WM_CHAR) typed += static_cast<char>(m.wParam);
+    return typed.size() >= std::strlen("äß°1,5\x03\r");
+  })) << "typed: " << typed;
+  EXPECT_EQ("äß°1,5\x03\r", typed);
+  EXPECT_EQ(0, GetKeyState(VK_CONTROL) & 0x8000) << "the control key is up again";
+}
+
+TEST_F(DisplayTest, ClosingThroughTheWindowManagerSendsWmClose) {
+  HWND window = CreateWindowExA(0, "KesuDisplayTest", "Schließen", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300,
+                                200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(Shown(window));
+  auto askToClose = [&] {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = KesuDisplayWindowOf(window);
+    e.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+    XSendEvent(x_, e.xclient.window, False, 0, &e);
+    XSync(x_, False);
+  };
+  // Not while the window takes no input (a modal dialog above it).
+  EnableWindow(window, FALSE);
+  askToClose();
+  RunUntil([] { return false; }, 0.3);
+  EXPECT_EQ(0, Count(WM_CLOSE));
+  EnableWindow(window, TRUE);
+  askToClose();
+  ASSERT_TRUE(RunUntil([&] { return !IsWindow(window); }));
+  EXPECT_EQ(1, Count(WM_CLOSE));
+}
+
+// The buttons of a message box, and the one a key or click chooses.
+TEST_F(DisplayTest, MessageBoxesAreAnsweredByThePerson) {
+  struct Case {
+    UINT type;
+    std::vector<std::string> keys;  // pressed once the box shows
+    int clickButton;                // clicked afterwards, 0 for none
+    int expected;
+  };
+  const Case cases[] = {
+      {MB_YESNOCANCEL, {}, IDNO, IDNO},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, {"Return"}, 0, IDCANCEL},
+      {MB_OK, {"Escape"}, 0, IDOK},
+      {MB_YESNO, {"Escape"}, IDYES, IDYES},  // Esc does not answer a box without cancel
+      {MB_OKCANCEL, {"Tab", "Return"}, 0, IDCANCEL},
+  };
+  HWND owner = CreateWindowExA(0, "KesuDisplayTest", "Besitzer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400,
+                               nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(Shown(owner));
+  for (const Case& c : cases) {
+    HWND box = nullptr;
+    auto boxShown = [&box, owner] {
+      HWND active = GetActiveWindow();
+      box = active != owner ? active : nullptr;
+      return box && KesuDisplayWindowOf(box) != 0;
+    };
+    std::vector<Script::Step> steps;
+    steps.push_back({boxShown, [&, c] {
+                       for (const std::string& key : c.keys) Xdotool({"key", key});
+                       if (c.clickButton) ClickAt(CentreOnScreen(GetDlgItem(box, c.clickButton)));
+                     }});
+    Script script(std::move(steps));
+    KesuMessageBox m;
+    m.owner = owner;
+    m.caption = "Frage";
+    m.text = "Sollen die Änderungen gespeichert werden?";
+    m.type = c.type;
+    EXPECT_EQ(c.expected, KesuDisplayMessageBox(m)) << "box type " << c.type;
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(IsWindowEnabled(owner));
+  }
+}
+
+TEST_F(DisplayTest, PopupMenusAreChosenWithMouseOrKeysOrDismissed) {
+  HWND owner = CreateWindowExA(0, "KesuDisplayTest", "Menü", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300,
+                               nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(Shown(owner));
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 11, "Neu");
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, 12, "Öffnen...");
+  AppendMenuA(menu, MF_STRING | MF_GRAYED, 13, "Speichern");
+  enum Action { ClickSecond, ClickGrayedThenOutside, Escape, KeysDownDown };
+  struct Case {
+    Action action;
+    UINT flags;
+    UINT expected;
+  };
+  const Case cases[] = {
+      {ClickSecond, TPM_RETURNCMD, 12}, {ClickSecond, 0, 12},        {ClickGrayedThenOutside, TPM_RETURNCMD, 0},
+      {Escape, TPM_RETURNCMD, 0},       {KeysDownDown, TPM_RETURNCMD, 12},
+  };
+  for (const Case& c : cases) {
+    auto menuShown = [] { return KesuTrackedMenuWindow() && KesuDisplayWindowOf(KesuTrackedMenuWindow()) != 0; };
+    Script script({{menuShown, [&, c] {
+                      RECT r{};
+                      GetWindowRect(KesuTrackedMenuWindow(), &r);
+                      const int height = r.bottom - r.top;
+                      // Items: "Neu", a separator, "Öffnen...", "Speichern" (grayed).
+                      const POINT second{r.left + 30, r.top + height * 55 / 100};
+                      const POINT grayed{r.left + 30, r.bottom - 10};
+                      switch (c.action) {
+                        case ClickSecond: ClickAt(second); break;
+                        case ClickGrayedThenOutside:
+                          ClickAt(grayed);
+                          ClickAt(POINT{r.right + 100, r.bottom + 50});
+                          break;
+                        case Escape: Xdotool({"key", "Escape"}); break;
+                        case KeysDownDown: Xdotool({"key", "Down", "Down", "Return"}); break;
+                      }
+                    }}});
+    Seen().clear();
+    const BOOL result = TrackPopupMenu(menu, c.flags, 150, 150, 0, owner, nullptr);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(nullptr, KesuTrackedMenuWindow());
+    if (c.flags & TPM_RETURNCMD) {
+      EXPECT_EQ(c.expected, static_cast<UINT>(result)) << "case " << c.action;
+    } else {
+      ASSERT_TRUE(RunUntil([] { return Count(WM_COMMAND) == 1; }));
+      EXPECT_EQ(c.expected, LOWORD(Seen().back().wParam));
+    }
+  }
+  DestroyMenu(menu);
+}
+
+TEST_F(DisplayTest, ModalDialogsRunUntilThePersonEndsThem) {
+  struct Case {
+    std::vector<std::string> keys;
+    int clickButton;
+    INT_PTR expected;
+    std::string text;  // the edit's text at the end
+  };
+  const Case cases[] = {
+      {{"ctrl+a", "4", "comma", "5", "Return"}, 0, IDOK, "4,5"},
+      {{"Escape"}, 0, IDCANCEL, "3"},
+      {{}, IDCANCEL, IDCANCEL, "3"},
+  };
+  for (const Case& c : cases) {
+    KesuDialogTemplate t = FormTemplate();
+    std::string finalText;
+    HWND dialog = nullptr;
+    auto shown = [&dialog] {
+      dialog = GetActiveWindow();
+      return dialog && GetDlgItem(dialog, 100) && KesuDisplayWindowOf(dialog) != 0;
+    };
+    Script script({{shown, [&, c] {
+                      HWND edit = GetDlgItem(dialog, 100);
+                      SetFocus(edit);
+                      SendMessageA(edit, EM_SETSEL, 0, -1);
+                      for (const std::string& key : c.keys) Xdotool({"key", key});
+                      if (c.clickButton) ClickAt(CentreOnScreen(GetDlgItem(dialog, c.clickButton)));
+                    }}});
+    struct Proc {
+      static INT_PTR CALLBACK Run(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_INITDIALOG) {
+          SetWindowLongPtrA(hwnd, DWLP_USER, lParam);
+          return TRUE;
+        }
+        if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+          *reinterpret_cast<std::string*>(GetWindowLongPtrA(hwnd, DWLP_USER)) = Text(GetDlgItem(hwnd, 100));
+          EndDialog(hwnd, LOWORD(wParam));
+          return TRUE;
+        }
+        return FALSE;
+      }
+    };
+    EXPECT_EQ(c.expected, DialogBoxIndirectParamA(nullptr, &t, nullptr, Proc::Run, reinterpret_cast<LPARAM>(&finalText)));
+    EXPECT_TRUE(script.Done());
+    if (c.expected == IDOK) {
+      EXPECT_EQ(c.text, finalText);
+    }
+  }
+  // Without the display the modal hook answers again.
+  KesuCloseDisplay();
+  int hooked = 0;
+  KesuScopedModalHook hook([&hooked](HWND dialog) {
+    ++hooked;
+    EndDialog(dialog, IDOK);
+  });
+  KesuDialogTemplate t = FormTemplate();
+  EXPECT_EQ(IDOK, DialogBoxIndirectParamA(nullptr, &t, nullptr, nullptr, 0));
+  EXPECT_EQ(1, hooked);
+}
+
+TEST_F(DisplayTest, DroppedListsAreChosenWithKeysOrMouse) {
+  HWND dialog = MakeDialog(FormTemplate());
+  FillForm(dialog);
+  ASSERT_TRUE(Shown(dialog));
+  HWND combo = GetDlgItem(dialog, 101);
+  auto dropped = [combo] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+  // Keys: F4 drops the list, Down moves, Return takes it.
+  SetFocus(combo);
+  KesuDisplayFlush();
+  ASSERT_TRUE(Xdotool({"key", "F4"}));
+  ASSERT_TRUE(RunUntil(dropped));
+  ASSERT_TRUE(Xdotool({"key", "Down", "Return"}));
+  ASSERT_TRUE(RunUntil([&] { return !dropped(); }));
+  EXPECT_EQ(1, SendMessageA(combo, CB_GETCURSEL, 0, 0));
+  // The mouse: a click drops it, a click on an item chooses it; a click
+  // outside every window of ours closes it without a choice.
+  ASSERT_TRUE(ClickAt(CentreOnScreen(combo)));
+  ASSERT_TRUE(RunUntil(dropped));
+  // The dropped list is a top-level window of its own.
+  auto listShown = [] {
+    HWND list = FindWindowExA(nullptr, nullptr, "ComboLBox", nullptr);
+    return list && IsWindowVisible(list) && KesuDisplayWindowOf(list) != 0;
+  };
+  ASSERT_TRUE(RunUntil(listShown));
+  RECT list{};
+  GetWindowRect(FindWindowExA(nullptr, nullptr, "ComboLBox", nullptr), &list);
+  const int itemHeight = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+  ASSERT_TRUE(ClickAt(POINT{list.left + 20, list.top + 2 + itemHeight * 2 + itemHeight / 2}));
+  ASSERT_TRUE(RunUntil([&] { return !dropped(); }));
+  EXPECT_EQ(2, SendMessageA(combo, CB_GETCURSEL, 0, 0));
+  ASSERT_TRUE(ClickAt(CentreOnScreen(combo)));
+  ASSERT_TRUE(RunUntil(listShown));
+  ASSERT_TRUE(ClickAt(POINT{1500, 850}));
+  ASSERT_TRUE(RunUntil([&] { return !dropped(); }));
+  EXPECT_EQ(2, SendMessageA(combo, CB_GETCURSEL, 0, 0));
+}
+
+TEST_F(DisplayTest, TimersFireAndQuitEndsTheLoop) {
+  HWND window = CreateWindowExA(0, "KesuDisplayTest", "Uhr", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                                nullptr, nullptr, nullptr, nullptr);
+  static int ticks = 0;
+  ticks = 0;
+  SetTimer(window, 1, 20, [](HWND hwnd, UINT, UINT_PTR, DWORD) {
+    if (++ticks == 3) PostQuitMessage(7);
+    (void)hwnd;
+  });
+  // The loop sleeps between the ticks and ends with the quit, which stays
+  // for the loop that owns it.
+  EXPECT_FALSE(KesuRunDisplayLoop([] { return false; }));
+  EXPECT_EQ(3, ticks);
+  MSG m{};
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(static_cast<UINT>(WM_QUIT), m.message);
+  EXPECT_EQ(7u, m.wParam);
+}
+
+// Another program's side of the CLIPBOARD selection.
+std::string ReadClipboard(Display* x) {
+  const Window w = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+  const Atom clipboard = XInternAtom(x, "CLIPBOARD", False), utf8 = XInternAtom(x, "UTF8_STRING", False);
+  const Atom property = XInternAtom(x, "TEST_CLIP", False);
+  XConvertSelection(x, clipboard, utf8, property, w, CurrentTime);
+  XFlush(x);
+  std::string text;
+  XEvent e;
+  // The answer needs our own loop to run: it is served there.
+  RunUntil([&] { return XCheckTypedWindowEvent(x, w, SelectionNotify, &e) != 0; }, 5);
+  text = Property(x, w, "TEST_CLIP");
+  XDestroyWindow(x, w);
+  return text;
+}
+
+TEST_F(DisplayTest, TheClipboardTextIsTheDisplays) {
+  HWND window = CreateWindowExA(0, "KesuDisplayTest", "Ablage", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                                nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(Shown(window));
+  // Copied here: another program reads it as UTF-8.
+  ASSERT_TRUE(OpenClipboard(window));
+  EmptyClipboard();
+  const char copied[] = "Höhe\t3,5\r\nDicke\t0,3\r\n";
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof copied);
+  std::memcpy(GlobalLock(block), copied, sizeof copied);
+  GlobalUnlock(block);
+  SetClipboardData(CF_TEXT, block);
+  CloseClipboard();
+  EXPECT_EQ(copied, ReadClipboard(x_));
+
+  // Copied in another program: pasted here.
+  const std::string offered = "2,75\t°C\n";
+  std::atomic<bool> served{false};
+  std::thread other([&] {
+    Display* x = XOpenDisplay(server_->Name().c_str());
+    const Window w = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(x, "CLIPBOARD", False), utf8 = XInternAtom(x, "UTF8_STRING", False);
+    XSetSelectionOwner(x, clipboard, w, CurrentTime);
+    XSync(x, False);
+    served = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      XEvent e;
+      if (!XCheckTypedWindowEvent(x, w, SelectionRequest, &e)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        continue;
+      }
+      const XSelectionRequestEvent& r = e.xselectionrequest;
+      XChangeProperty(x, r.requestor, r.property, utf8, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(offered.data()), static_cast<int>(offered.size()));
+      XSelectionEvent reply{};
+      reply.type = SelectionNotify;
+      reply.requestor = r.requestor;
+      reply.selection = r.selection;
+      reply.target = r.target;
+      reply.property = r.property;
+      reply.time = r.time;
+      XSendEvent(x, r.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+      XFlush(x);
+      break;
+    }
+    XDestroyWindow(x, w);
+    XCloseDisplay(x);
+  });
+  kesuxtest::WaitFor([&] { return served.load(); });
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+  std::string pasted;
+  ASSERT_TRUE(OpenClipboard(window));
+  if (HANDLE h = GetClipboardData(CF_TEXT)) {
+    pasted = static_cast<const char*>(GlobalLock(h));
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  other.join();
+  EXPECT_EQ(offered, pasted);
+}
+
+}  // namespace
