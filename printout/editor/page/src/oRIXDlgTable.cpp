@@ -81,9 +81,9 @@ void CoRIXGridDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CoRIXGridDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   TRELO_HWNDTranslate("ZUX Eingabe", "tragon_i_oRIX", "GridDlg", m_hWnd);
-  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(orixgrid::kWidthMode))) {
+  if (const HWND combo = ::GetDlgItem(m_hWnd, orixgrid::kWidthMode)) {
     for (const char* mode : {"Alle gleichmäßig", "Erste Spalte ändern", "Letzte Spalte ändern"}) {
-      combo->AddString(Tr(mode));
+      ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Tr(mode).GetString()));
     }
   }
   UpdateData(FALSE);
@@ -286,7 +286,7 @@ void CoRIXGridDlg::ChangeCounts() {
 void CoRIXGridDlg::ChangeTotalWidth() {
   if (!UpdateData(TRUE) || rows.GetSize() == 0) return;
   const int E = orixgrid::CmToTwips(newWidthCm);
-  if (TwipsToCm(E) <= 0.1) {
+  if (newWidthCm <= 0.1 || TwipsToCm(E) <= 0.1) {
     DrawSketch();
     return;
   }
@@ -353,6 +353,12 @@ void CoRIXSubDlg::InsertNewTable() {
 }
 
 void CoRIXSubDlg::ChangeMarkedTable() {
+  long selStart = 0, selEnd = 0;
+  editor.GetSel(selStart, selEnd);
+  if (selStart == selEnd) {
+    AfxMessageBox(TrPage("Bitte zunächst die zu ändernde Tabelle markieren."), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   CRtfBlockBuffer selection;
   editor.StreamOut(selection, TRUE);
   selection.Join();
