@@ -11,6 +11,8 @@
 #include "msgbox.h"
 #include "oRIXDlgTable.h"
 #include "oRIXSubData.h"
+#include "VAVIR.h"
+#include "winctrlhost.h"
 #include "winres.h"
 
 namespace {
@@ -249,6 +251,46 @@ TEST_F(EditorTable, CountsAppendEmptyRowsAndMarkSurplusRowsDeleted) {
   });
   EXPECT_FALSE(boxes.Boxes().empty());
   EXPECT_EQ(Edges(1, std::vector<int>{1000, 2000}), EdgesOf(out));
+}
+
+TEST_F(EditorTable, ATemplateSavedIsLoadedIntoAnotherTable) {
+  const std::string path = tree_.Path("zwei.ttp");
+  // Every modal window goes through the one hook: the table dialog, then
+  // the file dialog its button opens.
+  auto drive = [&](const Edges& edges, int button) {
+    CoRIXGridDlg dialog(&Page());
+    for (const auto& e : edges) dialog.rows.Add(Row(e));
+    KesuScopedModalHook hook([&](HWND dlg) {
+      if (KesuGetDialogTemplateId(dlg) == KESU_IDD_FILEDIALOG) {
+        EXPECT_TRUE(KesuAnswerFileDialog(dlg, path.c_str()));
+        return;
+      }
+      KesuClick(::GetDlgItem(dlg, button));
+      KesuClick(::GetDlgItem(dlg, IDOK));
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    Rows out;
+    for (INT_PTR i = 0; i < dialog.rows.GetSize(); ++i) out.push_back(dialog.rows[i]);
+    return out;
+  };
+  drive({{1000, 3000}, {1000, 3000}}, orixgrid::kSaveTemplate);
+  const int doc = VAVIR_OpenDoc(path.c_str());
+  ASSERT_NE(0, doc);
+  const int table = VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "table");
+  ASSERT_NE(0, table);
+  EXPECT_EQ(2, VAVIR_GetInt(table, "nCol"));
+  EXPECT_EQ(3000, VAVIR_GetInt(table, "nWidth"));
+  EXPECT_EQ(2000, VAVIR_GetInt(table, "colWidth_1"));
+  VAVIR_CloseDoc(doc);
+
+  EXPECT_EQ(Edges(2, std::vector<int>{1000, 3000}),
+            EdgesOf(drive({{500, 1000, 1500}, {500, 1000, 1500}}, orixgrid::kLoadTemplate)));
+
+  // A file without "table" changes nothing.
+  const int empty = VAVIR_CreateDoc(path.c_str());
+  ASSERT_TRUE(VAVIR_SaveDoc(empty));
+  VAVIR_CloseDoc(empty);
+  EXPECT_EQ(Edges(1, std::vector<int>{500, 1500}), EdgesOf(drive({{500, 1500}}, orixgrid::kLoadTemplate)));
 }
 
 }  // namespace

@@ -58,5 +58,9 @@ class CoRIXGridDlg : public CDialog {
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void Highlight(int id);
+  // The chosen template path; empty when the user cancels.
+  CString ChooseTemplate(BOOL bOpen);
+  void LoadTemplate();
+  void SaveTemplate();
   DECLARE_EVENTSINK_MAP()
 };

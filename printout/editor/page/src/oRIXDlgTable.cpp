@@ -1,11 +1,16 @@
 #include "oRIXDlgTable.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "ProgramDirs.h"
 #include "RtfBlockBuffer.h"
 #include "TreloManager.h"
+#include "afxdlgs.h"
+#include "VAVIR.h"
+#include "kesupath.h"
 #include "oRIXSubData.h"
 #include "oRIXSubDlg.h"
 
@@ -102,6 +107,12 @@ BOOL CoRIXGridDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
       case orixgrid::kChangeWidth:
         ChangeTotalWidth();
+        return TRUE;
+      case orixgrid::kLoadTemplate:
+        LoadTemplate();
+        return TRUE;
+      case orixgrid::kSaveTemplate:
+        SaveTemplate();
         return TRUE;
       case orixgrid::kHelp:
         ShellOpenInProgramDir("vq-orix.chm");
@@ -322,6 +333,74 @@ void CoRIXGridDlg::ChangeTotalWidth() {
     }
   }
   DrawSketch();
+}
+
+CString CoRIXGridDlg::ChooseTemplate(BOOL bOpen) {
+  CCurrentDirKeeper keeper;
+  const CString folder = GetCommonDataDir() + "\\vorlagen\\Tabellenvorlagen\\";
+  CFileDialog dialog(bOpen, "*.ttp", nullptr, OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
+                     Tr("VQ-oRIX Tabellenvorlagen|*.ttp||"), this);
+  dialog.m_ofn.lpstrInitialDir = folder.GetString();
+  if (dialog.DoModal() != IDOK) return CString();
+  return dialog.GetPathName();
+}
+
+void CoRIXGridDlg::LoadTemplate() {
+  const CString path = ChooseTemplate(TRUE);
+  if (path.IsEmpty()) return;
+  const int doc = VAVIR_OpenDoc(path);
+  if (doc == 0) return;
+  const int root = VAVIR_GetRootElement(doc);
+  const int table = root != 0 ? VAVIR_FindFirstChild(root, "table") : 0;
+  if (table == 0) {
+    VAVIR_CloseDoc(doc);
+    return;
+  }
+  CoRIXSubData::CTableProp prop;
+  prop.Read(table);
+  VAVIR_CloseDoc(doc);
+  rowCount = prop.nRow;
+  columnCount = prop.nCol;
+  const INT_PTR widths = prop.colWidth.GetSize();
+  for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+    COleRichEditCtrl::CRtfTableRow& row = rows[i];
+    row.cellRight.SetSize(widths);
+    row.cellTexts.SetSize(widths);
+    row.cellCount = columnCount;
+    int sum = 0;
+    for (INT_PTR k = 0; k < widths; ++k) {
+      sum += prop.colWidth[k];
+      row.cellRight[k] = sum;
+      if (row.cellTexts[k].IsEmpty()) row.cellTexts[k] = " ";
+    }
+  }
+  UpdateData(FALSE);
+  DrawSketch();
+}
+
+void CoRIXGridDlg::SaveTemplate() {
+  if (!UpdateData(TRUE) || rows.GetSize() == 0) return;
+  const CArray<int, int>& e = rows[0].cellRight;
+  CoRIXSubData::CTableProp prop;
+  const int columns = columnCount < e.GetSize() ? columnCount : static_cast<int>(e.GetSize());
+  prop.nWidth = columns > 0 ? e[columns - 1] : 0;
+  prop.nRow = rowCount;
+  prop.nCol = columns;
+  prop.colWidth.SetSize(columns);
+  for (int k = 0; k < columns; ++k) prop.colWidth[k] = k == 0 ? e[0] : e[k] - e[k - 1];
+  prop.defaultText.RemoveAll();
+  const CString path = ChooseTemplate(FALSE);
+  if (path.IsEmpty()) return;
+  std::error_code error;
+  if (std::filesystem::exists(KesuToNativePath(path), error) &&
+      AfxMessageBox(Tr("Die angegebene Datei existiert bereits. Überschreiben?"), MB_YESNO) != IDYES) {
+    return;
+  }
+  const int doc = VAVIR_CreateDoc(path);
+  const int table = VAVIR_AddChildElement(VAVIR_GetRootElement(doc), "table");
+  prop.Write(table);
+  VAVIR_SaveDoc(doc);
+  VAVIR_CloseDoc(doc);
 }
 
 // ---------------------------------------------------------------------------
