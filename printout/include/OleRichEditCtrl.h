@@ -85,6 +85,8 @@ class COleRichEditCtrl : public CRichEditCtrl {
     // The row as RTF again; always 1.
     int Format(CString& out) const;
 
+    // Marked for removal from the text when the table dialog ends with OK.
+    BOOL deleted = FALSE;
     int cellCount = 0;
     CArray<int, int> cellRight;
     CStringArray cellTexts;

@@ -51,6 +51,7 @@ std::string WithoutCellStart(std::string_view piece) {
 
 COleRichEditCtrl::CRtfTableRow& COleRichEditCtrl::CRtfTableRow::operator=(const CRtfTableRow& other) {
   if (this == &other) return *this;
+  deleted = other.deleted;
   cellCount = other.cellCount;
   cellRight.Copy(other.cellRight);
   cellTexts.Copy(other.cellTexts);

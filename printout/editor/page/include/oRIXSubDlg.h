@@ -151,6 +151,10 @@ class CoRIXSubDlg : public CDialog {
   void InsertSingleValue();
   // The commands of the page's dialogs; FALSE for an id none of them knows.
   BOOL RunDialogCommand(UINT id);
+  // The table commands: a new table, or the marked one changed.
+  BOOL RunTableCommand(UINT id);
+  void InsertNewTable();
+  void ChangeMarkedTable();
   // Search (11539), replace (11540), F3 and Alt+F3.
   BOOL RunSearchCommand(UINT id);
   // Settings (40011) and macros (40003).

@@ -152,6 +152,7 @@ void CoRIXSubDlg::ApplyInputValues(BOOL bAlways, CoRIXSubData* document) {
 
 BOOL CoRIXSubDlg::RunDialogCommand(UINT id) {
   if (RunImportCommand(id)) return TRUE;
+  if (RunTableCommand(id)) return TRUE;
   switch (id) {
     case 11544:  // F5
       Calculate(-1);
