@@ -116,7 +116,11 @@ case "$cmd" in
     # The full run also converts with the office suite (where installed); a
     # developer's quick ctest run leaves those slow conversions out.
     export KESU_OFFICE_TESTS=${KESU_OFFICE_TESTS:-1}
-    ctest --test-dir "$ROOT/build/asan" -j "$JOBS" --output-on-failure --timeout 300
+    # LeakSanitizer's own tracer now and then crashes while it checks a busy
+    # process at its exit ("LeakSanitizer has encountered a fatal error"), a
+    # fault of the tool and not a leak; a failed test runs once more, and the
+    # output of its failed run stays in the log.
+    ctest --test-dir "$ROOT/build/asan" -j "$JOBS" --output-on-failure --timeout 300 --repeat until-pass:2
     ;;
   bench)
     deps
