@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EditorPageFixture.h"
 #include "PageDriver.h"
 #include "ProgramDirs.h"
 #include "VAVIR.h"
@@ -31,26 +32,8 @@ using pagetest::MenuHook;
 using pagetest::PageHost;
 using pagetest::RecordingData;
 
-class EditorPage : public ::testing::Test {
+class EditorPage : public pagetest::EditorPageTest {
  protected:
-  void SetUp() override {
-    tree_.Dir("registry");
-    theRegSettings.SetInt("", "boRIX", 1);
-    host_ = std::make_unique<PageHost>(&data_, 900, 420);
-    Editor().SetFocus();
-  }
-  void TearDown() override {
-    host_.reset();
-    theRegSettings.SetInt("", "boRIX", 0);
-  }
-
-  CoRIXSubDlg& Page() { return host_->page.m_editor; }
-  CoRIXRichEditCtrl& Editor() { return Page().editor; }
-  std::string Text() {
-    CString text;
-    Editor().GetWindowText(text);
-    return std::string(text);
-  }
   std::pair<long, long> Sel() {
     long s = 0, e = 0;
     Editor().GetSel(s, e);
@@ -115,10 +98,6 @@ class EditorPage : public ::testing::Test {
     return found;
   }
 
-  kesutest::TempTree tree_;
-  kesutest::ScopedEnv registry_{"KESU_REGISTRY", tree_.Path("registry")};
-  RecordingData data_;
-  std::unique_ptr<PageHost> host_;
 };
 
 TEST_F(EditorPage, IsShownInsteadOfTheGridWithItsToolbarsAndLists) {
