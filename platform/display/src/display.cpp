@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "kesuutf8.h"
 #include "kesudisplay.h"
 #include "kesugdi.h"
 #include "kesupresent.h"
@@ -496,24 +497,6 @@ UINT VirtualKeyOf(KeySym sym) {
   }
 }
 
-void AppendUtf8(std::string& out, unsigned long cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // The text a key press types: from the input method when there is one,
 // else from the key's symbol (Latin-1 symbols are their code points,
 // Unicode symbols carry theirs).
@@ -530,11 +513,11 @@ std::string TypedText(XKeyEvent& key, KeySym* sym, XIC ic) {
   XLookupString(&key, buffer, sizeof buffer - 1, sym, nullptr);
   const KeySym s = *sym;
   if ((s >= 0x20 && s <= 0x7E) || (s >= 0xA0 && s <= 0xFF)) {
-    AppendUtf8(text, s);
+    KesuAppendUtf8(text, s);
   } else if ((s & 0xFF000000) == 0x01000000) {
-    AppendUtf8(text, s & 0x00FFFFFF);
+    KesuAppendUtf8(text, s & 0x00FFFFFF);
   } else if (s == XK_EuroSign) {
-    AppendUtf8(text, 0x20AC);
+    KesuAppendUtf8(text, 0x20AC);
   }
   return text;
 }

@@ -1,4 +1,5 @@
 #include "Script.h"
+#include "kesuutf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -55,28 +56,11 @@ std::u32string Decode(const std::string& s) {
   return out;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 std::string Encode(const std::u32string& s) {
   std::string out;
   out.reserve(s.size());
-  for (char32_t c : s) AppendUtf8(out, c);
+  for (char32_t c : s) KesuAppendUtf8(out, c);
   return out;
 }
 
@@ -362,7 +346,7 @@ std::vector<Tok> Lex(const std::string& src, int firstLine) {
       continue;
     }
     std::string shown;
-    AppendUtf8(shown, Decode(src.substr(i, 4)).front());
+    KesuAppendUtf8(shown, Decode(src.substr(i, 4)).front());
     Fail("Syntaxfehler: unerwartetes '" + shown + "'", line, column(i));
   }
   newline(i);
@@ -1608,7 +1592,7 @@ struct Runner {
           unit = Encode(s.substr(0, 1));
         } else {
           unit.clear();
-          AppendUtf8(unit, static_cast<char32_t>(ToInt32(a[1]) & 0xFF));
+          KesuAppendUtf8(unit, static_cast<char32_t>(ToInt32(a[1]) & 0xFF));
         }
       }
       std::string out;
@@ -1664,7 +1648,7 @@ struct Runner {
       const int code = ToInt32(a[0]);
       if (code < 0 || code > 0x10FFFF) Fail("Index außerhalb des gültigen Bereichs");
       std::string out;
-      AppendUtf8(out, static_cast<char32_t>(code));
+      KesuAppendUtf8(out, static_cast<char32_t>(code));
       return Value::String(out);
     }
     if (f == "asc") {

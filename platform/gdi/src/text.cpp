@@ -7,6 +7,7 @@
 // a font measures the same on every machine with the same packages and on
 // every device (screen, bitmap or printer) up to its resolution.
 #include <fontconfig/fontconfig.h>
+#include "kesuutf8.h"
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 #include <dirent.h>
@@ -84,23 +85,6 @@ const char32_t kSymbol[224] = {
     0, 0x27E9, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F, 0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD,
     0};
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 }  // namespace
 
@@ -457,7 +441,7 @@ std::string Display(const RealFont& f, const TString& t, size_t from, size_t to,
       }
     }
     if (starts) starts->push_back(static_cast<int>(out.size()));
-    AppendUtf8(out, c);
+    KesuAppendUtf8(out, c);
   }
   return out;
 }
@@ -1039,7 +1023,7 @@ int DrawTextImpl(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format, LPD
   if ((format & DT_MODIFYSTRING) && modifiable && lines.size() == 1) {
     // The shortened text goes back to the caller when it fits its buffer.
     std::string shortened;
-    for (const TChar& c : lines[0].text) AppendUtf8(shortened, c.c);
+    for (const TChar& c : lines[0].text) KesuAppendUtf8(shortened, c.c);
     if (static_cast<int>(shortened.size()) <= len) {
       std::memcpy(modifiable, shortened.data(), shortened.size());
       if (static_cast<int>(shortened.size()) < len) modifiable[shortened.size()] = '\0';

@@ -1,4 +1,5 @@
 #include "vavirtext.h"
+#include "kesuutf8.h"
 
 #include <charconv>
 #include <climits>
@@ -79,23 +80,6 @@ int DecodeUtf8(const unsigned char* s, char32_t* cp) {
   return len;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // XML 1.0 name characters; the colon is left out on purpose.
 bool IsNameStart(char32_t c) {
@@ -371,7 +355,7 @@ const char* DecodeName(const char* stored, std::string& buffer) {
       buffer += static_cast<char>(v);
       p += n;
     } else if (n && v != 0 && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) {
-      AppendUtf8(buffer, v);
+      KesuAppendUtf8(buffer, v);
       p += n;
     } else {
       buffer += *p++;

@@ -1,4 +1,5 @@
 #include "vistrelbase.h"
+#include "kesuutf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -18,18 +19,6 @@ const char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void AppendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 // The length of the valid UTF-8 sequence at s[i], 0 when there is none.
 size_t Utf8SequenceAt(const std::string& s, size_t i) {
@@ -73,7 +62,7 @@ std::string ToUtf8(const std::string& text) {
       continue;
     }
     unsigned c = static_cast<unsigned char>(text[i]);
-    AppendUtf8(out, c >= 0xA0 ? c : kCp1252High[c - 0x80]);
+    KesuAppendUtf8(out, c >= 0xA0 ? c : kCp1252High[c - 0x80]);
     ++i;
   }
   return out;
