@@ -132,6 +132,16 @@ class DeskTest : public testing::Test {
     server_ = std::make_unique<kesuxtest::XvfbServer>(Desk::kWidth, Desk::kHeight);
     if (!server_->Running()) return false;
     x_ = XOpenDisplay(server_->Name().c_str());
+    // The windows watched here belong to the host's process and may go at
+    // any moment (a menu chosen, a dialog ended): a request about a window
+    // that is gone is no failure, any other X error is.
+    XSetErrorHandler([](Display*, XErrorEvent* e) {
+      if (e->error_code != BadWindow) {
+        ADD_FAILURE() << "X error " << static_cast<int>(e->error_code) << " for request "
+                      << static_cast<int>(e->request_code);
+      }
+      return 0;
+    });
     return x_ != nullptr;
   }
 
