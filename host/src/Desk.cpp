@@ -249,7 +249,8 @@ void Desk::Layout() {
     mainWidth_ = mr.right - mr.left;
   }
   const int height = std::max(0, static_cast<int>(client.bottom) - kMenuHeight);
-  const int mainWidth = std::min<int>(mainWidth_, client.right * 3 / 5);
+  // A narrow frame leaves the preview at least three eighths of its width.
+  const int mainWidth = std::min<int>(mainWidth_, client.right * 5 / 8);
   MoveWindow(main, 0, kMenuHeight, mainWidth, height, TRUE);
   MoveWindow(preview, mainWidth, kMenuHeight, std::max(0, static_cast<int>(client.right) - mainWidth), height, TRUE);
 }

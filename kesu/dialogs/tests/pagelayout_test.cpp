@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "InPlaceEdit.h"
 #include "KesuDialogActions.h"
 #include "KesuDlg.h"
 #include "VAVIR.h"
@@ -218,6 +219,31 @@ std::string CutText(HWND control) {
   return cut.empty() ? "" : std::string("\"") + text + "\"" + cut;
 }
 
+// The body cells of a grid whose text its column cuts, as "row,col "text"
+// needs N for M" (empty when every text shows whole): the text measured in
+// the cell's font against the room the cell draws it in, inside the grid
+// line and the margins, less what a button or check box takes.
+std::string CutCells(CZUXGridCtrl& grid) {
+  std::string cut;
+  for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row) {
+    if (grid.GetRowHeight(row) == 0) continue;
+    for (int col = grid.GetFixedColumnCount(); col < grid.GetColumnCount(); ++col) {
+      CGridCellBase* cell = grid.GetCell(row, col);
+      CString text = grid.GetItemText(row, col);
+      if (cell == nullptr || grid.GetColumnWidth(col) == 0 || CString(text).Trim().IsEmpty()) continue;
+      const int margin = static_cast<int>(cell->GetMargin());
+      CRect room(0, 0, grid.GetColumnWidth(col) - 1, grid.GetRowHeight(row) - 1);
+      room.DeflateRect(margin, 0);
+      cell->GetTextRect(&room);
+      const int need = static_cast<int>(cell->GetTextExtent(text).cx) - 4 * margin;
+      if (need > room.Width())
+        cut += " " + std::to_string(row) + "," + std::to_string(col) + " \"" + text.GetString() + "\" needs " +
+               std::to_string(need) + " for " + std::to_string(room.Width());
+    }
+  }
+  return cut;
+}
+
 // Every input page of the three variants at the layout's size: each text
 // shows whole, and no two controls lie over each other (group boxes aside,
 // which frame others). The pages are pictured for a person to look at.
@@ -232,6 +258,7 @@ TEST_F(PageLayoutTest, EveryPageShowsItsTextsWholeAndNothingOverlaps) {
         if (!::IsWindowVisible(c)) continue;
         EXPECT_EQ("", CutText(c)) << ::GetDlgCtrlID(c);
         if (auto* grid = dynamic_cast<CZUXGridCtrl*>(CWnd::FromHandlePermanent(c))) {
+          EXPECT_EQ("", CutCells(*grid)) << ::GetDlgCtrlID(c);
           // The column titles show whole (rich titles aside): the text
           // between the column's grid line and a pixel before the next.
           for (int col = 0; col < grid->GetColumnCount(); ++col) {
@@ -257,6 +284,40 @@ TEST_F(PageLayoutTest, EveryPageShowsItsTextsWholeAndNothingOverlaps) {
       const std::string name = std::string("page-") + variant + "-" + std::to_string(tab) + ".png";
       KesuRenderWindowToPng(dlg_->GetSafeHwnd(), kesutest::PicturePath(name.c_str()).c_str());
     }
+  }
+}
+
+// The cell editor of the hill-side soil group and soil name shows what it
+// edits whole: its text fits the editor's room for text.
+TEST_F(PageLayoutTest, TheLayerCellEditorsShowTheirTextWhole) {
+  Load("G1");
+  Show(kLayersTab);
+  CZUXGridCtrl* grid = Grid(kLayersTab, 21003);
+  ASSERT_NE(nullptr, grid);
+  for (int col : {3, 4}) {
+    SCOPED_TRACE(col);
+    const CString text = grid->GetItemText(1, col);
+    ASSERT_FALSE(text.IsEmpty());
+    grid->SetFocus();
+    grid->SetFocusCell(1, col);
+    KesuKeyPress(VK_F2);
+    KesuPumpMessages();
+    HWND editor = ::GetDlgItem(grid->m_hWnd, IDC_INPLACE_CONTROL);
+    ASSERT_NE(nullptr, editor);
+    RECT room{};
+    ::SendMessageA(editor, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+    HDC dc = ::GetDC(editor);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(editor, WM_GETFONT, 0, 0)));
+    SIZE need{};
+    ::GetTextExtentPoint32A(dc, text.GetString(), text.GetLength(), &need);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(editor, dc);
+    EXPECT_LE(need.cx, room.right - room.left) << text.GetString();
+    const std::string name = "page-G1-4-editing-" + std::to_string(col) + ".png";
+    KesuRenderWindowToPng(dlg_->GetSafeHwnd(), kesutest::PicturePath(name.c_str()).c_str());
+    KesuKeyPress(VK_ESCAPE);
+    KesuPumpMessages();
+    EXPECT_EQ(nullptr, ::GetDlgItem(grid->m_hWnd, IDC_INPLACE_CONTROL));
   }
 }
 
