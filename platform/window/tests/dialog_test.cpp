@@ -89,11 +89,15 @@ BEGIN
 END
 )";
 
-// A dialog procedure that records commands and answers WM_INITDIALOG.
+// A dialog procedure that records commands and answers WM_INITDIALOG. Only
+// commands count (buttons, menus, accelerators: notification code 0 or 1):
+// an edit control's focus and change notifications are no commands, and
+// whether the edits send them depends on which edit class the process has.
 std::vector<int> g_commands;
 bool g_endOnCommand = true;
 INT_PTR CALLBACK RecordingDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) return TRUE;
+  if (message == WM_COMMAND && HIWORD(wParam) > 1) return TRUE;
   if (message == WM_COMMAND) {
     g_commands.push_back(LOWORD(wParam));
     if (g_endOnCommand && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) EndDialog(dialog, LOWORD(wParam));
