@@ -151,6 +151,9 @@ case "$cmd" in
     CC=clang CXX=clang++ configure "$ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESU_TESTS=OFF \
       -DKESU_FUZZ=ON -DKESU_SANITIZE=ON
     cmake --build "$ROOT/build/fuzz" -j "$JOBS"
+    # The kept request of the profile-data library names the profile table
+    # by its path in the source tree.
+    cd "$ROOT"
     for f in "$ROOT"/build/fuzz/bin/fuzz_*; do
       [ -x "$f" ] || continue
       name=$(basename "$f")
