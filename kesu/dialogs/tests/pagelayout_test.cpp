@@ -229,7 +229,7 @@ std::string CutCells(CZUXGridCtrl& grid) {
     if (grid.GetRowHeight(row) == 0) continue;
     for (int col = grid.GetFixedColumnCount(); col < grid.GetColumnCount(); ++col) {
       CGridCellBase* cell = grid.GetCell(row, col);
-      CString text = grid.GetItemText(row, col);
+      const CString text = grid.GetItemText(row, col);
       if (cell == nullptr || grid.GetColumnWidth(col) == 0 || CString(text).Trim().IsEmpty()) continue;
       const int margin = static_cast<int>(cell->GetMargin());
       CRect room(0, 0, grid.GetColumnWidth(col) - 1, grid.GetRowHeight(row) - 1);
