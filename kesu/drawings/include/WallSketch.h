@@ -143,6 +143,8 @@ struct CKesuData::CGabionSketchOutline {
 };
 
 namespace kesu_drawings {
-// The most courses a gabion sketch draws (a real wall has a few dozen).
-inline constexpr long long kMostCourses = 10000;
+// The most courses a gabion sketch draws (a real wall has a few dozen): a
+// damaged count draws this many, and the sketch, redrawn after every edit,
+// still takes a tenth of a second (ten thousand took one and a half).
+inline constexpr long long kMostCourses = 1000;
 }  // namespace kesu_drawings
