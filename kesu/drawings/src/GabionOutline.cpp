@@ -191,7 +191,9 @@ void CKesuData::BuildGabionOutline(CGabionSketchOutline& out, CGabionSketchParam
     berm.push_back(bs);
     const double tb = std::tan(p.ab);
     const double run = tb > ta ? p.bd / (tb - ta) : INFINITY;
-    if (bs.x + run < Q[2].x) {
+    // A crest behind the berm's start (a damaged height or slope) is none:
+    // the berm then rises to the box's edge.
+    if (run >= 0 && bs.x + run < Q[2].x) {
       const XY crest{bs.x + run, bs.y + run * tb};
       berm.push_back(crest);
       berm.push_back(XY{Q[2].x, crest.y + (Q[2].x - crest.x) * ta});

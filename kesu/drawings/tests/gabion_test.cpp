@@ -208,6 +208,23 @@ TEST_F(GabionData, DamagedInputStaysBoundedAndFinite) {
     for (const XY& point : layer) ASSERT_TRUE(kesu_drawings::IsFinite(point));
 }
 
+// A berm whose slope is a hair steeper than the terrain's and whose height is
+// negative would put its crest 1e169 cm behind the wall: out of the 3D
+// control's single-precision range. The berm then rises to the box's edge.
+TEST_F(GabionData, ADamagedBermStaysWithinTheSketchesRange) {
+  AddGroup(2, 1.0, 0.5);
+  data_.geom.mitberme = 1;
+  data_.geom.gela_neigung = 0;
+  data_.geom.berme_neigung = 1e-168;
+  data_.geom.berme_abstand = 1.0;
+  data_.geom.berme_dicke = -1.0;
+  const GOutline o = Build();
+  for (const XY& point : o.soil) {
+    EXPECT_LT(std::fabs(point.x), 1e30) << point.x;
+    EXPECT_LT(std::fabs(point.y), 1e30) << point.y;
+  }
+}
+
 TEST_F(WallSketchTest, TheGabionExampleIsDrawnIn2DAnd3DAndExported) {
   kesutest::MakeExample(data_, "G3");
   Attach(data_);
