@@ -209,7 +209,7 @@ TEST_F(GabionData, DamagedInputStaysBoundedAndFinite) {
 }
 
 // A berm whose slope is a hair steeper than the terrain's and whose height is
-// negative would put its crest 1e169 cm behind the wall: out of the 3D
+// negative would put its crest 6e171 cm behind the wall: out of the 3D
 // control's single-precision range. The berm then rises to the box's edge.
 TEST_F(GabionData, ADamagedBermStaysWithinTheSketchesRange) {
   AddGroup(2, 1.0, 0.5);
