@@ -1,5 +1,6 @@
 // The cantilever wall's 2D sketch: its display list, what each option
 // changes, and the small fixtures as pictures.
+#include <initializer_list>
 #include <limits>
 
 #include "WallSketchFixture.h"
@@ -8,6 +9,22 @@ namespace {
 
 using vistrel2d::Item;
 using vistrel2d::Kind;
+
+// Soil layers appended to the position: thickness (m), unit weight, wall
+// thickness and back-face shift (cm).
+struct LayerValues {
+  double sd, gamma, wdu, deltax;
+};
+void AddLayers(CKesuData& d, std::initializer_list<LayerValues> layers) {
+  for (const LayerValues& l : layers) {
+    CKesuData::CSoilLayer layer;
+    layer.sd = l.sd;
+    layer.gamma = l.gamma;
+    layer.wdu = l.wdu;
+    layer.deltax = l.deltax;
+    d.schichten.Add(layer);
+  }
+}
 
 // The polygons drawn with a fill: (colour, fill kind) in painting order.
 std::vector<std::pair<int, int>> Fills(const std::vector<Item>& items) {
@@ -185,18 +202,8 @@ TEST_F(WallSketchTest, TheSmallFixturesDrawCleanly) {
        }},
       {"five_layers",
        [](CKesuData& d) {
-         const struct {
-           double sd, gamma, wdu, deltax;
-         } layers[] = {{0.5, 0, 25, 0}, {0.8, 18, 28, 5}, {0.7, 19, 0, -5}, {0.6, 20, 32, 0}, {2.0, 21, 35, 0}};
          d.schichten.RemoveAll();
-         for (const auto& l : layers) {
-           CKesuData::CSoilLayer layer;
-           layer.sd = l.sd;
-           layer.gamma = l.gamma;
-           layer.wdu = l.wdu;
-           layer.deltax = l.deltax;
-           d.schichten.Add(layer);
-         }
+         AddLayers(d, {{0.5, 0, 25, 0}, {0.8, 18, 28, 5}, {0.7, 19, 0, -5}, {0.6, 20, 32, 0}, {2.0, 21, 35, 0}});
        }},
       {"five_layers_short",
        [](CKesuData& d) {
@@ -308,19 +315,9 @@ TEST_F(WallSketchTest, AVanishinglyThinLayerUnderANegativeWallHeightDrawsCleanly
   g.gela_neigung = nan;
   g.mitberme = TRUE;
   data_.tal.tiefe_tal = 0.09912109375;
-  const struct {
-    double sd, gamma, wdu, deltax;
-  } layers[] = {{2.1219957905e-314, 0.03564453125, 87.8759765625, 138.7451171875},
-                {-1.3631157205844454e57, nan, nan, nan},
-                {nan, nan, nan, nan}};
-  for (const auto& l : layers) {
-    CKesuData::CSoilLayer layer;
-    layer.sd = l.sd;
-    layer.gamma = l.gamma;
-    layer.wdu = l.wdu;
-    layer.deltax = l.deltax;
-    data_.schichten.Add(layer);
-  }
+  AddLayers(data_, {{2.1219957905e-314, 0.03564453125, 87.8759765625, 138.7451171875},
+                    {-1.3631157205844454e57, nan, nan, nan},
+                    {nan, nan, nan, nan}});
   CSteuValues& s = data_.steu;
   s.bemassung2d = s.lasten2d = s.grundwasser2d = TRUE;
   s.erdreich2d = s.schichten2d = FALSE;
