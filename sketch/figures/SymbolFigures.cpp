@@ -132,8 +132,9 @@ void CSketchTool::DrawBrickPattern2D(CVistrel2D* c, double x1, double y1, double
 }
 
 void CSketchTool::DrawSquareBar3D(CVistrel3D* c, double x, double y, double z1, double z2, double side, bool draw) {
-  // A bar of no length is no body: the control refuses such a sweep.
-  if (!c || !draw || !Finite({x, y, z1, z2, side}) || z1 == z2) return;
+  // A bar of no length still goes to the control, which lays its section
+  // flat at that depth.
+  if (!c || !draw || !Finite({x, y, z1, z2, side})) return;
   DrawExtrusion3D(c, {{x - side / 2, y}, {x + side / 2, y}, {x + side / 2, y - side}, {x - side / 2, y - side}}, z1,
                   z2);
 }
@@ -181,7 +182,10 @@ void CSketchTool::DrawSmiley2D(CVistrel2D* c, double x, double y, double size, b
 }
 
 void CSketchTool::DrawSmiley3D(CVistrel3D* c, XYZ centre, double size, bool setupView, bool refresh) {
-  if (!c || !Finite(centre) || !std::isfinite(size) || size == 0) return;
+  // A face of size 0 has no circles to draw; the view is set up, the
+  // colours pass through the style and the control is refreshed all the
+  // same.
+  if (!c || !Finite(centre) || !std::isfinite(size)) return;
   if (setupView) {
     c->SetDisplayFlags(0, 1, 1);
     c->SetBackgroundColor(static_cast<long>(g_SketchColors[kSketchWhite]));

@@ -3,6 +3,7 @@
 // zigzag path, against the call logs, the display list and the 3D scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -284,6 +285,35 @@ TEST_F(SymbolsTest, RoundFacesBarsAndPolygonFieldBolts) {
   CSketchTool::MakeZigzagPath(&zigzag, MakeXY(60, -60), MakeXY(90, -20), 6, 6);
   tool_.DrawPolyline2D(&v2_, zigzag);
   SaveGallery2D("sketch_symbols.png");
+}
+
+// A bar between equal depths and a round face of size 0 still talk to the
+// control: the bar's section is swept (and laid flat by the control), the
+// face sets up the view, passes its colours and refreshes without drawing
+// a circle.
+TEST_F(SymbolsTest, FlatBarsAndEmptyFacesStillReachTheControl) {
+  Shown();
+  tool_.DrawSquareBar3D(&v3_, 2, 1, 3, 3, 2, true);
+  std::vector<std::string> calls = Calls();
+  const std::vector<std::string> sweeps = Only(calls, "ExtrudeContour");
+  ASSERT_EQ(sweeps.size(), 1u);
+  EXPECT_EQ(sweeps[0].substr(0, sweeps[0].rfind(']') + 1), "ExtrudeContour([0 0 3], [0 0 3]");
+  const vistrel3d::Scene& flat = Shown();
+  EXPECT_EQ(flat.lines.size(), 4u);
+  for (const auto& l : flat.lines) EXPECT_FLOAT_EQ(l.a.z, 3.0f);
+  EXPECT_EQ(Refused(), 0);
+
+  tool_.m_Style.lineColor = 0x123456;
+  tool_.DrawSmiley3D(&v3_, MakeXYZ(0, 0, 0), 0, true, true);
+  std::vector<std::string> names = CallNames();
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), "SetDisplayFlags");
+  EXPECT_EQ(names[1], "SetBackgroundColor");
+  EXPECT_EQ(std::count(names.begin(), names.end(), "SetStyle"), 7);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "ExtrudeContour"), 0);
+  EXPECT_EQ(names.back(), "Refresh");
+  EXPECT_EQ(tool_.m_Style.lineColor, 0xC04040u);
+  EXPECT_EQ(Refused(), 0);
 }
 
 }  // namespace
