@@ -280,17 +280,20 @@ void CSketchTool::DrawGroupedColumns2D(CVistrel2D* c, XY p1, XY p2, std::vector<
   const double n = static_cast<double>(columns.size());
   const double xmin = std::min(p1.x, p2.x), ymin = std::min(p1.y, p2.y);
   const double W = std::fabs(p2.x - p1.x), H = std::fabs(p2.y - p1.y);
+  // The columns stand width / (count - 1) apart, the first and the last
+  // centred on the box's sides, each 0.9 of that wide; a single column
+  // takes the whole width.
   const double cell = n > 1 ? W / (n - 1) : W;
-  const double k = n > 1 ? (n - 1) / n : 1.0;
   const float th = textHeight > 0 ? static_cast<float>(textHeight) : m_Style.textHeight;
   for (size_t i = 0; i < columns.size(); ++i) {
     const SketchColumn& col = columns[i];
-    const double x0 = xmin + static_cast<double>(i) * cell * k + 0.05 * cell * k, x1 = x0 + 0.9 * cell * k;
+    const double centre = n > 1 ? xmin + static_cast<double>(i) * cell : xmin + W / 2;
+    const double x0 = centre - 0.45 * cell, x1 = centre + 0.45 * cell;
     m_Style.lineKind = 0;
     m_Style.fillKind = 0;
     DrawRectangle2D(c, x0, ymin, x1, ymin + col.value * H);
     for (double y : {col.lower, col.upper}) DrawLine2D(c, x0, ymin + y * H, x1, ymin + y * H);
-    for (double v : col.values) DrawLine2D(c, (x0 + x1) / 2 - 0.1 * cell * k, ymin + v * H, (x0 + x1) / 2 + 0.1 * cell * k, ymin + v * H);
+    for (double v : col.values) DrawLine2D(c, centre - 0.1 * cell, ymin + v * H, centre + 0.1 * cell, ymin + v * H);
     const CString label = DoubleToString(col.group, 0);
     const float keep = m_Style.textHeight;
     m_Style.textHeight = th;

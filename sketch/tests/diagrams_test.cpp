@@ -2,6 +2,7 @@
 // limit bar chart, the moment diagram, the slope triangle, the grouped
 // columns and the envelope diagram, checked through the display list.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -180,8 +181,8 @@ TEST_F(DiagramsTest, MomentDiagramColumnsAndSlopeTriangle) {
   const Case cases[] = {
       {"one column", {{1, {}, 0, 0, 4}}, {{0.5, 0, 9.5, 10}}},
       {"two groups", {{1, {}, 0, 0, 2}, {1, {}, 0, 0, 4}, {2, {}, 0, 8, 0}},
-       // cells of 5 shrunk by 2 / 3 so that three fit: 3 wide from 1/6, 3.5, 6.83
-       {{1.0 / 6, 0, 0, 5}, {3.5, 0, 0, 10}, {6 + 5.0 / 6, 0, 0, 0}}},
+       // 10 / (3 - 1) = 5 apart from side to side, 4.5 wide: from -2.25, 2.75, 7.75
+       {{-2.25, 0, 0, 5}, {2.75, 0, 0, 10}, {7.75, 0, 0, 0}}},
       {"a group of zeros stays unscaled", {{1, {}, 0, 0, 0}}, {{0.5, 0, 9.5, 0}}},
   };
   for (const Case& c : cases) {
@@ -191,6 +192,8 @@ TEST_F(DiagramsTest, MomentDiagramColumnsAndSlopeTriangle) {
     ASSERT_EQ(rects.size(), 2 * c.columns.size()) << c.what;
     for (size_t i = 0; i < c.rects.size(); ++i) {
       EXPECT_NEAR(rects[2 * i].args[0], c.rects[i][0], 1e-9) << c.what << i;
+      EXPECT_NEAR(rects[2 * i].args[2] - rects[2 * i].args[0], 9.0 / std::max<double>(1, c.rects.size() - 1), 1e-9)
+          << c.what << i;
       EXPECT_NEAR(rects[2 * i].args[3], c.rects[i][3], 1e-9) << c.what << i;
     }
     EXPECT_EQ(rects[0].pen.colour, 0xD4D4D4) << c.what;
@@ -254,7 +257,7 @@ TEST_F(DiagramsTest, Gallery) {
                             "", "1.30", -1, 0);
   tool_.DrawMomentDiagram2D(&v2_, {0, -2}, {10, -2}, 5, 2, 1.5, true, 0xFFDAB5, "A", "B", 0.5, true);
   tool_.DrawSlopeTriangle2D(&v2_, {20, -8}, {26, -2}, 3, 2, 0, 0, 0.6);
-  tool_.DrawGroupedColumns2D(&v2_, {28, -8}, {36, -2},
+  tool_.DrawGroupedColumns2D(&v2_, {30, -8}, {36, -2},
                              {{1, {0.5, 1.5}, 0.2, 1.8, 1}, {1, {1}, 0.5, 1.5, 2}, {2, {3}, 1, 4, 3}}, {0, 0}, {0, 0},
                              0, 0, 0.6);
   tool_.ResetStyles();
