@@ -308,7 +308,7 @@ class CSketchTool {
   void DrawBarChart2D(CVistrel2D* c, XY p1, XY p2, double t, double v, std::vector<SketchBar> bars, CString title,
                       CString sideTitle, double barWidth, double gap, bool showReference, bool showAxisTexts);
   // A scale of three sections along one edge (side 1 right, 2 bottom,
-  // 3 left from y1, 4 left from y2) labelled with v, 2/3 v and 1/3 v, and a
+  // 3 left from y1, 4 left from y2) labelled with v, 0.666 v and 0.333 v, and a
   // line across the rectangle for each positive marker.
   void DrawValueScale2D(CVistrel2D* c, XY p1, XY p2, int side, double t, double v,
                         std::vector<SketchScaleMarker> markers, CString axisText, CString title);
