@@ -150,8 +150,8 @@ XYPair CSketchTool::DrawFoundationSketch3D(CVistrel3D* c, CVistrel2D* c2, double
     tool.m_Style.lineKind = 0;
     tool.m_Style.fillKind = fillKind;
     tool.ApplyStyle3D(c);
-    // A block of no depth is no body: the control refuses such a sweep.
-    if (a != 0) tool.DrawExtrusion3D(c, std::move(outline), 0, -a);
+    // A block of no depth still shows: the control lays its outline flat.
+    tool.DrawExtrusion3D(c, std::move(outline), 0, -a);
   };
   body(g_DrawingColors[12], 0, {q[10], q[7], q[8], q[9]});
   body(0xC04040, 1, {q[0], q[6], q[7], q[10]});
@@ -176,14 +176,16 @@ XYPair CSketchTool::DrawFoundationSketch3D(CVistrel3D* c, CVistrel2D* c2, double
 
 void CSketchTool::DrawTaperedSection2D(CVistrel2D* c, XY p1, XY p2, double h1, double h2, double L1, double L2,
                                        CString text1, CString text2, double textHeight) {
-  if (!c || (h1 == 0 && h2 == 0) || !(L1 > 0) || !(L2 > 0)) return;
-  if (!Finite({p1.x, p1.y, p2.x, p2.y, h1, h2, L1, L2, textHeight})) return;
+  if (!c || !Finite({p1.x, p1.y, p2.x, p2.y, h1, h2, L1, L2, textHeight})) return;
   const double w = p2.x - p1.x, xs = p1.x + 0.2 * w;
   const bool sameSide = (h1 > 0) == (h2 > 0);
   const double g = sameSide ? std::max(std::fabs(h1), std::fabs(h2)) : std::fabs(h1) + std::fabs(h2);
   const double sy = (p2.y - p1.y) / L1, sx = (p2.x - xs) / ((L1 / L2) * g);
   const CString T1 = DoubleToString(L1, 2) + " m", T2 = DoubleToString(L2, 2) + " m";
   const double d1 = sx * h1, d2 = sx * h2, ye = p1.y + sy * L1 - sy * L2;
+  // No height, or no width on either side, leaves no scale: the points
+  // would not be numbers.
+  if (!Finite({sy, sx, d1, d2, ye})) return;
   const double A = d1 > 0 ? (d2 > 0 ? p2.x : xs + d1) : (d2 > 0 ? p2.x - std::fabs(d1) : xs);
   const XY Pa{A, p2.y}, Pb{A, p1.y}, Pd{A - d1, p2.y}, Pe{A - d2, ye}, Pf{A, ye};
   // Where the taper Pd-Pe meets the bottom line.

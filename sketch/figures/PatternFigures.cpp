@@ -87,10 +87,12 @@ void CSketchTool::DrawPerforatedDisc2D(CVistrel2D* c, XY p1, XY p2, double /*gri
 
 void CSketchTool::DrawPerforatedPlate2D(CVistrel2D* c, double x1, double y1, double x2, double y2, double w, double h,
                                         int flags, int rows) {
-  if (!c || !(w > 0) || !(h > 0) || !Finite({x1, y1, x2, y2, w, h})) return;
-  sketchfig::KeptStyle2D kept(*this, c);
+  if (!c || !Finite({x1, y1, x2, y2, w, h})) return;
   const double k = std::min(std::fabs(x2 - x1) / w, std::fabs(y2 - y1) / h);
   const double pw = k * w, ph = k * h;
+  // A plate of no width and no height has no scale to fit it by.
+  if (!Finite({k, pw, ph})) return;
+  sketchfig::KeptStyle2D kept(*this, c);
   const XY at = Place(x1, y1, x2, y2, pw, ph, flags);
   m_Style.lineColor = 0;
   m_Style.fillColor = 0xD4D4D4;
@@ -107,12 +109,13 @@ void CSketchTool::DrawPerforatedPlate2D(CVistrel2D* c, double x1, double y1, dou
 
 void CSketchTool::DrawTSection2D(CVistrel2D* c, XY p1, XY p2, double s1, double s2, double s3, double s4, int pattern,
                                  int groups, int perRow, double f, double g, double h) {
-  if (!c || !(s1 > 0 && s2 > 0 && s3 > 0 && s4 > 0) || !Finite({p1.x, p1.y, p2.x, p2.y, s1, s2, s3, s4, f, g, h}))
-    return;
+  if (!c || !Finite({p1.x, p1.y, p2.x, p2.y, s1, s2, s3, s4, f, g, h})) return;
   const double W = std::fabs(p2.x - p1.x), H = std::fabs(p2.y - p1.y);
   const double B = MinOfN(4, W / s1, W / s3, H / s2, H / s4);
   const double d = std::min(2.5 * g + h, f) * B;
   s1 *= B, s2 *= B, s3 *= B, s4 *= B, g *= B, f *= B;
+  // Sizes of 0 all round (or a box of none) leave no scale to fit by.
+  if (!Finite({B, d, s1, s2, s3, s4, g, f})) return;
   const double cx = MidValue(p1.x, p2.x);
   const XY G{cx - s1 / 2, p1.y}, P2{G.x, p1.y + s2}, P3{cx - s3 / 2, P2.y}, P4{P3.x, P2.y + s4};
   const XY P5{P4.x + s3, P4.y}, P6{P5.x, P2.y}, P7{G.x + s1, P2.y}, P8{P7.x, p1.y};

@@ -221,7 +221,9 @@ class CSketchTool {
   void DrawExtrudedFigure3DAt(CVistrel3D* c, XY p1, XY p2, double e, double f, int value, COLORREF color, double size,
                               double tolerance, double vx, double vy, double vz, double G, double H, double I,
                               bool flag);
-  // A cylinder or truncated cone from p1 (diameter d2) to p2 (diameter d1).
+  // A cylinder or truncated cone, diameter d2 at the lower of the two
+  // points and d1 at the higher (p1 and p2 as given when they do not rise
+  // together in every coordinate).
   void DrawFrustum3D(CVistrel3D* c, XYZ p1, XYZ p2, float d1, float d2, int segments);
   // Chains of frustums (of boxes of depth t) from p2 towards p1, halving the
   // remaining way at each step: d1 at p2, d2 half way, then sizes growing
@@ -308,7 +310,7 @@ class CSketchTool {
   void DrawBarChart2D(CVistrel2D* c, XY p1, XY p2, double t, double v, std::vector<SketchBar> bars, CString title,
                       CString sideTitle, double barWidth, double gap, bool showReference, bool showAxisTexts);
   // A scale of three sections along one edge (side 1 right, 2 bottom,
-  // 3 left from y1, 4 left from y2) labelled with v, 2/3 v and 1/3 v, and a
+  // 3 left from y1, 4 left from y2) labelled with v, 0.666 v and 0.333 v, and a
   // line across the rectangle for each positive marker.
   void DrawValueScale2D(CVistrel2D* c, XY p1, XY p2, int side, double t, double v,
                         std::vector<SketchScaleMarker> markers, CString axisText, CString title);

@@ -154,7 +154,8 @@ TEST_F(Bodies3DTest, RoundBodiesHalveTheirSegmentsAndNegateTheIdsWithoutSolidFac
   tool_.DrawFrustum3D(&v3_, MakeXYZ(1, 0, 5), MakeXYZ(0, 2, 0), 1, 3, 16);
   sweep = Sweeps();
   ASSERT_EQ(sweep.size(), 1u);
-  // From p1 to p2 as given, d2 at the start.
+  // The corners of the points' box would span another diagonal: from p1
+  // to p2 as given, d2 at the start.
   EXPECT_EQ(sweep[0].substr(0, sweep[0].rfind(']') + 1), "ExtrudeContour([1 0 5], [0 2 0]");
   const auto [start, end] = Ids(sweep[0]);
   EXPECT_LT(start, 0);
@@ -162,6 +163,15 @@ TEST_F(Bodies3DTest, RoundBodiesHalveTheirSegmentsAndNegateTheIdsWithoutSolidFac
   EXPECT_EQ(Contour(start).size(), 16u);
   EXPECT_NEAR(Radius(start), 1.5, 1e-6);
   EXPECT_NEAR(Radius(end), 0.5, 1e-6);
+
+  // Points that fall together in every coordinate: from the lowest to the
+  // highest corner, which is the same segment; d2 at the lower end.
+  tool_.m_Style.solid = 1;
+  tool_.DrawFrustum3D(&v3_, MakeXYZ(2, 3, 0), MakeXYZ(0, 0, 0), 1, 3, 16);
+  sweep = Sweeps();
+  ASSERT_EQ(sweep.size(), 1u);
+  EXPECT_EQ(sweep[0].substr(0, sweep[0].rfind(']') + 1), "ExtrudeContour([0 0 0], [2 3 0]");
+  EXPECT_NEAR(Radius(Ids(sweep[0]).first), 1.5, 1e-6);
 }
 
 TEST_F(Bodies3DTest, TaperedChainsHalveTheWayAndGrowWithTheSquareRoot) {

@@ -120,6 +120,12 @@ TEST_F(FoundationTest, ThreeDimensionalSketchTakesItsTextHeightFromThe2DControl)
   EXPECT_TRUE(Items2D(Kind::Line).empty()) << "the 2D control is cleared again";
   SavePicture3D("sketch_foundation_3d.png");
   EXPECT_EQ(Refused(), 0);
+
+  // A block of no depth is still drawn, its three outlines laid flat.
+  Calls();
+  tool_.DrawFoundationSketch3D(&v3_, nullptr, 0, 40, 60, 0.2, 0.1, 5, 10, 30, true, true, 2);
+  EXPECT_EQ(Only(Calls(), "ExtrudeContour").size(), 3u);
+  EXPECT_EQ(Refused(), 0);
   EXPECT_EQ(tool_.DrawFoundationSketch3D(nullptr, &v2_, 100, 40, 60, 0, 0, 5, 10, 30, true, true, 2).p2.y, 0);
 }
 
@@ -152,9 +158,11 @@ TEST_F(FoundationTest, TaperedSectionInTwoShadesWithItsDimensions) {
       // The horizontal ones have length 0 then, and the toolkit skips them.
       {"no width: no dimensions", {0, 6}, 2, 1, 3, 1, 0},
       {"no widths: no scale", {10, 6}, 0, 0, 3, 1, 0},
-      {"no height", {10, 6}, 2, 1, 0, 1, 0},
-      {"no upper height", {10, 6}, 2, 1, 3, 0, 0},
-      {"negative height", {10, 6}, 2, 1, 3, -1, 0},
+      {"no height: no scale", {10, 6}, 2, 1, 0, 1, 0},
+      // The section narrows to nothing; of the four only the full height
+      // keeps a length.
+      {"no upper height: drawn, one dimension", {10, 6}, 2, 1, 3, 0, 1},
+      {"negative upper height: drawn with all four", {10, 6}, 2, 1, 3, -1, 4},
   };
   for (const Case& c : cases) {
     Fresh2D();

@@ -180,6 +180,14 @@ TEST_F(ShapesTest, DiscHolesPlatesAndPlacement) {
   EXPECT_TRUE(DotCentres().empty());
   EXPECT_NEAR(Items2D(Kind::Rectangle).at(0).args[0], 6, 1e-9);
   EXPECT_EQ(tool_.m_Style.fillKind, 0) << "restored";
+  // A plate of no width is fitted by its height alone; one of no size at
+  // all has no scale and is not drawn.
+  Fresh2D();
+  tool_.DrawPerforatedPlate2D(&v2_, 0, 0, 20, 10, 0, 5, 0, 0);
+  ExpectPoints(Items2D(Kind::Rectangle).at(0), {0, 0, 0, 10}, "no width");
+  Fresh2D();
+  tool_.DrawPerforatedPlate2D(&v2_, 0, 0, 20, 10, 0, 0, 0, 2);
+  EXPECT_TRUE(Calls2D().empty());
 }
 
 TEST_F(ShapesTest, BarGroupsTSectionsAndZigzagStrips) {
@@ -228,8 +236,18 @@ TEST_F(ShapesTest, BarGroupsTSectionsAndZigzagStrips) {
   ASSERT_EQ(edges.size(), 7u);
   for (const Item& e : edges) EXPECT_FALSE(e.args[1] == 10 && e.args[3] == 10) << "the top edge stays open";
   ExpectPoints(Items2D(Kind::Polygon).at(0), {0, 0, 0, 4, 5, 4, 5, 10, 15, 10, 15, 4, 20, 4, 20, 0}, "section");
+  // A lower part of no width still leaves a scale (10 / 6, from the upper
+  // height): the section stands on the middle with a bare upper part.
   Fresh2D();
-  tool_.DrawTSection2D(&v2_, {0, 0}, {20, 10}, 0, 4, 10, 6, 1, 5, 2, 2, 0.5, 0.5);
+  tool_.DrawTSection2D(&v2_, {0, 0}, {20, 10}, 0, 4, 10, 6, 1, 0, 2, 2, 0.5, 0.5);
+  const double k = 10.0 / 6;
+  ExpectPoints(Items2D(Kind::Polygon).at(0),
+               {10, 0, 10, 4 * k, 10 - 5 * k, 4 * k, 10 - 5 * k, 10 * k, 10 + 5 * k, 10 * k, 10 + 5 * k, 4 * k, 10,
+                4 * k, 10, 0},
+               "no lower width");
+  // No sizes at all: no scale, nothing drawn.
+  Fresh2D();
+  tool_.DrawTSection2D(&v2_, {0, 0}, {20, 10}, 0, 0, 0, 0, 1, 5, 2, 2, 0.5, 0.5);
   EXPECT_TRUE(Calls2D().empty());
 
   // The zigzag strip: teeth outwards on both sides, cross lines.
