@@ -142,14 +142,11 @@ void CSketchTool::DrawFrustum3D(CVistrel3D* c, XYZ p1, XYZ p2, float d1, float d
   const bool edges = m_Style.solid == 0;
   const long id1 = AddContour(c, Circle(d1, n), edges);
   const long id2 = AddContour(c, Circle(d2, n), edges);
-  // From the lowest to the highest corner of the points' box, which is
-  // the segment itself while the points rise (or fall) together in every
-  // coordinate. Otherwise the corners span another diagonal of the box,
-  // and the body goes from p1 to p2 as given.
-  const bool together =
-      (p1.x <= p2.x && p1.y <= p2.y && p1.z <= p2.z) || (p1.x >= p2.x && p1.y >= p2.y && p1.z >= p2.z);
-  const XYZ from = together ? MakeXYZ(std::min(p1.x, p2.x), std::min(p1.y, p2.y), std::min(p1.z, p2.z)) : p1;
-  const XYZ to = together ? MakeXYZ(std::max(p1.x, p2.x), std::max(p1.y, p2.y), std::max(p1.z, p2.z)) : p2;
+  // The control takes the body between the lowest and the highest corner
+  // of the points' box; for an axis-parallel body (every caller's) that is
+  // the segment itself.
+  const XYZ from = MakeXYZ(std::min(p1.x, p2.x), std::min(p1.y, p2.y), std::min(p1.z, p2.z));
+  const XYZ to = MakeXYZ(std::max(p1.x, p2.x), std::max(p1.y, p2.y), std::max(p1.z, p2.z));
   Sweep(c, from, to, id2, id1);
 }
 

@@ -154,9 +154,9 @@ TEST_F(Bodies3DTest, RoundBodiesHalveTheirSegmentsAndNegateTheIdsWithoutSolidFac
   tool_.DrawFrustum3D(&v3_, MakeXYZ(1, 0, 5), MakeXYZ(0, 2, 0), 1, 3, 16);
   sweep = Sweeps();
   ASSERT_EQ(sweep.size(), 1u);
-  // The corners of the points' box would span another diagonal: from p1
-  // to p2 as given, d2 at the start.
-  EXPECT_EQ(sweep[0].substr(0, sweep[0].rfind(']') + 1), "ExtrudeContour([1 0 5], [0 2 0]");
+  // The control receives the corners of the points' box, not the points,
+  // d2 at the lower corner.
+  EXPECT_EQ(sweep[0].substr(0, sweep[0].rfind(']') + 1), "ExtrudeContour([0 0 0], [1 2 5]");
   const auto [start, end] = Ids(sweep[0]);
   EXPECT_LT(start, 0);
   EXPECT_LT(end, 0);
