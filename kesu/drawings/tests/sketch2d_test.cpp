@@ -165,6 +165,7 @@ TEST_F(WallSketchTest, LayerBoundariesAndColoursFollowTheUnitWeight) {
     EXPECT_EQ(HasFill(items, static_cast<int>(params.colors.Layer(i)), 0), gammas[i] > 0);
   }
   EXPECT_TRUE(drawn(4));
+  Save2D("layer_weights_2d");
   ExpectCleanCalls();
 }
 
