@@ -73,8 +73,8 @@ struct CKesuData::CWallSketchOutline {
   std::vector<XY> chain;
   std::vector<CSketchLoad> surfaceLoads;  // area and strip loads
   std::vector<CSketchLoad> lineLoads;
-  // The largest vertical value of all loads and of their horizontal
-  // values' magnitudes: the reference of the load arrows.
+  // The largest vertical value of the area and strip loads: the reference
+  // of the load arrows.
   double largestLoad = 0;
 };
 
@@ -94,6 +94,14 @@ double MeasureSketchScale(CVistrel2D* control, double width, double height, doub
 // parallel or degenerate lines.
 XY IntersectLines(XY a1, XY a2, XY b1, XY b2);
 bool IsFinite(XY p);
+
+// The value the load arrows of both views are measured against: the
+// outline's largest load. Line loads and horizontal values are drawn with
+// it, so at the reference length; without an area or strip load pushing
+// down it would be 0 and they would not show (or, in 3D, stretch to their
+// own value in metres): then the largest of the loads' own values stands
+// in.
+double LoadArrowReference(const CKesuData::CWallSketchOutline& o);
 
 // The wall's polygons shared by the 2D and 3D sketch.
 std::vector<XY> WallPolygon(const CKesuData::CWallSketchOutline& o);

@@ -54,7 +54,10 @@ void CKesuData::RefreshSketches(int option) {
       }
     }
   });
-  // Each graph that exists is repainted, whatever was drawn.
+  // The preview wires its three graphs in together: with the 2D graph set,
+  // all three are repainted, whatever was drawn. Each is still checked, so
+  // that a graph without a window is passed over rather than crashed on.
+  if (m_pGraph2D == nullptr) return;
   for (CWnd* graph : {static_cast<CWnd*>(m_pGraph2D), static_cast<CWnd*>(m_pGraph3D),
                       static_cast<CWnd*>(m_pGraphResult)}) {
     if (graph != nullptr && graph->m_hWnd != nullptr) graph->InvalidateRect(nullptr, TRUE);

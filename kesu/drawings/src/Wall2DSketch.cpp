@@ -125,11 +125,12 @@ void CKesuData::Draw2DSketch(int option) {
     tool.SetFill2D(c, colours.groundBand, 1);
     tool.DrawPolygon2D(c, ground);
 
-    // Layer boundaries and colours; a layer without soil has neither.
+    // Layer boundaries and colours: a layer of unit weight 0 has neither,
+    // one of a negative weight its boundary only.
     const size_t lines = outline.layerLeft.size();
     tool.SetLine2D(c, colours.layerLine, 0);
     for (size_t i = 0; i < lines; ++i) {
-      if (i < layers.size() && !layers[i].HasSoil()) continue;
+      if (i < layers.size() && layers[i].gamma == 0) continue;
       tool.DrawLine2D(c, outline.layerLeft[i].x, outline.layerLeft[i].y, outline.layerRight[i].x,
                       outline.layerRight[i].y);
     }
@@ -219,14 +220,8 @@ void CKesuData::Draw2DSketch(int option) {
 
     if (steu.lasten2d) {
       // Line loads and horizontal values are drawn with the reference value,
-      // so at the reference length. Without an area or strip load pushing
-      // down the reference would be 0 and they would not show at all: then
-      // the largest of their own values stands in.
-      double R = outline.largestLoad;
-      if (!(R > 0)) {
-        for (const auto* loads : {&outline.surfaceLoads, &outline.lineLoads})
-          for (const CSketchLoad& load : *loads) R = std::max({R, load.v1, std::fabs(load.h)});
-      }
+      // so at the reference length.
+      const double R = kesu_drawings::LoadArrowReference(outline);
       const double length = p.D(47);
       // The horizontal part of a load at `at`: pushing towards the valley
       // for a positive value, towards the mountain for a negative one.

@@ -161,16 +161,17 @@ void CKesuData::Draw3DSketch(int option) {
     DrawBody(c, soil, colours.soil3D, -0.06, -W + 0.06, !steu.erdreich3d);
 
     if (steu.lasten3d) {
-      const double R = outline.largestLoad;
+      // Measured as in the 2D sketch: horizontal values and line loads are
+      // drawn with the reference value, so at the reference size.
+      const double R = kesu_drawings::LoadArrowReference(outline);
       const double size = p.D(48);
       const double nearZ = 0.02, farZ = -W - 0.02;
       auto horizontal = [&](const CSketchLoad& load, XY at) {
         if (load.h > 0) {
-          tool.DrawLineLoad3D(c, At(at, farZ), At(at, nearZ), R, size, load.h, load.h, MakeXYZ(-1, 0, 0), "", "", -1);
+          tool.DrawLineLoad3D(c, At(at, farZ), At(at, nearZ), R, size, R, R, MakeXYZ(-1, 0, 0), "", "", -1);
         } else if (load.h < 0) {
           const XY shifted{at.x + size, at.y};
-          tool.DrawLineLoad3D(c, At(shifted, farZ), At(shifted, nearZ), R, size, -load.h, -load.h, MakeXYZ(1, 0, 0),
-                              "", "", -1);
+          tool.DrawLineLoad3D(c, At(shifted, farZ), At(shifted, nearZ), R, size, R, R, MakeXYZ(1, 0, 0), "", "", -1);
         }
       };
       for (const CSketchLoad& load : outline.surfaceLoads) {
@@ -185,8 +186,7 @@ void CKesuData::Draw3DSketch(int option) {
       for (const CSketchLoad& load : outline.lineLoads) {
         if (!Drawable(load.p1)) continue;
         if (load.v1 != 0) {
-          tool.DrawLineLoad3D(c, At(load.p1, farZ), At(load.p1, nearZ), R, size, load.v1, load.v1, MakeXYZ(0, -1, 0),
-                              "", "", -1);
+          tool.DrawLineLoad3D(c, At(load.p1, farZ), At(load.p1, nearZ), R, size, R, R, MakeXYZ(0, -1, 0), "", "", -1);
         }
         horizontal(load, load.p1);
       }

@@ -22,6 +22,14 @@ XY IntersectLines(XY a1, XY a2, XY b1, XY b2) {
   return XY{a1.x + t * rx, a1.y + t * ry};
 }
 
+double LoadArrowReference(const CKesuData::CWallSketchOutline& o) {
+  double R = o.largestLoad;
+  if (R > 0) return R;
+  for (const auto* loads : {&o.surfaceLoads, &o.lineLoads})
+    for (const CKesuData::CSketchLoad& load : *loads) R = std::max({R, load.v1, std::fabs(load.h)});
+  return R;
+}
+
 }  // namespace kesu_drawings
 
 using kesu_drawings::IntersectLines;

@@ -82,57 +82,77 @@ double ClampWaterDepth(double depth) {
 void CKesuData::BuildWallSketchParams(CWallSketchParams& params) {
   InitSketchColors(params.colors);
   CWallSketchParams& p = params;
-  p.hw = SketchLength(geom.wand_hw.GetValue());
-  p.bv = SketchLength(geom.fund_bv.GetValue());
-  p.bm = SketchLength(geom.fund_bm.GetValue());
-  p.bh = SketchLength(geom.fund_bh.GetValue());
-  p.dwo = SketchLength(geom.wand_dwo.GetValue() / 100.0);
-  p.dwu = SketchLength(geom.wand_dwu.GetValue() / 100.0);
-  p.dv = SketchLength(geom.fund_dv.GetValue() / 100.0);
-  p.dm = SketchLength(geom.fund_dm.GetValue() / 100.0);
-  p.dh = SketchLength(geom.fund_dh.GetValue() / 100.0);
-  p.ba = SketchLength(geom.berme_abstand.GetValue());
-  p.bd = SketchLength(geom.berme_dicke.GetValue());
-  p.bn = SketchAngle(geom.berme_neigung.GetValue());
-  p.gn = SketchAngle(geom.gela_neigung);
-  p.sn = SketchAngle(geom.fund_sohlneigung.GetValue());
-  p.ttal = SketchLength(tal.tiefe_tal.GetValue());
-  p.tgt = SketchLength(bome.tgv.GetValue());
-  p.tgb = SketchLength(bome.tgh.GetValue());
-
-  p.tgt = ClampWaterDepth(p.tgt);
-  p.tgb = ClampWaterDepth(p.tgb);
+  // The values as entered (a value that is not a number counts as not
+  // entered), angles in radians: the groundwater rules and the labels work
+  // on these, so that a label reads what was entered. Only the drawing
+  // values are bounded afterwards.
+  auto entered = [](double value) { return std::isfinite(value) ? value : 0.0; };
+  const double hw = entered(geom.wand_hw.GetValue());
+  const double bv = entered(geom.fund_bv.GetValue());
+  const double bm = entered(geom.fund_bm.GetValue());
+  const double bh = entered(geom.fund_bh.GetValue());
+  const double dwo = entered(geom.wand_dwo.GetValue() / 100.0);
+  const double dwu = entered(geom.wand_dwu.GetValue() / 100.0);
+  const double dv = entered(geom.fund_dv.GetValue() / 100.0);
+  const double dm = entered(geom.fund_dm.GetValue() / 100.0);
+  const double dh = entered(geom.fund_dh.GetValue() / 100.0);
+  const double ba = entered(geom.berme_abstand.GetValue());
+  const double bd = entered(geom.berme_dicke.GetValue());
+  const double bnDegrees = entered(geom.berme_neigung.GetValue());
+  const double gnDegrees = entered(geom.gela_neigung);
+  const double snDegrees = entered(geom.fund_sohlneigung.GetValue());
+  double ttal = entered(tal.tiefe_tal.GetValue());
+  double tgt = ClampWaterDepth(entered(bome.tgv.GetValue()));
+  double tgb = ClampWaterDepth(entered(bome.tgh.GetValue()));
   // Water below the foundation is not drawn.
-  const double deepest = p.hw + p.dm + p.bh * std::tan(p.sn);
-  if (p.tgt > deepest) p.tgt = 0;
-  if (p.tgb > deepest) p.tgb = 0;
-  if (p.ttal < 0) p.ttal = 0;
+  const double deepest = hw + dm + bh * std::tan(DegToRad(snDegrees));
+  if (tgt > deepest) tgt = 0;
+  if (tgb > deepest) tgb = 0;
+  if (ttal < 0) ttal = 0;
+
+  p.hw = SketchLength(hw);
+  p.bv = SketchLength(bv);
+  p.bm = SketchLength(bm);
+  p.bh = SketchLength(bh);
+  p.dwo = SketchLength(dwo);
+  p.dwu = SketchLength(dwu);
+  p.dv = SketchLength(dv);
+  p.dm = SketchLength(dm);
+  p.dh = SketchLength(dh);
+  p.ba = SketchLength(ba);
+  p.bd = SketchLength(bd);
+  p.bn = SketchAngle(bnDegrees);
+  p.gn = SketchAngle(gnDegrees);
+  p.sn = SketchAngle(snDegrees);
+  p.ttal = SketchLength(ttal);
+  p.tgt = SketchLength(tgt);
+  p.tgb = SketchLength(tgb);
 
   p.D(35) = 0;
   p.berm = geom.mitberme != 0;
-  p.waterValley = p.tgt > 0;
-  p.waterMountain = p.tgb > 0;
+  p.waterValley = tgt > 0;
+  p.waterMountain = tgb > 0;
   p.unused = false;
 
   // The labels show what was entered; filled values show their symbol.
-  p.lhw = LengthLabel(p.hw, "hw");
-  p.lbv = LengthLabel(p.bv, "bv");
-  p.lbm = LengthLabel(p.bm, "bm");
-  p.lbh = LengthLabel(p.bh, "bh");
-  p.lba = LengthLabel(p.ba, "ba");
-  p.lbd = LengthLabel(p.bd, "bd");
-  p.ltgt = LengthLabel(p.tgt, "tgt");
-  p.ltgb = LengthLabel(p.tgb, "tgb");
-  p.lttal = LengthLabel(p.ttal, "ttal");
-  p.ldv = ThicknessLabel(p.dv, "dv");
-  p.ldm = ThicknessLabel(p.dm, "dm");
-  p.ldh = ThicknessLabel(p.dh, "dh");
-  p.ldwo = ThicknessLabel(p.dwo, "dwo");
-  p.ldwu = ThicknessLabel(p.dwu, "dwu");
-  p.lsn = AngleLabel(p.sn, "sn");
-  p.lgn = AngleLabel(p.gn, "gn");
+  p.lhw = LengthLabel(hw, "hw");
+  p.lbv = LengthLabel(bv, "bv");
+  p.lbm = LengthLabel(bm, "bm");
+  p.lbh = LengthLabel(bh, "bh");
+  p.lba = LengthLabel(ba, "ba");
+  p.lbd = LengthLabel(bd, "bd");
+  p.ltgt = LengthLabel(tgt, "tgt");
+  p.ltgb = LengthLabel(tgb, "tgb");
+  p.lttal = LengthLabel(ttal, "ttal");
+  p.ldv = ThicknessLabel(dv, "dv");
+  p.ldm = ThicknessLabel(dm, "dm");
+  p.ldh = ThicknessLabel(dh, "dh");
+  p.ldwo = ThicknessLabel(dwo, "dwo");
+  p.ldwu = ThicknessLabel(dwu, "dwu");
+  p.lsn = AngleLabel(DegToRad(snDegrees), "sn");
+  p.lgn = AngleLabel(DegToRad(gnDegrees), "gn");
   // A berm inclination that was not entered is labelled "dn".
-  p.lbn = AngleLabel(p.bn, "dn");
+  p.lbn = AngleLabel(DegToRad(bnDegrees), "dn");
 
   // Missing input in proportion to the wall height (or, without one, to
   // the first entered size). The berm inclination takes part in degrees, so
@@ -144,17 +164,17 @@ void CKesuData::BuildWallSketchParams(CWallSketchParams& params) {
     double nominal;
     double* value;
   };
-  double bnDegrees = RadToDeg(p.bn);
+  double bnDrawn = RadToDeg(p.bn);
   const Entry entries[] = {{"bv", 0, &p.bv},    {"bm", 0.6, &p.bm},  {"bh", 0, &p.bh},     {"dv", 0.5, &p.dv},
                            {"dm", 0.7, &p.dm},  {"dh", 0.5, &p.dh},  {"dwo", 0.4, &p.dwo}, {"dwu", 0.6, &p.dwu},
-                           {"hw", 4, &p.hw},    {"ba", 0, &p.ba},    {"bd", 1.25, &p.bd},  {"bn", 30, &bnDegrees},
+                           {"hw", 4, &p.hw},    {"ba", 0, &p.ba},    {"bd", 1.25, &p.bd},  {"bn", 30, &bnDrawn},
                            {"sn", 0, &p.sn},    {"gn", 0, &p.gn},    {"tgt", 0, &p.tgt},   {"tgb", 0, &p.tgb},
                            {"ttal", 0, &p.ttal}};
   for (const Entry& e : entries) defaults.Add(e.name, e.nominal, *e.value);
   defaults.SetReference("hw");
   for (const Entry& e : entries) {
     const double value = defaults.GetValue(e.name);
-    if (e.value != &bnDegrees) *e.value = SketchLength(value);
+    if (e.value != &bnDrawn) *e.value = SketchLength(value);
   }
   // A berm inclination not entered is drawn at 30°.
   p.bn = p.bn != 0 ? p.bn : DegToRad(30.0);

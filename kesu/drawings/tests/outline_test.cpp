@@ -124,6 +124,33 @@ TEST_F(WallSketchData, LabelsAndGroundwaterClampsFollowTheEnteredValues) {
   }
 }
 
+// The drawing keeps lengths and angles within what a sketch can hold, but a
+// label reads the value as entered.
+TEST_F(WallSketchData, LabelsReadTheEnteredValueWhereTheDrawingIsBounded) {
+  data_.geom.wand_hw = 3.0;
+  data_.geom.fund_bv = 20000.0;
+  data_.geom.fund_dm = 2.0e6;
+  data_.geom.gela_neigung = 89.5;
+  data_.geom.berme_neigung = -89.5;
+  const Params p = BuildParams();
+  const struct {
+    const char* name;
+    double drawn, expected;
+    const CString& label;
+    const char* text;
+  } rows[] = {
+      {"bv", p.bv, 1.0e4, p.lbv, "20000.00 m"},
+      {"dm", p.dm, 1.0e4, p.ldm, "2000000.0 cm"},
+      {"gn", p.gn, 89 * kDegToRad, p.lgn, "89.5 °"},
+      {"bn", p.bn, -89 * kDegToRad, p.lbn, "-89.5 °"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_NEAR(row.drawn, row.expected, 1e-12);
+    EXPECT_STREQ(row.label, row.text);
+  }
+}
+
 TEST_F(WallSketchData, WithoutAWallHeightTheFirstEnteredSizeIsTheReferenceOrTheNominalsStand) {
   // dm entered as 1.4 m: twice its nominal, so everything is twice nominal.
   data_.geom.fund_dm = 140.0;

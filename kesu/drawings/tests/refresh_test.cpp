@@ -69,12 +69,19 @@ TEST_F(WallSketchTest, TheRefreshDrawsTheViewOfTheTabShownAndRepaintsEveryGraph)
     EXPECT_TRUE(Invalidated(vr_));
   }
 
-  // Each graph is checked on its own: without the 2D graph the others are
-  // still repainted.
+  // The graphs are repainted only when the 2D graph is set; without the 3D
+  // graph the other two still are.
   data.m_pGraph2D = nullptr;
   ::ValidateRect(v3_.m_hWnd, nullptr);
+  ::ValidateRect(vr_.m_hWnd, nullptr);
   data.RefreshSketches(0);
-  EXPECT_TRUE(Invalidated(v3_));
+  EXPECT_FALSE(Invalidated(v3_));
+  EXPECT_FALSE(Invalidated(vr_));
+  data.m_pGraph2D = &v2_;
+  data.m_pGraph3D = nullptr;
+  data.RefreshSketches(0);
+  EXPECT_TRUE(Invalidated(v2_));
+  EXPECT_TRUE(Invalidated(vr_));
   data.SetPreviewDlg(nullptr);
   ExpectCleanCalls();
 }

@@ -134,6 +134,41 @@ TEST_F(WallSketchTest, EachOptionSwitchesItsPartOfThe2DSketch) {
   ExpectCleanCalls();
 }
 
+// A layer's boundary line and colour follow its unit weight: 0 gives
+// neither, a negative weight the line without colour, a positive one both.
+// The line under the last layer has no weight of its own and is drawn.
+TEST_F(WallSketchTest, LayerBoundariesAndColoursFollowTheUnitWeight) {
+  data_.schichten.RemoveAll();
+  const double gammas[] = {0, -18, 19, 20};
+  AddLayers(data_, {{0.5, gammas[0], 25, 0}, {0.8, gammas[1], 28, 0}, {0.7, gammas[2], 30, 0}, {0.6, gammas[3], 32, 0}});
+  AllOptionsOn(data_);
+  data_.Draw2DSketch(0);
+  const std::vector<Item> items = Items2D();
+  CKesuData::CWallSketchParams params;
+  data_.BuildWallSketchParams(params);
+  CKesuData::CWallSketchOutline outline;
+  data_.BuildWallOutline(outline, params);
+  ASSERT_EQ(outline.layerLeft.size(), 5u);
+  auto drawn = [&](size_t i) {
+    const XY a = outline.layerLeft[i], b = outline.layerRight[i];
+    for (const Item& item : items) {
+      if (item.kind != Kind::Line || item.pen.colour != 0 || item.args.size() < 4) continue;
+      if (std::fabs(item.args[0] - a.x) < 1e-9 && std::fabs(item.args[1] - a.y) < 1e-9 &&
+          std::fabs(item.args[2] - b.x) < 1e-9 && std::fabs(item.args[3] - b.y) < 1e-9)
+        return true;
+    }
+    return false;
+  };
+  for (size_t i = 0; i < std::size(gammas); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(drawn(i), gammas[i] != 0);
+    EXPECT_EQ(HasFill(items, static_cast<int>(params.colors.Layer(i)), 0), gammas[i] > 0);
+  }
+  EXPECT_TRUE(drawn(4));
+  Save2D("layer_weights_2d");
+  ExpectCleanCalls();
+}
+
 TEST_F(WallSketchTest, DrawingTwiceLeavesOnePictureAndOneMenu) {
   AllOptionsOn(data_);
   data_.Draw2DSketch(0);
