@@ -230,11 +230,10 @@ void CKesuData::BuildGabionOutline(CGabionSketchOutline& out, CGabionSketchParam
   Q[21] = XY{Q[0].x + p.ba, Q[0].y + Z};
   Q[22] = XY{Q[2].x + Z, e.y};
   Q[23] = XY{Q[2].x + Z, e.y + p.bd};
-  // The sole's inclination is measured at its mountain-side end: the
-  // heel, or without a foundation the lowest basket's back-bottom corner,
-  // where the angle opens into the backfill, off the basket.
-  Q[24] = mountainFoot;
-  Q[25] = XY{footing ? mountainFoot.x - Z : mountainFoot.x + Z, mountainFoot.y};
+  // The sole's inclination is measured at the heel's bottom corner, also
+  // for a wall whose foundation is not drawn.
+  Q[24] = h1;
+  Q[25] = XY{h1.x - Z, h1.y};
   Q[26] = gs;
   Q[27] = XY{gs.x + Z, gs.y};
   Q[28] = bs;

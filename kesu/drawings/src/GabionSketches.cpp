@@ -87,12 +87,7 @@ void CKesuData::DrawGabion2DSketch(int) {
       dimension(14, 15, p.lbv, 3);
       dimension(15, 16, p.lbm, 7);
       dimension(16, 17, p.lbh, 5);
-      // Without a foundation the wall's sole is its lowest basket's base,
-      // inclined by the baskets' inclination.
-      const bool footing = HasBothFoundationProjections();
-      const double sole = footing ? p.as : p.thetaG;
-      const CString soleLabel = footing || p.thetaG == 0 ? p.las : DoubleToString(RadToDeg(p.thetaG), 1) + " °";
-      tool.DrawAngleDimension2D(c, Q[24], Q[25], -sole, &soleLabel, 15);
+      tool.DrawAngleDimension2D(c, Q[24], Q[25], -p.as, &p.las, 15);
       tool.DrawAngleDimension2D(c, Q[26], Q[27], p.agb, &p.lagb, 16);
       if (p.berm) {
         tool.DrawAngleDimension2D(c, Q[28], Q[29], p.ab, &p.lab, 17);

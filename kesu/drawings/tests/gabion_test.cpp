@@ -171,9 +171,11 @@ TEST_F(GabionData, WithoutAFoundationTheGroundReachesPastTheLowestBasket) {
   EXPECT_GT(o.Q[2].x, back + p.Z);
   EXPECT_LT(o.Q[18].x, front);
   EXPECT_LT(o.Q[30].x, front);
-  // The sole's inclination is measured at the base's back-bottom corner.
-  ExpectNear(o.Q[24], lowest[0].x, lowest[0].y, "sole vertex");
-  ExpectNear(o.Q[25], lowest[0].x + p.Z, lowest[0].y, "sole leg, into the backfill");
+  // The sole's inclination is measured at the heel's bottom corner, also
+  // when the foundation is not drawn: here under the middle of the base.
+  ExpectNear(o.Q[24], o.foundation[4].x, o.foundation[4].y, "sole vertex");
+  ExpectNear(o.Q[25], o.foundation[4].x - p.Z, o.foundation[4].y, "sole leg");
+  ExpectNear(o.Q[24], (lowest[0].x + lowest[1].x) / 2, (lowest[0].y + lowest[1].y) / 2, "heel without foundation");
 
   // With a foundation the box follows toe and heel as before.
   data_.geom.fund_bv = 0.3;
@@ -245,14 +247,10 @@ TEST_F(WallSketchTest, TheGabionExampleIsDrawnIn2DAnd3DAndExported) {
   data_.Draw2DSketch(0);
   EXPECT_EQ(vistrel2d::GetTitle(v2_.m_hWnd).text, "Gabionenwand");
   // The example stands without a foundation: its dimensions have no
-  // length and draw nothing; the valley depth and the groundwater remain,
-  // and the sole's angle shows the lowest basket's inclination.
-  EXPECT_EQ(Ids2D(), (std::set<int>{11, 14, 15}));
-  bool inclination = false;
-  for (const auto& item : Items2D()) {
-    if (item.id == 15 && item.kind == vistrel2d::Kind::Text) inclination = item.texts.at(0) == "6.0 °";
-  }
-  EXPECT_TRUE(inclination);
+  // length and draw nothing, and neither does the sole's angle of 0 (the
+  // baskets' own inclination is no dimension of the sketch); the valley
+  // depth and the groundwater remain.
+  EXPECT_EQ(Ids2D(), (std::set<int>{11, 14}));
   Save2D("G3_2d_all");
   const std::string before = vistrel2d::Dump(v2_.m_hWnd);
   data_.Draw3DSketch(0);
