@@ -55,8 +55,12 @@ void CKesuData::BuildGabionSketchParams(CGabionSketchParams& params) {
   p.tg = SketchLength(bome.tg.GetValue()) * 100;
   p.ttal = SketchLength(tal.tiefe_tal.GetValue()) * 100;
 
-  // Groups that give no block are left out of the stack and of H; a
-  // damaged count draws at most the most courses a sketch draws.
+  // A group with no courses, a negative width or a negative height is left
+  // out of the stack and of H: a negative count would lower the wall, and
+  // baskets stacked downwards or inside out have no back face for the soil
+  // layers to follow. A group still being typed in (width or height 0) is
+  // stacked as it stands. A damaged count draws at most the most courses a
+  // sketch draws.
   p.courses.clear();
   p.H = 0;
   long long total = 0;
@@ -64,7 +68,7 @@ void CKesuData::BuildGabionSketchParams(CGabionSketchParams& params) {
     const CGabionGroup& group = geom.gabionen[i];
     CGabionSketchParams::Course course{group.anzahl, SketchLength(group.breite.GetValue()) * 100,
                                        SketchLength(group.hoehe.GetValue()) * 100};
-    if (course.count <= 0 || course.width <= 0 || course.height <= 0) course.count = 0;
+    if (course.count <= 0 || course.width < 0 || course.height < 0) course.count = 0;
     course.count = static_cast<int>(std::min<long long>(course.count, kesu_drawings::kMostCourses - total));
     total += course.count;
     p.H += course.count * course.height;

@@ -188,10 +188,39 @@ TEST_F(GabionData, WithoutAFoundationTheGroundReachesPastTheLowestBasket) {
   ExpectNear(f.Q[24], f.foundation[4].x, f.foundation[4].y, "heel vertex");
 }
 
+// A group whose width or height is still 0 is stacked as it stands: a
+// zero-width group still raises the wall, a zero-height one adds baskets of
+// no height. Groups with no courses or negative sizes are left out.
+TEST_F(GabionData, GroupsStillBeingTypedInAreStacked) {
+  const struct {
+    const char* what;
+    int count;
+    double width, height;
+    size_t blocks;
+    double H;
+  } cases[] = {
+      {"no width yet", 2, 0.0, 0.5, 3, 150},   {"no height yet", 2, 1.5, 0.0, 3, 50},
+      {"no courses", 0, 1.5, 0.5, 1, 50},      {"negative count", -2, 1.5, 0.5, 1, 50},
+      {"negative width", 2, -1.5, 0.5, 1, 50}, {"negative height", 2, 1.5, -0.5, 1, 50},
+  };
+  for (const auto& c : cases) {
+    data_.geom.gabionen.RemoveAll();
+    AddGroup(1, 1.0, 0.5);  // on top
+    AddGroup(c.count, c.width, c.height);
+    GParams p;
+    const GOutline o = Build(&p);
+    ASSERT_EQ(o.blocks.size(), c.blocks) << c.what;
+    EXPECT_NEAR(p.H, c.H, 1e-9) << c.what;
+    // The top basket stands on what lies under it.
+    ExpectNear(o.blocks.back()[0], 0, c.H - 50, c.what);
+    ExpectNear(o.Q[0], 0, c.H, c.what);
+  }
+}
+
 TEST_F(GabionData, DamagedInputStaysBoundedAndFinite) {
   AddGroup(INT_MAX, 1.0, 0.5);
   AddGroup(5, -1.0, 0.5);  // left out
-  AddGroup(3, 1.0, 0.0);   // left out
+  AddGroup(3, 1.0, -0.5);  // left out
   data_.geom.wand_neig = 95;
   data_.geom.gab_neig = std::numeric_limits<double>::quiet_NaN();
   for (int i = 0; i < 50; ++i) {
