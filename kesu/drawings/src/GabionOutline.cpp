@@ -90,11 +90,14 @@ void CKesuData::BuildGabionSketchParams(CGabionSketchParams& params) {
   p.ldv = ThicknessLabel(p.dv, "dv");
   p.ldm = ThicknessLabel(p.dm, "dm");
   p.ldh = ThicknessLabel(p.dh, "dh");
-  p.lagb = AngleLabel(p.agb, "agb");
+  // An angle's label shows the angle entered, also one steeper than the
+  // sketch draws it.
+  const auto entered = [](double degrees) { return std::isfinite(degrees) ? DegToRad(degrees) : 0.0; };
+  p.lagb = AngleLabel(entered(geom.gela_neigung), "agb");
   p.lba = WidthLabel(p.ba, "ba");
   p.lbd = WidthLabel(p.bd, "bd");
-  p.lab = AngleLabel(p.ab, "ab");
-  p.las = AngleLabel(p.as, "as");
+  p.lab = AngleLabel(entered(geom.berme_neigung.GetValue()), "ab");
+  p.las = AngleLabel(entered(geom.fund_sohlneigung.GetValue()), "as");
   p.ltg = WidthLabel(p.tg, "tg");
   p.lttal = WidthLabel(p.ttal, "ttal");
 

@@ -126,6 +126,22 @@ TEST_F(GabionData, LabelsSizesFoundationAndBerm) {
   o = Build(&p);
   EXPECT_NEAR(o.Q[26].y, o.Q[0].y - 100, 1e-9);
   EXPECT_EQ(o.layers.size(), 1u);
+
+  // Angles: 1 decimal and " °", the symbol for 0; a label shows the angle
+  // entered even where the sketch draws it less steep.
+  const struct {
+    double degrees;
+    const char* text;  // null: the symbol
+  } angles[] = {{0, nullptr}, {30, "30.0 °"}, {-12.34, "-12.3 °"}, {90, "90.0 °"}, {-95, "-95.0 °"}};
+  for (const auto& a : angles) {
+    data_.geom.berme_neigung = a.degrees;
+    data_.geom.fund_sohlneigung = a.degrees;
+    data_.geom.gela_neigung = a.degrees;
+    Build(&p);
+    EXPECT_STREQ(p.lab, a.text ? a.text : "ab") << a.degrees;
+    EXPECT_STREQ(p.las, a.text ? a.text : "as") << a.degrees;
+    EXPECT_STREQ(p.lagb, a.text ? a.text : "agb") << a.degrees;
+  }
 }
 
 // Whether p lies inside the closed polygon (even-odd).
