@@ -415,10 +415,10 @@ class CKesuData : public CBaseData {
   void DrawSoilUtilisationSketch();
   // The foundation widths the calculation used, at true scale.
   void DrawGeometryResultSketch();
-  // The bar charts of one gabion joint (1-based); false when there is no
-  // such joint or no results graph (nothing drawn).
-  bool DrawGabionSlidingSketch(int joint);
-  bool DrawGabionOverturningSketch(int joint);
+  // The bar charts of one gabion joint (1-based); nothing is drawn when
+  // there is no such joint or no results graph.
+  void DrawGabionSlidingSketch(int joint);
+  void DrawGabionOverturningSketch(int joint);
   // The reinforcement of the section that the selected result code names
   // (its low byte, 0 counting as 1), with the restraint reinforcement when
   // the crack flag's low byte is set; a number beyond the sections empties

@@ -55,8 +55,12 @@ void CKesuData::BuildGabionSketchParams(CGabionSketchParams& params) {
   p.tg = SketchLength(bome.tg.GetValue()) * 100;
   p.ttal = SketchLength(tal.tiefe_tal.GetValue()) * 100;
 
-  // Groups that give no block are left out of the stack and of H; a
-  // damaged count draws at most the most courses a sketch draws.
+  // A group with no courses, a negative width or a negative height is left
+  // out of the stack and of H: a negative count would lower the wall, and
+  // baskets stacked downwards or inside out have no back face for the soil
+  // layers to follow. A group still being typed in (width or height 0) is
+  // stacked as it stands. A damaged count draws at most the most courses a
+  // sketch draws.
   p.courses.clear();
   p.H = 0;
   long long total = 0;
@@ -64,7 +68,7 @@ void CKesuData::BuildGabionSketchParams(CGabionSketchParams& params) {
     const CGabionGroup& group = geom.gabionen[i];
     CGabionSketchParams::Course course{group.anzahl, SketchLength(group.breite.GetValue()) * 100,
                                        SketchLength(group.hoehe.GetValue()) * 100};
-    if (course.count <= 0 || course.width <= 0 || course.height <= 0) course.count = 0;
+    if (course.count <= 0 || course.width < 0 || course.height < 0) course.count = 0;
     course.count = static_cast<int>(std::min<long long>(course.count, kesu_drawings::kMostCourses - total));
     total += course.count;
     p.H += course.count * course.height;
@@ -86,11 +90,14 @@ void CKesuData::BuildGabionSketchParams(CGabionSketchParams& params) {
   p.ldv = ThicknessLabel(p.dv, "dv");
   p.ldm = ThicknessLabel(p.dm, "dm");
   p.ldh = ThicknessLabel(p.dh, "dh");
-  p.lagb = AngleLabel(p.agb, "agb");
+  // An angle's label shows the angle entered, also one steeper than the
+  // sketch draws it.
+  const auto entered = [](double degrees) { return std::isfinite(degrees) ? DegToRad(degrees) : 0.0; };
+  p.lagb = AngleLabel(entered(geom.gela_neigung), "agb");
   p.lba = WidthLabel(p.ba, "ba");
   p.lbd = WidthLabel(p.bd, "bd");
-  p.lab = AngleLabel(p.ab, "ab");
-  p.las = AngleLabel(p.as, "as");
+  p.lab = AngleLabel(entered(geom.berme_neigung.GetValue()), "ab");
+  p.las = AngleLabel(entered(geom.fund_sohlneigung.GetValue()), "as");
   p.ltg = WidthLabel(p.tg, "tg");
   p.lttal = WidthLabel(p.ttal, "ttal");
 
@@ -230,11 +237,10 @@ void CKesuData::BuildGabionOutline(CGabionSketchOutline& out, CGabionSketchParam
   Q[21] = XY{Q[0].x + p.ba, Q[0].y + Z};
   Q[22] = XY{Q[2].x + Z, e.y};
   Q[23] = XY{Q[2].x + Z, e.y + p.bd};
-  // The sole's inclination is measured at its mountain-side end: the
-  // heel, or without a foundation the lowest basket's back-bottom corner,
-  // where the angle opens into the backfill, off the basket.
-  Q[24] = mountainFoot;
-  Q[25] = XY{footing ? mountainFoot.x - Z : mountainFoot.x + Z, mountainFoot.y};
+  // The sole's inclination is measured at the heel's bottom corner, also
+  // for a wall whose foundation is not drawn.
+  Q[24] = h1;
+  Q[25] = XY{h1.x - Z, h1.y};
   Q[26] = gs;
   Q[27] = XY{gs.x + Z, gs.y};
   Q[28] = bs;

@@ -87,12 +87,7 @@ void CKesuData::DrawGabion2DSketch(int) {
       dimension(14, 15, p.lbv, 3);
       dimension(15, 16, p.lbm, 7);
       dimension(16, 17, p.lbh, 5);
-      // Without a foundation the wall's sole is its lowest basket's base,
-      // inclined by the baskets' inclination.
-      const bool footing = HasBothFoundationProjections();
-      const double sole = footing ? p.as : p.thetaG;
-      const CString soleLabel = footing || p.thetaG == 0 ? p.las : DoubleToString(RadToDeg(p.thetaG), 1) + " °";
-      tool.DrawAngleDimension2D(c, Q[24], Q[25], -sole, &soleLabel, 15);
+      tool.DrawAngleDimension2D(c, Q[24], Q[25], -p.as, &p.las, 15);
       tool.DrawAngleDimension2D(c, Q[26], Q[27], p.agb, &p.lagb, 16);
       if (p.berm) {
         tool.DrawAngleDimension2D(c, Q[28], Q[29], p.ab, &p.lab, 17);
@@ -121,13 +116,16 @@ void CKesuData::DrawGabion3DSketch(int) {
     const double D = p.depth;
     CSketchTool tool;
     tool.ResetStyles();
-    // Measured from the 2D graph's size without touching its sketch.
-    const double h = kesu_drawings::MeasureSketchScale(m_pGraph2D, outline.upperRight.x - outline.lowerLeft.x,
-                                                       outline.upperRight.y - outline.lowerLeft.y,
-                                                       kesu_drawings::SketchFontFactor(steu.schriftgrad3d) * 4);
+    // The text height is the one the 2D view of the outline has: the 2D
+    // graph is set up (and cleared) for it; the refresh redraws the 2D
+    // sketch when its tab is shown again.
+    double h = 0;
+    CVistrel2D* const graph2D = m_pGraph2D != nullptr && m_pGraph2D->m_hWnd != nullptr ? m_pGraph2D : nullptr;
+    tool.SetupView2D(graph2D, outline.lowerLeft.x, outline.lowerLeft.y, outline.upperRight.x, outline.upperRight.y,
+                     kesu_drawings::SketchFontFactor(steu.schriftgrad3d) * 4, &h, FALSE, TRUE);
     tool.SetTextSize3D(c, static_cast<float>(h), 16);
     tool.SetDisplayFlags3D(c, 0, 1, 1);
-    if (m_pGraph2D != nullptr && m_pGraph2D->m_hWnd != nullptr) m_pGraph2D->SetViewMode(FALSE);
+    if (graph2D != nullptr) graph2D->SetViewMode(FALSE);
     tool.SetBackgroundColor3D(c, 0xFFFFFF);
     Init3DSketchMenu(c);
 

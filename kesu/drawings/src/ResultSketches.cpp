@@ -272,10 +272,10 @@ SketchBar JointBar(COLORREF overflow, LPCSTR label, double length, double value,
 
 }  // namespace
 
-bool CKesuData::DrawGabionSlidingSketch(int joint) {
-  if (joint < 1 || joint > results.gleiten_gabionen.GetSize()) return false;
+void CKesuData::DrawGabionSlidingSketch(int joint) {
+  if (joint < 1 || joint > results.gleiten_gabionen.GetSize()) return;
   CVistrel2D* const c = m_pGraphResult;
-  if (c == nullptr) return false;
+  if (c == nullptr) return;
   const CKesuResults::CGabionSliding& r = results.gleiten_gabionen[joint - 1];
   const double e = JointValue(r.einwirkung), w = JointValue(r.widerstand), u = JointValue(r.ausnutzung);
   const double m = std::max(e, w);
@@ -286,13 +286,12 @@ bool CKesuData::DrawGabionSlidingSketch(int joint) {
       JointBar(kRed, "Ausnutzung", u, r.ausnutzung, 3),
   };
   DrawJointChart(*this, c, ResultText("Gleiten Gabione "), joint, bars, u);
-  return true;
 }
 
-bool CKesuData::DrawGabionOverturningSketch(int joint) {
-  if (joint < 1 || joint > results.kippen_gabionen.GetSize()) return false;
+void CKesuData::DrawGabionOverturningSketch(int joint) {
+  if (joint < 1 || joint > results.kippen_gabionen.GetSize()) return;
   CVistrel2D* const c = m_pGraphResult;
-  if (c == nullptr) return false;
+  if (c == nullptr) return;
   const CKesuResults::CGabionTilting& r = results.kippen_gabionen[joint - 1];
   const double eg = JointValue(r.egk), ug = JointValue(r.ausnutzung_g);
   const double eq = JointValue(r.eqk), uq = JointValue(r.ausnutzung_q);
@@ -304,5 +303,4 @@ bool CKesuData::DrawGabionOverturningSketch(int joint) {
       JointBar(kRed, "Ausnutzung", uq, r.ausnutzung_q, 3),
   };
   DrawJointChart(*this, c, ResultText("Kippen Gabione "), joint, bars, std::max(ug, uq));
-  return true;
 }

@@ -126,6 +126,22 @@ TEST_F(GabionData, LabelsSizesFoundationAndBerm) {
   o = Build(&p);
   EXPECT_NEAR(o.Q[26].y, o.Q[0].y - 100, 1e-9);
   EXPECT_EQ(o.layers.size(), 1u);
+
+  // Angles: 1 decimal and " °", the symbol for 0; a label shows the angle
+  // entered even where the sketch draws it less steep.
+  const struct {
+    double degrees;
+    const char* text;  // null: the symbol
+  } angles[] = {{0, nullptr}, {30, "30.0 °"}, {-12.34, "-12.3 °"}, {90, "90.0 °"}, {-95, "-95.0 °"}};
+  for (const auto& a : angles) {
+    data_.geom.berme_neigung = a.degrees;
+    data_.geom.fund_sohlneigung = a.degrees;
+    data_.geom.gela_neigung = a.degrees;
+    Build(&p);
+    EXPECT_STREQ(p.lab, a.text ? a.text : "ab") << a.degrees;
+    EXPECT_STREQ(p.las, a.text ? a.text : "as") << a.degrees;
+    EXPECT_STREQ(p.lagb, a.text ? a.text : "agb") << a.degrees;
+  }
 }
 
 // Whether p lies inside the closed polygon (even-odd).
@@ -171,9 +187,11 @@ TEST_F(GabionData, WithoutAFoundationTheGroundReachesPastTheLowestBasket) {
   EXPECT_GT(o.Q[2].x, back + p.Z);
   EXPECT_LT(o.Q[18].x, front);
   EXPECT_LT(o.Q[30].x, front);
-  // The sole's inclination is measured at the base's back-bottom corner.
-  ExpectNear(o.Q[24], lowest[0].x, lowest[0].y, "sole vertex");
-  ExpectNear(o.Q[25], lowest[0].x + p.Z, lowest[0].y, "sole leg, into the backfill");
+  // The sole's inclination is measured at the heel's bottom corner, also
+  // when the foundation is not drawn: here under the middle of the base.
+  ExpectNear(o.Q[24], o.foundation[4].x, o.foundation[4].y, "sole vertex");
+  ExpectNear(o.Q[25], o.foundation[4].x - p.Z, o.foundation[4].y, "sole leg");
+  ExpectNear(o.Q[24], (lowest[0].x + lowest[1].x) / 2, (lowest[0].y + lowest[1].y) / 2, "heel without foundation");
 
   // With a foundation the box follows toe and heel as before.
   data_.geom.fund_bv = 0.3;
@@ -186,10 +204,39 @@ TEST_F(GabionData, WithoutAFoundationTheGroundReachesPastTheLowestBasket) {
   ExpectNear(f.Q[24], f.foundation[4].x, f.foundation[4].y, "heel vertex");
 }
 
+// A group whose width or height is still 0 is stacked as it stands: a
+// zero-width group still raises the wall, a zero-height one adds baskets of
+// no height. Groups with no courses or negative sizes are left out.
+TEST_F(GabionData, GroupsStillBeingTypedInAreStacked) {
+  const struct {
+    const char* what;
+    int count;
+    double width, height;
+    size_t blocks;
+    double H;
+  } cases[] = {
+      {"no width yet", 2, 0.0, 0.5, 3, 150},   {"no height yet", 2, 1.5, 0.0, 3, 50},
+      {"no courses", 0, 1.5, 0.5, 1, 50},      {"negative count", -2, 1.5, 0.5, 1, 50},
+      {"negative width", 2, -1.5, 0.5, 1, 50}, {"negative height", 2, 1.5, -0.5, 1, 50},
+  };
+  for (const auto& c : cases) {
+    data_.geom.gabionen.RemoveAll();
+    AddGroup(1, 1.0, 0.5);  // on top
+    AddGroup(c.count, c.width, c.height);
+    GParams p;
+    const GOutline o = Build(&p);
+    ASSERT_EQ(o.blocks.size(), c.blocks) << c.what;
+    EXPECT_NEAR(p.H, c.H, 1e-9) << c.what;
+    // The top basket stands on what lies under it.
+    ExpectNear(o.blocks.back()[0], 0, c.H - 50, c.what);
+    ExpectNear(o.Q[0], 0, c.H, c.what);
+  }
+}
+
 TEST_F(GabionData, DamagedInputStaysBoundedAndFinite) {
   AddGroup(INT_MAX, 1.0, 0.5);
   AddGroup(5, -1.0, 0.5);  // left out
-  AddGroup(3, 1.0, 0.0);   // left out
+  AddGroup(3, 1.0, -0.5);  // left out
   data_.geom.wand_neig = 95;
   data_.geom.gab_neig = std::numeric_limits<double>::quiet_NaN();
   for (int i = 0; i < 50; ++i) {
@@ -245,18 +292,18 @@ TEST_F(WallSketchTest, TheGabionExampleIsDrawnIn2DAnd3DAndExported) {
   data_.Draw2DSketch(0);
   EXPECT_EQ(vistrel2d::GetTitle(v2_.m_hWnd).text, "Gabionenwand");
   // The example stands without a foundation: its dimensions have no
-  // length and draw nothing; the valley depth and the groundwater remain,
-  // and the sole's angle shows the lowest basket's inclination.
-  EXPECT_EQ(Ids2D(), (std::set<int>{11, 14, 15}));
-  bool inclination = false;
-  for (const auto& item : Items2D()) {
-    if (item.id == 15 && item.kind == vistrel2d::Kind::Text) inclination = item.texts.at(0) == "6.0 °";
-  }
-  EXPECT_TRUE(inclination);
+  // length and draw nothing, and neither does the sole's angle of 0 (the
+  // baskets' own inclination is no dimension of the sketch); the valley
+  // depth and the groundwater remain.
+  EXPECT_EQ(Ids2D(), (std::set<int>{11, 14}));
   Save2D("G3_2d_all");
-  const std::string before = vistrel2d::Dump(v2_.m_hWnd);
+  EXPECT_TRUE(vistrel2d::ViewMode(v2_.m_hWnd));
+  // The 3D view takes its text height from a 2D view of the outline set up
+  // on the 2D graph: that graph is left cleared and out of view mode (the
+  // refresh draws it again when its tab is shown).
   data_.Draw3DSketch(0);
-  EXPECT_EQ(vistrel2d::Dump(v2_.m_hWnd), before);
+  EXPECT_TRUE(Items2D().empty());
+  EXPECT_FALSE(vistrel2d::ViewMode(v2_.m_hWnd));
   EXPECT_FALSE(Scene3D().empty());
   Save3D("G3_3d_all");
   ExpectCleanCalls();

@@ -3,6 +3,7 @@
 // checked against the numbers of its own tree; and the soil chart's and
 // joint charts' ends: no bar, eight bars, values that were not delivered.
 #include <limits>
+#include <type_traits>
 
 #include "KesuResultsReader.h"
 #include "WallSketchFixture.h"
@@ -255,6 +256,11 @@ TEST_F(ResultSketch, TheSoilChartCentresAnyNumberOfBarsAndKeepsItsFrameWithout) 
   SavePicture("result_soil_eight");
   EXPECT_EQ(vistrel2d::RefusedCount(vr_.m_hWnd), 0);
 }
+
+// The joint charts answer nothing: a joint beyond the results or a missing
+// graph leaves the graph's picture as it was, which is all a caller sees.
+static_assert(std::is_same_v<decltype(&CKesuData::DrawGabionSlidingSketch), void (CKesuData::*)(int)>);
+static_assert(std::is_same_v<decltype(&CKesuData::DrawGabionOverturningSketch), void (CKesuData::*)(int)>);
 
 TEST_F(ResultSketch, JointValuesThatWereNotDeliveredShowNoNumber) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
