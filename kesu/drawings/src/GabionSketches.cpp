@@ -116,16 +116,13 @@ void CKesuData::DrawGabion3DSketch(int) {
     const double D = p.depth;
     CSketchTool tool;
     tool.ResetStyles();
-    // The text height is the one the 2D view of the outline has: the 2D
-    // graph is set up (and cleared) for it; the refresh redraws the 2D
-    // sketch when its tab is shown again.
-    double h = 0;
-    CVistrel2D* const graph2D = m_pGraph2D != nullptr && m_pGraph2D->m_hWnd != nullptr ? m_pGraph2D : nullptr;
-    tool.SetupView2D(graph2D, outline.lowerLeft.x, outline.lowerLeft.y, outline.upperRight.x, outline.upperRight.y,
-                     kesu_drawings::SketchFontFactor(steu.schriftgrad3d) * 4, &h, FALSE, TRUE);
+    // Measured from the 2D graph's size without touching its sketch.
+    const double h = kesu_drawings::MeasureSketchScale(m_pGraph2D, outline.upperRight.x - outline.lowerLeft.x,
+                                                       outline.upperRight.y - outline.lowerLeft.y,
+                                                       kesu_drawings::SketchFontFactor(steu.schriftgrad3d) * 4);
     tool.SetTextSize3D(c, static_cast<float>(h), 16);
     tool.SetDisplayFlags3D(c, 0, 1, 1);
-    if (graph2D != nullptr) graph2D->SetViewMode(FALSE);
+    if (m_pGraph2D != nullptr && m_pGraph2D->m_hWnd != nullptr) m_pGraph2D->SetViewMode(FALSE);
     tool.SetBackgroundColor3D(c, 0xFFFFFF);
     Init3DSketchMenu(c);
 

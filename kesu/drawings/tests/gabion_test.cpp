@@ -297,13 +297,9 @@ TEST_F(WallSketchTest, TheGabionExampleIsDrawnIn2DAnd3DAndExported) {
   // depth and the groundwater remain.
   EXPECT_EQ(Ids2D(), (std::set<int>{11, 14}));
   Save2D("G3_2d_all");
-  EXPECT_TRUE(vistrel2d::ViewMode(v2_.m_hWnd));
-  // The 3D view takes its text height from a 2D view of the outline set up
-  // on the 2D graph: that graph is left cleared and out of view mode (the
-  // refresh draws it again when its tab is shown).
+  const std::string before = vistrel2d::Dump(v2_.m_hWnd);
   data_.Draw3DSketch(0);
-  EXPECT_TRUE(Items2D().empty());
-  EXPECT_FALSE(vistrel2d::ViewMode(v2_.m_hWnd));
+  EXPECT_EQ(vistrel2d::Dump(v2_.m_hWnd), before);
   EXPECT_FALSE(Scene3D().empty());
   Save3D("G3_3d_all");
   ExpectCleanCalls();
