@@ -170,7 +170,9 @@ void CPolyField::BuildSectionFaces(const CSBEbene& plane) {
       ring.push_back(further);
     }
     RemoveCollinearPoints(&ring);
-    if (ring.size() >= 3) m_Polygons.push_back(std::move(ring));
+    // Every chain becomes a polygon, also one that does not close (a lone
+    // edge of a face lying in the plane): what the cut met stays visible.
+    m_Polygons.push_back(std::move(ring));
   }
 }
 
