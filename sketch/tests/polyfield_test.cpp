@@ -382,6 +382,23 @@ TEST(PolyFieldClip, TrianglesAreCutThroughOneOrTwoEdges) {
       EXPECT_NEAR(r[i].y, c.expected[i].y, 1e-12) << c.what << " " << i;
     }
   }
+
+  // A vertex lying in the cutting plane: both edges that touch it count as
+  // cut there, so it stands twice, whichever side the others are kept on.
+  const CSBEbene x2 = MakeEbene(MakeXYZ(2, 0, 0), MakeXYZ(2, 1, 0), MakeXYZ(2, 0, 1));
+  const XYZVector touching{MakeXYZ(0, 0, 0), MakeXYZ(2, 0, 0), MakeXYZ(2, 0, 0), MakeXYZ(0, 2, 0)};
+  struct Touch {
+    double referenceX;
+    BOOL keep;
+  };
+  for (const Touch& c : {Touch{0, TRUE}, Touch{5, FALSE}}) {
+    const XYZVector r = CPolyField::ClipTriangle(t, x2, c.referenceX, 0, 0, c.keep);
+    ASSERT_EQ(r.size(), touching.size()) << c.referenceX;
+    for (size_t i = 0; i < r.size(); ++i) {
+      EXPECT_NEAR(r[i].x, touching[i].x, 1e-12) << c.referenceX << " " << i;
+      EXPECT_NEAR(r[i].y, touching[i].y, 1e-12) << c.referenceX << " " << i;
+    }
+  }
 }
 
 class PolyFieldClipTest : public Sketch3DTest {};
