@@ -30,7 +30,9 @@ bool HasAxis(XYZ p1, XYZ p2) {
 XY ProfileSize(const char* series, const CString& name, double scale) {
   double width = 0, height = 0, third = 0;
   CalcProfileSectionValues(series, name, &width, &height, &third);
-  const double divisor = scale > 0 && std::isfinite(scale) ? scale : 1.0;
+  // A scale of 0 (or one that is not a number) would make every size
+  // infinite: it counts as 1. A negative one divides like any other.
+  const double divisor = scale != 0 && std::isfinite(scale) ? scale : 1.0;
   return MakeXY(width / divisor, height / divisor);
 }
 
@@ -107,7 +109,8 @@ int CPolyField::BuildCubeMarker(XYZ point, XYZ direction, int mode, double size)
 
 int CPolyField::BuildRoller(XYZ centre, const CString& profile, int corners, double scale) {
   Clear();
-  if (!m_pGraph || corners < 3) return 0;
+  // No corners give empty rings, which build no body.
+  if (!m_pGraph) return 0;
   const XY a = ProfileSize("Rollen", profile, scale);
   const XY b = ProfileSize("Rollen", profile + " rolle", scale);
   const XYVector body = MakeCirclePoints(b.y / 2, corners), journal = MakeCirclePoints(a.y / 2, corners);
@@ -120,7 +123,8 @@ int CPolyField::BuildRoller(XYZ centre, const CString& profile, int corners, dou
 
 int CPolyField::BuildFlangedWheel(XYZ centre, const CString& profile, int corners, double scale) {
   Clear();
-  if (!m_pGraph || corners < 3) return 0;
+  // No corners give empty rings, which build no body.
+  if (!m_pGraph) return 0;
   const XY a = ProfileSize("Spurkranz", profile, scale);
   const XY b = ProfileSize("Spurkranz", profile + " rolle", scale);
   const XYVector body = MakeCirclePoints(b.y / 2, corners), flange = MakeCirclePoints(a.y / 2, corners);

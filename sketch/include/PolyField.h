@@ -120,8 +120,9 @@ class CPolyField {
   int BuildCubeMarker(XYZ point, XYZ direction, int mode, double size);
   // Cylinders along x through the centre sized from the profile catalogue
   // (series "Rollen" / "Spurkranz": the profile and the profile + " rolle"),
-  // divided by the scale (<= 0 counts as 1). A profile that is not found
-  // gives bodies of size 0. Fewer than 3 corners build nothing.
+  // divided by the scale (0 counts as 1). A profile that is not found gives
+  // bodies of size 0. Two corners give flat plates through the axis; no
+  // corners build nothing.
   int BuildRoller(XYZ centre, const CString& profile, int corners, double scale);
   int BuildFlangedWheel(XYZ centre, const CString& profile, int corners, double scale);
 

@@ -102,14 +102,19 @@ XYZVector CPolyField::ClipTriangle(const XYZVector& triangle, const CSBEbene& pl
     std::swap(v[0], v[other]);
     std::swap(survives[0], survives[other]);
   }
-  // An edge is cut where one end survives and the other does not; the cut
-  // lies where the signed distances to the plane pass 0.
+  // An edge is cut where the cutting plane meets it, an end point that
+  // touches the plane included (that vertex then stands twice): the place
+  // where the signed distances to the plane pass 0, counted when it lies on
+  // the edge within the segment tolerance. An edge parallel to the plane,
+  // or lying in it, has no single crossing.
   auto cut = [&](int a, int b, XYZ* at) {
-    if (survives[a] == survives[b]) return false;
     double da = 0, db = 0;
     plane.SignedDistance(MakePunkt(v[a]), da);
     plane.SignedDistance(MakePunkt(v[b]), db);
-    const double t = da == db ? (survives[a] ? 1.0 : 0.0) : std::clamp(da / (da - db), 0.0, 1.0);
+    if (da == db) return false;
+    const double crossing = da / (da - db);
+    if (!(crossing >= -1e-6 && crossing <= 1.000001)) return false;
+    const double t = std::clamp(crossing, 0.0, 1.0);
     *at = MakeXYZ(v[a].x + t * (v[b].x - v[a].x), v[a].y + t * (v[b].y - v[a].y), v[a].z + t * (v[b].z - v[a].z));
     return true;
   };
@@ -170,7 +175,9 @@ void CPolyField::BuildSectionFaces(const CSBEbene& plane) {
       ring.push_back(further);
     }
     RemoveCollinearPoints(&ring);
-    if (ring.size() >= 3) m_Polygons.push_back(std::move(ring));
+    // Every chain becomes a polygon, also one that does not close (a lone
+    // edge of a face lying in the plane): what the cut met stays visible.
+    m_Polygons.push_back(std::move(ring));
   }
 }
 

@@ -185,11 +185,14 @@ void CSketchTool::GetVisibleExtents2D(CVistrel2D* c, XY* lowerLeft, XY* upperRig
   c->SetViewMode(FALSE);
   double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
   c->GetExtents(&xmin, &ymin, &xmax, &ymax);
-  // A hidden page (no height) or flat extents have no aspect to correct.
+  // A hidden page (no client height or width) has no aspect to correct.
+  // Flat extents count as infinitely wide, so they are heightened to the
+  // window's aspect: text heights taken as a share of the visible height
+  // stay readable.
   double cw = client.Width(), ch = client.Height(), ew = xmax - xmin, eh = ymax - ymin;
-  if (ch != 0 && eh != 0) {
-    double a = cw / ch, w = ew / eh;
-    if (a > w) {
+  if (ch != 0) {
+    double a = cw / ch;
+    if (eh != 0 && a > ew / eh) {
       double d = eh * a - ew;
       xmin -= d / 2;
       xmax += d / 2;

@@ -382,9 +382,65 @@ TEST(PolyFieldClip, TrianglesAreCutThroughOneOrTwoEdges) {
       EXPECT_NEAR(r[i].y, c.expected[i].y, 1e-12) << c.what << " " << i;
     }
   }
+
+  // A vertex lying in the cutting plane: both edges that touch it count as
+  // cut there, so it stands twice, whichever side the others are kept on.
+  const CSBEbene x2 = MakeEbene(MakeXYZ(2, 0, 0), MakeXYZ(2, 1, 0), MakeXYZ(2, 0, 1));
+  const XYZVector touching{MakeXYZ(0, 0, 0), MakeXYZ(2, 0, 0), MakeXYZ(2, 0, 0), MakeXYZ(0, 2, 0)};
+  struct Touch {
+    double referenceX;
+    BOOL keep;
+  };
+  for (const Touch& c : {Touch{0, TRUE}, Touch{5, FALSE}}) {
+    const XYZVector r = CPolyField::ClipTriangle(t, x2, c.referenceX, 0, 0, c.keep);
+    ASSERT_EQ(r.size(), touching.size()) << c.referenceX;
+    for (size_t i = 0; i < r.size(); ++i) {
+      EXPECT_NEAR(r[i].x, touching[i].x, 1e-12) << c.referenceX << " " << i;
+      EXPECT_NEAR(r[i].y, touching[i].y, 1e-12) << c.referenceX << " " << i;
+    }
+  }
 }
 
 class PolyFieldClipTest : public Sketch3DTest {};
+
+TEST(PolyFieldClip, SectionFacesChainTheEdgesInThePlane) {
+  const CSBEbene z0 = MakeEbene(MakeXYZ(0, 0, 0), MakeXYZ(1, 0, 0), MakeXYZ(0, 1, 0));
+  struct Case {
+    const char* what;
+    XYZVectorVector polygons;
+    std::vector<size_t> added;  // point counts of the appended faces
+  };
+  const Case cases[] = {
+      {"four triangles around a square: one ring of four",
+       {{MakeXYZ(0, 0, 0), MakeXYZ(1, 0, 0), MakeXYZ(0.5, 0.5, 1)},
+        {MakeXYZ(1, 0, 0), MakeXYZ(1, 1, 0), MakeXYZ(0.5, 0.5, 1)},
+        {MakeXYZ(1, 1, 0), MakeXYZ(0, 1, 0), MakeXYZ(0.5, 0.5, 1)},
+        {MakeXYZ(0, 1, 0), MakeXYZ(0, 0, 0), MakeXYZ(0.5, 0.5, 1)}},
+       {4}},
+      {"a middle point on a straight edge goes",
+       {{MakeXYZ(0, 0, 0), MakeXYZ(0.5, 0, 0), MakeXYZ(0.5, 0.5, 1)},
+        {MakeXYZ(0.5, 0, 0), MakeXYZ(1, 0, 0), MakeXYZ(0.5, 0.5, 1)},
+        {MakeXYZ(1, 0, 0), MakeXYZ(0, 1, 0), MakeXYZ(0.5, 0.5, 1)},
+        {MakeXYZ(0, 1, 0), MakeXYZ(0, 0, 0), MakeXYZ(0.5, 0.5, 1)}},
+       {3}},
+      {"a lone edge that closes nothing is kept as it is",
+       {{MakeXYZ(0, 0, 0), MakeXYZ(1, 0, 0), MakeXYZ(0, 1, 1)}},
+       {2}},
+      {"no edge in the plane: nothing added", {{MakeXYZ(0, 0, 1), MakeXYZ(1, 0, 1), MakeXYZ(0, 1, 2)}}, {}},
+  };
+  for (const Case& c : cases) {
+    CPolyField f;
+    f.AddPolygons(c.polygons);
+    f.BuildSectionFaces(z0);
+    const XYZVectorVector p = f.GetPolygons();
+    ASSERT_EQ(p.size(), c.polygons.size() + c.added.size()) << c.what;
+    for (size_t i = 0; i < c.added.size(); ++i) {
+      const XYZVector& face = p[c.polygons.size() + i];
+      EXPECT_EQ(face.size(), c.added[i]) << c.what;
+      for (const XYZ& q : face) EXPECT_NEAR(q.z, 0, 1e-12) << c.what;
+    }
+  }
+}
 
 TEST_F(PolyFieldClipTest, ACubeCutThroughItsMiddleKeepsOneHalfClosedByASquareOnlyWithTheSection) {
   struct Case {

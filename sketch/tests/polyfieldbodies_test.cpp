@@ -178,7 +178,30 @@ TEST_F(RollerCatalogueTest, RollersAndWheelsTakeTheirSizesFromTheProfiles) {
   EXPECT_EQ(unknown.BuildRoller(centre, "nowhere", 16, 1000), 3 * 18);
   Box3 u = BoundsOf(unknown.GetPolygons());
   for (int k = 0; k < 3; ++k) EXPECT_EQ(u.hi[k] - u.lo[k], 0) << k;
-  EXPECT_EQ(unknown.BuildFlangedWheel(centre, "nowhere", 2, 1000), 0);  // no circle of 2 corners
+
+  // The number of corners and the scale as they are given: two corners
+  // make flat plates (two sides and two ends each), none no body at all; a
+  // negative scale sizes like its magnitude, 0 counts as 1.
+  struct Case {
+    const char* what;
+    int corners;
+    double scale;
+    int polygons;
+    double bodyLength;
+  };
+  const Case cases[] = {
+      {"two corners", 2, 1000, 2 * 4, 0.2},
+      {"no corners", 0, 1000, 0, 0},
+      {"negative scale", 16, -1000, 2 * 18, 0.2},
+      {"scale 0", 16, 0, 2 * 18, 200},
+  };
+  for (const Case& c : cases) {
+    CPolyField w(&v3_, 0x808080);
+    EXPECT_EQ(w.BuildFlangedWheel(centre, "S1", c.corners, c.scale), c.polygons) << c.what;
+    if (c.polygons == 0) continue;
+    Box3 wb = BoundsOf(w.GetPolygons(), 0, c.polygons / 2);
+    EXPECT_NEAR(wb.hi[0] - wb.lo[0], c.bodyLength, 1e-9) << c.what;
+  }
 
   // The bodies on the control, next to a bolt, a box and a cube marker.
   for (CPolyField* f : {&roller, &wheel}) f->Draw();

@@ -129,8 +129,8 @@ TEST_F(SketchToolTest, SetupViewGivesTheTextHeightOfTheVisibleHeight) {
   EXPECT_EQ(t.SetupView2D(nullptr, 0, 0, 1, 1, 4, nullptr, TRUE, TRUE), 0.0);
 }
 
-TEST_F(SketchToolTest, VisibleExtentsSkipTheAspectWhereThereIsNone) {
-  // A hidden page has no client height; flat extents have no height.
+TEST_F(SketchToolTest, VisibleExtentsFollowTheWindowsAspect) {
+  // A hidden page has no client height: nothing to correct.
   v2_.MoveControl(0, 0, 200, 0);
   v2_.DrawLine(0, 0, 10, 5);
   XY lo{}, hi{};
@@ -142,9 +142,14 @@ TEST_F(SketchToolTest, VisibleExtentsSkipTheAspectWhereThereIsNone) {
   v2_.Clear();
   v2_.DrawLine(0, 2, 10, 2);
   tool_.GetVisibleExtents2D(&v2_, &lo, &hi, FALSE);
-  EXPECT_EQ(lo.y, 2);
-  EXPECT_EQ(hi.y, 2);
+  EXPECT_NEAR(lo.y, -0.5, 1e-9) << "flat extents are heightened to the window's 2:1";
+  EXPECT_NEAR(hi.y, 4.5, 1e-9);
+  EXPECT_EQ(lo.x, 0);
   EXPECT_EQ(hi.x, 10);
+  // So a flat sketch still gets texts of its share of the visible height.
+  CSketchTool flat;
+  flat.ResetStyles();
+  EXPECT_NEAR(flat.SetupView2D(&v2_, 0, 2, 10, 2, 4, nullptr, TRUE, TRUE), 0.2, 1e-9);
   // Pinning keeps the caller's colour and kind.
   tool_.m_Style.lineColor = 0x00FF00;
   tool_.m_Style.lineKind = 2;
