@@ -528,7 +528,19 @@ void Control2D::InvalidateItem(int id) {
     auto clamp = [](double v, int size) { return static_cast<LONG>(std::clamp(v, -1.0, size + 1.0)); };
     const RECT r{clamp(std::floor(std::min(a.x, b.x) - kInk), w), clamp(std::floor(std::min(a.y, b.y) - kInk), h),
                  clamp(std::ceil(std::max(a.x, b.x) + kInk), w), clamp(std::ceil(std::max(a.y, b.y) + kInk), h)};
-    if (r.right > r.left && r.bottom > r.top) ::InvalidateRect(hwnd_, &r, TRUE);
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    // What waits for the paint is one rectangle: the boxes of two items far
+    // apart (a grid click's unmark and mark) would grow into the one around
+    // both, and all of the sketch between them would be painted again. Where
+    // that rectangle is more than twice the two boxes, the box that waits is
+    // painted first.
+    RECT pending{}, both{};
+    if (::GetUpdateRect(hwnd_, &pending, FALSE) && !IntersectRect(&both, &pending, &r)) {
+      UnionRect(&both, &pending, &r);
+      const auto area = [](const RECT& a) { return static_cast<long>(a.right - a.left) * (a.bottom - a.top); };
+      if (area(both) > 2 * (area(pending) + area(r))) ::UpdateWindow(hwnd_);
+    }
+    ::InvalidateRect(hwnd_, &r, TRUE);
   }
 }
 

@@ -526,8 +526,9 @@ TEST_F(Draw2DTest, ARestyledItemShowsWithoutAnotherRefresh) {
 }
 
 // Moving the mark from one item to another (the grid click's unmark and
-// mark) repaints the two items' boxes, not the whole sketch, and leaves the
-// pixels a full repaint would paint: the old mark erased, the new drawn.
+// mark) repaints the two items' boxes, not the whole sketch nor what lies
+// between two boxes apart, and leaves the pixels a full repaint would
+// paint: the old mark erased, the new drawn.
 TEST_F(Draw2DTest, MovingTheMarkRepaintsOnlyTheTwoItems) {
   sketch_.MoveControl(0, 0, 400, 300);
   sketch_.Clear();
@@ -573,6 +574,8 @@ TEST_F(Draw2DTest, MovingTheMarkRepaintsOnlyTheTwoItems) {
   sketch_.SetItemStyle(2, kMark, 1, 3);
   ASSERT_TRUE(GetUpdateRect(Control(), &update, FALSE));
   EXPECT_LT(area(update), area(client));
+  const POINT between = At(7, 1);
+  EXPECT_FALSE(PtInRect(&update, between)) << "the space between the two items waits for no paint";
   KesuPumpMessages();
   KesuRenderWindowToPng(Control(), PicturePath("vistrel2d_mark_moved.png").c_str());
   const std::vector<COLORREF> marked = pixels();
