@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <strings.h>
 
 #include "gdiint.h"
@@ -93,6 +94,12 @@ Region Dc::EffectiveClip() const {
   return r;
 }
 
+RECT Dc::EffectiveClipBox() const {
+  if (!PlainClip()) return EffectiveClip().Box();
+  const RECT b = DeviceBounds();
+  return b.right > b.left && b.bottom > b.top ? b : RECT{0, 0, 0, 0};
+}
+
 std::shared_ptr<Dc> FindDc(HDC hdc) { return Find<Dc>(hdc, Kind::Dc); }
 
 HDC AddDc(std::shared_ptr<Dc> dc) { return static_cast<HDC>(AddObject(std::move(dc))); }
@@ -114,10 +121,15 @@ uint32_t Rop2(int rop, uint32_t p, uint32_t d) {
   return 0xFF000000u | (r & 0x00FFFFFFu);
 }
 
-void ClipTo(cairo_t* cr, const Region& clip) {
-  for (int i = 0; i < clip.Count(); ++i) {
-    RECT r = clip.Rect(i);
-    cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+// Clips to `clip`, or to the rectangle `box` when there is no region.
+void ClipTo(cairo_t* cr, const std::optional<Region>& clip, const RECT& box) {
+  if (!clip) {
+    cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+  } else {
+    for (int i = 0; i < clip->Count(); ++i) {
+      RECT r = clip->Rect(i);
+      cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
   }
   cairo_clip(cr);
 }
@@ -127,9 +139,19 @@ void ClipTo(cairo_t* cr, const Region& clip) {
 bool Paint(Dc& dc, const std::function<void(cairo_t*)>& draw, int rop, const RECT* extraClip, bool antialias) {
   cairo_surface_t* target = dc.Target();
   if (!target) return false;
-  Region clip = dc.EffectiveClip();
-  if (extraClip) clip.Intersect(Region(*extraClip));
-  if (clip.Empty()) return true;
+  // A plain clip is one rectangle, the device area, and so is its meet with
+  // an extra clip rectangle: no region for them.
+  std::optional<Region> clip;
+  RECT box;
+  if (dc.PlainClip()) {
+    box = dc.EffectiveClipBox();
+    if (extraClip) box = IntersectDevice(box, *extraClip);
+  } else {
+    clip.emplace(dc.EffectiveClip());
+    if (extraClip) clip->Intersect(Region(*extraClip));
+    box = clip->Box();
+  }
+  if (box.right <= box.left || box.bottom <= box.top) return true;
   if (rop == R2_NOP) return true;
   cairo_antialias_t aa = dc.Raster() && !antialias ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT;
   if (rop == R2_COPYPEN || !dc.Raster()) {
@@ -137,7 +159,7 @@ bool Paint(Dc& dc, const std::function<void(cairo_t*)>& draw, int rop, const REC
     cairo_translate(cr, dc.origin.x, dc.origin.y);
     double s = dc.SurfaceScale();
     cairo_scale(cr, s, s);
-    ClipTo(cr, clip);
+    ClipTo(cr, clip, box);
     cairo_set_antialias(cr, aa);
     draw(cr);
     cairo_destroy(cr);
@@ -145,12 +167,11 @@ bool Paint(Dc& dc, const std::function<void(cairo_t*)>& draw, int rop, const REC
   }
   // Other raster operations: paint into a scratch surface over the clip
   // box, then combine its painted pixels with the target's.
-  RECT box = clip.Box();
   int w = box.right - box.left, h = box.bottom - box.top;
   cairo_surface_t* tmp = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(tmp);
   cairo_translate(cr, -box.left, -box.top);
-  ClipTo(cr, clip);
+  ClipTo(cr, clip, box);
   cairo_set_antialias(cr, aa);
   draw(cr);
   cairo_destroy(cr);
@@ -189,18 +210,20 @@ bool FillPixelRectsDirect(Dc& dc, const std::vector<RECT>& rects, COLORREF c) {
   cairo_surface_get_device_scale(target, &scaleX, &scaleY);
   if (ox != 0 || oy != 0 || scaleX != 1 || scaleY != 1) return false;
   if (rects.empty()) return true;
-  Region clip = dc.EffectiveClip();
-  if (clip.Empty()) return true;
+  std::optional<Region> clip;
+  if (!dc.PlainClip()) clip.emplace(dc.EffectiveClip());
+  const RECT box = clip ? clip->Box() : dc.EffectiveClipBox();
+  if (box.right <= box.left || box.bottom <= box.top) return true;
   cairo_surface_flush(target);
   unsigned char* data = cairo_image_surface_get_data(target);
   if (!data) return false;
   const int stride = cairo_image_surface_get_stride(target);
   const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
   const uint32_t pixel = ToPixel(PlainColor(c));
-  const int clips = clip.Count();
+  const int clips = clip ? clip->Count() : 1;
   for (const RECT& r : rects) {
     for (int i = 0; i < clips; ++i) {
-      RECT k = clip.Rect(i);
+      RECT k = clip ? clip->Rect(i) : box;
       // Surface coordinates, cut to the clip and to the surface.
       long l = std::max<long>(std::max(r.left, k.left) + static_cast<long>(dc.origin.x), 0);
       long rr = std::min<long>(std::min(r.right, k.right) + static_cast<long>(dc.origin.x), tw);

@@ -228,7 +228,7 @@ bool ClipSegment(double x0, double y0, double x1, double y1, const RECT& box, do
 // The clip box of a context grown by `margin` pixels: shapes reaching
 // beyond it are cut there, so that far-away coordinates cost nothing.
 RECT GuardBox(const Dc& dc, int margin) {
-  RECT b = dc.EffectiveClip().Box();
+  RECT b = dc.EffectiveClipBox();
   return RECT{b.left - margin, b.top - margin, b.right + margin, b.bottom + margin};
 }
 

@@ -238,6 +238,11 @@ struct Dc : Object {
   RECT DeviceBounds() const;
   // The pixels that may be drawn: device bounds, visible area, clip region.
   Region EffectiveClip() const;
+  // Its bounding box ((0,0,0,0) when empty), and whether it is just the
+  // device area (no visible area, no clip region): drawing asks for the clip
+  // once per shape, and then no region is built for it.
+  RECT EffectiveClipBox() const;
+  bool PlainClip() const { return !vis && !st.clip; }
   void SelectDefaults();
 };
 
