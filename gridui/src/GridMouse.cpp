@@ -305,11 +305,11 @@ void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
   }
 
   // With edit on the first click, one click on an editable cell opens it:
-  // the press and release run again, now on the focus cell.
+  // the press and release run again, now on the focus cell. They run in the
+  // mode the first release left, so a prepared drag stays one.
   if (m_bEditOnFirstClick && m_MouseMode != MOUSE_PREPARE_EDIT && IsValid(m_LeftClickDownCell) &&
       IsCellEditable(m_LeftClickDownCell) && !IsCellFixed(m_LeftClickDownCell.row, m_LeftClickDownCell.col)) {
     m_bEditOnFirstClick = FALSE;
-    m_MouseMode = MOUSE_NOTHING;
     OnLButtonDown(nFlags, point);
     OnLButtonUp(nFlags, point);
     m_bEditOnFirstClick = TRUE;

@@ -338,6 +338,26 @@ TEST_F(GridTest, EditOnTheFirstClickOpensOnlyEditableCells) {
   EXPECT_TRUE(g.grid.GetEditOnFirstClick());
 }
 
+// Where cells may be dragged, a click on a selected cell that is not the
+// focus cell prepares a drag; released without moving, it clears the
+// selection and the focus. Edit on the first click runs the press and
+// release once more in that same mode, so the outcome is the same.
+TEST_F(GridTest, AClickOnASelectedCellOfADraggableGridClearsTheSelection) {
+  for (BOOL editOnFirstClick : {FALSE, TRUE}) {
+    SCOPED_TRACE(editOnFirstClick ? "edit on first click" : "plain");
+    UserGrid g;
+    g.grid.EnableDragAndDrop(TRUE);
+    g.grid.SetEditOnFirstClick(editOnFirstClick);
+    g.grid.SetSelectedRange(1, 1, 2, 3);
+    g.grid.SetFocusCell(2, 3);
+    g.Click(1, 1);
+    EXPECT_EQ(CCellID(-1, -1), g.grid.GetFocusCell());
+    EXPECT_EQ("", Describe(g.Selected()));
+    EXPECT_EQ(nullptr, g.Editor());
+    EXPECT_EQ(editOnFirstClick, g.grid.GetEditOnFirstClick());
+  }
+}
+
 TEST_F(GridTest, ARightClickInTheEditorEndsItAndReachesTheGrid) {
   UserGrid g;
   g.Click(2, 4);
