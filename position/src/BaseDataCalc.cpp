@@ -338,6 +338,12 @@ CBaseData::CCalcResult& CBaseData::Calculate(CCalcResult& result, BOOL bWithOutp
     if (!bWithOutput && bRedraw2D) Draw2DSketch(0);
     DeleteChild(root, "rtfFiles");
     if (saveAlways) VAVIR_SaveDoc(m_hDoc);
+  } catch (CException* e) {
+    // The framework's exceptions are thrown as objects of their own.
+    e->Delete();
+    m_bCalculating = 0;
+    result = refused;
+    return result;
   } catch (...) {
     m_bCalculating = 0;
     result = refused;

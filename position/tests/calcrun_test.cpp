@@ -12,6 +12,7 @@
 #include "PlauCtrlV2.h"
 #include "PositionTestTree.h"
 #include "ProgDB.h"
+#include "RegSettings.h"
 #include "VAVIR.h"
 #include "msgbox.h"
 #include "winhost.h"
@@ -283,6 +284,26 @@ TEST_F(CalcRunTest, RefusedRunsAndFailures) {
   EXPECT_EQ(0, data_.m_bCalculating);
   data_.throwOnLoad = false;
   ExpectResult({0, 0, 0, 0}, Run(), "afterwards");
+}
+
+// In editor mode a printout template that cannot be opened ends the run:
+// no printout part is stored and none is left on disk.
+TEST_F(CalcRunTest, AnUnreadableTemplateEndsTheRunWithoutAPrintout) {
+  theRegSettings.SetInt("", "boRIX", 1);
+  const CString kept = theRegSettings.Vorlage;
+  theRegSettings.Vorlage = tree_.Path("fehlt.rtf").c_str();
+  const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Text\\par}";
+  data_.m_oRIXData.text.AppendCopy(rtf.c_str(), static_cast<int>(rtf.size()) + 1);
+  data_.m_oRIXData.isEmpty = 0;
+  ExpectResult({0, 1, 0, 0}, Run(), "missing template");
+  EXPECT_EQ(0, data_.m_bCalculating);
+  EXPECT_EQ(0, Calls("calcCalls")) << "the run went on";
+  const int parts = VAVIR_FindFirstChild(Root(), "rtfFiles");
+  EXPECT_TRUE(parts == 0 || !VAVIR_DoesAttributeExist(parts, "vardef"));
+  EXPECT_FALSE(tree_.Exists("Pos.tmp.rtf"));
+  EXPECT_FALSE(tree_.Exists("Pos.rtf"));
+  theRegSettings.Vorlage = kept;
+  theRegSettings.SetInt("", "boRIX", 0);
 }
 
 TEST_F(CalcRunTest, FileNamesBesideThePositionFile) {

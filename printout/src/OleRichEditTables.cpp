@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "OleRichEditCtrl.h"
 
@@ -44,6 +46,40 @@ std::string WithoutCellStart(std::string_view piece) {
   std::string out(piece);
   for (size_t at = out.find(kCellInTable); at != std::string::npos; at = out.find(kCellInTable, at))
     out.erase(at, kCellInTable.size());
+  return out;
+}
+
+// UTF-8 as UTF-16 code units with a terminating zero. A byte that does not
+// start a valid sequence stands for the character of its own value.
+std::vector<WCHAR> Utf16Units(std::string_view text) {
+  std::vector<WCHAR> out;
+  out.reserve(text.size() + 1);
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const int length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+    bool valid = length > 0 && i + static_cast<size_t>(length) <= text.size();
+    for (int k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+      valid = (next & 0xC0) == 0x80;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (valid && length > 1 && (c < (length == 2 ? 0x80u : length == 3 ? 0x800u : 0x10000u) || c > 0x10FFFF)) valid = false;
+    if (!valid) {
+      out.push_back(static_cast<WCHAR>(b));
+      ++i;
+      continue;
+    }
+    i += static_cast<size_t>(length);
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out.push_back(static_cast<WCHAR>(0xD800 + (c >> 10)));
+      out.push_back(static_cast<WCHAR>(0xDC00 + (c & 0x3FF)));
+    } else {
+      out.push_back(static_cast<WCHAR>(c));
+    }
+  }
+  out.push_back(0);
   return out;
 }
 
@@ -100,10 +136,12 @@ void COleRichEditCtrl::BuildRtfTable(int rows, int cols, const CArray<int, int>&
 void COleRichEditCtrl::InsertTable(int rows, int cols, const CArray<int, int>& widths, const CStringArray& texts) {
   CString rtf;
   BuildRtfTable(rows, cols, widths, texts, rtf);
-  // The RTF goes in as it is; the control reads a text that starts with
-  // "{\rtf" as RTF.
-  SETTEXTEX st{ST_KEEPUNDO | ST_SELECTION, 0};
-  SendMessage(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&st), reinterpret_cast<LPARAM>(static_cast<LPCSTR>(rtf)));
+  // Handed over as Unicode, so that cell texts beyond ASCII arrive as they
+  // are and not through a code page; the control reads a text that starts
+  // with "{\rtf" as RTF.
+  const std::vector<WCHAR> wide = Utf16Units(std::string_view(rtf, static_cast<size_t>(rtf.GetLength())));
+  SETTEXTEX st{ST_KEEPUNDO | ST_SELECTION, CP_UNICODE};
+  SendMessage(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&st), reinterpret_cast<LPARAM>(wide.data()));
 }
 
 int COleRichEditCtrl::ParseRtfTables(const CString& text, CRtfTableRowArray& rows) {

@@ -298,8 +298,8 @@ void CVarDef::WriteData(int parent) {
   if (parent == 0) return;
   VAVIR_DeleteAllElements(parent, "vardef");
   if (entries.GetSize() == 0) return;
-  // The stored values of formulas and sums are those of the list as it is.
-  Recalculate();
+  // Values are stored as last computed: the position recalculates the list
+  // when its variables change, and saving leaves the list as it is.
   const int vardef = VAVIR_AddChildElement(parent, "vardef");
   VAVIR_SetDouble(vardef, "version", 1.1);
   VAVIR_SetInt(vardef, "numOfEntries", static_cast<int>(entries.GetSize()));

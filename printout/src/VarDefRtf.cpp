@@ -19,13 +19,17 @@ namespace {
 std::string Esc(const CString& text) { return richtext::RtfEscape(text.GetString()); }
 
 // A number with `digits` decimals and "." as decimal point, whatever the
-// locale.
+// locale, as "%.*lf" writes it: a negative count means six decimals. A
+// damaged document's count is bounded, so that it cannot ask for a huge
+// text.
 std::string Number(double value, int digits) {
-  if (digits < 0) digits = 0;
-  if (digits > 15) digits = 15;
-  char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits);
-  return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
+  constexpr int kMaxDigits = 1000;
+  if (digits < 0) digits = 6;
+  if (digits > kMaxDigits) digits = kMaxDigits;
+  std::string buffer(static_cast<size_t>(digits) + 400, '\0');
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, digits);
+  return result.ec == std::errc() ? std::string(buffer.data(), result.ptr) : std::string("0");
 }
 
 // A new empty file of its own in the temporary folder; "" when none can be

@@ -144,6 +144,14 @@ class OleRichEditOpsTest : public RichEditFixture<COleRichEditCtrl> {
 
 }  // namespace
 
+// The table reaches the control as Unicode text: a cell text beyond ASCII
+// (German, Greek, outside the basic plane) arrives as it was typed.
+TEST_F(OleRichEditOpsTest, InsertedTableCellsKeepTheirCharacters) {
+  ctrl->InsertTable(1, 3, Ints({1500, 1500, 1500}), Texts({"Länge", "γ = 25 kN/m³", "Wert \xF0\x9D\x9C\x8F"}));
+  const std::string text = Text();
+  EXPECT_NE(text.find("Länge\tγ = 25 kN/m³\tWert \xF0\x9D\x9C\x8F"), std::string::npos) << text;
+}
+
 // A table put in by the editor is read back from the control's own RTF; its
 // edges move in place over a selection inside it, and normalising keeps it.
 TEST_F(OleRichEditOpsTest, InsertedTablesChangeWidthsAndNormaliseInPlace) {

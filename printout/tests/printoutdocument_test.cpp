@@ -144,6 +144,7 @@ TEST(VarDefDocumentTest, EveryKindRoundTripsThroughTheDocumentUnchanged) {
 
   CVarDef back;
   back.ReadData(saved.Root());
+  back.Recalculate();  // as the position does once it has loaded
   Doc again;
   back.WriteData(again.Root());
   EXPECT_EQ(FingerPrint(vardef), FingerPrint(VAVIR_FindFirstChild(again.Root(), "vardef")));
@@ -258,6 +259,31 @@ TEST(VarDefDocumentTest, TheOldFormIsReadAndWrittenBackInTheCurrentForm) {
   const int heading = VAVIR_FindFirstChildWithAttr(vardef, "idx", "0");
   EXPECT_EQ(1, VAVIR_GetInt(heading, "type"));
   EXPECT_STREQ("Lastannahmen", VAVIR_GetString(heading, "title"));
+}
+
+// Writing stores the values as last computed and computes nothing itself:
+// the variable's number and the sum stay as the last recalculation left
+// them, also after the list changed.
+TEST(VarDefDocumentTest, WritingStoresTheValuesAsLastComputed) {
+  CVarDef list;
+  list.SetEntryCount(2);
+  list.SetEntryType(0, CVarDef::kVariable);
+  auto* h = static_cast<CVarDef::CVarDefVariable*>(list.entries[0]);
+  h->varName = "h";
+  h->val.SetText("2");
+  h->bExported = TRUE;
+  list.SetEntryType(1, CVarDef::kTableSum);
+  auto* sum = static_cast<CVarDef::CVarDefTableSum*>(list.entries[1]);
+  sum->varName = "S";
+  sum->bExported = TRUE;
+  list.Recalculate();
+  const double computed = sum->val;
+  sum->val = 7.5;  // as a later recalculation would have left it
+  Doc saved;
+  list.WriteData(saved.Root());
+  const int vardef = VAVIR_FindFirstChild(saved.Root(), "vardef");
+  EXPECT_EQ(7.5, VAVIR_GetDouble(VAVIR_FindFirstChildWithAttr(vardef, "idx", "1"), "val"));
+  EXPECT_EQ(7.5, sum->val) << "the list was recalculated (it gave " << computed << ")";
 }
 
 TEST(VarDefDocumentTest, ReadingReplacesWhatTheListHeldAndDropsWhatItCannotPlace) {

@@ -171,6 +171,16 @@ TEST_F(VarDefRtfTest, NumbersUseAPointWhateverTheLocale) {
   EXPECT_EQ(VarRow("\\ql x", "\\ql x = 1.50 ") + "}\r\n", Body(list, 0));
   std::setlocale(LC_NUMERIC, "C");
   (void)locale;
+  // The decimals as the format's precision takes them: a negative count is
+  // no count (six decimals), a large one is written out.
+  const struct {
+    int digits;
+    const char* shown;
+  } cases[] = {{0, "2"}, {3, "1.500"}, {-1, "1.500000"}, {20, "1.50000000000000000000"}};
+  for (const auto& c : cases) {
+    list.entries[0]->digits = c.digits;
+    EXPECT_EQ(VarRow("\\ql x", std::string("\\ql x = ") + c.shown + " ") + "}\r\n", Body(list, 0)) << c.digits;
+  }
 }
 
 TEST_F(VarDefRtfTest, PicturesPassThroughPrivateFilesAndBadOnesAreReported) {

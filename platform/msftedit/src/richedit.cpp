@@ -5,6 +5,7 @@
 // those paragraphs.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -485,9 +486,29 @@ class RichEdit final : public IRichEditOle, public ITextDocument {
     if (text) {
       if (cp == CP_UNICODE) {
         const auto* w = reinterpret_cast<const WCHAR*>(text);
-        std::u32string u;
-        for (; *w; ++w) u += static_cast<char32_t>(*w);
-        bytes = ToUtf8(u);
+        std::u16string units;
+        for (; *w; ++w) units += static_cast<char16_t>(*w);
+        // RTF handed over as Unicode needs no code page: a character beyond
+        // ASCII is that character, so it reaches the reader as "\uN?".
+        if (units.compare(0, 5, u"{\\rtf") == 0) {
+          for (char16_t c : units) {
+            if (c < 0x80) {
+              bytes += static_cast<char>(c);
+            } else {
+              bytes += "\\u" + std::to_string(static_cast<int>(static_cast<int16_t>(c))) + "?";
+            }
+          }
+        } else {
+          std::u32string u;
+          for (size_t i = 0; i < units.size(); ++i) {
+            char32_t c = units[i];
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+              c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+            }
+            u += c;
+          }
+          bytes = ToUtf8(u);
+        }
       } else {
         bytes = reinterpret_cast<const char*>(text);
       }

@@ -1,10 +1,10 @@
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 
 #include "DIZORADI.h"
+#include "afxfile.h"
 #include "Double.h"
 #include "ProgramDirs.h"
 #include "RegSettings.h"
@@ -33,12 +33,20 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
   for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
 }
 
-bool ReadFile(const CString& path, std::string* out) {
-  if (path.IsEmpty()) return false;
-  std::ifstream in(KesuToNativePath(path), std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return out->compare(0, 5, "{\\rtf") == 0;
+// The template is read whole. A template that cannot be opened throws the
+// file exception out to the caller, so that no printout is written with
+// tables the user did not choose.
+std::string ReadTemplate(LPCSTR path) {
+  CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
+  std::string out(static_cast<size_t>(file.GetLength()), '\0');
+  UINT got = 0;
+  while (got < out.size()) {
+    const UINT n = file.Read(out.data() + got, static_cast<UINT>(out.size() - got));
+    if (n == 0) break;
+    got += n;
+  }
+  out.resize(got);
+  return out;
 }
 
 // Merges one table of the text into the template's and renumbers the
@@ -141,13 +149,7 @@ int RenumberControlWords(const CArray<int, int>& oldNumbers, const CArray<int, i
 }
 
 BOOL PrepareOutputRtf(const char* templatePath, CRtfBlockBuffer& text, CRtfHeaderTables* tables) {
-  std::string model;
-  if (!ReadFile(templatePath, &model)) {
-    // The template shipped with the program when the configured one is missing.
-    CString shipped = GetProgramRoot();
-    shipped += "\\Standard Vorlage.rtf";
-    if (!ReadFile(shipped, &model)) return FALSE;
-  }
+  const std::string model = ReadTemplate(templatePath != nullptr ? templatePath : "");
   text.Join();
   CoRIXRichEditCtrl::CRtfColorTable colours;
   CoRIXRichEditCtrl::CRtfColorTable modelColours;

@@ -210,7 +210,8 @@ void CoRIXSubData::ReadData(int element) {
   if (const int import = VAVIR_FindFirstChild(element, "matImportSettings"); import != 0) {
     lastPath = VAVIR_GetString(import, "lastPath");
     lastObj = VAVIR_GetString(import, "lastObj");
-    pathCheck.RemoveAll();
+    // Each stored path sets its ticks; paths the element does not name keep
+    // theirs.
     for (int child = VAVIR_FindFirstChild(import, "pathCheck"); child != 0;
          child = VAVIR_FindNextChild(child, "pathCheck")) {
       pathCheck.SetAt(CString(VAVIR_GetString(child, "path")), VAVIR_GetInt(child, "check"));

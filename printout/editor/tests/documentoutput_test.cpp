@@ -10,6 +10,7 @@
 
 #include "EditorRtf.h"
 #include "RegSettings.h"
+#include "afxexcept.h"
 #include "RtfReader.h"
 #include "VarDef.h"
 #include "ZUXParser.h"
@@ -126,6 +127,39 @@ TEST(DocumentOutputTest, TheWrittenFileDefinesEveryReference) {
   for (const char* piece : {"Text mono rot", "a = b = 0.00", "gelb"}) {
     EXPECT_NE(plain.find(piece), std::string::npos) << piece << "\n" << plain;
   }
+}
+
+// A template that cannot be opened stops the output with a file exception;
+// no other template stands in and no file is written.
+TEST(DocumentOutputTest, AnUnreadableTemplateThrowsAndWritesNothing) {
+  kesutest::TempTree tree;
+  const std::string path = tree.Path("Wand.tmp.rtf");
+  const CString kept = theRegSettings.Vorlage;
+  for (const std::string& missing : {tree.Path("fehlt/Standard Vorlage.rtf"), std::string()}) {
+    SCOPED_TRACE(missing);
+    theRegSettings.Vorlage = missing.c_str();
+    CRtfBlockBuffer text = Buffer(ControlStream());
+    int cause = -1;
+    try {
+      WriteRtfDocument(path.c_str(), 1, nullptr, text);
+    } catch (CFileException* e) {
+      cause = e->m_cause;
+      e->Delete();
+    }
+    EXPECT_NE(cause, -1) << "no file exception";
+    EXPECT_FALSE(std::ifstream(path).good()) << "a file was written";
+    EXPECT_STREQ(text.GetBlock(0), ControlStream().c_str());
+    CRtfBlockBuffer prepared = Buffer(ControlStream());
+    bool thrown = false;
+    try {
+      PrepareOutputRtf(missing.c_str(), prepared);
+    } catch (CFileException* e) {
+      thrown = true;
+      e->Delete();
+    }
+    EXPECT_TRUE(thrown) << "the text was prepared without a template";
+  }
+  theRegSettings.Vorlage = kept;
 }
 
 TEST(DocumentOutputTest, TheCalculationEvaluatesAndSkipsFailingExportsForThisExportOnly) {

@@ -177,10 +177,21 @@ TEST(EditorDocumentElementTest, MissingAttributesReadAsTheDocumentDefaults) {
   EXPECT_EQ(d.bDirection, 0);
   EXPECT_STREQ(d.lastPath, "");
   EXPECT_STREQ(d.lastObj, "");
-  EXPECT_EQ(d.pathCheck.GetCount(), 0);
+  EXPECT_EQ(d.pathCheck.GetCount(), 2) << "ticks of paths the element does not name stay";
   // Lists without a child of their own stay as they were.
   EXPECT_EQ(d.exportValues.GetSize(), 3);
   EXPECT_EQ(d.inputValues.GetSize(), 1);
+
+  // A stored path replaces that path's ticks only.
+  const int tick = VAVIR_AddChildElement(VAVIR_FindFirstChild(element, "matImportSettings"), "pathCheck");
+  VAVIR_SetString(tick, "path", "C:\\db\\b");
+  VAVIR_SetInt(tick, "check", 9);
+  d.ReadData(element);
+  int check = 0;
+  ASSERT_TRUE(d.pathCheck.Lookup("C:\\db\\b", check));
+  EXPECT_EQ(check, 9);
+  ASSERT_TRUE(d.pathCheck.Lookup("C:\\db\\a", check));
+  EXPECT_EQ(static_cast<unsigned>(check), 0x80000005u);
 }
 
 TEST(EditorDocumentElementTest, MissingPartsKeepDefaultsAndDamagedCountsStayInside) {
