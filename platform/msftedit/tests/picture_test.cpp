@@ -85,22 +85,38 @@ HWND PictureEditorBeside(CWnd& host, const std::string& emf) {
 
 }  // namespace
 
+// A control on a host window with room for an editor beside it, its sketch
+// cleared and its extent framed by a 16 x 10 rectangle on white.
+class RichEditPicture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KesuResetWindowSystem();
+    vistrel2d::Register();
+    ASSERT_TRUE(
+        host.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 2 * kWidth + 60, kHeight + 40, nullptr, nullptr));
+    ASSERT_TRUE(
+        sketch.CreateControl(kVistrel2DClsid, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &host, 100));
+    sketch.Call(1, VTS_NONE);
+    pen(0xFFFFFF, 4, 3);
+    sketch.Call(3, VTS_R8 VTS_R8 VTS_R8 VTS_R8, 0.0, 0.0, 16.0, 10.0);
+  }
+  void TearDown() override {
+    if (sketch.m_hWnd) sketch.DestroyWindow();
+    if (host.m_hWnd) host.DestroyWindow();
+    KesuResetWindowSystem();
+  }
+  void pen(long colour, long line, long fill) {
+    sketch.Call(35, VTS_I4 VTS_I4 VTS_I4 VTS_BOOL, colour, line, fill, 1);
+  }
+
+  CWnd host;
+  Sketch sketch;
+};
+
 // Hairlines, a wide line, dashes, a filled body, dimensions and a text: the
 // picture in the document has the control's line widths, not its metafile's
 // logical ones.
-TEST(RichEditPicture, ShowsADrawingControlsMetafileAsTheControlPaintsIt) {
-  KesuResetWindowSystem();
-  vistrel2d::Register();
-  CWnd host;
-  ASSERT_TRUE(host.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 2 * kWidth + 60, kHeight + 40, nullptr, nullptr));
-  Sketch sketch;
-  ASSERT_TRUE(sketch.CreateControl(kVistrel2DClsid, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &host, 100));
-  const auto pen = [&](long colour, long line, long fill) {
-    sketch.Call(35, VTS_I4 VTS_I4 VTS_I4 VTS_BOOL, colour, line, fill, 1);
-  };
-  sketch.Call(1, VTS_NONE);
-  pen(0xFFFFFF, 4, 3);
-  sketch.Call(3, VTS_R8 VTS_R8 VTS_R8 VTS_R8, 0.0, 0.0, 16.0, 10.0);
+TEST_F(RichEditPicture, ShowsADrawingControlsMetafileAsTheControlPaintsIt) {
   pen(0x000000, 0, 0);
   double xs[] = {2, 6, 6, 4, 4, 2}, ys[] = {1, 1, 2, 2, 7, 7};
   sketch.Call(5, VTS_I4 VTS_PR8 VTS_PR8, 6L, xs, ys);
@@ -161,27 +177,12 @@ TEST(RichEditPicture, ShowsADrawingControlsMetafileAsTheControlPaintsIt) {
   }
   EXPECT_LE(best, kWidth * kHeight / 50) << "pixels that differ between the control and the document's picture";
   DestroyWindow(edit);
-  sketch.DestroyWindow();
-  host.DestroyWindow();
-  KesuResetWindowSystem();
 }
 
 // A hatched area over a coloured one (groundwater over soil): in the
 // document, as on the control, the colour under the hatch shows between
 // its lines; a hatch played back as a solid fill would hide it.
-TEST(RichEditPicture, AHatchedAreaShowsWhatLiesUnderItBetweenItsLines) {
-  KesuResetWindowSystem();
-  vistrel2d::Register();
-  CWnd host;
-  ASSERT_TRUE(host.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 2 * kWidth + 60, kHeight + 40, nullptr, nullptr));
-  Sketch sketch;
-  ASSERT_TRUE(sketch.CreateControl(kVistrel2DClsid, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &host, 100));
-  const auto pen = [&](long colour, long line, long fill) {
-    sketch.Call(35, VTS_I4 VTS_I4 VTS_I4 VTS_BOOL, colour, line, fill, 1);
-  };
-  sketch.Call(1, VTS_NONE);
-  pen(0xFFFFFF, 4, 3);
-  sketch.Call(3, VTS_R8 VTS_R8 VTS_R8 VTS_R8, 0.0, 0.0, 16.0, 10.0);
+TEST_F(RichEditPicture, AHatchedAreaShowsWhatLiesUnderItBetweenItsLines) {
   pen(0x00C0FF, 0, 0);  // the soil, solid
   sketch.Call(6, VTS_R8 VTS_R8 VTS_R8 VTS_R8, 2.0, 1.0, 14.0, 9.0);
   pen(0xC04040, 4, 1);  // the water, hatched without an outline
@@ -217,7 +218,4 @@ TEST(RichEditPicture, AHatchedAreaShowsWhatLiesUnderItBetweenItsLines) {
   EXPECT_GT(waterDocument, 0) << "the hatch is missing";
   EXPECT_LE(waterDocument, waterControl * 2) << "the hatch is filled solid";
   DestroyWindow(edit);
-  sketch.DestroyWindow();
-  host.DestroyWindow();
-  KesuResetWindowSystem();
 }
