@@ -204,10 +204,22 @@ class DisplayTest : public testing::Test {
 };
 
 // A dialog from a template in memory, shown modeless.
-HWND MakeDialog(const KesuDialogTemplate& t) {
-  HWND dialog = CreateDialogIndirectParamA(nullptr, &t, nullptr, nullptr, 0);
+HWND MakeDialog(const KesuDialogTemplate& t, DLGPROC proc = nullptr) {
+  HWND dialog = CreateDialogIndirectParamA(nullptr, &t, nullptr, proc, 0);
   ShowWindow(dialog, SW_SHOW);
   return dialog;
+}
+
+// A captioned pop-up dialog at (20, 20) of the given size, without items.
+KesuDialogTemplate PopupTemplate(const char* caption, short cx, short cy) {
+  KesuDialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  t.caption = caption;
+  t.x = 20;
+  t.y = 20;
+  t.cx = cx;
+  t.cy = cy;
+  return t;
 }
 
 KesuDialogItem Item(const char* cls, int id, const char* text, DWORD style, short x, short y, short cx, short cy) {
@@ -224,13 +236,7 @@ KesuDialogItem Item(const char* cls, int id, const char* text, DWORD style, shor
 }
 
 KesuDialogTemplate FormTemplate() {
-  KesuDialogTemplate t;
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-  t.caption = "Maße";
-  t.x = 20;
-  t.y = 20;
-  t.cx = 200;
-  t.cy = 120;
+  KesuDialogTemplate t = PopupTemplate("Maße", 200, 120);
   t.items.push_back(Item("Static", -1, "Höhe:", SS_LEFT, 8, 10, 40, 10));
   t.items.push_back(Item("Edit", 100, "3", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 50, 8, 80, 12));
   t.items.push_back(Item("ComboBox", 101, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 50, 26, 80, 60));
@@ -855,16 +861,9 @@ INT_PTR CALLBACK HeaderDialogProc(HWND, UINT message, WPARAM, LPARAM lParam) {
 // fits the column to its widest text, with the notifications of the header
 // as the system sends them.
 TEST_F(DisplayTest, AListColumnIsWidenedByItsHeaderDivider) {
-  KesuDialogTemplate t;
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-  t.caption = "Ergebnisse";
-  t.x = 20;
-  t.y = 20;
-  t.cx = 300;
-  t.cy = 120;
+  KesuDialogTemplate t = PopupTemplate("Ergebnisse", 300, 120);
   t.items.push_back(Item("SysListView32", 100, "", WS_BORDER | LVS_REPORT | LVS_SINGLESEL, 7, 7, 286, 106));
-  HWND dialog = CreateDialogIndirectParamA(nullptr, &t, nullptr, HeaderDialogProc, 0);
-  ShowWindow(dialog, SW_SHOW);
+  HWND dialog = MakeDialog(t, HeaderDialogProc);
   HWND list = GetDlgItem(dialog, 100);
   const char* headings[] = {"Bezeichnung", "Wert", ""};
   for (int c = 0; c < 3; ++c) {
@@ -1126,13 +1125,7 @@ void DisplayTest::ResizeAndCompare(DWORD clip) {
 // Buttons above a tab control that does not clip them stay on top when the
 // tab control paints again (a tab chosen), as in the picture of the whole.
 TEST_F(DisplayTest, ButtonsAboveAnotherControlStayOnTopWhenItPaints) {
-  KesuDialogTemplate t;
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-  t.caption = "Vorschau";
-  t.x = 20;
-  t.y = 20;
-  t.cx = 300;
-  t.cy = 150;
+  KesuDialogTemplate t = PopupTemplate("Vorschau", 300, 150);
   t.items.push_back(Item("Button", 11, "bearbeiten", BS_PUSHBUTTON, 150, 2, 60, 11));
   t.items.push_back(Item("Button", 12, "drucken", BS_PUSHBUTTON, 220, 2, 60, 11));
   t.items.push_back(Item("SysTabControl32", 13, "", WS_TABSTOP, 7, 7, 286, 136));
@@ -1160,13 +1153,7 @@ TEST_F(DisplayTest, ButtonsAboveAnotherControlStayOnTopWhenItPaints) {
 // the list shows whole on the display and in the picture, before and after
 // it paints again.
 TEST_F(DisplayTest, AGroupBoxPaintsBelowTheControlsCrossingItsFrame) {
-  KesuDialogTemplate t;
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-  t.caption = "Material";
-  t.x = 20;
-  t.y = 20;
-  t.cx = 200;
-  t.cy = 100;
+  KesuDialogTemplate t = PopupTemplate("Material", 200, 100);
   t.items.push_back(Item("Button", 10, "Beton", BS_GROUPBOX, 12, 7, 150, 27));
   t.items.push_back(Item("ListBox", 11, "", WS_BORDER | LBS_NOINTEGRALHEIGHT, 7, 16, 180, 40));
   HWND dialog = MakeDialog(t);
