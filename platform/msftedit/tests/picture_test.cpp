@@ -105,6 +105,24 @@ class RichEditPicture : public ::testing::Test {
     if (host.m_hWnd) host.DestroyWindow();
     KesuResetWindowSystem();
   }
+  // Finishes the drawing and shows its metafile at its own size in an
+  // editor beside the control (pictures "<stem>_control.png" and
+  // "<stem>_picture.png"); null when there is no picture to show.
+  HWND ShowPictureBeside(const std::string& stem) {
+    sketch.Call(55, VTS_NONE);
+    sketch.Call(15, VTS_NONE);
+    KesuPumpMessages();
+    const std::string emf = SavedMetafile(sketch, stem.c_str());
+    EXPECT_GT(emf.size(), 200u) << "the control saved no metafile";
+    HWND edit = emf.size() > 200 ? PictureEditorBeside(host, emf) : nullptr;
+    if (edit == nullptr) return nullptr;
+    ::InvalidateRect(sketch.m_hWnd, nullptr, TRUE);
+    ::InvalidateRect(edit, nullptr, TRUE);
+    KesuPumpMessages();
+    SavePng(sketch.m_hWnd, (stem + "_control.png").c_str());
+    SavePng(edit, (stem + "_picture.png").c_str());
+    return edit;
+  }
   void pen(long colour, long line, long fill) {
     sketch.Call(35, VTS_I4 VTS_I4 VTS_I4 VTS_BOOL, colour, line, fill, 1);
   }
@@ -130,21 +148,8 @@ TEST_F(RichEditPicture, ShowsADrawingControlsMetafileAsTheControlPaintsIt) {
               6.0, 0.3, 0.0, -0.1, 0.5, 0.25, "4.00 m", 2, FALSE, 0);
   sketch.Call(11, VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_BSTR VTS_I2 VTS_BOOL VTS_I2, 1.0, 1.0,
               1.0, 7.0, -0.1, 0.0, 0.5, 0.25, "6.00 m", 2, FALSE, 0);
-  sketch.Call(55, VTS_NONE);
-  sketch.Call(15, VTS_NONE);
-  KesuPumpMessages();
-  SavePng(sketch.m_hWnd, "richedit_sketch_control.png");
-
-  const std::string emf = SavedMetafile(sketch, "richedit_picture");
-  ASSERT_GT(emf.size(), 200u);
-
-  // The picture at its own size, in an editor beside the control.
-  HWND edit = PictureEditorBeside(host, emf);
+  HWND edit = ShowPictureBeside("richedit_sketch");
   ASSERT_NE(edit, nullptr);
-  ::InvalidateRect(sketch.m_hWnd, nullptr, TRUE);
-  ::InvalidateRect(edit, nullptr, TRUE);
-  KesuPumpMessages();
-  SavePng(edit, "richedit_sketch_picture.png");
 
   // Where the picture starts in the editor is the layout's business: the
   // best of a few offsets counts. A pixel differs when nothing within one
@@ -188,19 +193,8 @@ TEST_F(RichEditPicture, AHatchedAreaShowsWhatLiesUnderItBetweenItsLines) {
   pen(0xC04040, 4, 1);  // the water, hatched without an outline
   double xs[] = {2, 14, 14, 2}, ys[] = {1, 1, 6, 6};
   sketch.Call(5, VTS_I4 VTS_PR8 VTS_PR8, 4L, xs, ys);
-  sketch.Call(55, VTS_NONE);
-  sketch.Call(15, VTS_NONE);
-  KesuPumpMessages();
-
-  const std::string emf = SavedMetafile(sketch, "richedit_hatch");
-  ASSERT_GT(emf.size(), 200u);
-  HWND edit = PictureEditorBeside(host, emf);
+  HWND edit = ShowPictureBeside("richedit_hatch");
   ASSERT_NE(edit, nullptr);
-  ::InvalidateRect(sketch.m_hWnd, nullptr, TRUE);
-  ::InvalidateRect(edit, nullptr, TRUE);
-  KesuPumpMessages();
-  SavePng(sketch.m_hWnd, "richedit_hatch_control.png");
-  SavePng(edit, "richedit_hatch_picture.png");
   // Pixels of the soil's colour and of the water's, in either picture.
   const auto count = [](HWND window, int width, int height, COLORREF colour) {
     int n = 0;
