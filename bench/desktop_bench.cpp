@@ -1,7 +1,11 @@
 // The desk on an X display (an Xvfb of its own): from a mouse click on a
 // grid cell to the repaint presented on the X window, against the headless
-// desk doing the same click (goal: ratio <= 1.3), and the CPU an idle desk
+// desk doing the same click (goal: ratio <= 1.15), and the CPU an idle desk
 // showing the G1 example uses over 10 seconds (goal: < 1% of one core).
+// Beside the click, the floor of the machine: a bare X client that only
+// takes the click from the server and puts one rectangle back, with as much
+// work between as the headless click, so that a reader sees which part of
+// the ratio is the server's way and which is the display's own.
 // Plain main, one run; skipped with a line where Xvfb is missing.
 #include <sys/resource.h>
 #include <unistd.h>
@@ -61,6 +65,14 @@ bool WallCells(HWND main, POINT cells[2]) {
   return false;
 }
 
+// Keeps this core busy for `seconds`, as painting would (a core that sleeps
+// meanwhile wakes more slowly for what the server sends).
+void Work(double seconds) {
+  const Clock::time_point start = Clock::now();
+  while (Seconds(start) < seconds) {
+  }
+}
+
 // A click sent to the X window under the point, as the server delivers one.
 void SendClick(Display* x, Window target, POINT at, const RECT& shown) {
   for (int type : {ButtonPress, ButtonRelease}) {
@@ -78,6 +90,61 @@ void SendClick(Display* x, Window target, POINT at, const RECT& shown) {
   }
   XSync(x, False);
 }
+
+// The server's share of a click: a window of a second connection gets the
+// click as the desk's does (sent, then waited for), then one rectangle is
+// put on it and waited for, each after as much work as the headless click.
+class ServerWay {
+ public:
+  explicit ServerWay(const char* name) : sender_(XOpenDisplay(name)), client_(XOpenDisplay(name)) {
+    if (!sender_ || !client_) return;
+    // In the screen's corner, where it hides as little of the desk as can be.
+    const int screen = DefaultScreen(client_);
+    window_ = XCreateSimpleWindow(client_, DefaultRootWindow(client_), DisplayWidth(client_, screen) - kSide,
+                                  DisplayHeight(client_, screen) - kSide, kSide, kSide, 0, 0, 0);
+    XSelectInput(client_, window_, ButtonPressMask | ButtonReleaseMask);
+    XMapWindow(client_, window_);
+    XSync(client_, False);
+    image_ = XCreateImage(client_, DefaultVisual(client_, DefaultScreen(client_)), 24, ZPixmap, 0, pixels_.data(),
+                          kSide, kSide, 32, kSide * 4);
+  }
+  ~ServerWay() {
+    if (image_) {
+      image_->data = nullptr;  // the vector's
+      XDestroyImage(image_);
+    }
+    if (client_) XCloseDisplay(client_);
+    if (sender_) XCloseDisplay(sender_);
+  }
+  ServerWay(const ServerWay&) = delete;
+  ServerWay& operator=(const ServerWay&) = delete;
+
+  // Seconds of one click's way, -1 without a server.
+  double Click(double work) {
+    if (!image_) return -1;
+    Work(work);
+    Clock::time_point start = Clock::now();
+    SendClick(sender_, window_, POINT{10, 10}, RECT{});
+    while (XPending(client_) > 0) {
+      XEvent e;
+      XNextEvent(client_, &e);
+    }
+    const double in = Seconds(start);
+    Work(work);
+    start = Clock::now();
+    XPutImage(client_, window_, DefaultGC(client_, DefaultScreen(client_)), image_, 0, 0, 0, 0, kSide, kSide);
+    XSync(client_, False);
+    return in + Seconds(start);
+  }
+
+ private:
+  static constexpr int kSide = 60;
+  Display* sender_;
+  Display* client_;
+  Window window_ = 0;
+  std::vector<char> pixels_ = std::vector<char>(static_cast<size_t>(kSide) * kSide * 4, '\x7f');
+  XImage* image_ = nullptr;
+};
 
 }  // namespace
 
@@ -141,8 +208,23 @@ int main() {
     const double displayMs = Median(onDisplay) * 1000, headlessMs = Median(headless) * 1000;
     const double ratio = headlessMs > 0 ? displayMs / headlessMs : -1;
     std::printf("desktop: click on a grid cell to the repaint shown: %.2f ms on the display, %.2f ms headless, "
-                "ratio %.2f (goal <= 1.3)\n",
+                "ratio %.2f (goal <= 1.15)\n",
                 displayMs, headlessMs, ratio);
+    // The bare client's clicks come after the desk's: taken in turns with
+    // them, its busy work slowed the desk's clicks down.
+    std::vector<double> serverWay;
+    {
+      ServerWay bare(server.Name().c_str());
+      for (int i = 0; i < kClicks; ++i) {
+        if (const double way = bare.Click(Median(headless)); way >= 0) serverWay.push_back(way);
+      }
+    }
+    if (!serverWay.empty() && headlessMs > 0) {
+      const double serverMs = Median(serverWay) * 1000;
+      std::printf("desktop: the server's way alone (a bare client: the click in, one rectangle out, the same work "
+                  "between): %.2f ms, ratio %.2f; the display's own share %.2f ms\n",
+                  serverMs, (headlessMs + serverMs) / headlessMs, displayMs - headlessMs - serverMs);
+    }
 
     // Idle: the desk shows the example and waits for 10 seconds (a smoke
     // run: a fifth of one).
