@@ -3,6 +3,7 @@
 // group. One run; prints the ratios.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -97,22 +98,32 @@ void CalculationRatio(const std::vector<Shape>& shapes) {
     sections.push_back(s);
     points.push_back(Expanded(s));
   }
-  auto start = Clock::now();
-  double sum = 0;
-  for (const auto& xy : points) {
-    double a = 0;
-    for (size_t k = 0; k + 3 < xy.size(); k += 2) a += xy[k] * xy[k + 3] - xy[k + 2] * xy[k + 1];
-    sum += a;
+  // Each side is the best of a few rounds: the first round of the
+  // calculation also pays once for the memory the sections keep (it takes
+  // twice as long as the others, also when the shapes are set again), and a
+  // shared machine slows single rounds down at random; the least time is
+  // the work itself.
+  const int rounds = kesubench::Runs(5);
+  double sum = 0, bound = 0, calc = 0;
+  for (int round = 0; round < rounds; ++round) {
+    auto start = Clock::now();
+    for (const auto& xy : points) {
+      double a = 0;
+      for (size_t k = 0; k + 3 < xy.size(); k += 2) a += xy[k] * xy[k + 3] - xy[k + 2] * xy[k + 1];
+      sum += a;
+    }
+    const double pass = Seconds(start);
+    start = Clock::now();
+    double v[24];
+    for (int s : sections) {
+      BEXA_PRO_Calculate(s);
+      BEXAEXT_GetValues(s, v);
+      sum += v[0];
+    }
+    const double calculated = Seconds(start);
+    bound = round == 0 ? pass : std::min(bound, pass);
+    calc = round == 0 ? calculated : std::min(calc, calculated);
   }
-  const double bound = Seconds(start);
-  start = Clock::now();
-  double v[24];
-  for (int s : sections) {
-    BEXA_PRO_Calculate(s);
-    BEXAEXT_GetValues(s, v);
-    sum += v[0];
-  }
-  const double calc = Seconds(start);
   std::printf("profile library: calculate + values of %d sections %.4f s; one area pass over their expanded points "
               "%.6f s; ratio %.1f (expected well under 50)  [%g]\n",
               count, calc, bound, calc / bound, sum);
