@@ -132,7 +132,9 @@ void CKesuData::Reset() {
   bome.erdwiderstandprozent_kipp = 50.0;
   bome.erdwiderstandprozent_grund = 50.0;
   bome.erdwiderstandprozent_beme = 50.0;
-  in_grad = 0;
+  // How δ is typed in (in_grad) is the user's way of entering the layers,
+  // not their content: a reset, and a document without the layers' element,
+  // keep it.
   schichten.RemoveAll();
   tal = CBowaTalValues();
   lasten.RemoveAll();

@@ -239,7 +239,10 @@ TEST_F(KesuDataTest, ResetGivesTheStateOfANewWallAndKeepsDocumentProgramAndVaria
   EXPECT_EQ(0, d.results.gleiten_gabionen.GetSize());
   EXPECT_EQ(&d.m_Parser, d.zk.GetParser());
   EXPECT_FALSE(d.zk.IsFormula());
-  // Everything a document holds is as in a new wall.
+  // The way δ is typed in stays the user's choice.
+  EXPECT_EQ(1, d.in_grad);
+  // Everything else a document holds is as in a new wall.
+  fresh.in_grad = d.in_grad;
   ExpectSameSections(Sections(fresh), Sections(d));
 }
 
@@ -443,10 +446,13 @@ TEST_F(KesuDocumentTest, ADocumentWithoutInputGivesTheResetDataAndTheBasePart) {
   EXPECT_EQ(0, d.berart);
   EXPECT_EQ(0, d.schichten.GetSize());
   EXPECT_EQ(0.0, d.geom.wand_hw.GetValue());
+  // Nothing says how δ is typed in: the earlier choice stays.
+  EXPECT_EQ(1, d.in_grad);
   CKesuData fresh;
   fresh.m_strProgName = "KESU";
   fresh.m_strModuleName = "G3";
   fresh.m_strComment = "nur Kopf";
+  fresh.in_grad = d.in_grad;
   ExpectSameSections(Sections(fresh), Sections(d));
 }
 
