@@ -122,8 +122,8 @@ void CSketchTool::DrawLoadArrow2D(CVistrel2D* c, XY point, double refValue, doub
   m_Style.lineKind = 0;
   DrawArrow2D(c, pts[1], pts[0], d * percent / 100, itemId);
   DrawArrow2D(c, pts[1], pts[0], d * percent / 100, 0);
-  c->SetItemId(0, 0);
-  if (!text.IsEmpty()) DrawRotatedText2D(c, RadToDeg(angle), pts[2], text, itemId);
+  // The text belongs to the pickable item, also when it is empty.
+  DrawRotatedText2D(c, RadToDeg(angle), pts[2], text, itemId);
   RestoreDefaultStyle2D(c);
 }
 

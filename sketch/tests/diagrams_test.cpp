@@ -114,6 +114,25 @@ TEST_F(DiagramsTest, LoadArrowsPointAtTheirPointOrAwayForNegativeValues) {
   EXPECT_TRUE(Calls2D().empty());
 }
 
+TEST_F(DiagramsTest, ALoadArrowsTextIsPartOfItsItemEvenWhenEmpty) {
+  // The text follows the arrows as the pickable item in every case: an
+  // empty one too, so that the item is the same with or without a text.
+  for (const char* text : {"q", ""}) {
+    Fresh2D();
+    tool_.DrawLoadArrow2D(&v2_, {0, 0}, 10, 2, 5, 0, 7, text, -1);
+    const std::vector<std::string> calls = Calls2D();
+    const auto at =
+        std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("DrawText(", 0) == 0; });
+    ASSERT_TRUE(at != calls.end()) << "no text drawn for \"" << text << "\"";
+    EXPECT_EQ(Only(calls, "DrawText").size(), 1u) << text;
+    EXPECT_NE(at->find(std::string("\"") + text + "\")"), std::string::npos) << *at;
+    ASSERT_GE(at - calls.begin(), 2);
+    EXPECT_EQ(*(at - 2), "SetItemId(7, 2)") << text;
+    ASSERT_TRUE(at + 1 != calls.end()) << text;
+    EXPECT_EQ(*(at + 1), "SetItemId(0, 0)") << text;
+  }
+}
+
 TEST_F(DiagramsTest, LimitBarChartScalesColoursAndLabelsItsBars) {
   std::vector<SketchLimitBar> bars = {{1, 2, 3, "A", 0.5, "low"}, {1, 2, 3, "B", 1.2, ""}, {1, 2, 3, "C", 2.0, ""}};
   tool_.DrawLimitBarChart2D(&v2_, {0, 0}, {100, 50}, -1, 1.0, 1.5, bars, "", "max", -1, 0);
