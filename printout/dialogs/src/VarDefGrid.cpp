@@ -555,8 +555,10 @@ void CVarDefGrid::PickPicture(int nRow) {
                      this);
   dialog.m_ofn.lpstrInitialDir = folder;
   if (dialog.DoModal() != IDOK) return;
-  // The name is taken only with the bytes: a name without them would make
-  // the printout write the old picture under the new name's kind.
+  // The chosen name is shown at once and stored with the next exchange; the
+  // bytes change only when the file could be read, otherwise the old picture
+  // stays and the user is told why.
+  SetCellText(nRow, 1, dialog.GetFileName());
   CByteArray bytes;
   CString message;
   if (!ReadPictureFile(dialog.GetPathName(), bytes, message)) {
@@ -565,7 +567,6 @@ void CVarDefGrid::PickPicture(int nRow) {
   }
   auto* picture = static_cast<CVarDef::CVarDefPicture*>(EntryOfRow(nRow));
   if (picture == nullptr) return;
-  SetCellText(nRow, 1, dialog.GetFileName());
   picture->SetBytes(bytes.GetData(), static_cast<int>(bytes.GetSize()));
   RefreshValues();
 }

@@ -202,8 +202,10 @@ TEST_F(EditorTable, ColumnCommandsAndBorderDrags) {
       {"delete column 1", {{2000, 3000}, {2000, 3000}}, 1, 1001, 0, {{3000}, {3000}}},
       {"delete the last column narrows the table", {{2000, 3000}}, 2, 1002, 0, {{2000}}},
       {"the only column stays", {{3000}}, 1, 1001, 0, {{3000}}},
-      // -0.5 cm are -283.46 twips: -283, not -282.
-      {"drag left rounds away from zero", {{1000, 3000}, {1000, 3000}}, 3, 0, -0.5, {{717, 3000}, {717, 3000}}},
+      // -0.5 cm are -283.46 twips; half a twip added and cut towards zero: -282.
+      {"drag left", {{1000, 3000}, {1000, 3000}}, 3, 0, -0.5, {{718, 3000}, {718, 3000}}},
+      // -0.3 cm are -170.08 twips: -169.58 cut to -169.
+      {"short drag left", {{1000, 3000}}, 3, 0, -0.3, {{831, 3000}}},
       {"drag right", {{1000, 3000}}, 3, 0, 0.5, {{1283, 3000}}},
       {"drag across the right neighbour", {{1000, 3000}}, 3, 0, 5.0, {{1000, 3000}}},
       {"drag past the left edge", {{1000, 3000}}, 3, 0, -2.0, {{1000, 3000}}},

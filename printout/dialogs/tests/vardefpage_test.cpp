@@ -462,15 +462,16 @@ TEST_F(VarDefFiles, APictureIsTakenOnlyWhenItsFileCanBeRead) {
   std::filesystem::resize_file(tree_.Path("root/Abbildungen/riesig.png"), 64ull * 1024 * 1024 + 1);
   struct Case {
     const char* answer;
-    const char* name;  // shown and stored afterwards
+    const char* name;  // shown and stored afterwards: always the chosen one
     int bytes;
     const char* message;  // the start of the message, none when empty
   } cases[] = {
       {"neu.png", "neu.png", static_cast<int>(sizeof kPng) + 4, ""},
-      {"fehlt.png", "bild.png", static_cast<int>(sizeof kPng), "Die Datei '"},
+      // A file that cannot be read: the new name, the old picture.
+      {"fehlt.png", "fehlt.png", static_cast<int>(sizeof kPng), "Die Datei '"},
       // Any readable file: the printout decides what it can show.
       {"notiz.txt", "notiz.txt", 9, ""},
-      {"riesig.png", "bild.png", static_cast<int>(sizeof kPng), "Die Datei '"},
+      {"riesig.png", "riesig.png", static_cast<int>(sizeof kPng), "Die Datei '"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);

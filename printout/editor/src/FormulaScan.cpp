@@ -201,12 +201,18 @@ void CoRIXRichEditCtrl::ParseColourTable(std::string_view text, CArray<COLORREF,
   size_t close = text.find('}', key);
   if (close == std::string_view::npos) close = text.size();
   std::string_view table = text.substr(key + 9, close - key - 9);
+  // A component is read as a whole number and, like any colour component
+  // handed to RGB, keeps its low byte. Only the low byte of the number is
+  // accumulated, so that no length of digits overflows.
   auto number = [](std::string_view piece, std::string_view word) -> long {
     const size_t p = piece.find(word);
     if (p == std::string_view::npos) return 0;
+    size_t q = p + word.size();
+    const bool negative = q < piece.size() && piece[q] == '-';
+    if (negative || (q < piece.size() && piece[q] == '+')) ++q;
     long n = 0;
-    for (size_t q = p + word.size(); q < piece.size() && IsDigit(piece[q]); ++q) n = std::min(n * 10 + (piece[q] - '0'), 255L);
-    return n;
+    for (; q < piece.size() && IsDigit(piece[q]); ++q) n = (n * 10 + (piece[q] - '0')) & 0xFF;
+    return negative ? -n : n;
   };
   while (true) {
     const size_t semi = table.find(';');

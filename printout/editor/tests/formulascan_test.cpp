@@ -181,6 +181,31 @@ TEST(FormulaScanTest, ColourWordsAndEscapesAreMatchedExactly) {
   EXPECT_STREQ(formulas[0].text, "c = 3");
 }
 
+TEST(FormulaScanTest, ColourTableEntriesAreReadInOrder) {
+  struct Case {
+    const char* table;
+    std::vector<COLORREF> colours;
+  };
+  const Case cases[] = {
+      {"{\\colortbl ;\\red7\\green13\\blue255;}", {RGB(0, 0, 0), RGB(7, 13, 255)}},
+      // Missing components are 0; the order of the words does not matter.
+      {"{\\colortbl ;\\blue9;\\green4\\red3;}", {RGB(0, 0, 0), RGB(0, 0, 9), RGB(3, 4, 0)}},
+      // An out-of-range component keeps its low byte: 263 is 7, 511 is 255.
+      {"{\\colortbl ;\\red263\\green13\\blue511;}", {RGB(0, 0, 0), RGB(7, 13, 255)}},
+      // Only the table up to its closing brace counts.
+      {"{\\colortbl ;\\red1;}\\red2;", {RGB(0, 0, 0), RGB(1, 0, 0)}},
+      {"{\\fonttbl{\\f0 Arial;}}", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    CArray<COLORREF, COLORREF> colours;
+    Ctrl::ParseColourTable(std::string_view(c.table), colours);
+    EXPECT_EQ(std::vector<COLORREF>(colours.GetData(), colours.GetData() + colours.GetSize()), c.colours);
+  }
+  // The formula colour written with an out-of-range red is still found.
+  EXPECT_EQ(Ctrl::FindColourIndex("{\\colortbl ;\\red0\\green0\\blue0;\\red263\\green13\\blue255;}", kBlue), 2);
+}
+
 TEST(FormulaScanTest, SumRangesPairTheirMarksInOrder) {
   const std::string body =
       "\\pard\\f0\\fs20\\cf1 a = 1\\par\r\n"

@@ -21,8 +21,9 @@ constexpr int kColumns = 11549;
 constexpr int kRows = 11550;
 constexpr int kSaveTemplate = 11555;
 constexpr int kLoadTemplate = 11556;
-// Twips of a move of dx cm, rounded half away from zero so that a drag to
-// the left moves as far as the same drag to the right.
+// Twips of a length in cm: half a twip added, then cut towards zero, as in
+// the dialog's other cm-to-twips steps (so a drag to the left may move one
+// twip less than the same drag to the right).
 int CmToTwips(double cm);
 // The rows written back into the table's RTF: new rows (start -1) go before
 // the first "\par}" of a new table, or before the last "}" of a changed

@@ -1,6 +1,5 @@
 #include "oRIXDlgTable.h"
 
-#include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <string>
@@ -35,7 +34,7 @@ constexpr const char* kLastTooNarrow = "Die letzte Spalte ist zu schmal für die
 
 namespace orixgrid {
 
-int CmToTwips(double cm) { return static_cast<int>(std::lround(cm / 2.54 * 1440.0)); }
+int CmToTwips(double cm) { return static_cast<int>(cm / 2.54 * 1440.0 + 0.5); }
 
 CString ApplyRows(const CString& rtf, const COleRichEditCtrl::CRtfTableRowArray& rows, BOOL bNewTable) {
   std::string text(rtf.GetString());
