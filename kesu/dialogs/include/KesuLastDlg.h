@@ -68,7 +68,8 @@ class CKesuLastGrid01 : public CZUXGridCtrlKesu {
   // last row).
   int GetLoadRowCount() const;
 
-  // The page's load-case grid, which follows the highest load case.
+  // The page's load-case grid; every store of the loads gives it the load
+  // cases 1 to the highest one used.
   CLKDlg::CLKLastfallGrid* m_pLastfallGrid = nullptr;
   CChoiceList m_Arten;
   CChoiceList m_Seiten;
@@ -80,8 +81,6 @@ class CKesuLastGrid01 : public CZUXGridCtrlKesu {
  private:
   // A new load: load case 1, no kind, values on the data's parser.
   CKesuData::CWallLoad DefaultLoad() const;
-  // The load-case grid gets the load cases 1 to the highest one used.
-  void FollowLoadCases();
   // "Lastübernahme" on a value cell.
   void ImportValue(int nRow, int nCol);
 };

@@ -229,15 +229,6 @@ void CKesuLastGrid01::FillNewRow(int nRow, int nCol) {
   }
   load = filled;
   m_pData->RefreshSketches(0);
-  // The new load's case is in the load-case grid at once.
-  FollowLoadCases();
-}
-
-void CKesuLastGrid01::FollowLoadCases() {
-  if (m_pData == nullptr || m_pLastfallGrid == nullptr) return;
-  int highest = 0;
-  for (INT_PTR i = 0; i < m_pData->lasten.GetSize(); ++i) highest = std::max(highest, m_pData->lasten[i].lf);
-  m_pLastfallGrid->SetNumOfLastfaelle(highest);
 }
 
 void CKesuLastGrid01::OnEndEditCell(int nRow, int nCol, CString str) {
@@ -278,7 +269,6 @@ void CKesuLastGrid01::OnMenuCommand(int nRow, int nCol, UINT nID) {
         loads.RemoveAt(nRow - 1);
         GotoCell(nRow, 0);
         ExchangeData(FALSE);
-        FollowLoadCases();
       }
       break;
     case kCmdCopy:
@@ -291,7 +281,6 @@ void CKesuLastGrid01::OnMenuCommand(int nRow, int nCol, UINT nID) {
       if (m_bCopied && insertable) {
         loads.InsertAt(nRow - 1, m_Copied);
         ExchangeData(FALSE);
-        FollowLoadCases();
       }
       break;
     case kCmdDuplicate:

@@ -218,8 +218,6 @@ TEST_F(LoadsPageTest, ChoosingALineLoadInTheEmptyRowMakesALoadLikeTheOneAbove) {
     EXPECT_FALSE(Loads().IsCellEditable(row, Grid::kColB));
     EXPECT_EQ("", Text(Loads(), row, Grid::kColB));
     EXPECT_TRUE(Loads().IsCellEditable(row, Grid::kColM));
-    // The new load's case is in the load-case grid.
-    EXPECT_EQ(c.lf + 1, Cases().GetRowCount());
     // The focus stays on the chosen cell.
     EXPECT_EQ(row, Loads().GetFocusRow());
   }
@@ -309,6 +307,43 @@ TEST_F(LoadsPageTest, AFormulaInACellEvaluatesThroughThePositionsParser) {
 }
 
 // ---- row commands ------------------------------------------------------------------------
+
+// The load cases follow the loads with each store of the grid: a new row's
+// filled-in case, a deleted or an inserted load reach the load-case grid
+// with the next store (any edit, or leaving the page).
+TEST_F(LoadsPageTest, TheLoadCasesFollowARowCommandOrANewRowWithTheNextStore) {
+  struct Case {
+    const char* name;
+    std::vector<Load> loads;
+    std::function<void(LoadsPageTest&)> act;
+    int casesBefore;  // load-case rows (title included) right after the act
+    int casesAfter;   // ... and once the loads are stored
+  };
+  const Case cases[] = {
+      {"a line load chosen in the empty row of no loads", {},
+       [](LoadsPageTest& t) { Choose(t.Loads(), 1, Grid::kColArt, 2); }, 1, 2},
+      {"the only load of case 3 deleted", {MakeLoad(1, 1, "A", 1), MakeLoad(1, 3, "C", 3)},
+       [](LoadsPageTest& t) { RightClick(t.Loads(), 2, 3, "Zeile löschen"); }, 4, 2},
+      {"a copied load of case 3 inserted again", {MakeLoad(1, 1, "A", 1), MakeLoad(1, 3, "C", 3)},
+       [](LoadsPageTest& t) {
+         RightClick(t.Loads(), 2, 3, "Zeile kopieren");
+         RightClick(t.Loads(), 2, 3, "Zeile löschen");
+         t.Store();
+         ASSERT_EQ(2, t.Cases().GetRowCount());
+         RightClick(t.Loads(), 1, 3, "Zeile einfügen");
+       },
+       2, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseLoads(c.loads);
+    c.act(*this);
+    EXPECT_EQ(c.casesBefore, Cases().GetRowCount());
+    Store();
+    EXPECT_EQ(c.casesAfter, Cases().GetRowCount());
+    EXPECT_EQ(c.casesAfter - 1, Data().GetLKData()->lastfallTab.GetSize());
+  }
+}
 
 TEST_F(LoadsPageTest, RowCommandsFromTheContextMenu) {
   const std::vector<Load> three = {MakeLoad(1, 1, "A", 1), MakeLoad(2, 2, "B", 2, 0.5), MakeLoad(3, 3, "C", 3)};
