@@ -246,23 +246,27 @@ CImageList* CGridCtrl::CreateDragImage(CPoint* pHotSpot) {
   if (!GetCellRect(cell.row, cell.col, &rect)) return nullptr;
   CGridCellBase* pCell = GetCell(cell.row, cell.col);
   if (!pCell) return nullptr;
+  // The cell's rectangle ends on its last pixel; the image holds the whole
+  // cell and the cursor sits at its bottom-right corner.
   rect.OffsetRect(-rect.left, -rect.top);
+  const int width = rect.Width() + 1;
+  const int height = rect.Height() + 1;
   if (pHotSpot) {
-    pHotSpot->x = rect.right;
-    pHotSpot->y = rect.bottom;
+    pHotSpot->x = width;
+    pHotSpot->y = height;
   }
   CClientDC dc(this);
   CDC memDC;
   if (!memDC.CreateCompatibleDC(&dc)) return nullptr;
   CBitmap bitmap;
-  if (!bitmap.CreateCompatibleBitmap(&dc, rect.Width(), rect.Height())) return nullptr;
+  if (!bitmap.CreateCompatibleBitmap(&dc, width, height)) return nullptr;
   CBitmap* pOldBitmap = memDC.SelectObject(&bitmap);
   memDC.SelectObject(GetFont());
   pCell->Draw(&memDC, cell.row, cell.col, rect, TRUE);
   memDC.SelectObject(pOldBitmap);
 
   auto* pList = new CImageList;
-  if (!pList->Create(rect.Width(), rect.Height(), ILC_MASK, 1, 1) ||
+  if (!pList->Create(width, height, ILC_MASK, 1, 1) ||
       pList->Add(&bitmap, GetDefaultCell(FALSE, FALSE)->GetBackClr()) < 0) {
     delete pList;
     return nullptr;

@@ -422,7 +422,6 @@ int CZUXGridCtrl::AdjustLayout() {
       m_HeaderGrid.SetItemText(0, g, groups[static_cast<size_t>(g)].first);
       m_HeaderGrid.SetColumnWidth(g, groups[static_cast<size_t>(g)].second);
     }
-    m_HeaderGrid.SetRowHeight(0, h + 1);
     if (nGroups > 1) {
       m_HeaderGrid.SetColumnWidth(nGroups - 1, 1);
       m_HeaderGrid.ExpandLastColumn();

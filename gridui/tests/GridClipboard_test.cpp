@@ -312,8 +312,15 @@ TEST_F(GridTest, TheDragImageIsTheFocusCell) {
   g.Click(2, 2);
   std::unique_ptr<CImageList> image(g.grid.CreateDragImage(&hotSpot));
   ASSERT_NE(nullptr, image);
-  EXPECT_EQ(CPoint(59, 19), hotSpot);  // the cell's last pixel
+  // The whole cell, 60 x 20, with the cursor at its bottom-right corner.
+  ASSERT_EQ(60, g.grid.GetColumnWidth(2));
+  ASSERT_EQ(20, g.grid.GetRowHeight(2));
+  EXPECT_EQ(CPoint(60, 20), hotSpot);
   EXPECT_EQ(1, image->GetImageCount());
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(::ImageList_GetIconSize(image->GetSafeHandle(), &cx, &cy));
+  EXPECT_EQ(60, cx);
+  EXPECT_EQ(20, cy);
 }
 
 // ---- sorting ----------------------------------------------------------------------

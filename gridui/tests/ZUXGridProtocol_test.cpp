@@ -431,6 +431,11 @@ TEST_F(ZUXGridProtocol, GroupTitlesMakeTheHeaderGridAboveTheGrid) {
   EXPECT_EQ(gridRect.left, headerRect.left);
   EXPECT_EQ(gridRect.Width(), headerRect.Width());
   EXPECT_EQ(::GetSysColor(COLOR_MENU), header.GetGridBkColor());
+  // Its one title row keeps the height every new row of it gets, though the
+  // strip is one pixel higher.
+  ASSERT_EQ(1, header.GetRowCount());
+  EXPECT_EQ(1, header.GetFixedRowCount());
+  EXPECT_EQ(header.GetDefaultCell(FALSE, FALSE)->GetHeight(), header.GetRowHeight(0));
 
   // A later layout sets only the widths again.
   g.SetColumnVisible(3, FALSE);
