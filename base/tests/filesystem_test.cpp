@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -314,6 +315,28 @@ TEST_F(FileSystemTest, ChangeDirectoryAndDrive) {
   EXPECT_TRUE(CFileSystem::ChangeDrive('c'));
   EXPECT_TRUE(CFileSystem::ChangeDrive('C'));
   for (char bad : {'q', '1', '\0', '['}) EXPECT_FALSE(CFileSystem::ChangeDrive(bad)) << bad;
+}
+
+// A host that switched the critical-error boxes off keeps them off: the
+// operations that touch drives must not switch them back on when they end.
+TEST_F(FileSystemTest, TheHostsCriticalErrorModeSurvivesDriveOperations) {
+  CwdGuard cwd;
+  tree_.File("a.txt");
+  const UINT original = SetErrorMode(SEM_FAILCRITICALERRORS);
+  const std::string folder = W(), mask = W("*.*");
+  const std::vector<std::pair<const char*, std::function<void()>>> operations = {
+      {"GetCurrentDirectoryOf", [&] { fs_.GetCurrentDirectoryOf(folder.c_str()); }},
+      {"GetCurrentDirectoryOf missing", [&] { fs_.GetCurrentDirectoryOf(W("missing").c_str()); }},
+      {"ChangeDrive", [] { CFileSystem::ChangeDrive('c'); }},
+      {"ChangeDrive bad", [] { CFileSystem::ChangeDrive('1'); }},
+      {"FindNextMatch", [&] { delete fs_.FindNextMatch(mask.c_str(), 0); }},
+  };
+  for (const auto& [name, run] : operations) {
+    SetErrorMode(SEM_FAILCRITICALERRORS);
+    run();
+    EXPECT_EQ(static_cast<UINT>(SEM_FAILCRITICALERRORS), SetErrorMode(SEM_FAILCRITICALERRORS)) << name;
+  }
+  SetErrorMode(original);
 }
 
 // ---------------------------------------------------------------------------

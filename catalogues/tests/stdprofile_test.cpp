@@ -389,6 +389,45 @@ TEST_F(SmallCatalogue, SortedByAreaAddedDatabasePathsAndOddNames) {
   }
 }
 
+// The section-value table of an added database's profile holds that
+// profile's values: the element names the database that holds it, so the
+// value library neither reads a namesake of the standard database nor falls
+// back to the bare element.
+TEST_F(SmallCatalogue, AddedDatabaseProfilesGetTheirOwnSectionValues) {
+  // Box areas are h + 7; the standard database has its own "\C\c1" of area 19.
+  MakeDatabase(tmp_.Win("extra.bxw"), {{"\\C\\c1", 23}, {"\\S\\ten", 3}});
+  CStdProfile cat;
+  cat.AddDatabase(tmp_.Win("extra.bxw").c_str(), TRUE);
+  CStringArray groups;
+  cat.GetGroupNames(groups);
+  int addedC = -1;
+  for (INT_PTR i = 0; i < groups.GetSize(); ++i)
+    if (std::string(groups[i]) == "C") addedC = static_cast<int>(i);
+  ASSERT_GT(addedC, cat.GetGroupIndex("C"));
+
+  struct Case {
+    int group;
+    const char* profile;
+    double area;
+  };
+  const Case cases[] = {{addedC, "c1", 30}, {cat.GetGroupIndex("S"), "ten", 10}};
+  for (const Case& c : cases) {
+    int p = -1;
+    CStringArray names;
+    cat.GetProfileNames(c.group, names);
+    for (INT_PTR i = 0; i < names.GetSize(); ++i)
+      if (std::string(names[i]) == c.profile) p = static_cast<int>(i);
+    ASSERT_GE(p, 0) << c.profile;
+    CStringArray labels, symbols, units;
+    CArray<double> values;
+    cat.GetSectionValues(c.group, p, labels, symbols, values, units);
+    ASSERT_EQ(values.GetSize(), 17) << c.profile;
+    EXPECT_NEAR(values[0], c.area, 1e-9) << c.profile;
+    // Npl for S235: A times 23.5 kN/cm², calculated from the profile itself.
+    EXPECT_NEAR(values[14], c.area * 23.5, 1e-6) << c.profile;
+  }
+}
+
 TEST(ProfileSegments, WalkReturnsLinesAndCounterClockwiseArcs) {
   CStdProfile::CProfileData p("p", "\\f", -1);
   const double xs[] = {0, 4, 4, 5, 5, 0, 0};
