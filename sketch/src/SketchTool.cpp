@@ -668,7 +668,9 @@ void CSketchTool::DrawLineLoad3D(CVistrel3D* c, XYZ p1, XYZ p2, double refValue,
                                  double v2, XYZ direction, CString text1, CString text2, double percent) {
   if (!c) return;
   if (v1 == 0 && v2 == 0) return;
-  if (IsEqualRounded(p1.x, p2.x, 4) && IsEqualRounded(p1.y, p2.y, 4)) return;
+  // Only a line without length is skipped: a load along z, at one x and y,
+  // has a length too (a line load running along a wall's length).
+  if (IsEqualRounded(p1.x, p2.x, 4) && IsEqualRounded(p1.y, p2.y, 4) && IsEqualRounded(p1.z, p2.z, 4)) return;
   if (percent < 0) percent = 20;
   const double size = refLength * percent / 100;
   float a[3] = {static_cast<float>(p1.x), static_cast<float>(p1.y), static_cast<float>(p1.z)};

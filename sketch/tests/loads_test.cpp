@@ -95,10 +95,17 @@ TEST_F(LoadsTest, APointLoadUpwardsWithASecondArrowAndItsText) {
   EXPECT_TRUE(vistrel2d::CallLog(v2_.m_hWnd).empty()) << "value 0: nothing";
 }
 
-TEST_F(LoadsTest, SpaceLoadsSkipLinesThatDifferOnlyInHeight) {
+TEST_F(LoadsTest, SpaceLoadsSkipOnlyLinesWithoutLength) {
   size_t before = Vistrel3DCallLog(v3_.m_hWnd).size();
-  tool_.DrawLineLoad3D(&v3_, XYZ{0, 0, 0, 0}, XYZ{0, 0, 0, 5}, 1, 1, 2, 2, XYZ{0, 0, 0, -1}, "", "", -1);
-  EXPECT_EQ(Vistrel3DCallLog(v3_.m_hWnd).size(), before);
+  tool_.DrawLineLoad3D(&v3_, XYZ{0, 1, 2, 3}, XYZ{0, 1.00001, 2.00001, 3.00001}, 1, 1, 2, 2, XYZ{0, 0, -1, 0}, "",
+                       "", -1);
+  EXPECT_EQ(Vistrel3DCallLog(v3_.m_hWnd).size(), before) << "one point at 4 decimals";
+  tool_.DrawLineLoad3D(&v3_, XYZ{0, 1, 2, 3}, XYZ{0, 4, 2, 3}, 1, 1, 0, 0, XYZ{0, 0, -1, 0}, "", "", -1);
+  EXPECT_EQ(Vistrel3DCallLog(v3_.m_hWnd).size(), before) << "both values 0";
+  // A line along z, at one x and y, is drawn.
+  tool_.DrawLineLoad3D(&v3_, XYZ{0, 0, 0, 0}, XYZ{0, 0, 0, -5}, 1, 1, 2, 2, XYZ{0, -1, 0, 0}, "", "", -1);
+  ASSERT_EQ(Vistrel3DCallLog(v3_.m_hWnd).size(), before + 1);
+  EXPECT_EQ(Vistrel3DCallLog(v3_.m_hWnd).back().rfind("DrawLineLoad(", 0), 0u);
   tool_.DrawLineLoad3D(&v3_, XYZ{0, 0, 0, 0}, XYZ{0, 4, 0, 0}, 1, 1, 2, 2, XYZ{0, 0, 0, -1}, "2", "2", -1);
   EXPECT_EQ(Vistrel3DCallLog(v3_.m_hWnd).back().rfind("DrawLineLoad(", 0), 0u);
   tool_.DrawPointLoad3D(&v3_, XYZ{0, 0, 0, 0}, 1, 1, 3, XYZ{0, 0, 0, -1}, "3", -1);

@@ -109,10 +109,13 @@ void CKesuData::Draw3DSketch(int option) {
         std::vector<XY> section = kesu_drawings::MountainWaterPolygon(outline, p.waterValley);
         section[0] = XY{P[13].x + 0.02, P[13].y - 0.02};
         section[1] = XY{P[20].x + 0.02, P[20].y};
-        for (XY& point : section) {
-          if ((point.x == P[14].x && point.y == P[0].y) || (point.x == P[14].x && point.y == P[14].y)) {
-            point.x = P[14].x - 0.02;
-          }
+        // Without valley-side water the body closes round the toe through
+        // P36, P0, (P14.x, P0.y), P14, P37: the two points on the soil's
+        // left edge are inset by their places, since with s = 0 (no 2D
+        // graph) they coincide with P0, which keeps its x.
+        if (!p.waterValley && section.size() == 9) {
+          section[6].x = P[14].x - 0.02;
+          section[7].x = P[14].x - 0.02;
         }
         DrawBody(c, section, colours.water3D, -0.02, -W + 0.02, false);
       }

@@ -121,6 +121,87 @@ TEST_F(WallSketchTest, TheThreeDViewLeavesTheTwoDSketchAsItIs) {
   ExpectCleanCalls();
 }
 
+// Groundwater on the mountain side alone closes round the toe: P0 stays
+// where it is and only the two points on the soil's left edge, below and at
+// the toe's height, are inset 0.02 towards the valley. Without a 2D graph
+// (every size from s is 0) those two points lie on P0 itself.
+TEST_F(WallSketchTest, MountainSideWaterAloneKeepsTheToeCornerAndInsetsOnlyTheSoilEdge) {
+  for (const bool with2D : {true, false}) {
+    SCOPED_TRACE(with2D ? "with a 2D graph" : "without a 2D graph");
+    AllOptionsOn(data_);
+    data_.bome.tgv = -1;  // no water on the valley side
+    data_.bome.tgh = 1.0;
+    data_.m_pGraph2D = with2D ? &v2_ : nullptr;
+    data_.Draw3DSketch(0);
+    ExpectCleanCalls();
+    CKesuData::CWallSketchParams params;
+    data_.BuildWallSketchParams(params);
+    ASSERT_TRUE(params.waterMountain && !params.waterValley);
+    CKesuData::CWallSketchOutline outline;
+    data_.BuildWallOutline(outline, params);
+    const XY* P = outline.P;
+    const XY wanted[] = {P[0], XY{P[14].x - 0.02, P[0].y}, XY{P[14].x - 0.02, P[14].y}};
+    bool found[3] = {false, false, false};
+    int faces = 0;
+    for (const auto& item : Scene3D().items) {
+      if (item.kind != ItemKind::Face || item.style.colour != 0x1C04040) continue;
+      ++faces;
+      for (const auto& q : item.points) {
+        for (int k = 0; k < 3; ++k) {
+          if (std::fabs(q.x - wanted[k].x) < 1e-5 && std::fabs(q.y - wanted[k].y) < 1e-5) found[k] = true;
+        }
+      }
+    }
+    ASSERT_GT(faces, 0);
+    EXPECT_TRUE(found[0]) << "the toe corner P0 keeps its x";
+    EXPECT_TRUE(found[1]) << "(P14.x - 0.02, P0.y)";
+    EXPECT_TRUE(found[2]) << "(P14.x - 0.02, P14.y)";
+  }
+}
+
+// The loads along the wall's length: a line load's vertical and horizontal
+// values and a strip load's horizontal value each stand as a line load
+// along z over the whole length, at its point, pointing down, to the valley
+// and to the mountain side.
+TEST_F(WallSketchTest, LineLoadsAndHorizontalValuesRunAlongTheWallsLength) {
+  AllOptionsOn(data_);
+  CKesuData::CWallLoad line;
+  line.lf = 1;
+  line.art = CKesuData::kLineLoad;
+  line.seite = 1;
+  line.v = 20.0;
+  line.h = 5.0;
+  line.x = 0.3;
+  data_.lasten.Add(line);
+  CKesuData::CWallLoad strip = line;
+  strip.art = 2;
+  strip.v = 8.0;
+  strip.h = -3.0;
+  strip.x = 0.8;
+  strip.b = 1.0;
+  data_.lasten.Add(strip);
+  data_.Draw2DSketch(0);
+  data_.Draw3DSketch(0);
+  ExpectCleanCalls();
+  Save3D("fixture_line_loads_3d");
+  CKesuData::CWallSketchParams params;
+  data_.BuildWallSketchParams(params);
+  const double W = params.D(41);
+  std::vector<std::pair<double, double>> zs;  // z of the two ends
+  for (const auto& item : Scene3D().items) {
+    if (item.kind != ItemKind::LineLoad) continue;
+    ASSERT_GE(item.points.size(), 2u);
+    zs.emplace_back(item.points[0].z, item.points[1].z);
+    EXPECT_NEAR(item.points[0].x, item.points[1].x, 1e-5);
+    EXPECT_NEAR(item.points[0].y, item.points[1].y, 1e-5);
+  }
+  ASSERT_EQ(zs.size(), 3u) << "line load down and to the valley, strip load to the mountain side";
+  for (const auto& [far, near] : zs) {
+    EXPECT_NEAR(far, -W - 0.02, 1e-5);
+    EXPECT_NEAR(near, 0.02, 1e-5);
+  }
+}
+
 // A ground line all but level (1e-40 degrees) through a backfill crest at
 // the foundation's top meets the soil-free layer's line far beyond the
 // floats the 3D control takes: the layer above it is left out, in faces
