@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstring>
 
 #include "RtfText.h"
@@ -19,6 +20,22 @@ int NumberAfter(const CString& entry, const char* word) {
   return p == std::string_view::npos ? -1 : static_cast<int>(n);
 }
 
+// Whether text ends in a control word that nothing has ended yet: a letter
+// run, maybe with a number, right after an unescaped backslash.
+bool EndsInControlWord(std::string_view text) {
+  size_t p = text.size();
+  while (p > 0 && (orix::IsDigit(text[p - 1]) || text[p - 1] == '-')) --p;
+  const size_t letters = p;
+  while (p > 0 && std::isalpha(static_cast<unsigned char>(text[p - 1])) != 0) --p;
+  if (p == letters || p == 0 || text[p - 1] != '\\') return false;
+  size_t backslashes = 0;
+  while (p > 0 && text[p - 1] == '\\') {
+    --p;
+    ++backslashes;
+  }
+  return backslashes % 2 == 1;
+}
+
 // The key text of a font or style entry: plain text after its first "{",
 // without its first inner group, cut at the next "}", without ";".
 CString GroupKey(const CString& entry) {
@@ -29,6 +46,9 @@ CString GroupKey(const CString& entry) {
   if (inner != std::string::npos) {
     const size_t innerEnd = s.find('}', inner);
     s.erase(inner, innerEnd == std::string::npos ? std::string::npos : innerEnd - inner + 1);
+    // The group ended the control word before it ("\fswiss{...}Arial"):
+    // without it the name would run into that word and be read as part of it.
+    if (EndsInControlWord(std::string_view(s).substr(0, inner))) s.insert(inner, 1, ' ');
   }
   const size_t close = s.find('}');
   if (close != std::string::npos) s.erase(close);

@@ -310,6 +310,42 @@ TEST(RtfTableMapTest, TablesReadWithKeysNumbersAndBounds) {
   }
 }
 
+// Word writes a group (the panose number, an alternative name) inside font
+// entries, often right after the control words and before the name; the
+// key is still the font's name, so that template fonts match.
+TEST(RtfTableMapTest, FontKeysReadTheNameAroundInnerGroups) {
+  const std::pair<const char*, const char*> fonts[] = {
+      {"{\\f0\\froman\\fcharset0\\fprq2{\\*\\panose 02020603050405020304}Times New Roman;}", "Times New Roman"},
+      {"{\\f1\\fswiss{\\*\\panose 020b0604020202020204}Arial;}", "Arial"},
+      {"{\\f2\\fnil\\fcharset0 Arial{\\*\\falt Helvetica};}", "Arial_"},
+      {"{\\f3 Cou{\\*\\x y}rier;}", "Courier"},
+  };
+  std::string doc = "{\\rtf1{\\fonttbl";
+  for (const auto& f : fonts) doc += f.first;
+  doc += "}\\f0 x\\par}";
+  Ctrl::CRtfFontTable table;
+  int start = 0, end = 0;
+  table.Parse(std::string_view(doc), "\\fonttbl", start, end);
+  ASSERT_EQ(table.GetCount(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_STREQ(table.GetKeyAt(i), fonts[i].second) << fonts[i].first;
+  EXPECT_EQ(table.Lookup("Times New Roman"), 0);
+
+  Ctrl::CRtfStyleTable styles;
+  const std::string sheet = "{\\stylesheet{\\s1\\ql{\\*\\x y}Normal;}}";
+  styles.Parse(std::string_view(sheet), "\\stylesheet", start, end);
+  ASSERT_EQ(styles.GetCount(), 1);
+  EXPECT_STREQ(styles.GetKeyAt(0), "Normal");
+
+  // The uniform font reaches these fonts too.
+  CRtfBlockBuffer text;
+  text.AppendCopy(doc.c_str(), static_cast<int>(doc.size()) + 1);
+  Ctrl::CRtfFontTable uniform;
+  ASSERT_TRUE(uniform.SetUniformFont(text));
+  const std::string out(text.GetBlock(0));
+  EXPECT_EQ(out.find("Times New Roman"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\\*\\panose 02020603050405020304}gill sans MT;}"), std::string::npos) << out;
+}
+
 TEST(RtfTableMapTest, UniformFontRenamesAllButSymbolInOneBlock) {
   const std::string doc =
       "{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}{\\f2 Courier New;}}\r\n\\f2 x\\par}";
