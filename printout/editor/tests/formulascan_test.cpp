@@ -310,7 +310,7 @@ TEST(RtfTableMapTest, TablesReadWithKeysNumbersAndBounds) {
   }
 }
 
-// Word writes a group (the panose number, an alternative name) inside font
+// Word processors write a group (the panose number, an alternative name) inside font
 // entries, often right after the control words and before the name; the
 // key is still the font's name, so that template fonts match.
 TEST(RtfTableMapTest, FontKeysReadTheNameAroundInnerGroups) {
