@@ -34,8 +34,8 @@ class CExecProg {
 
   // Appends the windows seen while the program started.
   void GetWindows(CArray<HWND, HWND>& windows) const;
-  // Whether one of the seen windows still exists as a visible top-level
-  // window with a title.
+  // Whether one of the seen windows still exists as a top-level window with
+  // a title and a rectangle of positive area.
   BOOL HasLiveWindow() const;
 
   CString m_strCommandLine;

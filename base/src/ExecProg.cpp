@@ -104,6 +104,16 @@ void CExecProg::GetWindows(CArray<HWND, HWND>& windows) const {
   for (INT_PTR i = 0; i < m_windows.GetSize(); ++i) windows.Add(m_windows[i]);
 }
 
-// A program started on this system has no window that this process can see,
-// so none of its windows is ever alive here.
-BOOL CExecProg::HasLiveWindow() const { return FALSE; }
+// The program counts as ready once one of its seen windows still exists as a
+// top-level window with a title and a rectangle of some area.
+BOOL CExecProg::HasLiveWindow() const {
+  for (INT_PTR i = 0; i < m_windows.GetSize(); ++i) {
+    const HWND window = m_windows[i];
+    if (!::IsWindow(window) || ::GetParent(window) != nullptr) continue;
+    if (::GetWindowTextLengthA(window) <= 0) continue;
+    RECT rect{};
+    if (!::GetWindowRect(window, &rect)) continue;
+    if (rect.right > rect.left && rect.bottom > rect.top) return TRUE;
+  }
+  return FALSE;
+}

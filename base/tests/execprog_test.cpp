@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "SystemTestTree.h"
 #include "msgbox.h"
@@ -130,6 +131,45 @@ TEST(ExecProg, ARunnerWithoutWaitClosesTheProgramsWindowsWhenItGoes) {
     }
     EXPECT_EQ(c.closes, closes) << "wait " << c.wait;
     DestroyWindow(live);
+  }
+  KesuResetWindowSystem();
+}
+
+// The runner counts the program as ready only for a seen window that still
+// exists, has no parent, has a title and covers some area.
+TEST(ExecProg, HasLiveWindowNeedsAnExistingTitledTopLevelWindowWithArea) {
+  KesuResetWindowSystem();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "KesuExecProgLive";
+  RegisterClassA(&wc);
+  auto make = [](const char* title, DWORD style, int width, int height, HWND parent) {
+    return CreateWindowExA(0, "KesuExecProgLive", title, style, 0, 0, width, height, parent, nullptr, nullptr,
+                           nullptr);
+  };
+  HWND top = make("Programm", WS_OVERLAPPEDWINDOW, 200, 100, nullptr);
+  ASSERT_NE(nullptr, top);
+  HWND child = make("Kind", WS_CHILD | WS_VISIBLE, 50, 20, top);
+  HWND untitled = make("", WS_OVERLAPPEDWINDOW, 200, 100, nullptr);
+  HWND flat = make("Flach", WS_OVERLAPPEDWINDOW, 200, 0, nullptr);
+  HWND gone = make("Weg", WS_OVERLAPPEDWINDOW, 200, 100, nullptr);
+  HWND live = make("Bereit", WS_OVERLAPPEDWINDOW, 200, 100, nullptr);
+  DestroyWindow(gone);
+
+  struct Case {
+    std::vector<HWND> windows;
+    BOOL ready;
+  };
+  const Case cases[] = {
+      {{}, FALSE},
+      {{child, untitled, flat, gone}, FALSE},
+      {{child, untitled, flat, gone, live}, TRUE},
+      {{live, live}, TRUE},  // a window seen in two rounds is listed twice
+  };
+  for (const Case& c : cases) {
+    CExecProg runner("sh -c \"exit 0\"", TRUE, 50);
+    for (HWND window : c.windows) runner.m_windows.Add(window);
+    EXPECT_EQ(c.ready, runner.HasLiveWindow()) << c.windows.size() << " windows";
   }
   KesuResetWindowSystem();
 }
