@@ -44,9 +44,9 @@ class COleRichEditCtrl : public CRichEditCtrl {
     HRESULT GetContextMenu(WORD selectionType, void* object, CHARRANGE* range, HMENU* menu) override;
     virtual ~IExRichEditOleCallback();
 
+    int m_dwRef = 0;
     int m_iNumStorages = 0;
     IStorage* pStorage = nullptr;
-    int m_dwRef = 0;
   };
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

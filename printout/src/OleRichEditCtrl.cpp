@@ -266,7 +266,7 @@ void COleRichEditCtrl::NewFromTemplate() {
 
   CHARFORMAT2 cf{};
   cf.cbSize = sizeof cf;
-  cf.dwMask = 0x60007;  // bold, italic, underline, subscript and superscript off
+  cf.dwMask = 0x60007;  // bold, italic, underline and superscript (with the animation bit) off
   SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
   cf.dwMask = CFM_FACE;
   std::strcpy(cf.szFaceName, "Arial");

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "OleRichEditCtrl.h"
@@ -195,9 +196,17 @@ TEST_F(OleRichEditTest, KeysToggleFormatsTypeTabsAndForwardCtrlWheel) {
   KesuKeyPress('F', KESU_CONTROL);
   ctrl->GetSelectionCharFormat(cf);
   EXPECT_TRUE(cf.dwEffects & CFE_BOLD);
-  KesuKeyPress('K', KESU_CONTROL);
-  ctrl->GetSelectionCharFormat(cf);
-  EXPECT_TRUE(cf.dwEffects & CFE_ITALIC);
+  // Ctrl+K and Ctrl+U each toggle their own effect and no other.
+  for (const auto& [key, effect] : {std::pair<UINT, DWORD>{'K', CFE_ITALIC}, std::pair<UINT, DWORD>{'U', CFE_UNDERLINE}}) {
+    SCOPED_TRACE(static_cast<char>(key));
+    KesuKeyPress(key, KESU_CONTROL);
+    ctrl->GetSelectionCharFormat(cf);
+    EXPECT_TRUE(cf.dwEffects & effect);
+    EXPECT_TRUE(cf.dwEffects & CFE_BOLD);
+    KesuKeyPress(key, KESU_CONTROL);
+    ctrl->GetSelectionCharFormat(cf);
+    EXPECT_FALSE(cf.dwEffects & effect);
+  }
   // Tab types a tab instead of moving the focus.
   ctrl->SetSel(4, 4);
   KesuKeyPress(VK_TAB);

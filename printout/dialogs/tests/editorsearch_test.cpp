@@ -118,4 +118,45 @@ TEST_F(EditorSearch, ReplaceAllThenAltF3AsksForEachReplacement) {
   EXPECT_EQ("beta", std::string(data_.m_oRIXData.searchStr));
 }
 
+// Without "Gesamter Text" both dialogs search from the caret, and the chosen
+// direction is what the document keeps.
+TEST_F(EditorSearch, WithoutTheWholeTextTheCaretAndTheChosenDirectionStay) {
+  struct Case {
+    UINT command;
+    UINT dialogId;
+  };
+  for (const Case c : {Case{11539, IDD_ORIXDLGSEARCH}, Case{11540, IDD_ORIXDLGREPLACE}}) {
+    SCOPED_TRACE(c.command);
+    data_.m_oRIXData.bDirection = 1;
+    Editor().SetSel(21, 21);
+    bool greyed = false, enabledAfterClick = false;
+    UINT shown = 0;
+    {
+      KesuScopedModalHook hook([&](HWND dlg) {
+        shown = KesuGetDialogTemplateId(dlg);
+        greyed = !Enabled(dlg, orixsearch::kUp) && !Enabled(dlg, orixsearch::kDown);
+        KesuClick(::GetDlgItem(dlg, orixsearch::kWholeText));
+        enabledAfterClick = Enabled(dlg, orixsearch::kUp) && Enabled(dlg, orixsearch::kDown);
+        EXPECT_EQ(BST_CHECKED, ::SendMessageA(::GetDlgItem(dlg, orixsearch::kDown), BM_GETCHECK, 0, 0))
+            << "the stored direction is offered";
+        KesuClick(::GetDlgItem(dlg, orixsearch::kUp));
+        Type(dlg, orixsearch::kSearchText, "alpha");
+        KesuClick(::GetDlgItem(dlg, IDOK));
+      });
+      KesuScriptedMessageBoxes boxes;
+      boxes.Answer(IDOK);
+      ClickButton(c.command);
+      ASSERT_EQ(1u, boxes.Boxes().size()) << "nothing after the caret";
+      EXPECT_EQ("Suchtext nicht gefunden!", boxes.Boxes()[0].text);
+    }
+    EXPECT_EQ(c.dialogId, shown);
+    EXPECT_TRUE(greyed);
+    EXPECT_TRUE(enabledAfterClick);
+    EXPECT_EQ(std::make_pair(21L, 21L), Sel()) << "the caret is not moved to the top";
+    EXPECT_EQ(0, data_.m_oRIXData.bDirection) << "upwards is kept";
+    EXPECT_EQ("alpha", std::string(data_.m_oRIXData.searchStr));
+    EXPECT_EQ("alpha beta alpha Beta", Text());
+  }
+}
+
 }  // namespace

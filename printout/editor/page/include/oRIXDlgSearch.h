@@ -33,27 +33,27 @@ class CoRIXDlgSearch : public CDialog {
   BOOL bWholeText = TRUE;
 
  protected:
-  CoRIXDlgSearch(UINT templateId, const char* context, CWnd* pParent);
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  // The direction only counts when the search does not run over the whole
-  // text.
-  void EnableDirection();
-
- private:
-  const char* m_context;
 };
 
-class CoRIXDlgReplace : public CoRIXDlgSearch {
+class CoRIXDlgReplace : public CDialog {
  public:
   explicit CoRIXDlgReplace(CWnd* pParent = nullptr);
   ~CoRIXDlgReplace() override;
 
   BOOL bAll = FALSE;
+  BOOL bWholeText = TRUE;
+  BOOL bCase = FALSE;
   BOOL bAsk = FALSE;
+  int direction = 1;  // 0 upwards, 1 downwards
+  CString searchText;
   CString replaceText;
+  BOOL bWord = FALSE;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 };

@@ -4,10 +4,23 @@
 #include "oRIXSubData.h"
 #include "oRIXSubDlg.h"
 
-CoRIXDlgSearch::CoRIXDlgSearch(CWnd* pParent) : CoRIXDlgSearch(IDD_ORIXDLGSEARCH, "DlgSearch", pParent) {}
+namespace {
 
-CoRIXDlgSearch::CoRIXDlgSearch(UINT templateId, const char* context, CWnd* pParent)
-    : CDialog(templateId, pParent), m_context(context) {}
+// The direction only counts when the search does not run over the whole
+// text.
+void EnableDirection(CDialog& dialog, BOOL bWholeText) {
+  for (const int id : {orixsearch::kUp, orixsearch::kDown}) {
+    if (CWnd* radio = dialog.GetDlgItem(id)) radio->EnableWindow(!bWholeText);
+  }
+}
+
+bool IsWholeTextClick(WPARAM wParam) {
+  return LOWORD(wParam) == orixsearch::kWholeText && HIWORD(wParam) == BN_CLICKED;
+}
+
+}  // namespace
+
+CoRIXDlgSearch::CoRIXDlgSearch(CWnd* pParent) : CDialog(IDD_ORIXDLGSEARCH, pParent) {}
 
 CoRIXDlgSearch::~CoRIXDlgSearch() = default;
 
@@ -22,38 +35,52 @@ void CoRIXDlgSearch::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CoRIXDlgSearch::OnInitDialog() {
   CDialog::OnInitDialog();
-  TRELO_HWNDTranslate("ZUX Eingabe", "tragon_i_oRIX", m_context, m_hWnd);
+  TRELO_HWNDTranslate("ZUX Eingabe", "tragon_i_oRIX", "DlgSearch", m_hWnd);
   UpdateData(TRUE);
-  EnableDirection();
+  EnableDirection(*this, bWholeText);
   return TRUE;
 }
 
-void CoRIXDlgSearch::EnableDirection() {
-  for (const int id : {orixsearch::kUp, orixsearch::kDown}) {
-    if (CWnd* radio = GetDlgItem(id)) radio->EnableWindow(!bWholeText);
-  }
-}
-
 BOOL CoRIXDlgSearch::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == orixsearch::kWholeText && HIWORD(wParam) == BN_CLICKED) {
+  if (IsWholeTextClick(wParam)) {
     UpdateData(TRUE);
-    EnableDirection();
+    EnableDirection(*this, bWholeText);
     return TRUE;
   }
   return CDialog::OnCommand(wParam, lParam);
 }
 
-CoRIXDlgReplace::CoRIXDlgReplace(CWnd* pParent) : CoRIXDlgSearch(IDD_ORIXDLGREPLACE, "DlgReplace", pParent) {
-  direction = 1;
-}
+CoRIXDlgReplace::CoRIXDlgReplace(CWnd* pParent) : CDialog(IDD_ORIXDLGREPLACE, pParent) {}
 
 CoRIXDlgReplace::~CoRIXDlgReplace() = default;
 
 void CoRIXDlgReplace::DoDataExchange(CDataExchange* pDX) {
-  CoRIXDlgSearch::DoDataExchange(pDX);
+  CDialog::DoDataExchange(pDX);
   DDX_Check(pDX, orixsearch::kAll, bAll);
+  DDX_Check(pDX, orixsearch::kWholeText, bWholeText);
+  DDX_Check(pDX, orixsearch::kCase, bCase);
   DDX_Check(pDX, orixsearch::kAsk, bAsk);
+  DDX_Radio(pDX, orixsearch::kUp, direction);
+  DDX_Text(pDX, orixsearch::kSearchText, searchText);
   DDX_Text(pDX, orixsearch::kReplaceText, replaceText);
+  DDX_Check(pDX, orixsearch::kWord, bWord);
+}
+
+BOOL CoRIXDlgReplace::OnInitDialog() {
+  CDialog::OnInitDialog();
+  TRELO_HWNDTranslate("ZUX Eingabe", "tragon_i_oRIX", "DlgReplace", m_hWnd);
+  UpdateData(TRUE);
+  EnableDirection(*this, bWholeText);
+  return TRUE;
+}
+
+BOOL CoRIXDlgReplace::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (IsWholeTextClick(wParam)) {
+    UpdateData(TRUE);
+    EnableDirection(*this, bWholeText);
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------
@@ -64,7 +91,8 @@ namespace {
 // Shows a search or replace dialog with the document's options; on OK the
 // options go back into the document, a search over the whole text starting
 // at the top and running downwards. FALSE on cancel.
-BOOL AskSearchOptions(CoRIXDlgSearch& dialog, CoRIXSubData& doc, CRichEditCtrl& editor) {
+template <class Dialog>
+BOOL AskSearchOptions(Dialog& dialog, CoRIXSubData& doc, CRichEditCtrl& editor) {
   dialog.bCase = doc.bCase;
   dialog.bWord = doc.bWord;
   dialog.direction = doc.bDirection;
