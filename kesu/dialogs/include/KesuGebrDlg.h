@@ -26,10 +26,10 @@ class CKesuRisseGrid : public CSimpleGrid {
   // The restraint check makes the rows 4 to 7 editable (set) or read-only
   // (clear).
   void ApplyRestraintCheck();
-  // The kind of restraint makes the hydration row (7) editable for a
-  // centric restraint and read-only for a bending restraint, whatever the
-  // check says.
-  void ApplyRestraintKind();
+  // The kind of restraint (the index into the restraint list) makes the
+  // hydration row (7) editable for a centric restraint and read-only for a
+  // bending restraint, whatever the check says.
+  void ApplyRestraintKind(int nIndex);
 };
 
 class CKesuGebrDlg : public CDialog {

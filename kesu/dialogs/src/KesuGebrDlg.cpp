@@ -1,5 +1,7 @@
 #include "KesuGebrDlg.h"
 
+#include <utility>
+
 #include "TreloManager.h"
 
 namespace {
@@ -22,8 +24,8 @@ void CKesuRisseGrid::ApplyRestraintCheck() {
   for (int row = kRowDiameter; row <= kRowHydration; ++row) SetCellReadOnly(row, 1, !restraint);
 }
 
-void CKesuRisseGrid::ApplyRestraintKind() {
-  SetCellReadOnly(kRowHydration, 1, FindComboIndex(kRowRestraintKind, 1) == kCentricRestraint ? FALSE : TRUE);
+void CKesuRisseGrid::ApplyRestraintKind(int nIndex) {
+  SetCellReadOnly(kRowHydration, 1, nIndex == kCentricRestraint ? FALSE : TRUE);
 }
 
 void CKesuRisseGrid::OnCheckClicked(int nRow, int nCol) {
@@ -31,9 +33,9 @@ void CKesuRisseGrid::OnCheckClicked(int nRow, int nCol) {
   Refresh();
 }
 
-void CKesuRisseGrid::OnComboSelChanged(int nRow, int nCol, int) {
+void CKesuRisseGrid::OnComboSelChanged(int nRow, int nCol, int nIndex) {
   if (nRow == kRowRestraintKind && nCol == 1) {
-    ApplyRestraintKind();
+    ApplyRestraintKind(nIndex);
     Refresh();
   }
 }
@@ -70,10 +72,12 @@ BOOL CKesuGebrDlg::OnInitDialog() {
   m_WallGrid.ExchangeData(FALSE);
   m_FoundationGrid.ExchangeData(FALSE);
   UpdateData(FALSE);
-  for (CKesuRisseGrid* grid : {&m_WallGrid, &m_FoundationGrid}) {
-    // The check first, then the kind: the kind has the last word on row 7.
-    grid->ApplyRestraintCheck();
-    grid->ApplyRestraintKind();
+  for (auto [grid, values] :
+       {std::pair{&m_WallGrid, &m_pData->riss_wand}, std::pair{&m_FoundationGrid, &m_pData->riss_fund}}) {
+    // The check first, then the stored kind: the kind has the last word on
+    // row 7.
+    grid->OnCheckClicked(CKesuRisseGrid::kRowRestraint, 1);
+    grid->OnComboSelChanged(CKesuRisseGrid::kRowRestraintKind, 1, values->kc);
     // The Swiss code proves neither bundles nor the restraint's details.
     if (swiss) {
       for (int row : {CKesuRisseGrid::kRowBundle, CKesuRisseGrid::kRowFctEff, CKesuRisseGrid::kRowRestraintKind,

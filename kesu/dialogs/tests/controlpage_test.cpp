@@ -685,7 +685,7 @@ TEST_F(ExposureDialogTest, IndexesBeyondTheListsShowNothingAndCrashNothing) {
     EXPECT_EQ("", std::string(dlg.m_WallGrid.GetComboText(6, 1)));
     // An unknown kind of restraint is no centric restraint.
     dlg.m_WallGrid.SetCheck(3, 1, TRUE);
-    dlg.m_WallGrid.ApplyRestraintKind();
+    dlg.m_WallGrid.OnComboSelChanged(6, 1, 9);
     EXPECT_TRUE(dlg.m_WallGrid.IsCellReadOnly(7, 1));
     KesuClick(::GetDlgItem(dialog, IDOK));
   });
@@ -845,6 +845,25 @@ TEST_F(CrackDialogTest, TheRestraintRowsFollowTheCheckAndTheKind) {
     EXPECT_EQ("1111", Editable(grid));
     // The foundation's grid goes its own way.
     EXPECT_EQ("0000", Editable(dlg.m_FoundationGrid));
+    KesuClick(::GetDlgItem(dialog, IDCANCEL));
+  });
+  // The index the selection hook is handed decides row 7, not what the cell
+  // happens to show (here "Biegezwang"); an index outside the list is no
+  // centric restraint.
+  Load("G1");
+  data_->riss_wand.zwang = 1;
+  data_->riss_wand.kc = 0;
+  Run([&](HWND dialog, CKesuGebrDlg& dlg) {
+    CKesuRisseGrid& grid = dlg.m_WallGrid;
+    const struct {
+      int index;
+      const char* editable;
+    } picks[] = {{1, "1111"}, {0, "1110"}, {1, "1111"}, {5, "1110"}};
+    for (const auto& pick : picks) {
+      SCOPED_TRACE(pick.index);
+      grid.OnComboSelChanged(6, 1, pick.index);
+      EXPECT_EQ(pick.editable, Editable(grid));
+    }
     KesuClick(::GetDlgItem(dialog, IDCANCEL));
   });
 }
