@@ -221,9 +221,9 @@ class CSketchTool {
   void DrawExtrudedFigure3DAt(CVistrel3D* c, XY p1, XY p2, double e, double f, int value, COLORREF color, double size,
                               double tolerance, double vx, double vy, double vz, double G, double H, double I,
                               bool flag);
-  // A cylinder or truncated cone, diameter d2 at the lower of the two
-  // points and d1 at the higher (p1 and p2 as given when they do not rise
-  // together in every coordinate).
+  // A cylinder or truncated cone swept from the lowest to the highest
+  // corner of the box of p1 and p2, diameter d2 at the lower corner and d1
+  // at the higher.
   void DrawFrustum3D(CVistrel3D* c, XYZ p1, XYZ p2, float d1, float d2, int segments);
   // Chains of frustums (of boxes of depth t) from p2 towards p1, halving the
   // remaining way at each step: d1 at p2, d2 half way, then sizes growing

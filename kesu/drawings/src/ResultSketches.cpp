@@ -199,9 +199,7 @@ void CKesuData::DrawGeometryResultSketch() {
   const XY titleAt{(bg - w) / 2, d + s + 1.5 * sd};
   tool.Clear2D(c);
   tool.SetLine2D(c, 0xFFFFFF, 3);
-  // A margin of one dimension spacing at the sides, so that the slab's
-  // edges and the dimensions' arrows keep off the window's edges.
-  tool.DrawRectangle2D(c, -sd, -3 * sd, bg + sd, titleAt.y + tst + 0.5 * sd);
+  tool.DrawRectangle2D(c, 0, -3 * sd, bg, titleAt.y + tst + 0.5 * sd);
   tool.ZoomExtents2D(c);
   tool.SetTextHeight2D(c, static_cast<float>(tst), 16);
   // The widths are drawn as the calculation gave them, unchecked; a

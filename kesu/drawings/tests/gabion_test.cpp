@@ -584,11 +584,32 @@ TEST_F(WallSketchTest, TheGeometrySketchShowsTheSlabAndStemFootAtTrueScale) {
   EXPECT_EQ(labels, (std::vector<std::string>{"bt = 0.50 m", "bm = 0.40 m", "bb = 1.50 m", "bg = 2.40 m"}));
   EXPECT_NEAR(dimensionY.front(), -0.144, 1e-9);
   EXPECT_NEAR(dimensionY.back(), -0.288, 1e-9);
-  // The slab and its arrows keep a dimension spacing off the window's sides.
+  // The window is the slab's width and reaches from three dimension
+  // spacings below it to half a spacing above the title.
   const vistrel2d::Rect window = vistrel2d::WorldWindow(h);
-  EXPECT_LE(window.x1, -0.144 + 1e-9);
-  EXPECT_GE(window.x2, 2.4 + 0.144 - 1e-9);
+  EXPECT_NEAR(window.x1, 0, 1e-9);
+  EXPECT_NEAR(window.y1, -0.432, 1e-9);
+  EXPECT_NEAR(window.x2, 2.4, 1e-9);
+  EXPECT_NEAR(window.y2, 1.188, 1e-9);
   KesuRenderWindowToPng(h, kesutest::PicturePath("wallsketch_result_geometry.png").c_str());
+  // A toe and a heel narrower than their texts: the texts move beside the
+  // arrows and stay inside the window.
+  data_.results.breite_tal = 0.1;
+  data_.results.breite_mitte = 0.3;
+  data_.results.breite_berg = 2.0;
+  data_.m_nLastResultSketch = -1;
+  data_.DrawResultSketch(0x300);
+  const vistrel2d::Rect shown = vistrel2d::Visible(h);
+  for (const vistrel2d::TextCell& cell : vistrel2d::TextCells(h)) {
+    for (const auto& corner : cell.corners) {
+      EXPECT_GE(corner.x, shown.x1 - 1e-9) << cell.text;
+      EXPECT_LE(corner.x, shown.x2 + 1e-9) << cell.text;
+    }
+  }
+  KesuRenderWindowToPng(h, kesutest::PicturePath("wallsketch_result_geometry_narrow.png").c_str());
+  data_.results.breite_tal = 0.5;
+  data_.results.breite_mitte = 0.4;
+  data_.results.breite_berg = 1.5;
   // A negative width is drawn as given, unchecked; a missing or non-finite
   // one draws no outline and, not delivered, has no length and no number
   // (no bt dimension at all).
