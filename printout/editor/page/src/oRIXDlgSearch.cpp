@@ -14,8 +14,23 @@ void EnableDirection(CDialog& dialog, BOOL bWholeText) {
   }
 }
 
-bool IsWholeTextClick(WPARAM wParam) {
-  return LOWORD(wParam) == orixsearch::kWholeText && HIWORD(wParam) == BN_CLICKED;
+// Both dialogs open translated, with the direction offered only when the
+// search does not run over the whole text.
+template <class Dialog>
+void InitSearchOptions(Dialog& dialog, const char* context) {
+  TRELO_HWNDTranslate("ZUX Eingabe", "tragon_i_oRIX", context, dialog.m_hWnd);
+  dialog.UpdateData(TRUE);
+  EnableDirection(dialog, dialog.bWholeText);
+}
+
+// A click on "Gesamter Text" greys or offers the direction at once; true
+// when the command was that click.
+template <class Dialog>
+bool OnWholeTextClick(Dialog& dialog, WPARAM wParam) {
+  if (LOWORD(wParam) != orixsearch::kWholeText || HIWORD(wParam) != BN_CLICKED) return false;
+  dialog.UpdateData(TRUE);
+  EnableDirection(dialog, dialog.bWholeText);
+  return true;
 }
 
 }  // namespace
@@ -35,18 +50,12 @@ void CoRIXDlgSearch::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CoRIXDlgSearch::OnInitDialog() {
   CDialog::OnInitDialog();
-  TRELO_HWNDTranslate("ZUX Eingabe", "tragon_i_oRIX", "DlgSearch", m_hWnd);
-  UpdateData(TRUE);
-  EnableDirection(*this, bWholeText);
+  InitSearchOptions(*this, "DlgSearch");
   return TRUE;
 }
 
 BOOL CoRIXDlgSearch::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (IsWholeTextClick(wParam)) {
-    UpdateData(TRUE);
-    EnableDirection(*this, bWholeText);
-    return TRUE;
-  }
+  if (OnWholeTextClick(*this, wParam)) return TRUE;
   return CDialog::OnCommand(wParam, lParam);
 }
 
@@ -68,18 +77,12 @@ void CoRIXDlgReplace::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CoRIXDlgReplace::OnInitDialog() {
   CDialog::OnInitDialog();
-  TRELO_HWNDTranslate("ZUX Eingabe", "tragon_i_oRIX", "DlgReplace", m_hWnd);
-  UpdateData(TRUE);
-  EnableDirection(*this, bWholeText);
+  InitSearchOptions(*this, "DlgReplace");
   return TRUE;
 }
 
 BOOL CoRIXDlgReplace::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (IsWholeTextClick(wParam)) {
-    UpdateData(TRUE);
-    EnableDirection(*this, bWholeText);
-    return TRUE;
-  }
+  if (OnWholeTextClick(*this, wParam)) return TRUE;
   return CDialog::OnCommand(wParam, lParam);
 }
 
