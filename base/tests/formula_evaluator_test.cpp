@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -332,8 +333,8 @@ class AngleUnitTest : public ::testing::Test {
       m_hadStore = true;
       m_oldStore = old;
     }
-    const std::string store = ::testing::TempDir() + "angle_unit_registry_" + std::to_string(getpid());
-    setenv("KESU_REGISTRY", store.c_str(), 1);
+    m_store = ::testing::TempDir() + "angle_unit_registry_" + std::to_string(getpid());
+    setenv("KESU_REGISTRY", m_store.c_str(), 1);
     ResetAngleUnitCache();
   }
   void TearDown() override {
@@ -349,6 +350,9 @@ class AngleUnitTest : public ::testing::Test {
       unsetenv("KESU_REGISTRY");
     }
     ResetAngleUnitCache();
+    // The store was this case's alone.
+    std::error_code ignored;
+    std::filesystem::remove_all(m_store, ignored);
   }
   static void StoreUnit(const char* text) {
     CRegistry registry;
@@ -363,6 +367,7 @@ class AngleUnitTest : public ::testing::Test {
 
   bool m_hadStore = false;
   std::string m_oldStore;
+  std::string m_store;
 };
 
 TEST_F(AngleUnitTest, RadiansWithoutASetting) {
