@@ -87,17 +87,18 @@ optimised_check() {
 }
 
 # own_home: the calling (sub)shell runs from now on with a temporary home of
-# its own (HOME, the XDG folders, the registry store), removed when it ends,
-# so that what it runs never touches the settings or the material catalogue
-# of the person who runs it.
+# its own (HOME, the XDG folders, the registry store, the temporary folder),
+# removed when it ends, so that what it runs never touches the settings or
+# the material catalogue of the person who runs it.
 own_home() {
   local home
   home=$(mktemp -d "${TMPDIR:-/tmp}/kesu-home-XXXXXX")
   # shellcheck disable=SC2064
   trap "rm -rf '$home'" EXIT
-  mkdir -p "$home/.config" "$home/.local/share" "$home/.cache"
+  mkdir -p "$home/.config" "$home/.local/share" "$home/.cache" "$home/tmp"
   export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    XDG_CACHE_HOME="$home/.cache" KESU_REGISTRY="$home/.config/kesu/registry"
+    XDG_CACHE_HOME="$home/.cache" KESU_REGISTRY="$home/.config/kesu/registry" \
+    TMPDIR="$home/tmp" TEST_TMPDIR="$home/tmp"
 }
 
 # run_benches <build dir> [args]: every bin/bench_* of the tree, one after

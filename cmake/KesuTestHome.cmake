@@ -6,7 +6,8 @@
 # kesu_test_home(<test>)
 #   Gives the CTest test <test> the folder <homes>/<test> as HOME, with
 #   XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_CACHE_HOME inside it and the
-#   registry store (KESU_REGISTRY) where the programs would put it. <homes>
+#   registry store (KESU_REGISTRY) where the programs would put it, and its
+#   temporary files in <homes>/<test>/tmp (TMPDIR, TEST_TMPDIR). <homes>
 #   is KESU_TEST_HOMES when set, else <build>/Testing/home. The folder is
 #   made empty each time ctest starts, so every run begins as a new user.
 #   Call it after add_test(), in a CMakeLists.txt or in a file that CTest
@@ -17,7 +18,7 @@
 # The commands that make `home` empty, as text for a file CTest includes.
 function(kesu_fresh_home_script home out)
   set(${out} "file(REMOVE_RECURSE [==[${home}]==])
-file(MAKE_DIRECTORY [==[${home}/.config]==] [==[${home}/.local/share]==] [==[${home}/.cache]==])
+file(MAKE_DIRECTORY [==[${home}/.config]==] [==[${home}/.local/share]==] [==[${home}/.cache]==] [==[${home}/tmp]==])
 " PARENT_SCOPE)
 endfunction()
 
@@ -34,7 +35,11 @@ function(kesu_test_home test)
     "XDG_CONFIG_HOME=${home}/.config"
     "XDG_DATA_HOME=${home}/.local/share"
     "XDG_CACHE_HOME=${home}/.cache"
-    "KESU_REGISTRY=${home}/.config/kesu/registry")
+    "KESU_REGISTRY=${home}/.config/kesu/registry"
+    # The folders a test makes for itself go with its home, so that the
+    # next run clears what a test left behind.
+    "TMPDIR=${home}/tmp"
+    "TEST_TMPDIR=${home}/tmp")
   kesu_fresh_home_script("${home}" fresh)
   get_property(role GLOBAL PROPERTY CMAKE_ROLE)
   if(role STREQUAL "CTEST")
