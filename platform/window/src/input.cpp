@@ -380,6 +380,12 @@ void ClickWith(HWND hwnd, int x, int y, UINT modifiers, int button, int clicks) 
   PressModifiers(modifiers, true);
   SimulateMouse(MouseEvent::Move, button, p);
   for (int i = 0; i < clicks; ++i) {
+    // The presses of one call follow each other at once, as a quick hand
+    // makes them: the time the program took over the press before (long
+    // on a loaded machine) does not part them. Windows likewise times a
+    // double click by the input's own time stamps, not by when the program
+    // takes the messages.
+    if (i > 0 && S().lastClickWindow != nullptr) S().lastClickTime = Now();
     SimulateMouse(MouseEvent::Down, button, p);
     SimulateMouse(MouseEvent::Up, button, p);
   }
