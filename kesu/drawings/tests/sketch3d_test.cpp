@@ -307,7 +307,9 @@ TEST_F(WallSketchTest, TheDimensionTextsOfThe3DSketchesKeepClearOfEachOtherAtEve
     for (const auto& size : sizes) {
       SCOPED_TRACE(std::string(variant) + " at the " + size.name + " size");
       v2_.MoveWindow(0, 0, size.width, size.height);
-      v3_.MoveWindow(kWidth, 0, size.width, size.height);
+      // Beside the 2D control, not under it: the saved picture of the
+      // window shows what the 3D control shows on the screen.
+      v3_.MoveWindow(std::max(kWidth, size.width) + 10, 0, size.width, size.height);
       data_.Draw3DSketch(0);
       // The export writes the picture the boxes belong to.
       const std::string bitmap = tree.Path(std::string(variant) + size.name + "3D.bmp");
