@@ -153,12 +153,11 @@ void GabionWall(const WallInput& input, WallResult& result) {
     Row(forces, name + ": Kraft längs der Fuge, alle Einwirkungen", "Tq,k", alongQ[n], "kN/m");
   }
   if (forces.rows.empty()) Note(forces, "Keine Fuge über der Sohle: die Wand hat nur eine Lage.");
-  PressureRows(forces, Soil(input.layers, input.terrainSlope, input.waterHill > 0 ? input.waterHill : -1,
-                            input.wallDesign));
+  const Soil design(input.layers, input.terrainSlope, input.waterHill > 0 ? input.waterHill : -1, input.wallDesign);
+  PressureRows(forces, design);
   result.protocol.push_back(forces);
   std::vector<float> profile;
-  Integrate(Soil(input.layers, input.terrainSlope, input.waterHill > 0 ? input.waterHill : -1, input.wallDesign), 0,
-            crownY, &profile);
+  Integrate(design, 0, crownY, &profile);
   ProtocolSection listing{"erddruck_wand", "Erddruck auf die Rückseite der Gabionen (Fugen über der Sohle)", {}};
   for (size_t i = 0; i + 1 < profile.size(); i += 2) {
     Row(listing, "z = " + Metres(profile[i]), "eah(z)", profile[i + 1], "kN/m²");

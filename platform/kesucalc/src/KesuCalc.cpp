@@ -16,9 +16,11 @@
 #include "KesuRtf.h"
 #include "VAVIR.h"
 #include "WallModel.h"
+#include "WallParts.h"
 
 using kesucalc::WallInput;
 using kesucalc::WallResult;
+using kesucalc::detail::Decimal;
 
 namespace {
 
@@ -83,15 +85,6 @@ std::string Statement(const WallInput& in, const WallResult& r) {
 }
 
 double D(int element, const char* name) { return VAVIR_GetDouble(element, name); }
-
-// A number for the messages, in German notation.
-std::string Number(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  std::string out = text;
-  std::replace(out.begin(), out.end(), '.', ',');
-  return out;
-}
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -358,7 +351,8 @@ WallInput ReadInput(int root, int input, std::vector<std::string>& notes) {
                            Value{"fund_dv", "dv", " cm"}, Value{"fund_dm", "dm", " cm"}, Value{"fund_dh", "dh", " cm"},
                            Value{"fund_sohlneigung", "Sohlneigung", "°"}}) {
       const double value = D(geom, v.name);
-      if (value != 0) given += (given.empty() ? "" : ", ") + std::string(v.symbol) + " = " + Number("%g", value) + v.unit;
+      if (value != 0)
+        given += (given.empty() ? "" : ", ") + std::string(v.symbol) + " = " + Decimal("%g", value) + v.unit;
     }
     in.gabionFoundation = given;
   }
@@ -428,8 +422,8 @@ void UnconsideredInputs(int root, int input, const WallInput& in, std::vector<st
     notes.push_back(prefix + "Umlagerung des Erddrucks (gewählt); der Erddruck ist nach Rankine verteilt.");
   }
   if (VAVIR_GetInt(bome, "mitverd") != 0) {
-    notes.push_back(prefix + "Verdichtungserddruck (Breite des Verfüllraums " + Number("%.2f", D(bome, "bp")) +
-                    " m, evh = " + Number("%.2f", D(bome, "eg")) + " kN/m²); der Erddruck ist ohne ihn angesetzt.");
+    notes.push_back(prefix + "Verdichtungserddruck (Breite des Verfüllraums " + Decimal("%.2f", D(bome, "bp")) +
+                    " m, evh = " + Decimal("%.2f", D(bome, "eg")) + " kN/m²); der Erddruck ist ohne ihn angesetzt.");
   }
   struct Passive {
     const char *check, *share, *what;
@@ -438,11 +432,11 @@ void UnconsideredInputs(int root, int input, const WallInput& in, std::vector<st
                            Passive{"miterdwiderstand_grund", "erdwiderstandprozent_grund", "Grundbruch/Sohldruck"},
                            Passive{"miterdwiderstand_beme", "erdwiderstandprozent_beme", "Bemessung"}}) {
     if (VAVIR_GetInt(bome, p.check) == 0) continue;
-    notes.push_back(prefix + "Erdwiderstand für " + p.what + " (" + Number("%g", D(bome, p.share)) +
+    notes.push_back(prefix + "Erdwiderstand für " + p.what + " (" + Decimal("%g", D(bome, p.share)) +
                     " %); der Nachweis ist ohne Erdwiderstand geführt, auf der sicheren Seite.");
   }
   if (!in.bearingTable && D(bome, "deltau") != 0) {
-    notes.push_back(prefix + "Wandreibungswinkel δ = " + Number("%.1f", D(bome, "deltau")) +
+    notes.push_back(prefix + "Wandreibungswinkel δ = " + Decimal("%.1f", D(bome, "deltau")) +
                     "° des Bodens unter dem Fundament; die Sohlreibung ist der Sohlreibungsbeiwert tan δs.");
   }
   // The edition of DIN 4017, chosen only with the DIN norm.
@@ -472,8 +466,8 @@ void UnconsideredInputs(int root, int input, const WallInput& in, std::vector<st
     const bool front = (kind == 1 && VAVIR_GetInt(l, "seite") == 0) ||
                        (kind == 2 && VAVIR_GetInt(l, "seite") == 0 && D(l, "x") < 0);
     if (front) {
-      notes.push_back(prefix + (kind == 1 ? "Flächenlast" : "Teilflächenlast") + " talseitig Nr. " +
-                      std::to_string(n) + " (" + Number("%.2f", D(l, "v")) +
+      notes.push_back(prefix + (kind == 1 ? "Flächenlast" : "Teilflächenlast") + " talseitig Nr. " + std::to_string(n) +
+                      " (" + Decimal("%.2f", D(l, "v")) +
                       " kN/m²); ihre günstige Wirkung vor der Wand ist vernachlässigt.");
     } else if (kind == 2) {
       notes.push_back("Teilflächenlast Nr. " + std::to_string(n) + ": für den Erddruck als Flächenlast über die ganze "
@@ -491,12 +485,12 @@ void UnconsideredInputs(int root, int input, const WallInput& in, std::vector<st
       const double wdu = D(l, "wdu");
       const double linear = (in.wallTop + (in.wallBottom - in.wallTop) * std::min(1.0, top / in.wallHeight)) * 100;
       if (wdu > 0 && in.wallHeight > 0 && std::fabs(wdu - linear) > 0.05) {
-        notes.push_back(prefix + "Wanddicke unten in Schicht " + std::to_string(k) + " (" + Number("%.1f", wdu) +
-                        " cm) abweichend vom geraden Verlauf von dwo nach dwu (" + Number("%.1f", linear) +
+        notes.push_back(prefix + "Wanddicke unten in Schicht " + std::to_string(k) + " (" + Decimal("%.1f", wdu) +
+                        " cm) abweichend vom geraden Verlauf von dwo nach dwu (" + Decimal("%.1f", linear) +
                         " cm); die Wand ist gerade gerechnet.");
       }
       if (D(l, "deltax") != 0) {
-        notes.push_back(prefix + "Δx = " + Number("%.1f", D(l, "deltax")) + " cm in Schicht " + std::to_string(k) +
+        notes.push_back(prefix + "Δx = " + Decimal("%.1f", D(l, "deltax")) + " cm in Schicht " + std::to_string(k) +
                         "; die Wand ist gerade von dwo nach dwu gerechnet.");
       }
     }

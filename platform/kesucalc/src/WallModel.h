@@ -79,7 +79,8 @@
 //   resolved normal to it and along it, the weights along it favourable
 //   (DesignAlongJoint); the base's embedment at its valley edge.
 // - Dimensioning ("G1"): the variable spurs grow from nothing in steps of
-//   5 cm up to the given widths until the checks of the base hold.
+//   the position's rounding (5 cm without one) up to the given widths until
+//   the checks of the base hold.
 // - Reinforcement ("G1"): bending of the stem base and of the two spurs at
 //   the faces of the stem with the rectangular stress block,
 //   mu = M / (b d^2 fcd), omega = 1 - sqrt(1 - 2 mu), As = omega b d fcd / fyd,
