@@ -23,6 +23,11 @@ std::string SectionName(const std::string& place) {
 void CrackProtocol(WallResult& result, const SectionResult& s, const CrackInput& crack, bool wall) {
   if (!crack.load && !crack.restraint) return;
   ProtocolSection p{wall ? "rissewand" : "rissefund", "Rissbreitenbegrenzung " + SectionName(s.place), {}};
+  if (s.bendingFailed) {
+    Note(p, "Nicht nachgewiesen: der Querschnitt ist nicht bemessbar (μEd > μEd,lim), keine Bewehrung ermittelt.");
+    result.protocol.push_back(p);
+    return;
+  }
   Note(p, "Begrenzung der Rissbreite ohne direkte Berechnung (Grenzdurchmesser).");
   if (!crack.restraint) Note(p, "Nur infolge Last: ein Nachweis für Zwang ist nicht gewählt.");
   if (!crack.load) Note(p, "Nur infolge Zwang: ein Nachweis infolge Last ist nicht gewählt.");
@@ -111,6 +116,9 @@ void SectionChecks(SectionResult& s, double fck, double fyk, bool nationalAnnexD
   const double fctm = fck <= 50 ? 0.30 * std::pow(fck, 2.0 / 3.0) : 2.12 * std::log(1 + (fck + 8) / 10);  // Table 3.1
   s.asMin = nationalAnnexDe ? fctm * h * h / 6.0 / (fyk * 0.9 * d) * 1e4
                             : std::max(0.26 * fctm / fyk * d, 0.0013 * d) * 1e4;  // cm²/m
+  // Shear needs the longitudinal reinforcement that a failed bending design
+  // does not give.
+  if (s.bendingFailed) return;
   constexpr double kGammaC = 1.5;
   const double dmm = d * 1000;
   s.shearK = std::min(2.0, 1.0 + std::sqrt(200.0 / dmm));
@@ -336,7 +344,9 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
          ruleStemK);
 
   // Minimum reinforcement and shear without shear reinforcement in every
-  // designed section.
+  // designed section. The reinforcement handed back for the face in tension
+  // is the one the section requires: the larger of the bending design and
+  // the minimum, which keeps its own field.
   for (SectionResult& s : result.sections) {
     const bool wall = s.place.rfind("wand", 0) == 0;
     const std::pair<double, std::string>& v =
@@ -344,6 +354,14 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
     s.thickness = wall ? input.wallBottom : dm;
     SectionChecks(s, wall ? input.fck : input.fckFoundation, wall ? input.fyk : input.fykFoundation,
                   input.nationalAnnexDe, v.first, v.second);
+    s.asBending = s.moment >= 0 ? s.as1 : s.as2;
+    if (!s.bendingFailed) (s.moment >= 0 ? s.as1 : s.as2) = std::max(s.asBending, s.asMin);
+    if (s.bendingFailed) {
+      const CrackInput& crack = wall ? input.crackWall : input.crackFoundation;
+      result.messages.push_back(std::string("Querkraft") + (crack.load || crack.restraint ? " und Rissbreite" : "") +
+                                " nicht nachgewiesen, der Querschnitt ist nicht bemessbar: " + SectionName(s.place) +
+                                ".");
+    }
     if (s.shearUtilisation > 1.0) {
       result.messages.push_back("Querkrafttragfähigkeit ohne Querkraftbewehrung nicht ausreichend: " +
                                 SectionName(s.place) + ".");
@@ -357,6 +375,8 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
     const CrackInput& crack = wall ? input.crackWall : input.crackFoundation;
     s.thickness = wall ? input.wallBottom : dm;
     if (!crack.load && !crack.restraint) continue;
+    // Without a bending design there is no reinforcement to prove.
+    if (s.bendingFailed) continue;
     const double axis[2] = {wall ? input.coverWall : input.coverFoundationBottom,
                             wall ? (input.coverWallValley > 0 ? input.coverWallValley : input.coverWall)
                                  : input.coverFoundationTop};
@@ -421,13 +441,16 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
       Note(section, "Querschnitt nicht bemessbar: μEd > μEd,lim, die Druckzone ist so hoch, dass der Betonstahl die "
                     "Streckgrenze nicht erreicht (εcu3 = 3,5 ‰, Es = 200 000 N/mm²); keine Bewehrung ermittelt.");
     } else {
-      Row(section, s.moment >= 0 ? "Bewehrung As1" : "Bewehrung As2", "As = ω b d fcd / fyd",
-          s.moment >= 0 ? s.as1 : s.as2, "cm²/m");
+      Row(section, s.moment >= 0 ? "Bewehrung As1" : "Bewehrung As2", "As = ω b d fcd / fyd", s.asBending, "cm²/m");
     }
     if (s.asMin > 0) {
       Row(section, "Mindestbewehrung (Robustheit)",
           input.nationalAnnexDe ? "As,min = fctm b h² / 6 / (fyk 0,9 d)" : "As,min = 0,26 fctm / fyk b d ≥ 0,0013 b d",
           s.asMin, "cm²/m");
+    }
+    if (!s.bendingFailed) {
+      Row(section, s.moment >= 0 ? "Erforderliche Bewehrung As1" : "Erforderliche Bewehrung As2",
+          "As,erf = max(As; As,min)", s.moment >= 0 ? s.as1 : s.as2, "cm²/m");
     }
     if (s.shearResistance > 0) {
       Note(section, "Querkraft ohne Querkraftbewehrung, maßgebende Kombination: " + s.shearRule);
@@ -442,6 +465,13 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
       Row(section, "Ausnutzungsgrad Querkraft", "μ = VEd / VRd,c", s.shearUtilisation, "");
     }
     result.protocol.push_back(section);
+    if (s.bendingFailed) {
+      // Its own check, so that the verdict names it.
+      ProtocolSection shear{section.chapter, "Querkraft " + SectionName(s.place), {}};
+      Note(shear, "Nicht nachgewiesen: der Querschnitt ist nicht bemessbar (μEd > μEd,lim), keine Längsbewehrung "
+                  "ermittelt.");
+      result.protocol.push_back(shear);
+    }
   }
   for (const SectionResult& s : result.sections) {
     const bool wall = s.place.rfind("wand", 0) == 0;

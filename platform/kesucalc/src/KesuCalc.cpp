@@ -635,6 +635,9 @@ void WriteResult(int result, const WallResult& r) {
       VAVIR_SetDouble(e, "sigma_rd", c.sigmaRd);
       VAVIR_SetDouble(e, "sohldruck", c.bearing);
       VAVIR_SetDouble(e, "grundbruch", c.groundFailure);
+      // A combination that leaves ground failure not proven, so that the
+      // output can name it among the governing ones.
+      if (!c.din4017.applicable) VAVIR_SetInt(e, "grundbruch_nachgewiesen", 0);
     }
   }
   if (!r.protocol.empty() || !r.unproven.empty()) {

@@ -308,6 +308,31 @@ void VerticalLoadList(const WallInput& input, const Body& body, const Actions& a
   result.protocol.push_back(s);
 }
 
+// What decides the bearing capacity of the ground: the ground-failure proof,
+// stated as proven only where it holds for the base as entered.
+std::string BearingCapacityStatement(const WallInput& input, const WallResult& result) {
+  const std::string decides = "Über die Tragfähigkeit des Baugrunds entscheidet der Grundbruchnachweis: ";
+  const std::string exceeded = "nicht eingehalten (μ = " + Decimal("%.2f", result.groundFailure) + " > 1,00)";
+  if (result.groundFailureNotMade) {
+    // A combination that fails on its own is said as well.
+    return decides + (result.groundFailure > 1.0 ? exceeded + " und " : "") + "nicht nachgewiesen (" +
+           result.groundFailureReason + ").";
+  }
+  // The base is checked level, and the gabions on the ground: an inclined
+  // base or a foundation under the gabions leaves the proof open.
+  if ((input.variant == "G1" || input.variant == "G2") && input.baseInclination != 0) {
+    return decides + "nicht nachgewiesen (geführt für eine waagerechte Sohle, die Sohlneigung der Eingabe ist nicht "
+                     "berechnet).";
+  }
+  if (input.variant == "G3" && !input.gabionFoundation.empty()) {
+    return decides + "nicht nachgewiesen (geführt auf dem Baugrund, das Fundament unter den Gabionen ist nicht "
+                     "berechnet).";
+  }
+  if (!(result.groundFailure > 0)) return decides + "nicht nachgewiesen (kein Grundbruchwiderstand).";
+  if (result.groundFailure > 1.0) return decides + exceeded + ".";
+  return "Die Tragfähigkeit des Baugrunds ist mit dem Grundbruchnachweis nachgewiesen.";
+}
+
 // The rigid-body checks of a base or joint, with their protocol.
 void RigidBody(const WallInput& input, const Body& body, WallResult& result, const Actions& a) {
   const std::vector<Combination> combinations = DesignCombinations(input);
@@ -363,6 +388,10 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
   for (const CombinationResult& c : result.combinations) {
     if (!c.din4017.applicable && !unproven) unproven = &c;
   }
+  // A combination the method does not apply to governs the check, unless
+  // another one already fails it on its own: the utilisation of a
+  // combination that holds would read as a proof where there is none.
+  if (unproven && !(ground->din4017.applicable && ground->groundFailure > 1.0)) ground = unproven;
   bool outside = false;
   for (const CombinationResult& c : result.combinations) outside = outside || c.nd <= 0 || c.effectiveWidth <= 0;
   result.resultantOutside = outside;
@@ -511,44 +540,46 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
   result.protocol.push_back(tilt);
 
   if (!body.base) return;
-  if (!outside && input.bearingTable) {
-    ProtocolSection bp{"bodenmechanik", "Sohldruck", {}};
-    // The tables of DIN 1054 hold under conditions (the inclination and the
-    // eccentricity of the load, the embedment, the terrain among them) that
-    // we could not check against a published text: the comparison is a
-    // guide, the bearing capacity is proven by ground failure.
-    Note(bp, "Nur als Anhalt: Vergleich mit den Tabellenwerten des Sohlwiderstands; ihre Anwendungsbedingungen "
-             "sind nicht geprüft. Die Tragfähigkeit des Baugrunds ist mit dem Grundbruchnachweis nachgewiesen.");
-    Note(bp, Governs(*bearing, twoArrangements));
-    // Why the tabulated value is not reduced, or not for groundwater, ahead
-    // of the rows so that they stay one table.
-    if (!bearing->reduced && (input.soilKind == 2 || input.soilKind == 3)) {
-      Note(bp, "Abminderungen des Tabellenwerts (Grundwasser, geneigte Last) ausgeschlossen.");
-    } else if (!bearing->reduced && bearing->sigmaTable > 0) {
-      Note(bp, input.soilKind == 1 ? "Tabellenwert für bindigen Boden: ohne Abminderung für Grundwasser und geneigte Last."
-                                   : "Konstanter Sohlwiderstand: ohne Abminderung für Grundwasser und geneigte Last.");
-    } else if (bearing->reduced && bearing->waterBelow < 0) {
-      Note(bp, "Kein Grundwasser: keine Abminderung dafür.");
-    }
-    Row(bp, "Normalkraft", "Nd", bearing->nd, "kN/m");
-    Row(bp, "Ausmitte", "ed = b/2 − Md/Nd", bearing->ed, "m", 3);
-    Row(bp, "Wirksame Breite", "b' = b − 2 |ed|", bearing->effectiveWidth, "m", 3);
-    Row(bp, "Sohldruck", "σE,d = Nd / b'", bearing->sigmaEd, "kN/m²");
-    if (!bearing->reduced) {
-      Row(bp, "Sohlwiderstand (Tabelle für b')", "σR,d", bearing->sigmaRd, "kN/m²");
-    } else {
-      Row(bp, "Sohlwiderstand (Tabelle für b')", "σR,d,0", bearing->sigmaTable, "kN/m²");
-      if (bearing->waterBelow >= 0) {
-        Row(bp, "Abstand des Grundwassers unter der Sohle", "dw", bearing->waterBelow, "m");
-        Row(bp, "Abminderung für Grundwasser", "κw = min(1; 1 − 0,4 (1 − dw / b'))", bearing->reductionWater, "", 3);
+  if (!outside) {
+    if (input.bearingTable) {
+      ProtocolSection bp{"bodenmechanik", "Sohldruck", {}};
+      // The tables of DIN 1054 hold under conditions (the inclination and the
+      // eccentricity of the load, the embedment, the terrain among them) that
+      // we could not check against a published text: the comparison is a
+      // guide, the bearing capacity is proven by ground failure.
+      Note(bp, "Nur als Anhalt: Vergleich mit den Tabellenwerten des Sohlwiderstands; ihre Anwendungsbedingungen "
+               "sind nicht geprüft. " + BearingCapacityStatement(input, result));
+      Note(bp, Governs(*bearing, twoArrangements));
+      // Why the tabulated value is not reduced, or not for groundwater, ahead
+      // of the rows so that they stay one table.
+      if (!bearing->reduced && (input.soilKind == 2 || input.soilKind == 3)) {
+        Note(bp, "Abminderungen des Tabellenwerts (Grundwasser, geneigte Last) ausgeschlossen.");
+      } else if (!bearing->reduced && bearing->sigmaTable > 0) {
+        Note(bp, input.soilKind == 1 ? "Tabellenwert für bindigen Boden: ohne Abminderung für Grundwasser und geneigte Last."
+                                     : "Konstanter Sohlwiderstand: ohne Abminderung für Grundwasser und geneigte Last.");
+      } else if (bearing->reduced && bearing->waterBelow < 0) {
+        Note(bp, "Kein Grundwasser: keine Abminderung dafür.");
       }
-      Row(bp, "Abminderung für die geneigte Last", "κH = (1 − Td / Nd)²", bearing->reductionInclination, "", 3);
-      Row(bp, "Sohlwiderstand", "σR,d = κw κH σR,d,0", bearing->sigmaRd, "kN/m²");
+      Row(bp, "Normalkraft", "Nd", bearing->nd, "kN/m");
+      Row(bp, "Ausmitte", "ed = b/2 − Md/Nd", bearing->ed, "m", 3);
+      Row(bp, "Wirksame Breite", "b' = b − 2 |ed|", bearing->effectiveWidth, "m", 3);
+      Row(bp, "Sohldruck", "σE,d = Nd / b'", bearing->sigmaEd, "kN/m²");
+      if (!bearing->reduced) {
+        Row(bp, "Sohlwiderstand (Tabelle für b')", "σR,d", bearing->sigmaRd, "kN/m²");
+      } else {
+        Row(bp, "Sohlwiderstand (Tabelle für b')", "σR,d,0", bearing->sigmaTable, "kN/m²");
+        if (bearing->waterBelow >= 0) {
+          Row(bp, "Abstand des Grundwassers unter der Sohle", "dw", bearing->waterBelow, "m");
+          Row(bp, "Abminderung für Grundwasser", "κw = min(1; 1 − 0,4 (1 − dw / b'))", bearing->reductionWater, "", 3);
+        }
+        Row(bp, "Abminderung für die geneigte Last", "κH = (1 − Td / Nd)²", bearing->reductionInclination, "", 3);
+        Row(bp, "Sohlwiderstand", "σR,d = κw κH σR,d,0", bearing->sigmaRd, "kN/m²");
+      }
+      if (bearing->sigmaRd > 0 || bearing->bearing > 0) {
+        Row(bp, "Ausnutzungsgrad Sohldruck", "μ = σE,d / σR,d", bearing->bearing, "");
+      }
+      result.protocol.push_back(bp);
     }
-    if (bearing->sigmaRd > 0 || bearing->bearing > 0) {
-      Row(bp, "Ausnutzungsgrad Sohldruck", "μ = σE,d / σR,d", bearing->bearing, "");
-    }
-    result.protocol.push_back(bp);
 
     const GroundFailureValues& g = ground->din4017;
     ProtocolSection gf{"bodenmechanik", "Grundbruch (DIN 4017, Streifenfundament)", {}};

@@ -298,7 +298,8 @@ struct SectionResult {
   double momentK = 0; // moment of the quasi-permanent combination (crack proof), kNm/m
   std::string ruleQuasiPermanent;  // its combination
   double depth = 0;   // effective depth, m
-  double as1 = 0, as2 = 0;  // cm²/m
+  double as1 = 0, as2 = 0;  // required: the larger of the bending design and the minimum, cm²/m
+  double asBending = 0;     // the bending design alone, cm²/m
   std::string rule;   // the governing combination
   bool bendingFailed = false;  // the section cannot take the moment
   double thickness = 0;      // h, m

@@ -741,8 +741,18 @@ TEST(KesuCalcExamples, CantileverWallsAgainstTheHandComputation) {
       const double fcdF = 0.85 * 25 / 1.5;
       // d = 0.40 - 0.06.
       const double muT = std::fabs(heelMoment) / 1000 / (0.34 * 0.34 * fcdF);
-      EXPECT_HAND((1 - std::sqrt(1 - 2 * muT)) * 0.34 * fcdF / (500 / 1.15) * 1e4,
-                  Under(result, "bewehrung/fund/schnitt_b_b", "as2"));
+      const double bending = (1 - std::sqrt(1 - 2 * muT)) * 0.34 * fcdF / (500 / 1.15) * 1e4;
+      // The German annex's robustness reinforcement (NA(DE) to EN 1992-1-1
+      // 9.2.1.1 (1), as the calculation takes it; not checked against the
+      // published text), fctm b h² / 6 / (fyk 0.9 d) with fctm = 0.30
+      // fck^(2/3) = 2.565 N/mm² (EN 1992-1-1 Table 3.1): 4.47 cm²/m,
+      // more than the bending needs; the section hands back the larger and
+      // keeps the minimum apart.
+      const double minimum = 0.30 * std::pow(25.0, 2.0 / 3.0) * 0.40 * 0.40 / 6 / (500 * 0.9 * 0.34) * 1e4;
+      EXPECT_NEAR(4.47, minimum, 0.005);
+      EXPECT_LT(bending, minimum);
+      EXPECT_HAND(minimum, Under(result, "bewehrung/fund/schnitt_b_b", "asmin"));
+      EXPECT_HAND(std::max(bending, minimum), Under(result, "bewehrung/fund/schnitt_b_b", "as2"));
     }
     VAVIR_CloseDoc(doc);
   }
@@ -2296,8 +2306,15 @@ TEST(KesuCalcExamples, BendingStopsWhereTheSteelNoLongerYields) {
     const std::string section = "Schnitt 1-1 (Wandfuß)";
     EXPECT_HAND(mu, RowValue(run.result, section, "Bezogenes Moment"));
     EXPECT_HAND(mu / muLim, RowValue(run.result, section, "Ausnutzungsgrad Biegung"));
+    // The stem's shear and crack proofs (the example asks for the crack
+    // proof under loads) stand on the reinforcement the design found.
+    const int base = In(run.result, "bewehrung/wand/abschnitt1");
     if (c.designed) {
-      EXPECT_HAND((1 - std::sqrt(1 - 2 * mu)) * d * fcd / fyd * 1e4, as);
+      EXPECT_HAND(
+          std::max((1 - std::sqrt(1 - 2 * mu)) * d * fcd / fyd * 1e4, run.Get("bewehrung/wand/abschnitt1", "asmin")),
+          as);
+      EXPECT_NE(0, VAVIR_FindFirstChild(base, "querkraft"));
+      EXPECT_NE(0, VAVIR_FindFirstChild(base, "last"));
     } else {
       EXPECT_EQ(0.0, as);
       EXPECT_GT(std::fabs(as - c.asBefore), 1.0);
@@ -2306,6 +2323,55 @@ TEST(KesuCalcExamples, BendingStopsWhereTheSteelNoLongerYields) {
       std::string german = text;
       german[german.find('.')] = ',';
       EXPECT_NE(std::string::npos, run.Message().find(german)) << run.Message();
+      // No shear resistance and no steel stress from a reinforcement the
+      // design never found: both not proven, with the reason.
+      EXPECT_EQ(0, VAVIR_FindFirstChild(base, "querkraft"));
+      EXPECT_EQ(0, VAVIR_FindFirstChild(base, "last"));
+      EXPECT_NE(std::string::npos,
+                run.Message().find("Querkraft und Rissbreite nicht nachgewiesen, der Querschnitt ist nicht bemessbar: "
+                                   "Schnitt 1-1 (Wandfuß)."))
+          << run.Message();
+      for (const char* title : {"Querkraft Schnitt 1-1 (Wandfuß)", "Rissbreitenbegrenzung Schnitt 1-1 (Wandfuß)"}) {
+        EXPECT_NE("",
+                  Note(run.result, title, "Nicht nachgewiesen: der Querschnitt ist nicht bemessbar (μEd > μEd,lim)"));
+      }
     }
   }
+}
+
+// What the calculation hands back as a section's reinforcement (the result
+// tree's "As1"/"As2") is what the section requires, the larger of the
+// bending design and the minimum, as the report's design chapter derives
+// it; the minimum keeps its own field. The G1 example's spurs need less for
+// bending than the German annex's minimum (A-A: 1.60 against 4.47 cm²/m,
+// fctm b h² / 6 / (fyk 0.9 d) as in CantileverWallsAgainstTheHandComputation,
+// h = 0.40, d = 0.34 m); the stem more (5.02 against 3.86 cm²/m).
+TEST(KesuCalcExamples, TheReinforcementHandedBackIsTheRequiredOne) {
+  const Calculated g1("G1", nullptr);
+  ASSERT_EQ(0, VAVIR_GetInt(g1.result, "abbruch")) << g1.Message();
+  const double spurMinimum = 0.30 * std::pow(25.0, 2.0 / 3.0) * 0.40 * 0.40 / 6 / (500 * 0.9 * 0.34) * 1e4;
+  struct Case {
+    const char* path;
+    const char* title;
+    const char* face;  // the face in tension
+    bool minimumGoverns;
+  };
+  for (const Case& c : {Case{"bewehrung/fund/schnitt_a_a", "Schnitt A-A (Sporn talseitig)", "As1", true},
+                        Case{"bewehrung/fund/schnitt_b_b", "Schnitt B-B (Sporn bergseitig)", "As2", true},
+                        Case{"bewehrung/wand/abschnitt1", "Schnitt 1-1 (Wandfuß)", "As1", false}}) {
+    SCOPED_TRACE(c.title);
+    const std::string face = c.face;
+    const double bending = RowValue(g1.result, c.title, "Bewehrung " + face);
+    const double minimum = RowValue(g1.result, c.title, "Mindestbewehrung (Robustheit)");
+    const double handedBack = g1.Get(c.path, face == "As1" ? "as1" : "as2");
+    EXPECT_EQ(c.minimumGoverns, minimum > bending);
+    EXPECT_DOUBLE_EQ(std::max(bending, minimum), handedBack);
+    EXPECT_DOUBLE_EQ(handedBack, RowValue(g1.result, c.title, "Erforderliche Bewehrung " + face));
+    EXPECT_DOUBLE_EQ(minimum, g1.Get(c.path, "asmin"));
+    EXPECT_EQ(0.0, g1.Get(c.path, face == "As1" ? "as2" : "as1"));
+    if (c.minimumGoverns) {
+      EXPECT_HAND(spurMinimum, handedBack);
+    }
+  }
+  EXPECT_NEAR(4.47, g1.Get("bewehrung/fund/schnitt_a_a", "as1"), 0.005);
 }

@@ -1052,16 +1052,32 @@ struct Check {
   bool stated = false;       // met or not in words, without a utilisation
   bool met = true;           // of a check stated in words
   bool serviceability = false;  // a crack proof: not part of the stability
+  bool design = false;          // a check of a section's design: its load-bearing capacity, not the stability
   bool guide = false;        // a comparison only as a guide (the tabulated bearing pressure)
   bool Failed() const { return !guide && (notProven || (stated ? !met : utilisation > 1.0)); }
 };
 
+// Whether a combination leaves a check not proven (the method does not
+// apply to it).
+bool NotProvenIn(int combination, const char* check) {
+  const std::string flag = std::string(check) + "_nachgewiesen";
+  return VAVIR_DoesAttributeExist(combination, flag.c_str()) && Int(combination, flag.c_str()) == 0;
+}
+
 // The governing combination of a soil-mechanical check: the one with the
-// greatest utilisation of that check.
-std::string GoverningCombination(int result, const char* check) {
+// greatest utilisation of that check; of a check not proven without a
+// utilisation of its own, the first combination that leaves it unproven.
+std::string GoverningCombination(int result, const char* check, bool unproven) {
   int best = 0;
   for (int c = VAVIR_FindFirstChild(Child(result, "kombinationen"), "kombination"); c;
        c = VAVIR_FindNextChild(c, "kombination")) {
+    if (unproven) {
+      if (NotProvenIn(c, check)) {
+        best = c;
+        break;
+      }
+      continue;
+    }
     if (Dbl(c, check) > 0 && (!best || Dbl(c, check) > Dbl(best, check))) best = c;
   }
   if (!best) return std::string();
@@ -1098,7 +1114,7 @@ std::vector<Check> Checks(int result, const std::string& chapter) {
       const double u = Dbl(e, "ausnutzung");
       const bool unproven = e && VAVIR_DoesAttributeExist(e, "nachgewiesen") && Int(e, "nachgewiesen") == 0;
       if (!(u > 0) && !unproven) return;
-      Check* c = add(name, u, check ? GoverningCombination(result, check) : std::string());
+      Check* c = add(name, u, check ? GoverningCombination(result, check, unproven && !(u > 0)) : std::string());
       c->guide = Int(e, "nur_als_anhalt") != 0;
       if (unproven) {
         c->notProven = true;
@@ -1115,6 +1131,8 @@ std::vector<Check> Checks(int result, const std::string& chapter) {
   for (int s = VAVIR_FindFirstChild(Child(result, "protokoll"), "abschnitt"); s; s = VAVIR_FindNextChild(s, "abschnitt")) {
     const std::string kapitel = Str(s, "kapitel");
     if (!chapter.empty() && kapitel != chapter) continue;
+    const bool crackChapter = kapitel == "rissewand" || kapitel == "rissefund";
+    const bool designChapter = kapitel == "wand" || kapitel == "fundament";
     for (int z = VAVIR_FindFirstChild(s, "zeile"); z; z = VAVIR_FindNextChild(z, "zeile")) {
       std::string text = Str(z, "text");
       if (!VAVIR_DoesAttributeExist(z, "wert")) {
@@ -1127,19 +1145,21 @@ std::vector<Check> Checks(int result, const std::string& chapter) {
           c->notProven = true;
           c->reason = text.substr(unproven.size());
           if (!c->reason.empty() && c->reason.back() == '.') c->reason.pop_back();
+          c->serviceability = crackChapter;
+          c->design = designChapter;
           continue;
         }
         if (!met && !failed) continue;
         Check* c = add(GermanText(Str(s, "titel")), 0, "");
         c->stated = true;
         c->met = c->met && met;
-        c->serviceability = kapitel == "rissewand" || kapitel == "rissefund";
+        c->serviceability = crackChapter;
         continue;
       }
       const size_t at = text.find(word);
       if (at == std::string::npos) continue;
       text.erase(at, word.size());
-      if (Dbl(z, "wert") > 0) add(text, Dbl(z, "wert"), "");
+      if (Dbl(z, "wert") > 0) add(text, Dbl(z, "wert"), "")->design = designChapter;
     }
   }
   return checks;
@@ -1414,12 +1434,22 @@ void CombinationsChapter(Writer& w, int result, bool all) {
   if (!all) {
     // The governing combination of each check, once each.
     std::vector<int> relevant;
+    auto keep = [&relevant](int c) {
+      if (c && std::find(relevant.begin(), relevant.end(), c) == relevant.end()) relevant.push_back(c);
+    };
     for (const char* check : {"gleiten", "sohldruck", "grundbruch"}) {
       int best = 0;
       for (int c : list) {
         if (!best || Dbl(c, check) > Dbl(best, check)) best = c;
       }
-      if (best && std::find(relevant.begin(), relevant.end(), best) == relevant.end()) relevant.push_back(best);
+      keep(best);
+    }
+    // The combination that leaves ground failure not proven governs it too.
+    for (int c : list) {
+      if (NotProvenIn(c, "grundbruch")) {
+        keep(c);
+        break;
+      }
     }
     list = relevant;
   }
@@ -1434,7 +1464,7 @@ void CombinationsChapter(Writer& w, int result, bool all) {
     rows.push_back({Str(c, "art"), GermanText(Str(c, "regel")) + (arrangement.empty() ? "" : " (" + arrangement + ")"),
                     WithUnit(Dbl(c, "td"), 2, "kN/m"),
                     German(Dbl(c, "gleiten"), 2), value("sigma_ed", 1, "kN/m²"), value("sohldruck", 2, ""),
-                    value("grundbruch", 2, "")});
+                    NotProvenIn(c, "grundbruch") ? std::string("nicht nachgewiesen") : value("grundbruch", 2, "")});
   }
   bool arrangements = false;
   for (int c : list) arrangements = arrangements || !Str(c, "anordnung").empty();
@@ -1446,8 +1476,9 @@ void CombinationsChapter(Writer& w, int result, bool all) {
 }
 
 // The report's last chapter: the overall statement on the stability of the
-// wall, with the governing check and its combination; the crack proofs,
-// which are no part of the stability, stated on their own.
+// wall, with the governing check and its combination; the design of the
+// sections (their load-bearing capacity) and the crack proofs, which are no
+// part of the stability, stated on their own where they fail.
 void Summary(Writer& w, int result) {
   const std::vector<Check> checks = Checks(result, "");
   w.Chapter("Zusammenfassung");
@@ -1455,11 +1486,16 @@ void Summary(Writer& w, int result) {
     w.Text("Es liegen keine Nachweise vor.");
     return;
   }
-  std::vector<const Check*> failed, serviceFailed;
+  std::vector<const Check*> failed, designFailed, serviceFailed;
   for (const Check& c : checks) {
-    if (c.Failed()) (c.serviceability ? serviceFailed : failed).push_back(&c);
+    if (c.Failed()) (c.serviceability ? serviceFailed : c.design ? designFailed : failed).push_back(&c);
   }
-  const Check* governing = GoverningOf(checks);
+  // A failed design does not govern the statement on the stability.
+  std::vector<Check> stability;
+  for (const Check& c : checks) {
+    if (!designFailed.empty() && !c.design && !c.serviceability) stability.push_back(c);
+  }
+  const Check* governing = GoverningOf(stability.empty() ? checks : stability);
   // The table and the statement stay together.
   const std::vector<int> widths{50, 25, 25};
   w.Row({"Nachweis", "Ausnutzungsgrad μ", "Ergebnis"}, widths, true, 1);
@@ -1474,6 +1510,10 @@ void Summary(Writer& w, int result) {
   } else {
     w.Bold("Standsicherheit nicht nachgewiesen: " + list(failed) + ".");
     governing = GoverningFailure(failed);
+  }
+  if (!designFailed.empty()) {
+    w.Bold("Tragfähigkeit der Bauteile (Bemessung) nicht nachgewiesen: " + list(designFailed) + ".");
+    if (failed.empty()) governing = GoverningFailure(designFailed);
   }
   if (!serviceFailed.empty()) w.Bold("Gebrauchstauglichkeit nicht nachgewiesen: " + list(serviceFailed) + ".");
   if (!governing->combination.empty()) w.Text("Maßgebende Einwirkungskombination: " + governing->combination);

@@ -1010,21 +1010,32 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
     void (*change)(int input);
     bool stable;
     std::vector<std::string> printed;
+    std::vector<std::string> absent = {};
   };
+  // The bearing capacity of the ground is said to be proven only where
+  // ground failure holds.
+  static const std::string kProven = "Die Tragfähigkeit des Baugrunds ist mit dem Grundbruchnachweis nachgewiesen.";
   const std::vector<Case> cases = {
       {"G1", "G1", nullptr, true,
        {"Standsicherheit nachgewiesen (", "veränderliche Auflast nur hinter dem Sporn",
         "Baustoffe der Bemessung: Beton C30/37, Betonstahl B500B.", "Mindestbetonfestigkeitsklasse der Expositionsklassen",
         "Vertikallasten und Hebelarme", "Boden auf dem Sporn bergseitig", "Mk,Q = Mk,G + Mk,L",
-        "Nicht nachgewiesen: Gesamtstandsicherheit (Geländebruch), Setzungen, Lagesicherheit (EQU)"}},
+        "Nicht nachgewiesen: Gesamtstandsicherheit (Geländebruch), Setzungen, Lagesicherheit (EQU)", kProven}},
+      // The combination that leaves ground failure not proven is among the
+      // governing ones.
       {"G2", "G2", nullptr, false,
        {"Standsicherheit nicht nachgewiesen: ", "Grundbruch μ = 1,74 > 1,00, nicht nachgewiesen (tan δ = 0,528",
-        "Grundbruch\t1,74\tnicht nachgewiesen", "Schnitt 4: Eigengewicht der Wand darüber"}},
+        "Grundbruch\t1,74\tnicht nachgewiesen", "Schnitt 4: Eigengewicht der Wand darüber",
+        "Grundbruchnachweis: nicht eingehalten (μ = 1,74 > 1,00) und nicht nachgewiesen (tan δ = 0,528",
+        "1,00 · (1) + 1,50 · (2) (Auflast nur hinter dem Sporn)\t49,87 kN/m\t1,12\t77,6 kN/m²\t0,28\tnicht "
+        "nachgewiesen"},
+       {kProven}},
       {"G3", "G3", nullptr, false,
        {"Standsicherheit nicht nachgewiesen: Gleiten μ = 1,17 > 1,00", "Einbindetiefe an der Vorderkante",
         "angesetzt ist 0,07 m.", "N = V cos α + H sin α", "T = H cos α − V sin α", "Gabionenlage 1 (von unten)",
         "ξd = ξb = e^(−0,045 α tan φ)", "Neigung der Gabionen (Lagen und Fugen)", "Rd = Nk tan δs / γR,h",
-        "U = γw (hGW,t + hGW,b) / 2 · b cos α"}},
+        "U = γw (hGW,t + hGW,b) / 2 · b cos α", "Grundbruchnachweis: nicht eingehalten (μ = 1,41 > 1,00)."},
+       {kProven}},
       {"1: G1 surcharge only behind the heel", "G1",
        [](int in) {
          VAVIR_SetInt(VAVIR_FindFirstChild(in, "steu"), "berart", 4);
@@ -1037,14 +1048,37 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
        [](int in) { VAVIR_SetDouble(VAVIR_FindFirstChild(in, "bome"), "sohlreibung", 0.6); }, true,
        {"Hinweis: Sohlreibungsbeiwert tan δs = 0,600 (Eingabe) größer als tan φ' = 0,521"}},
       // A stem too thin for its steel to yield: the wall design's chapter,
-      // the summary and the verdict fail with it.
+      // the summary and the verdict fail with it, as a failure of the
+      // design, not of the stability; its shear and crack proofs have no
+      // reinforcement to stand on.
       {"2: a section not designed", "G1",
        [](int in) {
          VAVIR_SetInt(VAVIR_FindFirstChild(in, "steu"), "berart", 4);
          VAVIR_SetDouble(VAVIR_FindFirstChild(in, "geom"), "wand_dwo", 14);
          VAVIR_SetDouble(VAVIR_FindFirstChild(in, "geom"), "wand_dwu", 14);
        },
-       false, {"Querschnitt nicht bemessbar", "Standsicherheit nicht nachgewiesen: Biegung μ = 1,04 > 1,00"}},
+       true,
+       {"Querschnitt nicht bemessbar", "Tragfähigkeit der Bauteile (Bemessung) nicht nachgewiesen: Biegung μ = 1,04 > 1,00",
+        "Querkraft Schnitt 1-1 (Wandfuß) nicht nachgewiesen (der Querschnitt ist nicht bemessbar",
+        "Gebrauchstauglichkeit nicht nachgewiesen: Rissbreitenbegrenzung Schnitt 1-1 (Wandfuß) nicht nachgewiesen (der "
+        "Querschnitt ist nicht bemessbar"},
+       {"Standsicherheit nicht nachgewiesen", "σs = Mqs / (As (d − x/3))"}},
+      // Ground failure not proven in the governing combination: the reason,
+      // not the 0,56 of 1,35 · (1), where the method applies.
+      {"5: G3 with a surcharge of 20 kN/m² and tan δs 1,40", "G3",
+       [](int in) {
+         VAVIR_SetDouble(VAVIR_FindFirstChild(in, "bome"), "sohlreibung", 1.40);
+         for (int g = VAVIR_FindFirstChild(VAVIR_FindFirstChild(in, "last"), "gruppe"); g;
+              g = VAVIR_FindNextChild(g, "gruppe")) {
+           if (VAVIR_GetInt(g, "lf") == 2) VAVIR_SetDouble(g, "v", 20);
+         }
+       },
+       false,
+       {"; Grundbruch nicht nachgewiesen (tan δ = 0,562 ≥ tan φ = 0,521 (1,35 · (1) + 1,50 · (2)));",
+        "Grundbruch\t–\tnicht nachgewiesen", "Grundbruchnachweis: nicht nachgewiesen (tan δ = 0,562",
+        "Streifenfundament)\nMaßgebende Kombination: 1,35 · (1) + 1,50 · (2) (STR/GEO-2 BS-P)",
+        "1,35 · (1) + 1,50 · (2)\t47,80 kN/m\t1,71\t72,4 kN/m²\t0,26\tnicht nachgewiesen"},
+       {"Grundbruch μ = 0,56", "Ausnutzungsgrad Grundbruch", kProven}},
       {"4: a check that cannot be made", "G3",
        [](int in) {
          VAVIR_SetDouble(VAVIR_FindFirstChild(in, "geom"), "gab_neig", 0);
@@ -1062,6 +1096,7 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
     KesuCalculate(doc_, 0);
     const std::string text = PlainText(Report());
     for (const std::string& expected : c.printed) EXPECT_NE(std::string::npos, text.find(expected)) << expected;
+    for (const std::string& wrong : c.absent) EXPECT_EQ(std::string::npos, text.find(wrong)) << wrong;
     const std::vector<ReportChapter> chapters = ReportChapters(text);
     bool anyFailed = false;
     const ReportChapter* summary = nullptr;
@@ -1086,7 +1121,8 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
     const bool unstable = text.find("Standsicherheit nicht nachgewiesen") != std::string::npos;
     EXPECT_EQ(!c.stable, unstable);
     EXPECT_EQ(c.stable, text.find("Standsicherheit nachgewiesen (") != std::string::npos);
-    EXPECT_EQ(summaryFailed, unstable || text.find("Gebrauchstauglichkeit nicht nachgewiesen") != std::string::npos);
+    EXPECT_EQ(summaryFailed, unstable || text.find("Gebrauchstauglichkeit nicht nachgewiesen") != std::string::npos ||
+                                 text.find("Tragfähigkeit der Bauteile (Bemessung) nicht nachgewiesen") != std::string::npos);
   }
 }
 
