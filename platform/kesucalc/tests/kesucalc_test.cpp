@@ -2375,3 +2375,35 @@ TEST(KesuCalcExamples, TheReinforcementHandedBackIsTheRequiredOne) {
   }
   EXPECT_NEAR(4.47, g1.Get("bewehrung/fund/schnitt_a_a", "as1"), 0.005);
 }
+
+// Ground failure is derived in the protocol whichever verification the
+// position chose: with the tabulated pressures (as a guide beside it) and
+// with ground failure and the soil under the foundation, where it was left
+// out before although it decided the verdict.
+TEST(KesuCalcExamples, GroundFailureIsDerivedWithEitherVerification) {
+  const std::string title = "Grundbruch (DIN 4017, Streifenfundament)";
+  auto sections = [](int result, const std::string& name) {
+    int n = 0;
+    for (int s = VAVIR_FindFirstChild(VAVIR_FindFirstChild(result, "protokoll"), "abschnitt"); s;
+         s = VAVIR_FindNextChild(s, "abschnitt")) {
+      n += name == VAVIR_GetString(s, "titel");
+    }
+    return n;
+  };
+  for (const bool table : {true, false}) {
+    SCOPED_TRACE(table ? "tabulated pressures" : "ground failure");
+    static bool withTable = true;
+    withTable = table;
+    const Calculated g1("G1", [](int in) {
+      if (withTable) return;
+      VAVIR_SetInt(In(in, "bome"), "nachweisart", 0);
+      VAVIR_SetDouble(In(in, "bome"), "spezu", 19);
+      VAVIR_SetDouble(In(in, "bome"), "phiu", 30);
+    });
+    ASSERT_EQ(0, VAVIR_GetInt(g1.result, "abbruch")) << g1.Message();
+    EXPECT_EQ(1, sections(g1.result, title));
+    EXPECT_EQ(table ? 1 : 0, sections(g1.result, "Sohldruck"));
+    EXPECT_HAND(table ? 27.5 : 30.0, Protocol(g1.result, title, "φ"));
+    EXPECT_HAND(g1.Get("bodenmechanik/grundbruch", "ausnutzung"), Protocol(g1.result, title, "μ = Nd γR,v / Rn,k"));
+  }
+}
