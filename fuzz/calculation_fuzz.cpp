@@ -3,6 +3,15 @@
 // of its "input" either kept or replaced (zero, negative, huge, NaN,
 // infinite, any bit pattern). The calculation must end with a result,
 // cancelled or not, and never crash or compute undefined behaviour.
+//
+// The kept inputs (corpus/calculation/) are the three examples as they are
+// (the one byte of the variant) and variants of them that the checks treat
+// apart (a section not designed, ground failure not applicable, the
+// groundwater over a gabion joint, ...): the numbers of "input" in the order
+// read below, a byte 1 keeping one, the bytes 0 0 a b setting it to
+// (int8 a + b / 256) / 4 and 0 255 with eight bytes to that double; an input
+// ends after the element of its last change, since the bytes past its end
+// read as zeros.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
