@@ -390,7 +390,7 @@ WallResult CalculateWall(const WallInput& original) {
     if (input.variant == "G3" && !input.gabionFoundation.empty()) {
       result.unproven.push_back({"Fundament unter den Gabionen",
                                  "Fundament der Eingabe (" + input.gabionFoundation +
-                                     ") nicht berechnet; die Gabionen sind auf dem Baugrund nachgewiesen"});
+                                     ") nicht berechnet; die Nachweise sind für die Gabionen auf dem Baugrund geführt"});
     }
     if (input.accidentalAction) {
       result.unproven.push_back({"Außergewöhnliche Bemessungssituation",

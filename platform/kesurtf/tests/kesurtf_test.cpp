@@ -1079,6 +1079,13 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
         "Streifenfundament)\nMaßgebende Kombination: 1,35 · (1) + 1,50 · (2) (STR/GEO-2 BS-P)",
         "1,35 · (1) + 1,50 · (2)\t47,80 kN/m\t1,71\t72,4 kN/m²\t0,26\tnicht nachgewiesen"},
        {"Grundbruch μ = 0,56", "Ausnutzungsgrad Grundbruch", kProven}},
+      // The ground failure of G1 holds for a level base, not for the
+      // inclined one entered.
+      {"1: G1 with an inclined base", "G1",
+       [](int in) { VAVIR_SetDouble(VAVIR_FindFirstChild(in, "geom"), "fund_sohlneigung", 5); }, false,
+       {"Grundbruchnachweis: nicht nachgewiesen (geführt für eine waagerechte Sohle, die Sohlneigung der Eingabe ist "
+        "nicht berechnet)."},
+       {kProven}},
       {"4: a check that cannot be made", "G3",
        [](int in) {
          VAVIR_SetDouble(VAVIR_FindFirstChild(in, "geom"), "gab_neig", 0);
