@@ -109,6 +109,27 @@ TEST_F(CrackCalculation, TheCalculatedCrackProofsReachTheResultsAndTheCrackSketc
   EXPECT_TRUE(Lines(kBlue).empty());
   EXPECT_EQ(Lines(kGreen).size(), 2u);
 
+  // What the tree shows as a section's reinforcement is what the report
+  // requires for it: the larger of the bending design and the minimum (the
+  // example's valley spur needs 0.54 cm²/m for bending, 4.47 as minimum).
+  const auto protocolRow = [&](const std::string& title, const std::string& text) {
+    const int result = VAVIR_FindFirstChild(doc.Root(), "result");
+    for (int s = VAVIR_FindFirstChild(VAVIR_FindFirstChild(result, "protokoll"), "abschnitt"); s;
+         s = VAVIR_FindNextChild(s, "abschnitt")) {
+      if (title != VAVIR_GetString(s, "titel")) continue;
+      for (int z = VAVIR_FindFirstChild(s, "zeile"); z; z = VAVIR_FindNextChild(z, "zeile"))
+        if (text == VAVIR_GetString(z, "text")) return VAVIR_GetDouble(z, "wert");
+    }
+    ADD_FAILURE() << title << ": " << text;
+    return 0.0;
+  };
+  const CResultItem* spurDesign = Entry("Bewehrung\\Schnitt A-A");
+  ASSERT_NE(spurDesign, nullptr);
+  const double required = protocolRow("Schnitt A-A (Sporn talseitig)", "Erforderliche Bewehrung As1");
+  EXPECT_EQ(Cell(*spurDesign, "As1"), Value(required, " cm²/m"));
+  EXPECT_GT(required, protocolRow("Schnitt A-A (Sporn talseitig)", "Bewehrung As1"));
+  EXPECT_EQ(required, protocolRow("Schnitt A-A (Sporn talseitig)", "Mindestbewehrung (Robustheit)"));
+
   // The valley spur under hydration: the library reports the restraint
   // reinforcement of both faces, the sketch draws half of it on each face,
   // which is the green value of each face.
