@@ -2159,6 +2159,41 @@ TEST(KesuCalcExamples, VerdictsTheCalculationMustEarnByHand) {
     EXPECT_NE(std::string::npos, upright.Message().find("Nachweise der Sohle nicht erfüllt: Grundbruch (nicht nachgewiesen)."))
         << upright.Message();
   }
+
+  // 5: the gabion wall with a surcharge of 20 kN/m² and tan δs 1.40 (capped
+  // at tan φ'): in 1.35 / 1.50 tan δ = 0.562 ≥ 0.521, so ground failure is
+  // not proven where it governs; 1.35 (1) alone gives 0.56, which is no
+  // utilisation of the check and is not handed back as one.
+  {
+    const Calculated g3("G3", [](int in) {
+      VAVIR_SetDouble(In(in, "bome"), "sohlreibung", 1.40);
+      for (int g = VAVIR_FindFirstChild(In(in, "last"), "gruppe"); g; g = VAVIR_FindNextChild(g, "gruppe")) {
+        if (VAVIR_GetInt(g, "lf") == 2) VAVIR_SetDouble(g, "v", 20);
+      }
+    });
+    const int ground = In(g3.result, "bodenmechanik/grundbruch");
+    EXPECT_EQ(0, VAVIR_GetInt(ground, "nachgewiesen"));
+    EXPECT_FALSE(VAVIR_GetDouble(ground, "ausnutzung") > 0);
+    std::vector<std::string> unproven;
+    double elsewhere = 0;
+    for (int c = VAVIR_FindFirstChild(In(g3.result, "kombinationen"), "kombination"); c;
+         c = VAVIR_FindNextChild(c, "kombination")) {
+      if (VAVIR_DoesAttributeExist(c, "grundbruch_nachgewiesen")) {
+        EXPECT_EQ(0, VAVIR_GetInt(c, "grundbruch_nachgewiesen"));
+        unproven.push_back(VAVIR_GetString(c, "regel"));
+      } else {
+        elsewhere = std::max(elsewhere, VAVIR_GetDouble(c, "grundbruch"));
+      }
+    }
+    EXPECT_NEAR(0.56, elsewhere, 0.005);
+    ASSERT_FALSE(unproven.empty());
+    const std::string title = "Grundbruch (DIN 4017, Streifenfundament)";
+    EXPECT_EQ("Maßgebende Kombination: " + unproven.front() + " (STR/GEO-2 BS-P)",
+              Note(g3.result, title, "Maßgebende Kombination"));
+    EXPECT_EQ(0, ProtocolRow(g3.result, title, [](int row) {
+                return std::string(VAVIR_GetString(row, "text")) == "Ausnutzungsgrad Grundbruch";
+              }));
+  }
 }
 
 namespace {
