@@ -1463,15 +1463,6 @@ TEST_F(DeskTest, ThePageTabsAreReachedAndTurnedWithTheKeyboardAlone) {
   Snapshot("desktop-keys.png");
 }
 
-// The control `id` anywhere below `parent`; null when there is none.
-HWND Descendant(HWND parent, int id) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (GetDlgCtrlID(child) == id) return child;
-    if (HWND inside = Descendant(child, id)) return inside;
-  }
-  return nullptr;
-}
-
 // Keyboard alone between the desk's panes: F6 takes the keys from the
 // input dialog to the preview's tabs, where the arrows turn its pages
 // (the printout, chosen, takes the keys as a click on its tab gives them)
@@ -1486,7 +1477,7 @@ TEST_F(DeskTest, TheKeysMoveBetweenThePanesAndReachThePreviewsTabsAndButtons) {
   const HWND preview = headless.desk().Preview();
   const HWND mainTabs = GetDlgItem(headless.Main(), kMainTab), previewTabs = GetDlgItem(preview, kPreviewTab);
   const HWND edit = GetDlgItem(preview, kEditButton), print = GetDlgItem(preview, kPrintButton);
-  const HWND text = Descendant(preview, kPrintoutText);
+  const HWND text = PageControl(preview, kPrintoutText);
   ASSERT_TRUE(mainTabs && previewTabs && edit && print && text);
   ASSERT_EQ(mainTabs, GetFocus());
   const int mainPage = static_cast<int>(SendMessageA(mainTabs, TCM_GETCURSEL, 0, 0));
