@@ -544,9 +544,35 @@ BOOL Desk::MenuKey(const MSG* msg) {
   return FALSE;
 }
 
+// F6 and Shift+F6 move the keys between the desk's two panes, the input
+// dialog and the preview, as between the panes of a window elsewhere: to
+// the control that had them when they left that pane, else to its first
+// tab stop. TRUE when taken.
+BOOL Desk::PaneKey(const MSG* msg) {
+  if (msg->message != WM_KEYDOWN || msg->wParam != VK_F6) return FALSE;
+  if ((GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000)) return FALSE;
+  if (!msg->hwnd || GetAncestor(msg->hwnd, GA_ROOT) != Frame()) return FALSE;
+  const HWND panes[2] = {MainDialog(), Preview()};
+  if (!panes[0] || !panes[1]) return FALSE;
+  auto inside = [](HWND pane, HWND window) { return window && (window == pane || IsChild(pane, window)); };
+  const HWND focus = GetFocus();
+  const int from = inside(panes[1], focus) ? 1 : inside(panes[0], focus) ? 0 : -1;
+  const int to = from == 0 ? 1 : 0;
+  if (from >= 0) paneFocus_[from] = focus;
+  const HWND pane = panes[to];
+  HWND target = paneFocus_[to];
+  if (target == pane || !inside(pane, target) || !IsWindowVisible(target) || !IsWindowEnabled(target)) {
+    target = GetNextDlgTabItem(pane, nullptr, FALSE);
+  }
+  if (!target) target = pane;
+  SendMessageA(pane, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+  return TRUE;
+}
+
 BOOL Desk::PreTranslate(MSG* msg) {
   if (closed_) return FALSE;
   if (MenuKey(msg)) return TRUE;
+  if (PaneKey(msg)) return TRUE;
   if (accelerators_ && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && msg->hwnd &&
       GetAncestor(msg->hwnd, GA_ROOT) == Frame() && TranslateAcceleratorA(Frame(), accelerators_, msg)) {
     return TRUE;

@@ -77,6 +77,7 @@ class Desk {
  private:
   void Layout();
   BOOL MenuKey(const MSG* msg);
+  BOOL PaneKey(const MSG* msg);
   void Command(UINT id);
   void UpdateCaption();
   std::string Snapshot();
@@ -98,6 +99,7 @@ class Desk {
   bool closed_ = false;
   bool altAlone_ = false;  // Alt went down and nothing else since
   int mainWidth_ = 0;      // the input dialog's own width, as it was made
+  HWND paneFocus_[2] = {};  // where the keys were when they left the input dialog, the preview
 };
 
 }  // namespace kesuhost

@@ -56,6 +56,7 @@ constexpr int kPreviewGraph2D = 21345;  // its 2D sketch
 constexpr int kPrintoutTab = 2;     // its tab "Vorschau Ausgabe"
 constexpr int kEditButton = 11051;  // "bearbeiten"
 constexpr int kPrintButton = 11052; // "drucken"
+constexpr int kPrintoutText = 10002;  // the printout tab's Rich Textbox
 constexpr int kConcreteGrid = 11065;  // the material dialog's grid of concretes
 constexpr int kCracksButton = 21041;  // "Risse" on the control page
 
@@ -130,6 +131,7 @@ UINT VirtualKey(const std::string& name, UINT* modifiers) {
   }
   if (key == "F2") return VK_F2;
   if (key == "F4") return VK_F4;
+  if (key == "F6") return VK_F6;
   if (key == "Up") return VK_UP;
   if (key == "Down") return VK_DOWN;
   if (key == "Left") return VK_LEFT;
@@ -1459,6 +1461,50 @@ TEST_F(DeskTest, ThePageTabsAreReachedAndTurnedWithTheKeyboardAlone) {
   ExpectShownAsRendered([this](const RECT& r) { return SettledScreen(r); }, headless.desk().Frame(), headless.Main(),
                         "keys-main");
   Snapshot("desktop-keys.png");
+}
+
+// Keyboard alone between the desk's panes: F6 takes the keys from the
+// input dialog to the preview's tabs, where the arrows turn its pages
+// (the printout, chosen, takes the keys as a click on its tab gives them)
+// and Tab and Shift+Tab reach its tabs, its text and, on the printout, its
+// buttons; Shift+F6 and F6 take them back to where they were in the other
+// pane. The display goes the same way as the same desk headless.
+TEST_F(DeskTest, TheKeysMoveBetweenThePanesAndReachThePreviewsTabsAndButtons) {
+  if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
+  HeadlessDesk headless;
+  const Window frame = OpenBoth(headless);
+  ASSERT_NE(0u, frame) << HostLog();
+  const HWND preview = headless.desk().Preview();
+  const HWND mainTabs = GetDlgItem(headless.Main(), kMainTab), previewTabs = GetDlgItem(preview, kPreviewTab);
+  const HWND edit = GetDlgItem(preview, kEditButton), print = GetDlgItem(preview, kPrintButton);
+  const HWND text = PageControl(preview, kPrintoutText);
+  ASSERT_TRUE(mainTabs && previewTabs && edit && print && text);
+  ASSERT_EQ(mainTabs, GetFocus());
+  const int mainPage = static_cast<int>(SendMessageA(mainTabs, TCM_GETCURSEL, 0, 0));
+  ASSERT_EQ(1, SendMessageA(previewTabs, TCM_GETCURSEL, 0, 0)) << "the preview opens on its 2D sketch";
+  const struct {
+    const char* keys;
+    int previewPage;
+    HWND focus;
+  } steps[] = {{"F6", 1, previewTabs},        {"Right", 2, text},          {"shift+Tab", 2, previewTabs},
+               {"shift+Tab", 2, print},       {"shift+Tab", 2, edit},      {"shift+F6", 2, mainTabs},
+               {"F6", 2, edit},               {"Tab", 2, print},           {"Tab", 2, previewTabs},
+               {"Tab", 2, text},              {"shift+Tab", 2, previewTabs}, {"Left", 1, previewTabs},
+               {"Left", 0, previewTabs},      {"F6", 0, mainTabs},         {"F6", 0, previewTabs}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.keys);
+    OnDisplay({{Step::Key, {}, step.keys}});
+    Headless({{Step::Key, {}, step.keys}});
+    EXPECT_EQ(step.previewPage, SendMessageA(previewTabs, TCM_GETCURSEL, 0, 0));
+    const HWND focus = GetFocus();
+    EXPECT_TRUE(focus == step.focus || IsChild(step.focus, focus)) << "the keys are on " << GetDlgCtrlID(focus);
+    EXPECT_EQ(mainPage, SendMessageA(mainTabs, TCM_GETCURSEL, 0, 0)) << "the input dialog's page changed";
+    if (step.focus == print) Snapshot("desktop-panes-print.png");
+  }
+  // The display went the same way.
+  ExpectShownAsRendered([this](const RECT& r) { return SettledScreen(r); }, headless.desk().Frame(), preview,
+                        "keys-preview");
+  Snapshot("desktop-panes.png");
 }
 
 // A laptop's frame of 1024 x 600 pixels: the geometry page shows whole,

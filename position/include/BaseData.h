@@ -156,9 +156,15 @@ class CBaseData : public CLKDataOwner {
   void GetOutputFileName(CString& name) const;
   // The temporary printout part's file: as the output with ".tmp.rtf".
   void GetPrintoutFileName(CString& name) const;
-  // A sketch picture beside the output file: its name without ".rtf"
-  // followed by `suffix` ("2D.emf", "3D.bmp"); "" without an output name.
+  // A sketch picture's name as the position stores it: the output file's
+  // name up to its first dot followed by `suffix` ("2D.emf", "3D.bmp"),
+  // without folder, so that it stays right when the position's folder
+  // moves; "" without an output name.
   CString GetSketchPictureName(LPCSTR suffix) const;
+  // Where a picture the position names lies: a name without folder beside
+  // the output file (never in the process's current folder); a name with a
+  // folder, as older positions hold, as it is; "" for "".
+  CString GetSketchPicturePath(const CString& name) const;
   // The output file's fingerprint; zero when it cannot be read.
   void GetOutputFingerprint(CFingerPrint& fingerPrint) const;
   // The fingerprint of the document's "input"; zero without one.
@@ -172,8 +178,8 @@ class CBaseData : public CLKDataOwner {
   // Stores the printout part for the output in the document's "rtfFiles".
   void StorePrintoutRtf();
   // Saves the current sketch as a picture beside the output file and
-  // returns its name in `name`; "" when `enable` is 0 or there is no
-  // drawing control.
+  // returns its name (without folder) in `name`; "" when `enable` is 0,
+  // there is no drawing control or the picture could not be written.
   CString Export2DSketch(CString& name, CVistrel2D* pControl, int enable);
   CString Export3DSketch(CString& name, CVistrel3D* pControl, int enable);
   // Draws "Es liegen keine Rechenergebnisse vor..." into the 2D drawing

@@ -95,19 +95,29 @@ void CBaseData::GetPrintoutFileName(CString& name) const {
   name = ReplaceExtension(VAVIR_GetCompleteFileName(m_hDoc), ".tmp.rtf");
 }
 
-// The file's base name up to its first dot, with the suffix. The picture
-// stays in the position's folder: a name without folder would land in
-// whatever folder the process runs in.
+namespace {
+
+// The length of the folder part of a path (up to and with its last
+// separator), 0 for a bare name.
+int FolderLength(const CString& path) { return std::max(path.ReverseFind('\\'), path.ReverseFind('/')) + 1; }
+
+}  // namespace
+
 CString CBaseData::GetSketchPictureName(LPCSTR suffix) const {
   CString output;
   GetOutputFileName(output);
-  if (output.IsEmpty()) return output;
-  const int folderEnd = std::max(output.ReverseFind('\\'), output.ReverseFind('/')) + 1;
-  const CString file = output.Mid(folderEnd);
+  const CString file = output.Mid(FolderLength(output));
   const int dot = file.Find('.');
   const CString base = dot >= 0 ? file.Left(dot) : file;
   if (base.IsEmpty()) return CString();
-  return output.Left(folderEnd) + base + suffix;
+  return base + suffix;
+}
+
+CString CBaseData::GetSketchPicturePath(const CString& name) const {
+  if (name.IsEmpty() || FolderLength(name) > 0 || (name.GetLength() > 1 && name[1] == ':')) return name;
+  CString output;
+  GetOutputFileName(output);
+  return output.Left(FolderLength(output)) + name;
 }
 
 void CBaseData::GetOutputFingerprint(CFingerPrint& fingerPrint) const {
@@ -206,7 +216,7 @@ CString CBaseData::Export2DSketch(CString& name, CVistrel2D* pControl, int enabl
   const CString picture = GetSketchPictureName("2D.emf");
   if (picture.IsEmpty()) return name;
   Draw2DSketch(0);
-  if (s_pfnSaveMetafile && s_pfnSaveMetafile(pControl, picture)) name = picture;
+  if (s_pfnSaveMetafile && s_pfnSaveMetafile(pControl, GetSketchPicturePath(picture))) name = picture;
   return name;
 }
 
@@ -216,7 +226,7 @@ CString CBaseData::Export3DSketch(CString& name, CVistrel3D* pControl, int enabl
   const CString picture = GetSketchPictureName("3D.bmp");
   if (picture.IsEmpty()) return name;
   Draw3DSketch(0);
-  if (s_pfnSaveBitmap && s_pfnSaveBitmap(pControl, picture)) name = picture;
+  if (s_pfnSaveBitmap && s_pfnSaveBitmap(pControl, GetSketchPicturePath(picture))) name = picture;
   return name;
 }
 

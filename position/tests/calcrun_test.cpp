@@ -307,18 +307,24 @@ TEST_F(CalcRunTest, AnUnreadableTemplateEndsTheRunWithoutAPrintout) {
 }
 
 TEST_F(CalcRunTest, FileNamesBesideThePositionFile) {
+  // The position stores a picture's bare name, which stays right when its
+  // folder moves; the file itself lies beside the output.
   struct Case {
     const char* position;
     const char* output;
     const char* printout;
     const char* picture;
+    const char* picturePath;
   };
   const Case cases[] = {
       {"C:\\Projekte\\Nord.Wand\\Pos 1.CSX", "C:\\Projekte\\Nord.Wand\\Pos 1.rtf",
-       "C:\\Projekte\\Nord.Wand\\Pos 1.tmp.rtf", "C:\\Projekte\\Nord.Wand\\Pos 12D.emf"},
-      {"C:\\a\\w.1.csx", "C:\\a\\w.1.rtf", "C:\\a\\w.1.tmp.rtf", "C:\\a\\w2D.emf"},
-      {"C:\\a\\w.csx.alt", "C:\\a\\w.csx.alt.rtf", "C:\\a\\w.csx.alt.tmp.rtf", "C:\\a\\w2D.emf"},
-      {"", "", "", ""},
+       "C:\\Projekte\\Nord.Wand\\Pos 1.tmp.rtf", "Pos 12D.emf", "C:\\Projekte\\Nord.Wand\\Pos 12D.emf"},
+      {"C:\\a\\w.1.csx", "C:\\a\\w.1.rtf", "C:\\a\\w.1.tmp.rtf", "w2D.emf", "C:\\a\\w2D.emf"},
+      {"C:\\a\\w.csx.alt", "C:\\a\\w.csx.alt.rtf", "C:\\a\\w.csx.alt.tmp.rtf", "w2D.emf", "C:\\a\\w2D.emf"},
+      {"/home/u/Wände/Pos.csx", "/home/u/Wände/Pos.rtf", "/home/u/Wände/Pos.tmp.rtf", "Pos2D.emf",
+       "/home/u/Wände/Pos2D.emf"},
+      {"Pos.csx", "Pos.rtf", "Pos.tmp.rtf", "Pos2D.emf", "Pos2D.emf"},
+      {"", "", "", "", ""},
   };
   for (const Case& c : cases) {
     const int doc = VAVIR_CreateDoc(c.position);
@@ -328,7 +334,12 @@ TEST_F(CalcRunTest, FileNamesBesideThePositionFile) {
     data_.GetPrintoutFileName(printout);
     EXPECT_STREQ(c.output, output) << c.position;
     EXPECT_STREQ(c.printout, printout) << c.position;
-    EXPECT_STREQ(c.picture, data_.GetSketchPictureName("2D.emf")) << c.position;
+    const CString picture = data_.GetSketchPictureName("2D.emf");
+    EXPECT_STREQ(c.picture, picture) << c.position;
+    EXPECT_STREQ(c.picturePath, data_.GetSketchPicturePath(picture)) << c.position;
+    // A name with a folder, as older positions stored it, is taken as it is.
+    EXPECT_STREQ("D:\\alt\\Pos3D.bmp", data_.GetSketchPicturePath("D:\\alt\\Pos3D.bmp")) << c.position;
+    EXPECT_STREQ("/alt/Pos3D.bmp", data_.GetSketchPicturePath("/alt/Pos3D.bmp")) << c.position;
     VAVIR_CloseDoc(doc);
   }
   data_.m_hDoc = doc_;

@@ -74,15 +74,17 @@ std::string Head(const std::string& path, size_t n) {
 }
 
 TEST_F(SketchExportTest, PicturesAreWrittenBesideThePositionOrNotNamed) {
-  // The pictures take the file's name up to its first dot.
+  // The pictures take the file's name up to its first dot; the position
+  // names them without folder.
   struct Case {
     const char* position;
     bool written;
     const char* pictures;
+    const char* name;
   };
-  const Case cases[] = {{"Pos 1.csx", true, "Pos 1"},
-                        {"fehlt/Pos 1.csx", false, "fehlt/Pos 1"},
-                        {"Mauer.Abschnitt 2.csx", true, "Mauer"}};
+  const Case cases[] = {{"Pos 1.csx", true, "Pos 1", "Pos 1"},
+                        {"fehlt/Pos 1.csx", false, "fehlt/Pos 1", ""},
+                        {"Mauer.Abschnitt 2.csx", true, "Mauer", "Mauer"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position);
     const int doc = VAVIR_CreateDoc(tree_.Path(c.position).c_str());
@@ -90,9 +92,10 @@ TEST_F(SketchExportTest, PicturesAreWrittenBesideThePositionOrNotNamed) {
     const std::string emf = tree_.Path((std::string(c.pictures) + "2D.emf").c_str());
     const std::string bmp = tree_.Path((std::string(c.pictures) + "3D.bmp").c_str());
     CString name("alt");
-    EXPECT_STREQ(data_.Export2DSketch(name, &v2_, 1), c.written ? emf.c_str() : "");
-    EXPECT_STREQ(name, c.written ? emf.c_str() : "");
-    EXPECT_STREQ(data_.Export3DSketch(name, &v3_, 1), c.written ? bmp.c_str() : "");
+    const std::string named = c.name;
+    EXPECT_STREQ(data_.Export2DSketch(name, &v2_, 1), c.written ? (named + "2D.emf").c_str() : "");
+    EXPECT_STREQ(name, c.written ? (named + "2D.emf").c_str() : "");
+    EXPECT_STREQ(data_.Export3DSketch(name, &v3_, 1), c.written ? (named + "3D.bmp").c_str() : "");
     EXPECT_EQ(std::filesystem::exists(emf), c.written);
     EXPECT_EQ(std::filesystem::exists(bmp), c.written);
     if (c.written) {

@@ -196,6 +196,9 @@ class CKesuPreviewDlg : public CDlgBaseKesu {
   // switch is on) and has the output written again when a picture was
   // missing or differs from the one exported before.
   void ExportPrintoutSketches();
+  // Whether the output file exists and embeds as many pictures as the
+  // position has sketches switched on.
+  bool OutputHoldsItsPictures(const CString& output) const;
 
   CTabCtrl m_Tab;
   CButtonST m_btnPrint;

@@ -1,6 +1,9 @@
 #include "KesuPreviewDlg.h"
 
-#include "FileSystem.h"
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "HostInterface.h"
 #include "KesuData.h"
 #include "KesuDlg.h"
@@ -10,6 +13,7 @@
 #include "TreloManager.h"
 #include "VAVIR.h"
 #include "handletable.h"
+#include "kesupath.h"
 
 IMPLEMENT_DYNAMIC(CKesuPreviewDlg, CDlgBaseKesu)
 
@@ -223,12 +227,12 @@ void CKesuPreviewDlg::ExportPrintoutSketches() {
   auto exportSketch = [&](BOOL enabled, CString& file, LPCSTR suffix, auto exportFrom) {
     file = "";
     if (!enabled) return;
-    const CString picture = m_pData->GetSketchPictureName(suffix);
+    const CString picture = m_pData->GetSketchPicturePath(m_pData->GetSketchPictureName(suffix));
     CFingerPrint before, after;
     const bool had = !picture.IsEmpty() && VAVIR_GetFingerPrintOfFile(picture, before.m_Data);
     CString name;
     file = exportFrom(name);
-    const bool has = !file.IsEmpty() && VAVIR_GetFingerPrintOfFile(file, after.m_Data);
+    const bool has = !file.IsEmpty() && VAVIR_GetFingerPrintOfFile(m_pData->GetSketchPicturePath(file), after.m_Data);
     changed = changed || !had || !has || before != after;
   };
   exportSketch(steu.skizze2d, steu.skizze2d_datei, "2D.emf",
@@ -239,13 +243,24 @@ void CKesuPreviewDlg::ExportPrintoutSketches() {
   if (changed) m_pData->ClearOutputFingerprint();
 }
 
+bool CKesuPreviewDlg::OutputHoldsItsPictures(const CString& output) const {
+  std::ifstream in(KesuToNativePath(output), std::ios::binary);
+  if (!in) return false;
+  const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int pictures = 0;
+  for (size_t at = rtf.find("{\\pict"); at != std::string::npos; at = rtf.find("{\\pict", at + 1)) ++pictures;
+  const int wanted = (m_pData->steu.skizze2d ? 1 : 0) + (m_pData->steu.skizze3d ? 1 : 0);
+  return pictures >= wanted;
+}
+
 void CKesuPreviewDlg::OnPrint() {
   if (m_pData == nullptr) return;
   CString output;
   m_pData->GetOutputFileName(output);
-  // The printout of the input as it is now, with its pictures: the input
-  // may have changed beside the printout tab since it was shown. A missing
-  // output is left to the print routine to report.
-  if (!output.IsEmpty() && CFileSystem::FileExists(output)) ShowPrintout();
+  // What is printed is the file shown. Only an output that is gone, or one
+  // made where the sketches had not been exported, is made again first, as
+  // the printout tab makes it (and shown). One that still cannot be made is
+  // left to the print routine to report.
+  if (!output.IsEmpty() && !OutputHoldsItsPictures(output)) ShowPrintout();
   PrintRtfFile(output);
 }

@@ -508,55 +508,78 @@ TEST_F(PreviewTest, ThePrintoutTabShowsTheCalculatedOutputWithItsSketches) {
 
 // A position opened and its printout shown at once, without a visit to
 // the results: the output holds both sketches, exported beside it and
-// named in the position. A change made beside the printout tab reaches
-// what "drucken" prints, pictures included.
+// named in the position without folder. "drucken" prints the file shown,
+// also after a change beside the printout tab; an output that is gone or
+// lacks its pictures is made again first.
 TEST_F(PreviewTest, APrintoutWithoutAVisitToTheResultsHoldsItsSketches) {
   OpenExample("G1");
   ClickPreviewTab(CKesuPreviewDlg::kPrintoutTab);
   CString file;
   Data().GetOutputFileName(file);
-  auto output = [&] {
-    std::ifstream in(static_cast<const char*>(file), std::ios::binary);
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   };
-  const std::string first = output();
+  const std::string first = read(static_cast<const char*>(file));
   EXPECT_NE(std::string::npos, first.find("\\emfblip")) << "no 2D sketch";
   EXPECT_NE(std::string::npos, first.find("\\pngblip")) << "no 3D view";
   EXPECT_NE(std::string::npos, first.find("Bild 2"));
-  for (const CString* name : {&Data().steu.skizze2d_datei, &Data().steu.skizze3d_datei}) {
-    EXPECT_FALSE(name->IsEmpty());
-    EXPECT_TRUE(fs::exists(static_cast<const char*>(*name))) << static_cast<const char*>(*name);
-  }
+  EXPECT_STREQ("KESU_G12D.emf", Data().steu.skizze2d_datei);
+  EXPECT_STREQ("KESU_G13D.bmp", Data().steu.skizze3d_datei);
+  for (const char* name : {"KESU_G12D.emf", "KESU_G13D.bmp"}) EXPECT_TRUE(fs::exists(tree_.Path(name))) << name;
   const std::string shown(preview_->GetRichText()->GetText());
   EXPECT_NE(std::string::npos, shown.find("Bild 1"));
 
-  // A change while the printout is shown, then "drucken".
-  std::vector<std::vector<std::string>> runs;
+  // The print service's printer, and what it is handed.
+  std::vector<std::string> printed;
   KesuShellLauncher previous = KesuSetShellLauncher([&](const std::vector<std::string>& argv, const std::string&) {
-    runs.push_back(argv);
+    printed.push_back(read(argv.empty() ? std::string() : argv[argv.size() - 2]));
     return 0;
   });
-  const std::string lpstat = tree_.Path("lpstat");
-  std::ofstream(lpstat) << "#!/bin/sh\necho 'system default destination: Buero'\n";
-  ::chmod(lpstat.c_str(), 0755);
+  for (const char* program : {"lpstat", "soffice"}) {
+    std::ofstream(tree_.Path(program)) << "#!/bin/sh\necho 'system default destination: Buero'\n";
+    ::chmod(tree_.Path(program).c_str(), 0755);
+  }
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
   ::setenv("PATH", (tree_.Root() + ":" + path).c_str(), 1);
-  const std::string before3D = [&] {
-    std::ifstream in(static_cast<const char*>(Data().steu.skizze3d_datei), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }();
-  // The 3D view's dimensions switched off from its menu.
-  Data().steu.bemassung3d = FALSE;
-  KesuClick(::GetDlgItem(Preview(), CKesuPreviewDlg::IDC_PRINT));
+  const std::string picture3D = tree_.Path("KESU_G13D.bmp");
+  const std::string before3D = read(picture3D);
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    bool remade;
+  };
+  const Case cases[] = {
+      // The 3D view's dimensions switched off beside the printout tab: the
+      // file shown is printed as it is.
+      {"changed beside", [&] { Data().steu.bemassung3d = FALSE; }, false},
+      {"output gone", [&] { fs::remove(static_cast<const char*>(file)); }, true},
+      {"output without pictures",
+       [&] { std::ofstream(static_cast<const char*>(file), std::ios::trunc) << "{\\rtf1 ohne Bilder\\par}"; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    const std::string before = read(static_cast<const char*>(file));
+    printed.clear();
+    KesuClick(::GetDlgItem(Preview(), CKesuPreviewDlg::IDC_PRINT));
+    ASSERT_EQ(1u, printed.size());
+    const std::string after = read(static_cast<const char*>(file));
+    EXPECT_EQ(after, printed[0]) << "the output file is printed";
+    if (c.remade) {
+      EXPECT_NE(std::string::npos, after.find("\\emfblip"));
+      EXPECT_NE(std::string::npos, after.find("\\pngblip"));
+      EXPECT_NE(std::string::npos, std::string(preview_->GetRichText()->GetText()).find("Bild 2"))
+          << "what is printed is shown";
+    } else {
+      EXPECT_EQ(before, after);
+      EXPECT_EQ(before3D, read(picture3D));
+    }
+  }
+  // The outputs made again hold the change made beside.
+  EXPECT_NE(before3D, read(picture3D)) << "the 3D view without its dimensions";
   ::setenv("PATH", path.c_str(), 1);
   KesuSetShellLauncher(previous);
-  ASSERT_EQ(1u, runs.size());
-  const std::string second = output();
-  EXPECT_NE(first, second) << "the output of the changed position is printed";
-  EXPECT_NE(std::string::npos, second.find("\\pngblip"));
-  std::ifstream in(static_cast<const char*>(Data().steu.skizze3d_datei), std::ios::binary);
-  EXPECT_NE(before3D, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()))
-      << "the 3D view without its dimensions";
   EXPECT_EQ(Texts{}, Shown());
 }
 
@@ -569,11 +592,17 @@ TEST_F(PreviewTest, WithoutAnOutputTheTextboxSaysSoAndThePreviewStaysUsable) {
   g_ProgDB.AddEntry("KESU", "G2", entry);
   OpenExample("G2");
   ClickPreviewTab(2);
-  g_ProgDB.AddEntry("KESU", "G2", *installed.FindEntry("KESU", "G2"));
   std::string shown(preview_->GetRichText()->GetText());
   std::erase(shown, '\r');
   EXPECT_EQ("\n\nAusgabedatei nicht vorhanden!", shown);
   EXPECT_FALSE(Shown().empty());
+  // "drucken" tries to make it once more, then says that there is none.
+  KesuClick(::GetDlgItem(Preview(), CKesuPreviewDlg::IDC_PRINT));
+  g_ProgDB.AddEntry("KESU", "G2", *installed.FindEntry("KESU", "G2"));
+  CString file;
+  Data().GetOutputFileName(file);
+  ASSERT_FALSE(Shown().empty());
+  EXPECT_EQ("Datei '" + std::string(static_cast<const char*>(file)) + "' nicht gefunden!", Shown().back());
   ClickPreviewTab(1);
   EXPECT_EQ(1, preview_->GetCurrentTab());
   EXPECT_FALSE(Ids(Graph2D()).empty());
@@ -619,16 +648,15 @@ TEST_F(PreviewTest, EditAndPrintHandTheOutputToTheViewerAndTheShell) {
   EXPECT_NE(std::string::npos, line.find("KESU_G1.rtf")) << line;
   EXPECT_EQ(Texts{}, Shown());
 
-  // Without the file both report it and start nothing.
+  // Without the file "bearbeiten" reports it and starts nothing ("drucken"
+  // makes it again first).
   fs::remove(static_cast<const char*>(file));
   KesuClick(::GetDlgItem(Preview(), CKesuPreviewDlg::IDC_EDIT));
-  KesuClick(::GetDlgItem(Preview(), CKesuPreviewDlg::IDC_PRINT));
   KesuSetShellLauncher(previous);
   theRegSettings.Lister = "";
   EXPECT_EQ(1u, runs.size());
-  ASSERT_EQ(2u, Shown().size());
+  ASSERT_EQ(1u, Shown().size());
   EXPECT_EQ(std::string("Fehler beim \xC3\x96" "ffnen der Datei ") + static_cast<const char*>(file), Shown()[0]);
-  EXPECT_EQ("Datei '" + std::string(static_cast<const char*>(file)) + "' nicht gefunden!", Shown()[1]);
 }
 
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "mathtools.h"
@@ -311,7 +312,8 @@ TEST_F(WallSketchTest, TheGabionExampleIsDrawnIn2DAnd3DAndExported) {
   data_.m_hDoc = doc;
   CString name;
   data_.Export2DSketch(name, &v2_, 1);
-  EXPECT_STREQ(name, tree.Path("Gabione2D.emf").c_str());
+  EXPECT_STREQ(name, "Gabione2D.emf");
+  EXPECT_TRUE(std::filesystem::exists(tree.Path("Gabione2D.emf")));
   EXPECT_EQ(vistrel2d::GetTitle(v2_.m_hWnd).text, "Gabionenwand");
   VAVIR_CloseDoc(doc);
   data_.m_hDoc = 0;

@@ -209,6 +209,10 @@ TEST_F(WallSketchTest, TheExportWritesBothPicturesBesideThePositionOrNothing) {
     const char* folder;
     bool writable;
   };
+  // The process runs in a folder of its own, which no picture reaches.
+  tree.Dir("current");
+  const std::filesystem::path home = std::filesystem::current_path();
+  std::filesystem::current_path(tree.Path("current"));
   for (const Case& c : {Case{"ok", true}, Case{"readonly", false}}) {
     SCOPED_TRACE(c.folder);
     tree.Dir(c.folder);
@@ -221,15 +225,18 @@ TEST_F(WallSketchTest, TheExportWritesBothPicturesBesideThePositionOrNothing) {
     const std::string emf = tree.Path(std::string(c.folder) + "/Wand2D.emf");
     const std::string bmp = tree.Path(std::string(c.folder) + "/Wand3D.bmp");
     const bool writable = c.writable || ::access(tree.Path(c.folder).c_str(), W_OK) == 0;  // root writes anyway
-    EXPECT_STREQ(name, writable ? emf.c_str() : "");
+    // The position keeps the bare name.
+    EXPECT_STREQ(name, writable ? "Wand2D.emf" : "");
     EXPECT_NO_THROW(data_.Export3DSketch(name, &v3_, 1));
-    EXPECT_STREQ(name, writable ? bmp.c_str() : "");
+    EXPECT_STREQ(name, writable ? "Wand3D.bmp" : "");
     EXPECT_EQ(std::filesystem::exists(emf), writable);
     EXPECT_EQ(std::filesystem::exists(bmp), writable);
     ::chmod(tree.Path(c.folder).c_str(), 0755);
     VAVIR_CloseDoc(doc);
     data_.m_hDoc = 0;
   }
+  std::filesystem::current_path(home);
+  EXPECT_TRUE(std::filesystem::is_empty(tree.Path("current")));
 }
 
 }  // namespace

@@ -389,6 +389,23 @@ void DocLayout::LayOutParagraph(int i, int x, int width) {
     default: break;
   }
 #endif
+  // A slanted letter reaches past its advance, so a line that fills the
+  // width would paint the end of its last letter outside it (in a window,
+  // under the scroll bar). Such a paragraph is wrapped again in as much
+  // less width as its ink stands out (rounded out to whole pixels, where
+  // the painting's edge pixels fall).
+  if (width > 0) {
+    const int lineWidth = std::max(1, width - (x0 - x) - ri);
+    int wrapAt = lineWidth;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      PangoRectangle ink{};
+      pango_layout_get_extents(e.layout, &ink, nullptr);
+      const int inkRight = PANGO_PIXELS_CEIL(ink.x + ink.width);
+      if (inkRight <= lineWidth || wrapAt <= 1) break;
+      wrapAt = std::max(1, wrapAt - (inkRight - lineWidth));
+      pango_layout_set_width(e.layout, wrapAt * PANGO_SCALE);
+    }
+  }
   int w = 0;
   int h = 0;
   pango_layout_get_pixel_size(e.layout, &w, &h);
