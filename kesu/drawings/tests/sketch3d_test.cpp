@@ -6,6 +6,7 @@
 
 #include "WallSketchFixture.h"
 #include "kesutest/TempTree.h"
+#include "kesutest/WindowPixels.h"
 
 namespace {
 
@@ -392,21 +393,6 @@ bool InBlock(const std::vector<XY>& block, double x, double y) {
   return inside;
 }
 
-// The window's picture as the window system shows it.
-Bitmap Grab(HWND hwnd) {
-  Bitmap p;
-  HBITMAP bitmap = KesuRenderWindow(hwnd);
-  BITMAP info{};
-  if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return p;
-  p.width = info.bmWidth;
-  p.height = info.bmHeight;
-  p.pixels.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
-  GetBitmapBits(bitmap, static_cast<LONG>(p.pixels.size() * 4), p.pixels.data());
-  for (uint32_t& v : p.pixels) v &= 0xFFFFFF;
-  DeleteObject(bitmap);
-  return p;
-}
-
 // The gabion wall's baskets hide the backfill, the soil layers and the
 // water that lie inside and behind them, however little behind their faces
 // (0.1 to 0.3 cm, less than a pixel): on the screen at the preview's size
@@ -441,7 +427,8 @@ TEST_F(WallSketchTest, TheGabionsIn3DHideTheSoilBehindThemAboveTheWater) {
       v3_.SaveBitmap(path.c_str());
       picture = ReadBmp(path);
     } else {
-      picture = Grab(v3_.m_hWnd);
+      kesutest::WindowPixels shown = kesutest::GrabWindow(v3_.m_hWnd);
+      picture = Bitmap{shown.width, shown.height, std::move(shown.pixels)};
     }
     // The picture's pixels are the client's, where the control picks.
     ASSERT_EQ(picture.width, c.width);
