@@ -6,6 +6,7 @@
 
 #include "WallSketchFixture.h"
 #include "kesutest/TempTree.h"
+#include "kesutest/WindowPixels.h"
 
 namespace {
 
@@ -276,25 +277,33 @@ TEST_F(WallSketchTest, ABodyBeyondTheThreeDControlsRangeIsLeftOut) {
 
 namespace {
 
+// Whether two text boxes overlap.
+bool Overlap(const vistrel3d::TextBox& a, const vistrel3d::TextBox& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The report sets the 3D picture as wide as the page's text: an A4 page
+// of 210 mm with margins of 25 and 20 mm.
+constexpr double kPrintedWidthMm = 165.0;
+
 // The 3D sketches of the three examples at the preview's default view, at
-// every size the 3D graph is seen in (the preview dialog's, the desk's
-// tall one, the fixture's and half of each): the texts as the control drew
-// them (their boxes in client pixels) never overlap, and no dimension text
-// stands across a dimension line (a pixel of the picture under a text's
-// box, but for its rim, that shows a dimension).
-// The 3D view's texts take their height from the 2D graph, which the
-// preview sizes as the 3D graph (both fill the same page): at the preview
-// dialog's size, at the desk's (a page taller than wide) and at half of
-// each, and in the bitmap exported for the report, no text's box as
-// painted covers another's or a dimension line, and each holds its ink;
-// at half the preview's size they would be too small to read and are
-// left out.
-TEST_F(WallSketchTest, TheDimensionTextsOfThe3DSketchesKeepClearOfEachOtherAtEverySize) {
+// every size the 3D graph is seen in. Their texts take their height from
+// the 2D graph, which the preview sizes as the 3D graph (both fill the same
+// page): at the preview dialog's size (a strip far wider than high), at the
+// desk's (a page taller than wide) and at half of each. On the screen no
+// text's box covers another's or stands across a dimension line (a pixel
+// under the box, but for its rim, that shows a dimension); at half the
+// preview's size they would be too small to read and are left out. The
+// bitmap exported for the report has the shape of a printed picture
+// whatever the client's: every text is in it, clear of the others, where
+// its box says, and printed as wide as the page's text its box is at least
+// 3 mm high (drawn at the preview's client size it printed under 2 mm).
+TEST_F(WallSketchTest, TheDimensionTextsOfThe3DSketchesKeepClearOfEachOtherAtEverySizeAndPrintReadably) {
   host_.MoveWindow(0, 0, 3 * kWidth + 100, 900);
   const struct {
     const char* name;
     int width, height;
-    bool readable;  // the dimensions' texts stand at least 6 pixels high
+    bool readable;  // the dimensions' texts stand at least 6 pixels high on the screen
   } sizes[] = {{"preview", 749, 320, true},
                {"preview_half", 374, 160, false},
                {"desk", 669, 822, true},
@@ -311,13 +320,6 @@ TEST_F(WallSketchTest, TheDimensionTextsOfThe3DSketchesKeepClearOfEachOtherAtEve
       // window shows what the 3D control shows on the screen.
       v3_.MoveWindow(std::max(kWidth, size.width) + 10, 0, size.width, size.height);
       data_.Draw3DSketch(0);
-      // The export writes the picture the boxes belong to.
-      const std::string bitmap = tree.Path(std::string(variant) + size.name + "3D.bmp");
-      v3_.SaveBitmap(bitmap.c_str());
-      const Bitmap exported = ReadBmp(bitmap);
-      ASSERT_EQ(exported.width, size.width);
-      ASSERT_EQ(exported.height, size.height);
-      const std::vector<vistrel3d::TextBox> boxes = Vistrel3DTextBoxes(v3_.m_hWnd);
       const vistrel3d::Scene& scene = Scene3D();
       // Every dimension's text found a place, and the axes their labels;
       // texts too small to be read are left out.
@@ -325,23 +327,13 @@ TEST_F(WallSketchTest, TheDimensionTextsOfThe3DSketchesKeepClearOfEachOtherAtEve
         return item.kind == vistrel3d::ItemKind::Dimension;
       });
       EXPECT_GE(dimensions, 2);
+
+      const std::vector<vistrel3d::TextBox> boxes = Vistrel3DTextBoxes(v3_.m_hWnd);
       EXPECT_EQ(boxes.size(), (size.readable ? static_cast<size_t>(dimensions) : 0) + 3);
       for (size_t i = 0; i < boxes.size(); ++i) {
         const auto& a = boxes[i];
-        for (size_t k = i + 1; k < boxes.size(); ++k) {
-          const auto& b = boxes[k];
-          EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
-              << "\"" << a.text << "\" on \"" << b.text << "\"";
-        }
-        int ink = 0;
-        for (int y = std::max(0, a.top); y < std::min(exported.height, a.bottom); ++y) {
-          for (int x = std::max(0, a.left); x < std::min(exported.width, a.right); ++x) {
-            // Letters on the white ground (their edges smoothed).
-            const uint32_t v = exported.At(x, y);
-            ink += std::min({v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF}) < 0xC0;
-          }
-        }
-        EXPECT_GT(ink, 0) << "\"" << a.text << "\" is not in the exported picture where its box says";
+        for (size_t k = i + 1; k < boxes.size(); ++k)
+          EXPECT_FALSE(Overlap(a, boxes[k])) << "\"" << a.text << "\" on \"" << boxes[k].text << "\"";
         // The axis tripod's labels stand in the corner at a fixed size.
         if (a.text == "X" || a.text == "-Y" || a.text == "Z") continue;
         int crossed = 0;
@@ -356,6 +348,31 @@ TEST_F(WallSketchTest, TheDimensionTextsOfThe3DSketchesKeepClearOfEachOtherAtEve
         EXPECT_EQ(crossed, 0) << "\"" << a.text << "\" across a dimension line";
       }
       Save3D(std::string(variant) + "_3d_texts_" + size.name);
+
+      const std::string bitmap = tree.Path(std::string(variant) + size.name + "3D.bmp");
+      v3_.SaveBitmap(bitmap.c_str());
+      const Bitmap exported = ReadBmp(bitmap);
+      ASSERT_EQ(exported.width, std::max(1024, size.width));
+      ASSERT_EQ(exported.height, (3 * exported.width + 2) / 4);
+      const std::vector<vistrel3d::TextBox> printed = Vistrel3DBitmapTextBoxes(v3_.m_hWnd);
+      EXPECT_EQ(printed.size(), static_cast<size_t>(dimensions) + 3);
+      for (size_t i = 0; i < printed.size(); ++i) {
+        const auto& a = printed[i];
+        for (size_t k = i + 1; k < printed.size(); ++k)
+          EXPECT_FALSE(Overlap(a, printed[k])) << "\"" << a.text << "\" on \"" << printed[k].text << "\"";
+        int ink = 0;
+        for (int y = std::max(0, a.top); y < std::min(exported.height, a.bottom); ++y) {
+          for (int x = std::max(0, a.left); x < std::min(exported.width, a.right); ++x) {
+            // Letters on the white ground (their edges smoothed).
+            const uint32_t v = exported.At(x, y);
+            ink += std::min({v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF}) < 0xC0;
+          }
+        }
+        EXPECT_GT(ink, 0) << "\"" << a.text << "\" is not in the exported picture where its box says";
+        if (a.text == "X" || a.text == "-Y" || a.text == "Z") continue;
+        const double millimetres = (a.bottom - a.top) * kPrintedWidthMm / exported.width;
+        EXPECT_GE(millimetres, 3.0) << "\"" << a.text << "\" prints " << millimetres << " mm high";
+      }
     }
   }
   ExpectCleanCalls();
@@ -364,6 +381,79 @@ TEST_F(WallSketchTest, TheDimensionTextsOfThe3DSketchesKeepClearOfEachOtherAtEve
 }  // namespace
 
 namespace {
+
+// Whether (x, y) lies inside the corner list of a gabion block.
+bool InBlock(const std::vector<XY>& block, double x, double y) {
+  bool inside = false;
+  for (size_t i = 0, j = block.size() - 1; i < block.size(); j = i++) {
+    const XY& a = block[i];
+    const XY& b = block[j];
+    if ((a.y > y) != (b.y > y) && x < a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y)) inside = !inside;
+  }
+  return inside;
+}
+
+// The gabion wall's baskets hide the backfill, the soil layers and the
+// water that lie inside and behind them, however little behind their faces
+// (0.1 to 0.3 cm, less than a pixel): on the screen at the preview's size
+// and in the bitmap exported for the report, every pixel of the baskets'
+// front faces above the water shows a basket's grey or its black edges,
+// with no tint and no outline of the soil in it.
+TEST_F(WallSketchTest, TheGabionsIn3DHideTheSoilBehindThemAboveTheWater) {
+  host_.MoveWindow(0, 0, 2 * kWidth + 1100, 800);
+  kesutest::MakeExample(data_, "G3");
+  Attach(data_);
+  AllOptionsOn(data_);
+  data_.steu.bemassung3d = FALSE;
+  CKesuData::CGabionSketchParams params;
+  data_.BuildGabionSketchParams(params);
+  CKesuData::CGabionSketchOutline outline;
+  data_.BuildGabionOutline(outline, params);
+  ASSERT_TRUE(params.water) << "the example has groundwater";
+  const double water = outline.Q[33].y;
+  kesutest::TempTree tree;
+  const struct {
+    const char* name;
+    int width, height;
+    bool exported;  // the bitmap, written with the client at its size, else the screen
+  } cases[] = {{"preview", 749, 320, false}, {"bitmap", 1024, 768, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    v3_.MoveWindow(kWidth, 0, c.width, c.height);
+    data_.Draw3DSketch(0);
+    Bitmap picture;
+    if (c.exported) {
+      const std::string path = tree.Path("G33D.bmp");
+      v3_.SaveBitmap(path.c_str());
+      picture = ReadBmp(path);
+    } else {
+      kesutest::WindowPixels shown = kesutest::GrabWindow(v3_.m_hWnd);
+      picture = Bitmap{shown.width, shown.height, std::move(shown.pixels)};
+    }
+    // The picture's pixels are the client's, where the control picks.
+    ASSERT_EQ(picture.width, c.width);
+    ASSERT_EQ(picture.height, c.height);
+    int front = 0, tinted = 0;
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const vistrel3d::Pick pick = Vistrel3DPickAt(v3_.m_hWnd, x, y);
+        // A basket's front face lies at z = 0; the soil 0.3, the layers 0.2
+        // and the water 0.1 behind it.
+        if (!pick.item || std::fabs(pick.world.z) > 0.05 || pick.world.y <= water) continue;
+        if (std::none_of(outline.blocks.begin(), outline.blocks.end(),
+                         [&](const std::vector<XY>& block) { return InBlock(block, pick.world.x, pick.world.y); }))
+          continue;
+        ++front;
+        const uint32_t v = picture.At(x, y);
+        const int r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+        tinted += std::max({r, g, b}) - std::min({r, g, b}) > 2;
+      }
+    }
+    EXPECT_GT(front, c.width * c.height / 40) << "the baskets above the water fill much of the picture";
+    EXPECT_EQ(tinted, 0) << "pixels of the baskets' faces above the water not grey";
+    Save3D(std::string("G3_3d_gabions_hide_the_soil_") + c.name);
+  }
+}
 
 // The groundwater of the 3D views lets the soil and the wall show through:
 // in the exported bitmap (the picture of the screen) hardly a pixel shows

@@ -141,3 +141,5 @@ std::vector<std::string> Vistrel3DCallLog(HWND control);
 int Vistrel3DRefusedCount(HWND control);
 // The boxes of the texts of the current picture, where they were drawn.
 std::vector<vistrel3d::TextBox> Vistrel3DTextBoxes(HWND control);
+// The boxes of the texts of the last bitmap SaveBitmap wrote, in its pixels.
+std::vector<vistrel3d::TextBox> Vistrel3DBitmapTextBoxes(HWND control);

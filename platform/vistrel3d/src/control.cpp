@@ -22,7 +22,15 @@ constexpr long kMaxCount = 1000000;
 // Dragging turns the view by this many degrees per pixel.
 constexpr double kDegreesPerPixel = 0.5;
 constexpr int kEventMenuCommand = 1;
-constexpr int kExportWidth = 800, kExportHeight = 600;
+// The bitmap goes into the report, which sets a picture as wide as the
+// page's text. The view fits the scene into the picture's shorter side, so
+// a picture of a wide, low client (the preview's strip) would print the
+// scene small and its texts a millimetre high. The bitmap is therefore the
+// view in the shape of a printed picture, 4 : 3, as wide as the client and
+// at least kExportWidth pixels, so that scene and texts keep one share of
+// the printed width whatever the client's shape; kExportWidthMost keeps it
+// within what the renderer draws.
+constexpr int kExportWidth = 1024, kExportWidthMost = 3200;
 
 class Control3D {
  public:
@@ -60,6 +68,8 @@ class Control3D {
   vistrel::ContextMenu menu_;
   bool menuFresh_ = true;
   std::vector<double> triangles_;  // the last triangulation, as floats
+  // The texts of the last bitmap written, where they stand in it.
+  std::vector<TextBox> exportTexts_;
 
  private:
   void AddMethods();
@@ -596,9 +606,11 @@ const Frame& Control3D::ClientPicture() {
 void Control3D::SaveBitmap(const std::string& path) {
   RECT r{};
   ::GetClientRect(hwnd_, &r);
-  int width = r.right - r.left, height = r.bottom - r.top;
-  if (width <= 0 || height <= 0) width = kExportWidth, height = kExportHeight;
+  const int width = std::clamp(static_cast<int>(r.right - r.left), kExportWidth, kExportWidthMost);
+  const int height = (3 * width + 2) / 4;
   const Frame& f = Picture(width, height);
+  exportTexts_.clear();
+  for (const FrameText& t : f.texts) exportTexts_.push_back(TextBox{t.text, t.left, t.top, t.right, t.bottom});
   std::string why;
   if (f.empty()) why = "the picture is too large";
   else why = WriteFileReplacing(KesuToNativePath(path.c_str()), EncodeBmp(f.width, f.height, f.pixels));
@@ -784,6 +796,11 @@ int Vistrel3DRefusedCount(HWND control) {
   auto c = Find(control);
   return c ? c->dispatcher_.RefusedCount() : 0;
 }
+std::vector<vistrel3d::TextBox> Vistrel3DBitmapTextBoxes(HWND control) {
+  auto c = Find(control);
+  return c ? c->exportTexts_ : std::vector<vistrel3d::TextBox>{};
+}
+
 std::vector<vistrel3d::TextBox> Vistrel3DTextBoxes(HWND control) {
   std::vector<vistrel3d::TextBox> boxes;
   auto c = Find(control);

@@ -18,6 +18,11 @@ constexpr int kTripodInset = 44;
 constexpr double kLeastTextPixels = 6;
 // A see-through face covers this share of what lies behind it.
 constexpr double kSeeThroughCover = 0.4;
+// Two depths this share of the scene's size apart count as one: faces and
+// lines that lie on one plane, apart only by rounding. The sketches inset
+// their bodies from one another by more than ten times as much (a body
+// 0.1 cm behind a gabion 650 cm across), and those must stay behind.
+constexpr double kSameDepth = 1e-5;
 
 double Rad(double degrees) { return degrees * kPi / 180.0; }
 
@@ -62,6 +67,7 @@ Projection::Projection(const Scene& scene, const View& view, int width, int heig
     for (int j = 0; j < 3; ++j) xy[i][j] = rx[i][0] * ry[0][j] + rx[i][1] * ry[1][j] + rx[i][2] * ry[2][j];
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) m_[i][j] = rz[i][0] * xy[0][j] + rz[i][1] * xy[1][j] + rz[i][2] * xy[2][j];
+  size_ = size;
   scale_ = view.zoom * std::min(width, height) * kMargin / size;
   cx_ = width / 2.0 + view.panX * width;
   cy_ = height / 2.0 + view.panY * height;
@@ -99,12 +105,14 @@ namespace {
 
 class Rasteriser {
  public:
-  Rasteriser(Frame& f, double bias) : f_(f), bias_(bias) {}
+  Rasteriser(Frame& f, double same, double slant) : f_(f), same_(same), slant_(slant) {}
 
-  // A see-through triangle is laid over what lies behind it (and over a
-  // solid face it lies on, within half a pixel's worth of depth, so that it
-  // tints that face evenly) and leaves the depth as it is. A body tints a
-  // pixel once, however many of its faces and triangles cover it.
+  // A solid triangle hides what lies behind it and notes itself as the
+  // face under its pixels. A see-through triangle is laid over what lies
+  // behind it (and over a solid face it lies on, so that it tints that face
+  // evenly) and leaves the depth as it is; a body a little behind a solid
+  // face, however little, stays hidden. A body tints a pixel once, however
+  // many of its faces and triangles cover it.
   void FillTriangle(Vec3 a, Vec3 b, Vec3 c, uint32_t pixel, int id, bool seeThrough = false) {
     const double area = Edge(a, b, c.x, c.y);
     if (!(std::fabs(area) > 1e-12) || !std::isfinite(area)) return;
@@ -113,6 +121,8 @@ class Rasteriser {
     const int y0 = ClampY(std::floor(std::min({a.y, b.y, c.y})));
     const int y1 = ClampY(std::ceil(std::max({a.y, b.y, c.y})));
     const double inv = 1.0 / area;
+    const int face = seeThrough ? -1 : static_cast<int>(planes_.size());
+    if (!seeThrough) planes_.push_back(PlaneOf(a, b, c));
     for (int y = y0; y <= y1; ++y) {
       const double py = y + 0.5;
       for (int x = x0; x <= x1; ++x) {
@@ -122,7 +132,7 @@ class Rasteriser {
         const double d = w0 * a.z + w1 * b.z + w2 * c.z;
         const size_t k = static_cast<size_t>(y) * static_cast<size_t>(f_.width) + static_cast<size_t>(x);
         if (seeThrough) {
-          if (d <= f_.depth[k] + bias_ / 6 && f_.tinted[k] != id) {
+          if (d <= f_.depth[k] + same_ && f_.tinted[k] != id) {
             f_.pixels[k] = Blend(f_.pixels[k], pixel, kSeeThroughCover);
             f_.ids[k] = id;
             f_.tinted[k] = id;
@@ -131,12 +141,40 @@ class Rasteriser {
           f_.depth[k] = static_cast<float>(d);
           f_.pixels[k] = pixel;
           f_.ids[k] = id;
+          f_.faces[k] = face;
         }
       }
     }
   }
 
-  // A one-pixel line; `tested` lines are hidden behind faces, others lie on top.
+  // The depth of the face under pixel k at the point (x, y) in it. A face
+  // seen all but edge-on has a slope too steep to carry its depth across
+  // the pixel: there it counts within `slant` of its depth at the centre.
+  double FaceDepth(size_t k, double x, double y) const {
+    const double centre = f_.depth[k];
+    return std::clamp(planes_[static_cast<size_t>(f_.faces[k])].At(x, y), centre - slant_, centre + slant_);
+  }
+
+  // Whether a line's point (x, y) at depth d in pixel k lies behind the
+  // face under it. Where no face covers the pixel's centre, the point may
+  // still lie on a face's edge pixel (a body's outline just inside
+  // another's): the faces of the pixels beside it decide.
+  bool Hidden(size_t k, int px, int py, double x, double y, double d) const {
+    if (f_.faces[k] >= 0) return !(d <= FaceDepth(k, x, y) + same_);
+    const size_t w = static_cast<size_t>(f_.width);
+    const bool sides[4] = {px > 0, px + 1 < f_.width, py > 0, py + 1 < f_.height};
+    const size_t beside[4] = {k - 1, k + 1, k - w, k + w};
+    for (int i = 0; i < 4; ++i) {
+      if (sides[i] && f_.faces[beside[i]] >= 0 && !(d <= FaceDepth(beside[i], x, y) + same_)) return true;
+    }
+    return false;
+  }
+
+  // A one-pixel line; `tested` lines are hidden behind faces, others lie on
+  // top. A tested line is compared with the face under each of its points
+  // at that very point, not at the pixel's centre: a line on a face (its
+  // outline, a crease) then shows whatever the face's slant, and a line a
+  // little behind it (the outline of a body inside another) stays hidden.
   void Line(Vec3 a, Vec3 b, uint32_t pixel, int id, bool tested) {
     double t0 = 0, t1 = 1;
     const double dx = b.x - a.x, dy = b.y - a.y;
@@ -159,16 +197,17 @@ class Rasteriser {
     const int n = static_cast<int>(std::min(steps, 1e6));
     for (int i = 0; i <= n; ++i) {
       const double t = n == 0 ? 0.0 : static_cast<double>(i) / n;
+      const double lx = s.x + (e.x - s.x) * t, ly = s.y + (e.y - s.y) * t;
       // Clipped ends of a line from far off carry the rounding of their
       // size and may still lie outside: tested before they become pixels.
-      const double fx = std::floor(s.x + (e.x - s.x) * t);
-      const double fy = std::floor(s.y + (e.y - s.y) * t);
+      const double fx = std::floor(lx);
+      const double fy = std::floor(ly);
       if (!(fx >= 0 && fy >= 0 && fx < f_.width && fy < f_.height)) continue;
       const int x = static_cast<int>(fx);
       const int y = static_cast<int>(fy);
       const size_t k = static_cast<size_t>(y) * static_cast<size_t>(f_.width) + static_cast<size_t>(x);
       const double d = s.z + (e.z - s.z) * t;
-      if (tested && !(d <= f_.depth[k] + bias_)) continue;
+      if (tested && Hidden(k, x, y, lx, ly, d)) continue;
       f_.pixels[k] = pixel;
       if (id) f_.ids[k] = id;
     }
@@ -186,12 +225,26 @@ class Rasteriser {
   static double Edge(const Vec3& a, const Vec3& b, double x, double y) {
     return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
   }
+  // The depth of a projected triangle's plane anywhere in the picture.
+  struct Plane {
+    Vec3 at;
+    double dzdx = 0, dzdy = 0;
+    double At(double x, double y) const { return at.z + dzdx * (x - at.x) + dzdy * (y - at.y); }
+  };
+  static Plane PlaneOf(const Vec3& a, const Vec3& b, const Vec3& c) {
+    const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    Plane plane{a};
+    plane.dzdx = ((b.z - a.z) * (c.y - a.y) - (c.z - a.z) * (b.y - a.y)) / det;
+    plane.dzdy = ((c.z - a.z) * (b.x - a.x) - (b.z - a.z) * (c.x - a.x)) / det;
+    return plane;
+  }
   // A coordinate that is not a number clamps to the first pixel.
   int ClampX(double v) const { return v == v ? static_cast<int>(std::clamp(v, 0.0, f_.width - 1.0)) : 0; }
   int ClampY(double v) const { return v == v ? static_cast<int>(std::clamp(v, 0.0, f_.height - 1.0)) : 0; }
 
   Frame& f_;
-  double bias_;
+  double same_, slant_;
+  std::vector<Plane> planes_;
 };
 
 }  // namespace
@@ -209,10 +262,12 @@ void Render(const Scene& scene, const View& view, const RenderSettings& settings
   f.depth.assign(count, std::numeric_limits<float>::infinity());
   f.ids.assign(count, 0);
   f.tinted.assign(count, 0);
+  f.faces.assign(count, -1);
 
   const Projection proj(scene, view, width, height);
-  // Lines on a face pass the depth test by up to three pixels' worth of depth.
-  Rasteriser r(f, 3.0 / proj.Scale());
+  // A face's depth carried across a pixel changes by no more than three
+  // pixels' worth unless it is seen all but edge-on.
+  Rasteriser r(f, kSameDepth * proj.Size(), 3.0 / proj.Scale());
 
   if (settings.grid) {
     Vec3 lo, hi;

@@ -1,7 +1,8 @@
 // The software renderer of the 3D control: a parallel projection of the
 // scene about the centre of its bounding box, faces rasterised into a depth
-// buffer with one flat colour per triangle, lines depth-tested with a small
-// bias, an item-id buffer for picking, and the list of texts to draw on top.
+// buffer with one flat colour per triangle, lines depth-tested against the
+// face under them, an item-id buffer for picking, and the list of texts to
+// draw on top.
 #pragma once
 
 #include <cstdint>
@@ -35,11 +36,13 @@ class Projection {
   // Camera-space direction of a world direction (x right, y up, z to the viewer).
   Vec3 Turn(Vec3 direction) const;
   double Scale() const { return scale_; }
+  // The length of the scene's bounding box's diagonal (world units).
+  double Size() const { return size_; }
 
  private:
   double m_[3][3];
   Vec3 centre_;
-  double scale_ = 1, cx_ = 0, cy_ = 0;
+  double scale_ = 1, cx_ = 0, cy_ = 0, size_ = 1;
 };
 
 struct FrameText {
@@ -66,6 +69,7 @@ struct Frame {
   std::vector<float> depth;
   std::vector<int> ids;  // item id (index + 1), 0 for background
   std::vector<int> tinted;  // the see-through item that tinted a pixel last
+  std::vector<int> faces;   // the solid triangle that shows (its index), -1 for none
   std::vector<FrameText> texts;
   bool empty() const { return width <= 0 || height <= 0; }
 };

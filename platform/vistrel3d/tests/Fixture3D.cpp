@@ -1,5 +1,7 @@
 #include "Fixture3D.h"
 
+#include "kesutest/WindowPixels.h"
+
 namespace v3test {
 
 BEGIN_EVENTSINK_MAP(Page, CWnd)
@@ -7,17 +9,8 @@ BEGIN_EVENTSINK_MAP(Page, CWnd)
 END_EVENTSINK_MAP()
 
 Picture Grab(HWND hwnd) {
-  Picture p;
-  HBITMAP bitmap = KesuRenderWindow(hwnd);
-  BITMAP info{};
-  if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return p;
-  p.width = info.bmWidth;
-  p.height = info.bmHeight;
-  p.pixels.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
-  GetBitmapBits(bitmap, static_cast<LONG>(p.pixels.size() * 4), p.pixels.data());
-  for (uint32_t& v : p.pixels) v &= 0xFFFFFF;
-  DeleteObject(bitmap);
-  return p;
+  kesutest::WindowPixels p = kesutest::GrabWindow(hwnd);
+  return Picture{p.width, p.height, std::move(p.pixels)};
 }
 
 std::string OutputFolder() {

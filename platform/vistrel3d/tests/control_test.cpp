@@ -226,8 +226,11 @@ TEST_F(Control3DTest, TheViewRoundTripsPixelForPixelAndTheMenuReportsItsCommands
   EXPECT_EQ(Grab(Hwnd()), start);
 }
 
-TEST_F(Control3DTest, SaveBitmapWritesTheViewAsA24BitBmpAndRaisesNamingAPathItCannotWrite) {
-  sketch.MoveControl(0, 0, 401, 203);  // rows padded to four bytes
+// The bitmap is the view in the shape of a printed picture, 4 : 3, as wide
+// as the client but at least 1024 pixels: the picture the control shows
+// at that size, whatever the shape of the client it is shown in.
+TEST_F(Control3DTest, SaveBitmapWritesTheViewAsA24BitBmpOfAPrintedPicturesShapeAndRaisesNamingAPathItCannotWrite) {
+  sketch.MoveControl(0, 0, 1025, 203);  // rows padded to four bytes
   sketch.Style(0x2080E0, TRUE);
   sketch.Box({0, 0, 0}, {2, 1, 1});
   sketch.SetAxisLabels(TRUE, "X", "-Y", "Z");
@@ -245,18 +248,21 @@ TEST_F(Control3DTest, SaveBitmapWritesTheViewAsA24BitBmpAndRaisesNamingAPathItCa
   EXPECT_EQ(bytes.substr(0, 2), "BM");
   EXPECT_EQ(u32(2), bytes.size());
   EXPECT_EQ(u32(14), 40u);
-  EXPECT_EQ(u32(18), 401u);
-  EXPECT_EQ(u32(22), 203u);
+  EXPECT_EQ(u32(18), 1025u);
+  EXPECT_EQ(u32(22), 769u);
   EXPECT_EQ(u32(28) & 0xFFFF, 24u);
-  EXPECT_EQ(bytes.size(), 54u + 1204u * 203u);
+  EXPECT_EQ(bytes.size(), 54u + 3076u * 769u);
 
   HBITMAP read = KesuBitmapFromBmpFile(bytes.data(), bytes.size());
   ASSERT_NE(read, nullptr);
   BITMAP info{};
   GetObjectA(read, sizeof info, &info);
-  Picture file{info.bmWidth, info.bmHeight, std::vector<uint32_t>(static_cast<size_t>(401 * 203))};
+  Picture file{info.bmWidth, info.bmHeight, std::vector<uint32_t>(static_cast<size_t>(1025 * 769))};
   GetBitmapBits(read, static_cast<LONG>(file.pixels.size() * 4), file.pixels.data());
   for (uint32_t& v : file.pixels) v &= 0xFFFFFF;
+  // The control at that size, inside a page that shows it whole.
+  page.MoveWindow(0, 0, 1100, 800);
+  sketch.MoveControl(0, 0, 1025, 769);
   EXPECT_EQ(file, Grab(Hwnd()));
   // The BMP as a picture to look at.
   EXPECT_TRUE(KesuSaveBitmapPng(read, (OutputFolder() + "/vistrel3d_bmp_export.png").c_str()));
@@ -272,14 +278,14 @@ TEST_F(Control3DTest, SaveBitmapWritesTheViewAsA24BitBmpAndRaisesNamingAPathItCa
   EXPECT_NE(message.find("missing\\folder\\pos3D.bmp"), std::string::npos) << message;
 
   // An empty client (a negative size counts as none) paints nothing, has
-  // nothing to pick and exports at 800 x 600.
+  // nothing to pick and exports at 1024 x 768.
   sketch.MoveControl(0, 0, -20, 0);
   UpdateWindow(Hwnd());
   EXPECT_EQ(Vistrel3DPickAt(Hwnd(), 0, 0).item, 0);
   sketch.SaveBitmap(dir.Win("empty3D.bmp").c_str());
   const std::string empty = dir.Read("empty3D.bmp");
   ASSERT_GE(empty.size(), 54u);
-  EXPECT_EQ(empty.size(), 54u + 2400u * 600u);
+  EXPECT_EQ(empty.size(), 54u + 3072u * 768u);
   EXPECT_TRUE(std::filesystem::directory_iterator(dir.Root()) != std::filesystem::directory_iterator());
   for (const auto& f : std::filesystem::directory_iterator(dir.Root()))
     EXPECT_EQ(f.path().extension(), ".bmp") << "no temporary file is left behind";

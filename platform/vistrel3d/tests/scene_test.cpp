@@ -198,6 +198,62 @@ TEST_F(Control3DTest, ASeeThroughFaceTintsWhatLiesBehindItAndASolidOneHidesIt) {
   SavePng(Hwnd(), "vistrel3d_seethrough.png");
 }
 
+// A body inside a solid one, behind its faces by a tenth of a pixel or by
+// two pixels, leaves the picture as the solid body alone draws it, faces,
+// outlines and all, seen from the front and turned; a see-through face is
+// hidden as a solid one. Only a see-through face lying on the solid face
+// (as a body's water or soil on its neighbour's face) or in front of it
+// tints it.
+TEST_F(Control3DTest, ABodyInsideASolidOneIsHiddenHoweverLittleLiesBetweenAndOnlyASeeThroughFaceOnItTints) {
+  // A box 100 across in a 400 x 300 client: 1.6 pixels to the unit.
+  auto outer = [&] {
+    sketch.Style(0x808080, TRUE);
+    sketch.Box({0, 0, -100}, {100, 100, 0});
+  };
+  const Floats front{0, 0, 0, 1, 0, 0}, turned{30, 20, 0, 1, 0, 0};
+  struct Case {
+    const char* name;
+    long colour;
+    float inset;  // of the inner box from the outer one's faces
+    Floats view;
+  };
+  const Case hidden[] = {
+      {"see-through, a tenth of a pixel behind, from the front", 0x011E5584, 0.06f, front},
+      {"see-through, a tenth of a pixel behind, turned", 0x011E5584, 0.06f, turned},
+      {"see-through, two pixels behind, turned", 0x011E5584, 1.25f, turned},
+      {"solid, a tenth of a pixel behind, turned", 0x1E5584, 0.06f, turned},
+  };
+  for (const Case& c : hidden) {
+    SCOPED_TRACE(c.name);
+    outer();
+    sketch.Refresh();
+    sketch.View(c.view);
+    const Picture alone = Grab(Hwnd());
+    outer();
+    sketch.Style(c.colour, TRUE);
+    sketch.Box({c.inset, c.inset, -100 + c.inset}, {100 - c.inset, 100 - c.inset, -c.inset});
+    sketch.Refresh();
+    EXPECT_EQ(Grab(Hwnd()), alone);
+  }
+  SavePng(Hwnd(), "vistrel3d_inside_a_solid_body.png");
+
+  // The same face on the solid box's front, and a little in front of it.
+  for (float z : {0.0f, 0.06f}) {
+    SCOPED_TRACE(z);
+    outer();
+    sketch.Style(0x010000FF, FALSE);
+    sketch.Face({20, 20, z, 80, 20, z, 80, 80, z, 20, 80, z});
+    sketch.Refresh();
+    sketch.View(front);
+    // The box spans x 122 to 278 of the picture, the face 153 to 247.
+    const Picture picture = Grab(Hwnd());
+    const uint32_t grey = picture.At(135, 150), tinted = picture.At(200, 150);
+    // The lit front face: 128 x (0.35 + 0.65 / sqrt(3)).
+    EXPECT_EQ(grey, Rgb(93, 93, 93));
+    EXPECT_EQ(tinted, Rgb(158, 56, 56)) << "40 % red over the grey";
+  }
+}
+
 // Dimensions so close together that their texts cannot all stand beside
 // their own lines: no text's box, as painted, covers another's, each lies
 // inside the picture and holds the text's ink; texts that find no free
