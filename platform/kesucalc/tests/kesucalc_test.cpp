@@ -1784,11 +1784,13 @@ TEST(KesuCalcExamples, GroundFailureOfBothCantileverExamplesByHand) {
     EXPECT_HAND(c.rnk, Protocol(result, title, "Rn,k"));
     EXPECT_HAND(c.utilisation, Under(result, "bodenmechanik/grundbruch", "ausnutzung"));
     const std::string message = VAVIR_GetString(result, "message");
-    EXPECT_NE(std::string::npos, message.find(std::string(c.variant) == "G1" ? "Grundbruch (Ausnutzung 1,07)"
-                                                                              : "Grundbruch (Ausnutzung 1,74)"))
-        << message;
-    EXPECT_EQ(std::string(c.variant) == "G2", message.find("Grundbruch (nicht nachgewiesen)") != std::string::npos)
-        << message;
+    // G2's ground failure is not proven in one combination: the failure
+    // list names it once, as not proven, without another combination's
+    // utilisation.
+    const bool g2 = std::string(c.variant) == "G2";
+    EXPECT_EQ(!g2, message.find("Grundbruch (Ausnutzung 1,07)") != std::string::npos) << message;
+    EXPECT_EQ(std::string::npos, message.find("Grundbruch (Ausnutzung 1,74)")) << message;
+    EXPECT_EQ(g2, message.find("Grundbruch (nicht nachgewiesen)") != std::string::npos) << message;
     VAVIR_CloseDoc(doc);
   }
 }
@@ -2052,7 +2054,7 @@ TEST(KesuCalcExamples, VerdictsTheCalculationMustEarnByHand) {
          VAVIR_SetDouble(In(in, "bome"), "sohlreibung", 0.55);
        },
        "grundbruch", 1.07, 0.005, 0.893, "Grundbruch (Ausnutzung 1,07)"},
-      {"1: G2", "G2", nullptr, "grundbruch", 1.74, 0.005, 1.356, "Grundbruch (Ausnutzung 1,74)"},
+      {"1: G2", "G2", nullptr, "grundbruch", 1.74, 0.005, 1.356, "Grundbruch (nicht nachgewiesen)"},
       // With the gabion wall's groundwater "tg" on both sides and the
       // baskets' weight along the base favourable (see
       // GroundwaterBendingJointsAndFavourableWeightsByHand).

@@ -427,7 +427,14 @@ void Pictures(Writer& w, int steu, const std::string& outputName, int& figure) {
   for (const Sketch& sketch : kSketches) {
     if (!steu || Int(steu, sketch.option) == 0) continue;
     const std::string name = Str(steu, sketch.file);
-    if (name.empty()) continue;
+    // The module exports the sketches when its dialog shows them; a
+    // calculation without the dialog has none to give, and the reader
+    // learns why the picture the position asks for is missing.
+    if (name.empty()) {
+      w.Italic(std::string(sketch.caption) + ": nicht im Bericht, die Position nennt keine Skizzendatei (die Skizze "
+               "wird beim Anzeigen im Eingabedialog exportiert; eine Berechnung ohne Dialog exportiert keine).");
+      continue;
+    }
     const std::string data = ReadFile(PicturePath(name, outputName));
     const std::string picture = kesurtf::PictureRtf(data, kTextWidth, 7000);
     if (picture.empty()) {
@@ -817,8 +824,10 @@ void SystemChapter(Writer& w, int root, int input, int result, const std::string
     const int beme = Child(input, "beme");
     w.Lead("Baustoffe: " + materials + ". Achsabstände der Bewehrung (statische Ergänzungshöhen):");
     Table(w, {"Bezeichnung", "Symbol", "Wert"},
-          {ValueRow("Wand bergseitig", "d1", Dbl(beme, "bedwberg"), 1, "cm"),
-           ValueRow("Wand talseitig", "d2", Dbl(beme, "bedwtal"), 1, "cm"),
+          // d1 and d2 as the input's own messages name them: d1 the valley
+          // side of the wall and the bottom of the foundation.
+          {ValueRow("Wand talseitig", "d1", Dbl(beme, "bedwtal"), 1, "cm"),
+           ValueRow("Wand bergseitig", "d2", Dbl(beme, "bedwberg"), 1, "cm"),
            ValueRow("Fundament unten", "d1", Dbl(beme, "bedfu"), 1, "cm"),
            ValueRow("Fundament oben", "d2", Dbl(beme, "bedfo"), 1, "cm")},
           {55, 15, 30}, 2);
@@ -879,6 +888,15 @@ void SystemChapter(Writer& w, int root, int input, int result, const std::string
   } else {
     // One level on both sides of the gabion wall, as its sketch draws it.
     water("tg", "beidseitig");
+  }
+  // A level above the valley-side ground is water standing in front of the
+  // wall: its pressure on the valley face and the uplift count from it.
+  const double valleyWater = Dbl(bome, cantilever ? "tgv" : "tg"), ground = Dbl(bowa, "tiefe_tal");
+  if (valleyWater > 0 && ground - valleyWater > 0.005) {
+    w.Text("Der Wasserstand talseitig liegt " + WithUnit(ground - valleyWater, 2, "m") +
+           " über dem Gelände talseitig (ttal = " + WithUnit(ground, 2, "m") +
+           "): vor der Wand steht Wasser an; sein Druck auf die Talseite und der Sohlwasserdruck sind vom "
+           "Wasserstand an angesetzt.");
   }
   Protocol(w, result, "system", true, legend);
 
@@ -1148,14 +1166,31 @@ std::vector<Check> Checks(int result, const std::string& chapter) {
 // "Gleiten μ = 1,09 > 1,00", "Grundbruch μ = 0,87 ≤ 1,00", "Grundbruch
 // nicht nachgewiesen (tan δ ≥ tan φ ...)" or "Rissbreitenbegrenzung ...
 // nicht erfüllt".
+// A check's name inside a sentence: a name that begins with an adjective
+// ("Geneigte Sohle", "Außergewöhnliche Bemessungssituation") takes it in
+// lower case there; nouns keep their capital.
+std::string InSentence(const std::string& name) {
+  const size_t space = name.find(' ');
+  const bool adjective = space != std::string::npos && space > 1 && name[space - 1] == 'e' && space + 1 < name.size() &&
+                         std::isupper(static_cast<unsigned char>(name[space + 1])) != 0;
+  if (!adjective) return name;
+  std::string text = name;
+  if (text.compare(0, 2, "\xc3\x84") == 0) return text.replace(0, 2, "\xc3\xa4");  // Ä
+  if (text.compare(0, 2, "\xc3\x96") == 0) return text.replace(0, 2, "\xc3\xb6");  // Ö
+  if (text.compare(0, 2, "\xc3\x9c") == 0) return text.replace(0, 2, "\xc3\xbc");  // Ü
+  text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
 std::string Stated(const Check& c) {
   std::string text;
+  const std::string name = InSentence(c.name);
   if (c.stated) {
-    text = c.name + (c.met ? " erfüllt" : " nicht erfüllt");
+    text = name + (c.met ? " erfüllt" : " nicht erfüllt");
   } else if (c.utilisation > 0) {
-    text = c.name + " μ = " + German(c.utilisation, 2) + (c.utilisation > 1.0 ? " > 1,00" : " ≤ 1,00");
+    text = name + " μ = " + German(c.utilisation, 2) + (c.utilisation > 1.0 ? " > 1,00" : " ≤ 1,00");
   } else {
-    text = c.name;
+    text = name;
   }
   if (c.notProven) {
     text += std::string(c.utilisation > 0 ? ", " : " ") + "nicht nachgewiesen" +
@@ -1445,6 +1480,31 @@ void CombinationsChapter(Writer& w, int result, bool all) {
         {17, 25, 12, 9, 12, 11, 14}, 2);
 }
 
+// The designed sections whose minimum reinforcement exceeds the bending
+// reinforcement, so that it is the one to place: "Mindestbewehrung Schnitt
+// A-A: As,min = 4,47 cm²/m". A section whose bending design failed has no
+// bending reinforcement to compare with and is left to its own chapter.
+std::vector<std::string> MinimumReinforcementGoverns(int result) {
+  std::vector<std::string> rows;
+  const int reinforcement = Child(result, "bewehrung");
+  std::vector<std::pair<int, std::string>> sections{{Child(reinforcement, "fund/schnitt_a_a"), "Schnitt A-A"},
+                                                    {Child(reinforcement, "fund/schnitt_b_b"), "Schnitt B-B"}};
+  const int wall = Child(reinforcement, "wand");
+  for (int m = 1;; ++m) {
+    const int section = VAVIR_FindFirstChild(wall, ("abschnitt" + std::to_string(m)).c_str());
+    if (!section) break;
+    sections.emplace_back(section, "Schnitt " + std::to_string(m) + "-" + std::to_string(m));
+  }
+  for (const auto& [section, name] : sections) {
+    const double minimum = Dbl(section, "asmin"), bending = std::max(Dbl(section, "as1"), Dbl(section, "as2"));
+    const bool designed = bending > 0 || Dbl(section, "med") == 0;
+    if (section && minimum > 0 && designed && minimum >= bending - 1e-9) {
+      rows.push_back("Mindestbewehrung " + name + ": As,min = " + WithUnit(minimum, 2, "cm²/m"));
+    }
+  }
+  return rows;
+}
+
 // The report's last chapter: the overall statement on the stability of the
 // wall, with the governing check and its combination; the crack proofs,
 // which are no part of the stability, stated on their own.
@@ -1464,6 +1524,7 @@ void Summary(Writer& w, int result) {
   const std::vector<int> widths{50, 25, 25};
   w.Row({"Nachweis", "Ausnutzungsgrad μ", "Ergebnis"}, widths, true, 1);
   for (const Check& c : checks) w.Row({c.name, UtilisationText(c), Verdict(c)}, widths, false, 1, true);
+  for (const std::string& row : MinimumReinforcementGoverns(result)) w.Row({row, "–", "maßgebend"}, widths, false, 1, true);
   auto list = [](const std::vector<const Check*>& of) {
     std::string text;
     for (const Check* c : of) text += (text.empty() ? "" : "; ") + Stated(*c);
@@ -1528,7 +1589,7 @@ std::string Document(int document, const std::string& outputName) {
     return w.Text();
   }
   if (messages.size() > 1) {
-    w.Heading("Hinweise der Berechnung");
+    w.Chapter("Hinweise der Berechnung");
     for (size_t i = 1; i < messages.size(); ++i) w.Text("• " + GermanText(messages[i]));
   }
   if (on.exposition) ExpositionChapter(w, input, result);

@@ -357,8 +357,9 @@ TEST_F(KesuRtfTest, TheG1ReportHasItsTitleBlockChaptersAndTables) {
   for (const char* chapter : {"1  System und Belastung", "2  Teilsicherheitsbeiwerte und Einwirkungskombinationen",
                               "2.1  Teilsicherheitsbeiwerte auf der Widerstandsseite",
                               "2.2  Teilsicherheits- und Kombinationsbeiwerte", "2.3  Kombinationsregeln",
-                              "3  Expositionsprotokoll", "4  Bodenmechanische Nachweise", "5  Wandbemessung",
-                              "6  Fundamentbemessung", "7  Maßgebende Einwirkungskombinationen", "8  Zusammenfassung"}) {
+                              "3  Hinweise der Berechnung", "4  Expositionsprotokoll", "5  Bodenmechanische Nachweise",
+                              "6  Wandbemessung", "7  Fundamentbemessung", "8  Maßgebende Einwirkungskombinationen",
+                              "9  Zusammenfassung"}) {
     const size_t found = text.find(chapter, at);
     EXPECT_NE(std::string::npos, found) << chapter;
     if (found != std::string::npos) at = found;
@@ -463,7 +464,7 @@ TEST_F(KesuRtfTest, ChaptersAndTheReportEndWithTheirResult) {
                                       combination, std::string("Gleiten\t1,09\tnicht eingehalten")}) {
     EXPECT_NE(std::string::npos, text.find(expected)) << expected;
   }
-  EXPECT_GT(text.find("Standsicherheit nicht nachgewiesen"), text.find("8  Zusammenfassung"));
+  EXPECT_GT(text.find("Standsicherheit nicht nachgewiesen"), text.find("9  Zusammenfassung"));
 
   // Every check met: the statement turns and names the greatest utilisation.
   set("gleiten", "Ausnutzungsgrad Gleiten", 0.95);
@@ -863,11 +864,132 @@ TEST_F(KesuRtfTest, TheGabionReportListsEveryJoint) {
   const std::string text = PlainText(Report());
   EXPECT_NE(std::string::npos, text.find("Gabionenwand (G3)"));
   EXPECT_NE(std::string::npos, text.find("Gabionengruppen, die erste Gruppe oben"));
-  for (const char* joint : {"Fuge 1: Ausnutzungsgrad Gleiten", "Fuge 2: Ausnutzungsgrad Gleiten", "Fuge 3: Ausnutzungsgrad Gleiten"}) {
+  for (const char* joint : {"Fuge 2: Ausnutzungsgrad Gleiten", "Fuge 3: Ausnutzungsgrad Gleiten"}) {
     EXPECT_NE(std::string::npos, text.find(joint)) << joint;
   }
   EXPECT_EQ(std::string::npos, text.find("Fuge 4"));
+  // Joint 1 is the base: its checks stand once, under their own names, not
+  // again as a joint's in the checks, the overview or the summary.
+  EXPECT_NE(std::string::npos, text.find("Fuge 1 ist die Sohle"));
+  EXPECT_EQ(std::string::npos, text.find("Fuge 1:"));
   EXPECT_EQ(std::string::npos, text.find("Wandbemessung"));
+}
+
+// The groundwater of the gabion wall at 1.5 m below the crown: joint 2 lies
+// under it. By hand: its back corner 2.00 m below the crown, hGW = 0.50 m,
+// U = 10 · 0.50 · 1.50 · cos 10° = 7.39 kN/m over the joint's horizontal
+// projection. Every push on the joint is printed with it, and the level
+// 1.10 m above the valley ground (2.60 m) is said.
+TEST_F(KesuRtfTest, AGabionJointUnderWaterShowsWhatPushesOnIt) {
+  Open("G3");
+  VAVIR_SetDouble(VAVIR_FindFirstChild(Input(), "bome"), "tg", 1.5);
+  KesuCalculate(doc_, 0);
+  const std::string text = PlainText(Report());
+  const size_t joint = text.find("Fuge 2 liegt unter dem Grundwasser: Wasserstand 0,50 m");
+  ASSERT_NE(std::string::npos, joint) << text;
+  const std::string rows = text.substr(joint, text.find("Fuge 3:", joint) - joint);
+  for (const char* row : {"Fuge 2: Erddruck aus Boden, horizontal\tEah\t", "Fuge 2: Erddruck aus Auflast (1: ständig)\tΔEah\t",
+                          "Fuge 2: Erddruck aus Auflast (2: veränderlich)\tΔEah\t",
+                          "Fuge 2: Sohlwasserdruck (Auftrieb)\tU\t7,39 kN/m",
+                          "Fuge 2: Normalkraft (ständig, nach Abzug des Auftriebs)\tNk\t"}) {
+    EXPECT_NE(std::string::npos, rows.find(row)) << row << "\n" << rows;
+  }
+  // Joint 3 stands above the water and says nothing of it.
+  EXPECT_EQ(std::string::npos, text.find("Fuge 3 liegt unter dem Grundwasser"));
+  EXPECT_NE(std::string::npos, text.find("Der Wasserstand talseitig liegt 1,10 m über dem Gelände talseitig "
+                                         "(ttal = 2,60 m): vor der Wand steht Wasser an"));
+  // Without water above the valley ground, no such line.
+  VAVIR_SetDouble(VAVIR_FindFirstChild(Input(), "bome"), "tg", 2.8);
+  KesuCalculate(doc_, 0);
+  EXPECT_EQ(std::string::npos, PlainText(Report()).find("über dem Gelände talseitig"));
+}
+
+// The design heights as the input's checks name them ("Stat.Ergänzungshöhe
+// Wand talseitig [d1] nicht definiert"): the report gives each symbol the
+// same side, each with its own value.
+TEST_F(KesuRtfTest, TheDesignHeightsCarryTheSymbolsOfTheInputsMessages) {
+  struct Case {
+    const char* message;  // the check's message
+    const char* name;     // its attribute
+    double value;         // cm
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"Stat.Ergänzungshöhe Wand talseitig [d1] nicht definiert", "bedwtal", 4.5, "4,5 cm"},
+      {"Stat.Ergänzungshöhe Wand bergseitig [d2] nicht definiert", "bedwberg", 5.5, "5,5 cm"},
+      {"Stat.Ergänzungshöhe Fundament unten [d1] nicht definiert", "bedfu", 6.5, "6,5 cm"},
+      {"Stat.Ergänzungshöhe Fundament oben [d2] nicht definiert", "bedfo", 7.5, "7,5 cm"},
+  };
+  const int beme = VAVIR_FindFirstChild(Input(), "beme");
+  for (const Case& c : cases) VAVIR_SetDouble(beme, c.name, c.value);
+  const std::string text = PlainText(Report());
+  for (const Case& c : cases) {
+    const std::string message = c.message, prefix = "Stat.Ergänzungshöhe ";
+    const size_t open = message.find(" [");
+    const std::string part = message.substr(prefix.size(), open - prefix.size());
+    const std::string symbol = message.substr(open + 2, 2);
+    EXPECT_NE(std::string::npos, text.find("\n" + part + "\t" + symbol + "\t" + c.printed)) << c.message;
+  }
+}
+
+// The report says why a sketch the position asks for is missing: a
+// calculation without the dialog exports none (the shipped examples name
+// no file); a sketch switched off is not mentioned.
+TEST_F(KesuRtfTest, TheSketchIsInTheReportOrItSaysWhyNot) {
+  const int steu = VAVIR_FindFirstChild(Input(), "steu");
+  ASSERT_EQ(std::string(), VAVIR_GetString(steu, "skizze2d_datei"));
+  std::string text = PlainText(Report());
+  EXPECT_EQ(1u, Count(text, "Systemskizze: nicht im Bericht, die Position nennt keine Skizzendatei"));
+  EXPECT_EQ(1u, Count(text, "Räumliche Ansicht: nicht im Bericht, die Position nennt keine Skizzendatei"));
+  EXPECT_LT(text.find("Systemskizze: nicht im Bericht"), text.find("1.2  Boden"));
+  VAVIR_SetInt(steu, "skizze3d", 0);
+  text = PlainText(Report());
+  EXPECT_EQ(1u, Count(text, "Systemskizze: nicht im Bericht"));
+  EXPECT_EQ(0u, Count(text, "Räumliche Ansicht"));
+}
+
+// Where the minimum reinforcement exceeds the bending reinforcement, it is
+// the one to place, and the summary has its row: the G1 example's spurs
+// (As,min 4.47 cm²/m against As 0.66 and 3.65), not its stem.
+TEST_F(KesuRtfTest, TheSummaryNamesTheMinimumReinforcementWhereItGoverns) {
+  const std::string text = PlainText(Report());
+  const std::string summary = text.substr(text.find("  Zusammenfassung\n"));
+  const int reinforcement = VAVIR_FindFirstChild(Result(), "bewehrung");
+  struct Case {
+    const char* path;
+    const char* name;
+  };
+  for (const Case& c : {Case{"fund/schnitt_a_a", "Schnitt A-A"}, Case{"fund/schnitt_b_b", "Schnitt B-B"},
+                        Case{"wand/abschnitt1", "Schnitt 1-1"}}) {
+    int section = reinforcement;
+    for (const char* part : {"fund", "wand"}) {
+      if (std::string(c.path).rfind(part, 0) == 0) section = VAVIR_FindFirstChild(section, part);
+    }
+    section = VAVIR_FindFirstChild(section, std::strchr(c.path, '/') + 1);
+    ASSERT_NE(0, section) << c.path;
+    const double minimum = VAVIR_GetDouble(section, "asmin");
+    const double bending = std::max(VAVIR_GetDouble(section, "as1"), VAVIR_GetDouble(section, "as2"));
+    char value[32];
+    std::snprintf(value, sizeof value, "%.2f", minimum);
+    std::string german = value;
+    std::replace(german.begin(), german.end(), '.', ',');
+    const std::string row = std::string("Mindestbewehrung ") + c.name + ": As,min = " + german + " cm²/m\t–\tmaßgebend";
+    EXPECT_EQ(minimum >= bending, summary.find(row) != std::string::npos) << row << "\n" << summary;
+  }
+  EXPECT_NE(std::string::npos, summary.find("Mindestbewehrung Schnitt A-A: As,min = 4,47 cm²/m"));
+}
+
+// A check whose name begins with an adjective reads in lower case inside a
+// sentence (the chapter's result, the summary), with its capital where it
+// heads a row.
+TEST_F(KesuRtfTest, AnAdjectiveOfACheckNameIsSmallInsideASentence) {
+  VAVIR_SetDouble(VAVIR_FindFirstChild(Input(), "geom"), "fund_sohlneigung", 5.0);
+  KesuCalculate(doc_, 0);
+  const std::string text = PlainText(Report());
+  EXPECT_NE(std::string::npos, text.find("\nGeneigte Sohle\t"));
+  EXPECT_NE(std::string::npos, text.find("Standsicherheit nicht nachgewiesen: geneigte Sohle nicht nachgewiesen ("));
+  EXPECT_EQ(std::string::npos, text.find("; Geneigte Sohle"));
+  EXPECT_EQ(std::string::npos, text.find(": Geneigte Sohle nicht"));
 }
 
 // The cover names each variant's own wall, in its part and in the program
@@ -1440,10 +1562,11 @@ TEST_F(KesuRtfTest, TheReportConvertsToPdfWithItsSketches) {
   EXPECT_EQ(std::string::npos, without.find("Expositionsprotokoll"));
   EXPECT_NE(std::string::npos, without.find("Bodenmechanische Nachweise"));
 
-  // The first two pages as pictures for a person to look at.
+  // The first four pages (the sketches among them) as pictures for a person
+  // to look at.
   const std::string prefix = kesutest::PicturePath("kesurtf_G1_report");
   const std::string render =
-      "pdftoppm -png -r 60 -f 1 -l 2 '" + (dir_ / "KESU_G1.pdf").string() + "' '" + prefix + "' >/dev/null 2>&1";
+      "pdftoppm -png -r 60 -f 1 -l 4 '" + (dir_ / "KESU_G1.pdf").string() + "' '" + prefix + "' >/dev/null 2>&1";
   EXPECT_EQ(0, std::system(render.c_str()));
 }
 
