@@ -1352,6 +1352,56 @@ TEST(KesuRtfPictures, OnlyWholeReadablePicturesAreTaken) {
   EXPECT_NE(std::string::npos, kesurtf::PictureRtf(Bitmap(10, 40), 9000, 6000).find("\\picwgoal1500\\pichgoal6000"));
 }
 
+// A sketch exported at its control's size holds its drawing somewhere in
+// that area; a tall control left the picture two-thirds white above its
+// caption. The picture is as large as its drawing: the frame narrows to the
+// drawn bounds (device pixels; 1024 px on 270 mm, 768 px on 203 mm) with a
+// margin of 4 px, never wider than it was.
+TEST(KesuRtfPictures, AMetafileIsAsLargeAsItsDrawing) {
+  auto with = [](int at, std::initializer_list<int32_t> values) {
+    std::string emf = Metafile();
+    for (int32_t v : values) emf.replace(static_cast<size_t>(at), 4, Le32(static_cast<uint32_t>(v))), at += 4;
+    return emf;
+  };
+  auto hex = [](std::initializer_list<int32_t> values) {
+    std::string out;
+    char byte[3];
+    for (int32_t v : values) {
+      for (char c : Le32(static_cast<uint32_t>(v))) {
+        std::snprintf(byte, sizeof byte, "%02x", static_cast<unsigned char>(c));
+        out += byte;
+      }
+    }
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string emf;
+    const char* size;   // picture size and goal
+    std::string frame;  // the frame the embedded header carries
+  };
+  const Case cases[] = {
+      {"drawing fills its frame", Metafile(), "\\picw21167\\pich12700\\picwgoal9000\\pichgoal5399",
+       hex({0, 0, 21167, 12700})},
+      // The frame three times as tall as the drawing (a tall control):
+      // (479 + 4) · 20300 / 768 = 12766.
+      {"tall control", with(32, {21167, 38100}), "\\picw21167\\pich12766\\picwgoal9000\\pichgoal5427",
+       hex({0, 0, 21167, 12766})},
+      // A drawing in a corner: 96 · 27000 / 1024 = 2531, 46 · 20300 / 768 =
+      // 1215, 304 · 27000 / 1024 = 8015, 154 · 20300 / 768 = 4070.
+      {"drawing in a corner", with(8, {100, 50, 300, 150}), "\\picw5484\\pich2855\\picwgoal9000\\pichgoal4685",
+       hex({2531, 1215, 8015, 4070})},
+      {"no bounds", with(8, {10, 10, 5, 5}), "\\picw21167\\pich12700", hex({0, 0, 21167, 12700})},
+  };
+  for (const Case& c : cases) {
+    const std::string rtf = kesurtf::PictureRtf(c.emf, 9000, 6000);
+    EXPECT_NE(std::string::npos, rtf.find(c.size)) << c.what << ": " << rtf.substr(0, 80);
+    std::string digits = rtf.substr(rtf.find('\n') + 1);
+    digits.erase(std::remove(digits.begin(), digits.end(), '\n'), digits.end());
+    EXPECT_EQ(c.frame, digits.substr(48, 32)) << c.what;
+  }
+}
+
 TEST_F(KesuRtfTest, NothingIsWrittenWithoutANameOrAWritableFolder) {
   const fs::path empty = dir_ / "leer";
   fs::create_directories(empty);
