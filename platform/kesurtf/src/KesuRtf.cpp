@@ -933,20 +933,83 @@ double CheckedCrackWidth(int result, const char* chapter) {
   return 0;
 }
 
-void ExpositionChapter(Writer& w, int input, int result) {
+// The minimum strength class the exposure classes require: the largest
+// fck,min of the chosen classes (index 1.. of each group; X0 has one).
+//   EN 1992-1-1:2004, Annex E, Table E.1N (indicative strength classes),
+//   compared with a published reproduction of the table (X0 to XA; XM is
+//   not a class of EN 1992-1-1).
+//   DIN EN 1992-1-1/NA, Table E.1DE, for DIN 1045-1 and the German annex:
+//   X0, XC and XD compared with a published reproduction of the annex's
+//   table; XS and XF1 with one of DIN 1045-2's, whose values the annex
+//   takes; XF2 to XF4, XA and XM not checked against a published text.
+// 0 marks a value not taken: with such a class chosen the class is not
+// derived, and the report shows the position's own with that reason.
+struct ExposureMinimum {
+  std::string strengthClass;  // "C25/30"; empty when not derived
+  std::string notDerived;     // the chosen class that prevents it
+};
+
+ExposureMinimum MinimumStrengthClass(int classes, bool germanAnnex) {
+  struct Group {
+    const char* name;
+    int en[4], de[4];
+  };
+  static const Group kGroups[] = {{"X0", {12}, {12}},
+                                  {"XC", {20, 25, 30, 30}, {16, 16, 20, 25}},
+                                  {"XD", {30, 30, 35}, {30, 35, 35}},
+                                  {"XS", {30, 35, 35}, {30, 35, 35}},
+                                  {"XF", {30, 25, 30, 30}, {25, 0, 0, 0}},
+                                  {"XA", {30, 30, 35}, {0, 0, 0}},
+                                  {"XM", {0, 0, 0}, {0, 0, 0}}};
+  ExposureMinimum result;
+  int fck = 0;
+  for (const Group& g : kGroups) {
+    const int index = Int(classes, g.name);
+    if (index <= 0) continue;
+    const int value = index <= 4 ? (germanAnnex ? g.de : g.en)[index - 1] : 0;
+    if (value == 0) {
+      result.notDerived = std::string(g.name) + (std::string(g.name) == "X0" ? "" : std::to_string(index));
+      return result;
+    }
+    fck = std::max(fck, value);
+  }
+  static const std::pair<int, const char*> kClasses[] = {{12, "C12/15"}, {16, "C16/20"}, {20, "C20/25"},
+                                                         {25, "C25/30"}, {30, "C30/37"}, {35, "C35/45"}};
+  for (const auto& [strength, name] : kClasses) {
+    if (strength == fck) result.strengthClass = name;
+  }
+  return result;
+}
+
+void ExpositionChapter(Writer& w, int root, int input, int result) {
   w.Chapter("Expositionsprotokoll");
   for (const auto& [name, title] : std::vector<std::pair<const char*, const char*>>{{"wand", "Wand"},
                                                                                      {"fund", "Fundament"}}) {
     const int e = Child(Child(input, "expositionsklassen"), name);
     w.Section(title);
     std::vector<std::vector<std::string>> rows;
-    // The class the exposure classes require at least, and the one the
-    // design uses (the chosen one; the minimum only where none is chosen).
+    // The class the exposure classes listed below require at least, derived
+    // from them (the position's stored class may stem from other classes),
+    // and the one the design uses (the chosen one; the position's minimum
+    // only where none is chosen).
     const std::string minimum = Str(e, "beton");
-    rows.push_back({"Mindestbetonfestigkeitsklasse der Expositionsklassen", minimum});
+    const int classes = Child(e, "expositionsKlassen");
+    const int info = Child(root, "info");
+    const int norm = Int(info, "norm");
+    const ExposureMinimum derived =
+        MinimumStrengthClass(classes, norm == 1 || (norm == 30 && Int(info, "laendercode") == 0));
+    if (!derived.strengthClass.empty()) {
+      rows.push_back({"Mindestbetonfestigkeitsklasse der Expositionsklassen", derived.strengthClass});
+      if (!minimum.empty() && minimum != derived.strengthClass) {
+        rows.push_back({"Mindestbetonfestigkeitsklasse in der Eingabe (folgt nicht aus den Expositionsklassen)", minimum});
+      }
+    } else if (!derived.notDerived.empty()) {
+      rows.push_back({"Mindestbetonfestigkeitsklasse (Angabe der Position; für " + derived.notDerived +
+                          " hier nicht abgeleitet)",
+                      minimum});
+    }
     const std::string chosen = Str(Child(Child(input, "mate"), name == std::string("wand") ? "beton_wand" : "beton_fundament"), "spez");
     rows.push_back({"Betonfestigkeitsklasse der Bemessung", chosen.empty() ? minimum : chosen});
-    const int classes = Child(e, "expositionsKlassen");
     for (const char* c : {"X0", "XC", "XD", "XS", "XF", "XA", "XM", "W"}) {
       if (Int(classes, c) != 0) rows.push_back({"Expositionsklasse", Str(classes, (std::string(c) + "_String").c_str())});
     }
@@ -1592,7 +1655,7 @@ std::string Document(int document, const std::string& outputName) {
     w.Chapter("Hinweise der Berechnung");
     for (size_t i = 1; i < messages.size(); ++i) w.Text("• " + GermanText(messages[i]));
   }
-  if (on.exposition) ExpositionChapter(w, input, result);
+  if (on.exposition) ExpositionChapter(w, root, input, result);
   if (on.forcesSoil) {
     w.Chapter("Charakteristische Schnittgrößen (Bodenmechanik)");
     Protocol(w, result, "schnittgroessen_boden", true, legend);

@@ -992,6 +992,50 @@ TEST_F(KesuRtfTest, AnAdjectiveOfACheckNameIsSmallInsideASentence) {
   EXPECT_EQ(std::string::npos, text.find(": Geneigte Sohle nicht"));
 }
 
+// The minimum strength class follows from the exposure classes the report
+// lists (EN 1992-1-1 Table E.1N; with the German annex its Table E.1DE),
+// not from the class the position stored; a stored class that differs is
+// shown as the input's, and a class whose minimum is not taken leaves the
+// position's own, saying so.
+TEST_F(KesuRtfTest, TheMinimumConcreteClassFollowsFromTheListedClasses) {
+  struct Case {
+    const char* what;
+    int norm;
+    std::vector<std::pair<const char*, int>> classes;
+    const char* derived;  // nullptr: not derived
+  };
+  const Case cases[] = {
+      {"German annex, XC4 and XF1", 30, {{"XC", 4}, {"XF", 1}}, "C25/30"},
+      {"German annex, XC2", 30, {{"XC", 2}}, "C16/20"},
+      {"German annex, XD2 above XC1", 30, {{"XC", 1}, {"XD", 2}}, "C35/45"},
+      {"EN recommended, XC4 and XF1", 0, {{"XC", 4}, {"XF", 1}}, "C30/37"},
+      {"EN recommended, XC2", 0, {{"XC", 2}}, "C25/30"},
+      {"German annex, XA2 not taken", 30, {{"XC", 4}, {"XA", 2}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VAVIR_SetInt(VAVIR_FindFirstChild(VAVIR_GetRootElement(doc_), "info"), "norm", c.norm);
+    const int wall = VAVIR_FindFirstChild(VAVIR_FindFirstChild(Input(), "expositionsklassen"), "wand");
+    VAVIR_SetString(wall, "beton", "C45/55");  // stored by an edited position
+    const int classes = VAVIR_FindFirstChild(wall, "expositionsKlassen");
+    for (const char* group : {"X0", "XC", "XD", "XS", "XF", "XA", "XM"}) VAVIR_SetInt(classes, group, 0);
+    for (const auto& [group, index] : c.classes) VAVIR_SetInt(classes, group, index);
+    const std::string text = PlainText(Report());
+    const size_t from = text.find("Wand\nBezeichnung\tWert");
+    const std::string wallPart = text.substr(from, text.find("Fundament\nBezeichnung\tWert", from) - from);
+    if (c.derived) {
+      EXPECT_NE(std::string::npos,
+                wallPart.find(std::string("Mindestbetonfestigkeitsklasse der Expositionsklassen\t") + c.derived));
+      EXPECT_NE(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse in der Eingabe (folgt nicht aus den "
+                                                 "Expositionsklassen)\tC45/55"));
+    } else {
+      EXPECT_EQ(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse der Expositionsklassen"));
+      EXPECT_NE(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse (Angabe der Position; für XA2 hier "
+                                                 "nicht abgeleitet)\tC45/55"));
+    }
+  }
+}
+
 // The cover names each variant's own wall, in its part and in the program
 // line; a gravity or gabion wall is never called an L-shaped one.
 TEST_F(KesuRtfTest, TheCoverNamesTheVariantsOwnWall) {
