@@ -437,16 +437,19 @@ WallResult CalculateWall(const WallInput& original) {
       result.unproven.push_back(
           {"Geneigte Sohle", "Sohlneigung " + Decimal("%.1f", input.baseInclination) +
                                  "° der Eingabe nicht berechnet; die Nachweise der Sohle sind für eine waagerechte "
-                                 "Sohle geführt"});
+                                 "Sohle geführt",
+           "geneigte Sohle"});
     }
     if (input.variant == "G3" && !input.gabionFoundation.empty()) {
       result.unproven.push_back({"Fundament unter den Gabionen",
                                  "Fundament der Eingabe (" + input.gabionFoundation +
-                                     ") nicht berechnet; die Gabionen sind auf dem Baugrund nachgewiesen"});
+                                     ") nicht berechnet; die Gabionen sind auf dem Baugrund nachgewiesen",
+                                 ""});
     }
     if (input.accidentalAction) {
       result.unproven.push_back({"Außergewöhnliche Bemessungssituation",
-                                 "die außergewöhnliche Einwirkung der Position ist in keiner Kombination angesetzt"});
+                                 "die außergewöhnliche Einwirkung der Position ist in keiner Kombination angesetzt",
+                                 "außergewöhnliche Bemessungssituation"});
     }
     for (const Unproven& u : result.unproven) result.messages.push_back("Nicht nachgewiesen: " + u.reason + ".");
   }

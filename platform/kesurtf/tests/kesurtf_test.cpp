@@ -549,7 +549,7 @@ TEST_F(KesuRtfTest, PageOneNamesTheChecksTheReportHolds) {
       {"Querkraft ohne Querkraftbewehrung", "Querkraft\t"},
       {"Rissbreitenbegrenzung ohne direkte Berechnung", "Rissbreitenbegrenzung Schnitt"},
       {"EN 1992-1-1", "Biegung\t"},
-      {"Geneigte Sohle", "Geneigte Sohle\t"},
+      {"geneigte Sohle", "Geneigte Sohle\t"},  // small inside page 1's sentence
       {"Fundament unter den Gabionen", "Fundament unter den Gabionen\t"},
   };
   struct Case {
@@ -990,6 +990,9 @@ TEST_F(KesuRtfTest, AnAdjectiveOfACheckNameIsSmallInsideASentence) {
   EXPECT_NE(std::string::npos, text.find("Standsicherheit nicht nachgewiesen: geneigte Sohle nicht nachgewiesen ("));
   EXPECT_EQ(std::string::npos, text.find("; Geneigte Sohle"));
   EXPECT_EQ(std::string::npos, text.find(": Geneigte Sohle nicht"));
+  // Page 1's list of the checks not made, from the calculation.
+  EXPECT_NE(std::string::npos, text.find("Mindesterddruck und geneigte Sohle."));
+  EXPECT_EQ(std::string::npos, text.find("und Geneigte Sohle"));
 }
 
 // The minimum strength class follows from the exposure classes the report
