@@ -72,7 +72,7 @@ void GabionWall(const WallInput& input, WallResult& result) {
   // earth pressure of the soil (and berm) and of each surcharge, the water
   // on its back and under it.
   struct Pushes {
-    double earth = 0, water = 0, uplift = 0, waterAbove = 0;
+    double weight = 0, earth = 0, water = 0, uplift = 0, waterAbove = 0;
     std::vector<std::pair<int, double>> surcharges;  // action, thrust
   };
   std::vector<Pushes> pushes(count);
@@ -111,6 +111,7 @@ void GabionWall(const WallInput& input, WallResult& result) {
     const Actions a = Characteristic(input, body, k == 0 ? &result.pressure : nullptr);
     joints[k] = JointChecks(input, body, a, joint);
     alongG[k] = CharacteristicSum(input, a, false).h;
+    for (const Force& f : body.weights) pushes[k].weight += f.n;
     pushes[k].earth = a.soilThrust.h + a.bermThrust.h;
     pushes[k].water = a.waterForce;
     pushes[k].uplift = a.uplift;
@@ -146,13 +147,19 @@ void GabionWall(const WallInput& input, WallResult& result) {
       Note(s, name + " liegt unter dem Grundwasser: Wasserstand " + Metres(p.waterAbove) +
                   " über ihrer hinteren Kante; Wasserdruck und Sohlwasserdruck wirken auf die Gabionen darüber.");
     }
+    Row(s, name + ": Gewicht der Gabionen darüber", "G", p.weight, "kN/m");
     Row(s, name + ": Erddruck aus Boden, horizontal", "Eah", p.earth, "kN/m");
     for (const auto& [action, thrust] : p.surcharges) {
       Row(s, name + ": Erddruck aus Auflast (" + ActionName(input, action) + ")", "ΔEah", thrust, "kN/m");
     }
-    if (p.water != 0) Row(s, name + ": Wasserdruck (Differenz)", "W", p.water, "kN/m");
+    // Under water the two sides' pressures are shown even where they cancel.
+    if (p.water != 0 || p.waterAbove > 0) {
+      Row(s, name + ": Wasserdruck (Differenz)", "W = γw (hw,b² − hw,t²) / 2", p.water, "kN/m");
+    }
     if (p.uplift > 0) Row(s, name + ": Sohlwasserdruck (Auftrieb)", "U", p.uplift, "kN/m");
-    Row(s, name + ": Einwirkung", "Td", j.action, "kN/m");
+    Row(s, name + ": Einwirkung",
+        input.gabionInclination > 0 ? "Td = Σ γ,ungünstig Tk − Σ γ,günstig |Tk|" : "Td = γG·Hk,G + Σ γQ·Hk,Q", j.action,
+        "kN/m");
     Row(s, name + (p.uplift > 0 ? ": Normalkraft (ständig, nach Abzug des Auftriebs)" : ": Normalkraft (ständig)"), "Nk",
         j.normal, "kN/m");
     Row(s, name + ": Reibungsbeiwert der Fuge", "tan δF", j.friction, "", 3);

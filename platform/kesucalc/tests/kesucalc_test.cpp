@@ -2376,4 +2376,20 @@ TEST(KesuCalcExamples, EveryPrintedNumberOfTheChecksCanBeFollowed) {
   EXPECT_HAND(0.446, nk - n);
   EXPECT_HAND(nk, RowValue(g3.result, "Gleiten", "Ständige Normalkraft"));
   EXPECT_HAND(nk, RowValue(g3.result, "Kippen (Lage der Resultierenden)", "Normalkraft aus ständigen Einwirkungen"));
+  // Joint 2 of the gabion wall under the water "tg" 1.5 m, from its printed
+  // rows, along the joint inclined by α = 10°: the earth pressure and the
+  // permanent surcharge's with 1.35, the variable one's with 1.50, the
+  // uplift's share U sin α with 1.35, the baskets' weight holding back with
+  // 1.00: Td = 15.78 kN/m; Nk = (G − U) cos α + (Eah + ΔEah,G + W) sin α.
+  const Calculated wet("G3", [](int in) { VAVIR_SetDouble(In(in, "bome"), "tg", 1.5); });
+  const std::string joints3 = "Gabionenfugen (Fuge 1 = Sohle)";
+  auto row = [&](const char* text) { return RowValue(wet.result, joints3, std::string("Fuge 2: ") + text); };
+  const double c = std::cos(Deg(10)), s = std::sin(Deg(10));
+  const double g = row("Gewicht der Gabionen darüber"), eah = row("Erddruck aus Boden, horizontal");
+  const double eg = row("Erddruck aus Auflast (1: ständig)"), eq = row("Erddruck aus Auflast (2: veränderlich)");
+  const double w = row("Wasserdruck (Differenz)"), u = row("Sohlwasserdruck (Auftrieb)");
+  EXPECT_HAND(42.5, g);  // 17 · 1.5 · 1.0 + 17 · 1.0 · 1.0
+  EXPECT_HAND(7.386, u);
+  EXPECT_HAND(row("Einwirkung"), 1.35 * (eah + eg) * c + 1.50 * eq * c + 1.35 * (w * c + u * s) - 1.00 * g * s);
+  EXPECT_HAND(row("Normalkraft (ständig, nach Abzug des Auftriebs)"), (g - u) * c + (eah + eg + w) * s);
 }
