@@ -1558,9 +1558,20 @@ std::vector<std::string> MinimumReinforcementGoverns(int result) {
     if (!section) break;
     sections.emplace_back(section, "Schnitt " + std::to_string(m) + "-" + std::to_string(m));
   }
+  // A section whose bending utilisation exceeds 1 could not be designed,
+  // whatever reinforcement the tree holds for it.
+  auto bendingFailed = [result](const std::string& name) {
+    for (int s = VAVIR_FindFirstChild(Child(result, "protokoll"), "abschnitt"); s; s = VAVIR_FindNextChild(s, "abschnitt")) {
+      if (Str(s, "titel").rfind(name, 0) != 0) continue;
+      for (int z = VAVIR_FindFirstChild(s, "zeile"); z; z = VAVIR_FindNextChild(z, "zeile")) {
+        if (Str(z, "text") == "Ausnutzungsgrad Biegung" && Dbl(z, "wert") > 1.0) return true;
+      }
+    }
+    return false;
+  };
   for (const auto& [section, name] : sections) {
     const double minimum = Dbl(section, "asmin"), bending = std::max(Dbl(section, "as1"), Dbl(section, "as2"));
-    const bool designed = bending > 0 || Dbl(section, "med") == 0;
+    const bool designed = (bending > 0 || Dbl(section, "med") == 0) && !bendingFailed(name);
     if (section && minimum > 0 && designed && minimum >= bending - 1e-9) {
       rows.push_back("Mindestbewehrung " + name + ": As,min = " + WithUnit(minimum, 2, "cm²/m"));
     }

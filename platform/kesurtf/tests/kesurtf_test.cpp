@@ -977,6 +977,14 @@ TEST_F(KesuRtfTest, TheSummaryNamesTheMinimumReinforcementWhereItGoverns) {
     EXPECT_EQ(minimum >= bending, summary.find(row) != std::string::npos) << row << "\n" << summary;
   }
   EXPECT_NE(std::string::npos, summary.find("Mindestbewehrung Schnitt A-A: As,min = 4,47 cm²/m"));
+  // A 13 cm stem cannot be designed in bending: its minimum reinforcement
+  // governs nothing, whatever the tree holds for it.
+  VAVIR_SetDouble(VAVIR_FindFirstChild(Input(), "geom"), "wand_dwu", 13.0);
+  VAVIR_SetDouble(VAVIR_FindFirstChild(Input(), "geom"), "wand_dwo", 13.0);
+  KesuCalculate(doc_, 0);
+  const std::string thin = PlainText(Report());
+  ASSERT_NE(std::string::npos, thin.find("Querschnitt nicht bemessbar"));
+  EXPECT_EQ(std::string::npos, thin.find("Mindestbewehrung Schnitt 1-1"));
 }
 
 // A check whose name begins with an adjective reads in lower case inside a
