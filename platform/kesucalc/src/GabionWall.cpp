@@ -68,6 +68,14 @@ void GabionWall(const WallInput& input, WallResult& result) {
   // The characteristic forces of the joints above the base (the wall's own
   // design): along the joint, permanent and all actions.
   std::vector<double> alongG(count), alongQ(count);
+  // What pushes on each joint, so that its Td and Nk can be followed: the
+  // earth pressure of the soil (and berm) and of each surcharge, the water
+  // on its back and under it.
+  struct Pushes {
+    double weight = 0, earth = 0, water = 0, uplift = 0, waterAbove = 0;
+    std::vector<std::pair<int, double>> surcharges;  // action, thrust
+  };
+  std::vector<Pushes> pushes(count);
   for (size_t k = count; k-- > 0;) {
     const double above = crownY - placed[k].by;
     // The valley edge of the joint: forces and levers count from it.
@@ -103,6 +111,14 @@ void GabionWall(const WallInput& input, WallResult& result) {
     const Actions a = Characteristic(input, body, k == 0 ? &result.pressure : nullptr);
     joints[k] = JointChecks(input, body, a, joint);
     alongG[k] = CharacteristicSum(input, a, false).h;
+    for (const Force& f : body.weights) pushes[k].weight += f.n;
+    pushes[k].earth = a.soilThrust.h + a.bermThrust.h;
+    pushes[k].water = a.waterForce;
+    pushes[k].uplift = a.uplift;
+    pushes[k].waterAbove = a.waterHill;
+    for (const LoadEffect& l : a.loads) {
+      if (l.thrust != 0) pushes[k].surcharges.emplace_back(l.action, l.thrust);
+    }
     alongQ[k] = CharacteristicSum(input, a, true).h;
     if (k == 0) {
       const std::vector<float> pressure = result.pressure;
@@ -119,20 +135,35 @@ void GabionWall(const WallInput& input, WallResult& result) {
     Note(s, "Td längs der geneigten Fugen: ungünstige Anteile (Erddruck, Wasser, Auflasten) mit γG bzw. γQ, der "
             "günstige Anteil der Gewichte mit γG,inf = 1,00.");
   }
-  for (size_t n = 0; n < joints.size(); ++n) {
+  // Joint 1 is the base: its checks are those above, not repeated here.
+  Note(s, "Fuge 1 ist die Sohle (Breite " + Metres(joints.front().width) + "): ihre Nachweise stehen oben unter Gleiten, "
+          "Kippen und Grundbruch.");
+  for (size_t n = 1; n < joints.size(); ++n) {
     const JointResult& j = joints[n];
+    const Pushes& p = pushes[n];
     const std::string name = "Fuge " + std::to_string(n + 1);
     Note(s, name + ": Breite " + Metres(j.width) + ", Höhe darüber " + Metres(j.height) + ", maßgebend " + j.rule);
-    Row(s, name + ": Einwirkung", "Td", j.action, "kN/m");
-    // The base slides on the soil (with the passive share where it is
-    // taken), the joints above on the baskets below.
-    const char* formula = n > 0                     ? "Rd = Nk tan δF / γR,h"
-                          : result.passiveForce > 0 ? "Rd = Nk tan δs / γR,h + Ep / γR,e"
-                                                    : "Rd = Nk tan δs / γR,h";
-    Row(s, name + ": Normalkraft (ständig)", "Nk", j.normal, "kN/m");
-    Row(s, name + (n > 0 ? ": Reibungsbeiwert der Fuge" : ": Reibungsbeiwert der Sohle"), n > 0 ? "tan δF" : "tan δs",
-        j.friction, "", 3);
-    Row(s, name + ": Widerstand", formula, j.resistance, "kN/m");
+    if (p.waterAbove > 0) {
+      Note(s, name + " liegt unter dem Grundwasser: Wasserstand " + Metres(p.waterAbove) +
+                  " über ihrer hinteren Kante; Wasserdruck und Sohlwasserdruck wirken auf die Gabionen darüber.");
+    }
+    Row(s, name + ": Gewicht der Gabionen darüber", "G", p.weight, "kN/m");
+    Row(s, name + ": Erddruck aus Boden, horizontal", "Eah", p.earth, "kN/m");
+    for (const auto& [action, thrust] : p.surcharges) {
+      Row(s, name + ": Erddruck aus Auflast (" + ActionName(input, action) + ")", "ΔEah", thrust, "kN/m");
+    }
+    // Under water the two sides' pressures are shown even where they cancel.
+    if (p.water != 0 || p.waterAbove > 0) {
+      Row(s, name + ": Wasserdruck (Differenz)", "W = γw (hw,b² − hw,t²) / 2", p.water, "kN/m");
+    }
+    if (p.uplift > 0) Row(s, name + ": Sohlwasserdruck (Auftrieb)", "U", p.uplift, "kN/m");
+    Row(s, name + ": Einwirkung",
+        input.gabionInclination > 0 ? "Td = Σ γ,ungünstig Tk − Σ γ,günstig |Tk|" : "Td = γG·Hk,G + Σ γQ·Hk,Q", j.action,
+        "kN/m");
+    Row(s, name + (p.uplift > 0 ? ": Normalkraft (ständig, nach Abzug des Auftriebs)" : ": Normalkraft (ständig)"), "Nk",
+        j.normal, "kN/m");
+    Row(s, name + ": Reibungsbeiwert der Fuge", "tan δF", j.friction, "", 3);
+    Row(s, name + ": Widerstand", "Rd = Nk tan δF / γR,h", j.resistance, "kN/m");
     Row(s, name + ": Ausnutzungsgrad Gleiten", "μ = Td / Rd", j.slidingUtilisation, "");
     Row(s, name + ": Ausmitte ständig", "eg", j.eg, "m", 3);
     Row(s, name + ": Ausnutzungsgrad Kippen b/6", "|eg| / (b/6)", j.utilisationG, "");

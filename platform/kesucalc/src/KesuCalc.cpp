@@ -80,7 +80,7 @@ std::string Statement(const WallInput& in, const WallResult& r) {
   bool restraint = false;
   for (const kesucalc::SectionResult& s : r.sections) restraint = restraint || s.crackRestraint.valid;
   if (restraint) notMade.push_back("Rissbreite aus Zwang über die gewählte Mindestbewehrung hinaus");
-  for (const kesucalc::Unproven& u : r.unproven) notMade.push_back(u.check);
+  for (const kesucalc::Unproven& u : r.unproven) notMade.push_back(u.inSentence.empty() ? u.check : u.inSentence);
   return line + " Nicht nachgewiesen: " + join(notMade) + ".";
 }
 

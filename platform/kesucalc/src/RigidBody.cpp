@@ -248,6 +248,29 @@ std::string Governs(const CombinationResult& c, bool arrangement) {
   return text;
 }
 
+// The horizontal forces that make up Td = γG·Hk,G + Σ γQ·Hk,Q: the permanent
+// ones in one sum (soil, structure, water and the loads of permanent
+// actions, which take γG too), each variable action on its own.
+void HorizontalRows(const WallInput& input, const Actions& a, ProtocolSection& s, const std::string& prefix) {
+  double permanent = a.permanent.h;
+  for (const LoadEffect& l : a.loads) {
+    if (IsPermanent(input, l.action)) permanent += l.effect.h;
+  }
+  const bool loads = permanent != a.permanent.h;
+  if (loads) Row(s, prefix + "Boden, Bauwerk und Wasser, horizontal", "Hk,G0", a.permanent.h, "kN/m");
+  for (const LoadEffect& l : a.loads) {
+    if (IsPermanent(input, l.action) && l.effect.h != 0) {
+      Row(s, prefix + "horizontal aus " + ActionName(input, l.action), "Hk,GL", l.effect.h, "kN/m");
+    }
+  }
+  Row(s, prefix + "Ständig, horizontal", loads ? "Hk,G = Hk,G0 + Σ Hk,GL" : "Hk,G", permanent, "kN/m");
+  for (const LoadEffect& l : a.loads) {
+    if (!IsPermanent(input, l.action) && l.effect.h != 0) {
+      Row(s, prefix + "horizontal aus " + ActionName(input, l.action), "Hk,Q", l.effect.h, "kN/m");
+    }
+  }
+}
+
 // The vertical loads on the base with their lever arms about its valley
 // edge, so that the moments can be followed; on an inclined joint also the
 // resolution of the forces normal to it and along it.
@@ -304,6 +327,15 @@ void VerticalLoadList(const WallInput& input, const Body& body, const Actions& a
     Row(s, "Summe der Horizontalkräfte", "H", a.horizontalBefore, "kN/m");
     Row(s, "Normalkraft auf die Fuge", "N = V cos α + H sin α", a.permanent.v, "kN/m");
     Row(s, "Kraft längs der Fuge", "T = H cos α − V sin α", a.permanent.h, "kN/m");
+    // The loads of permanent actions press on the joint too (the horizontal
+    // earth pressure of a surcharge through H sin α): Nk of the checks.
+    double nk = a.permanent.v;
+    for (const LoadEffect& l : a.loads) {
+      if (!IsPermanent(input, l.action) || l.effect.v == 0) continue;
+      Row(s, "Normalkraft aus " + ActionName(input, l.action), "NL,G = VL cos α + HL sin α", l.effect.v, "kN/m");
+      nk += l.effect.v;
+    }
+    if (nk != a.permanent.v) Row(s, "Ständige Normalkraft (Gleiten, Kippen)", "Nk = N + Σ NL,G", nk, "kN/m");
   }
   result.protocol.push_back(s);
 }
@@ -474,11 +506,14 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
   for (const LoadEffect& l : a.loads) {
     if (l.thrust != 0) {
       Row(pressure, "Erddruck aus Auflast (" + ActionName(input, l.action) + ")", "ΔEah = Ka q H", l.thrust, "kN/m");
+      Row(pressure, "Erddruck aus Auflast (" + ActionName(input, l.action) + "): Hebelarm über der Sohle", "zq",
+          l.thrustLever, "m");
     }
   }
   if (a.bermThrust.h != 0) {
     Row(pressure, "Erddruck aus Berme (ständig)", "ΔEah = ∫ Ka γB dB dz ab z0 = a tan(45° + φ/2)", a.bermThrust.h,
         "kN/m");
+    Row(pressure, "Erddruck aus Berme: Hebelarm über der Sohle", "zB", a.bermThrust.Lever(), "m");
   }
   if (a.bermWeight > 0) Row(pressure, "Gewicht der Berme über dem Sporn", "GB = γB dB l", a.bermWeight, "kN/m");
   if (a.waterForce != 0) Row(pressure, "Wasserdruck (Differenz)", "W = γw (hw,b² − hw,t²) / 2", a.waterForce, "kN/m");
@@ -508,6 +543,7 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
     Row(slide, "Gewichte längs der Fuge (günstig)", "Tk,G = −G sin α", t.weights, "kN/m");
     Row(slide, "Einwirkung parallel zur Sohle", "Td = Σ γ,ungünstig Tk − Σ γ,günstig |Tk|", sliding->td, "kN/m");
   } else {
+    HorizontalRows(input, a, slide, "");
     Row(slide, "Einwirkung parallel zur Sohle", "Td = γG·Hk,G + Σ γQ·Hk,Q", sliding->td, "kN/m");
   }
   Row(slide, "Ständige Normalkraft", "Nk", sliding->nk, "kN/m");
@@ -756,10 +792,7 @@ void WallJoints(const WallInput& input, WallResult& result) {
     Row(s, name + ": Erddruck aus Boden", "Eah", a.soilThrust.h, "kN/m");
     if (a.bermThrust.h != 0) Row(s, name + ": Erddruck aus Berme", "ΔEah,B", a.bermThrust.h, "kN/m");
     if (a.waterForce != 0) Row(s, name + ": Wasserdruck", "W", a.waterForce, "kN/m");
-    Row(s, name + ": Ständig, horizontal", "Hk,G", a.permanent.h, "kN/m");
-    for (const LoadEffect& l : a.loads) {
-      if (l.effect.h != 0) Row(s, name + ": horizontal aus " + ActionName(input, l.action), "Hk", l.effect.h, "kN/m");
-    }
+    HorizontalRows(input, a, s, name + ": ");
     Row(s, name + ": Einwirkung", "Td = γG·Hk,G + Σ γQ·Hk,Q", j.action, "kN/m");
     if (j.uplift > 0) Row(s, name + ": Wasserdruck in der Fuge (Auftrieb)", "U = γw (hw,t + hw,b) / 2 · b", j.uplift, "kN/m");
     Row(s, name + ": Ständige Normalkraft", j.uplift > 0 ? "Nk = G − U + Σ Vk,G" : "Nk", j.normal, "kN/m");

@@ -153,6 +153,57 @@ std::string ActionName(const WallInput& input, int action) {
   return action > 0 ? "Lastfall ohne Einwirkung (" + std::to_string(action) + ")" : "Lasten ohne Lastfall";
 }
 
+// The ground pressure under the spurs in the combinations that govern their
+// design: the linear (or, beyond b/6, triangular) distribution of the
+// design normal force and the water under the base, at the edges of the
+// base and at the faces of the stem, so that the spur moments can be
+// followed. Placed ahead of the foundation's sections.
+void SpurPressures(const WallInput& input, Body body, const Actions& a, WallResult& result) {
+  const double b = body.width, face1 = input.toeWidth, face2 = input.toeWidth + input.midWidth;
+  Actions ad = a;
+  if (!(input.wallDesign == input.stability)) {
+    body.pressure = input.wallDesign;
+    ad = Characteristic(input, body, nullptr);
+  }
+  const bool twoArrangements = VariableOnHeel(input, a);
+  ProtocolSection s{"fundament", "Sohlpressungen unter den Spornen (Bemessungswerte)", {}};
+  Note(s, "Bodenpressung aus Nd und ed: σd(x) = Nd/b − 12 Nd ed (x − b/2) / b³ für |ed| ≤ b/6, sonst dreieckig über "
+          "3 (b/2 − |ed|); x von der Vorderkante. Der Sohlwasserdruck wirkt zusätzlich mit γG.");
+  for (const SectionResult& section : result.sections) {
+    const bool toe = section.place == "fund/schnitt_a_a";
+    if (!toe && section.place != "fund/schnitt_b_b") continue;
+    for (const Combination& c : DesignCombinations(input)) {
+      for (const int arrangement : {kOnHeel, kBehindHeel}) {
+        if (arrangement == kBehindHeel && !twoArrangements) continue;
+        const std::string rule = twoArrangements ? c.rule + "; " + ArrangementName(arrangement) : c.rule;
+        if (rule != section.rule) continue;
+        const Effect ed = Design(input, ad, c, arrangement);
+        const double xr = ed.v > 0 ? ed.m / ed.v : b / 2;
+        const double gG = PermanentFactor(input, c);
+        const std::string name = SectionName(section.place);
+        Note(s, name + ", Kombination " + rule + ":");
+        Row(s, name + ": Normalkraft", "Nd", ed.v, "kN/m");
+        Row(s, name + ": Ausmitte", "ed = b/2 − Md/Nd", b / 2 - xr, "m", 3);
+        const double edge = toe ? 0 : b, at = toe ? face1 : face2;
+        Row(s, name + (toe ? ": Bodenpressung an der Vorderkante" : ": Bodenpressung an der Hinterkante"),
+            toe ? "σd(0)" : "σd(b)", PressureAt(edge, ed.v, xr, b), "kN/m²");
+        Row(s, name + ": Bodenpressung am Schnitt (Wandfläche)", toe ? "σd(bv)" : "σd(bv + bm)",
+            PressureAt(at, ed.v, xr, b), "kN/m²");
+        const double u0 = kGammaWater * a.waterValley, ub = kGammaWater * a.waterHill;
+        if (u0 + ub > 0) {
+          Row(s, name + ": Sohlwasserdruck am Rand", toe ? "γG u(0)" : "γG u(b)", gG * (toe ? u0 : ub), "kN/m²");
+          Row(s, name + ": Sohlwasserdruck am Schnitt", toe ? "γG u(bv)" : "γG u(bv + bm)",
+              gG * (u0 + (ub - u0) * at / b), "kN/m²");
+        }
+      }
+    }
+  }
+  if (s.rows.size() <= 1) return;
+  auto first = std::find_if(result.protocol.begin(), result.protocol.end(),
+                            [](const ProtocolSection& p) { return p.chapter == "fundament"; });
+  result.protocol.insert(first, s);
+}
+
 // The cantilever or gravity wall; `stabilityOnly` stops after the checks of
 // the base (the trials of the dimensioning).
 void CantileverWall(const WallInput& input, WallResult& result, bool stabilityOnly) {
@@ -252,6 +303,7 @@ void CantileverWall(const WallInput& input, WallResult& result, bool stabilityOn
   if (input.variant != "G1") return;
 
   DesignCantilever(input, body, a, result);
+  SpurPressures(input, body, a, result);
 }
 
 }  // namespace detail
@@ -385,16 +437,19 @@ WallResult CalculateWall(const WallInput& original) {
       result.unproven.push_back(
           {"Geneigte Sohle", "Sohlneigung " + Decimal("%.1f", input.baseInclination) +
                                  "° der Eingabe nicht berechnet; die Nachweise der Sohle sind für eine waagerechte "
-                                 "Sohle geführt"});
+                                 "Sohle geführt",
+           "geneigte Sohle"});
     }
     if (input.variant == "G3" && !input.gabionFoundation.empty()) {
       result.unproven.push_back({"Fundament unter den Gabionen",
                                  "Fundament der Eingabe (" + input.gabionFoundation +
-                                     ") nicht berechnet; die Nachweise sind für die Gabionen auf dem Baugrund geführt"});
+                                     ") nicht berechnet; die Nachweise sind für die Gabionen auf dem Baugrund geführt",
+                                 ""});
     }
     if (input.accidentalAction) {
       result.unproven.push_back({"Außergewöhnliche Bemessungssituation",
-                                 "die außergewöhnliche Einwirkung der Position ist in keiner Kombination angesetzt"});
+                                 "die außergewöhnliche Einwirkung der Position ist in keiner Kombination angesetzt",
+                                 "außergewöhnliche Bemessungssituation"});
     }
     for (const Unproven& u : result.unproven) result.messages.push_back("Nicht nachgewiesen: " + u.reason + ".");
   }
@@ -406,7 +461,9 @@ WallResult CalculateWall(const WallInput& original) {
                                                      {"Kippen (b/3)", result.eccentricityB3},
                                                      {"Grundbruch", result.groundFailure}};
     for (const auto& [name, utilisation] : checks) {
-      if (utilisation > 1.0) {
+      // A ground failure not proven in some combination is named once, as
+      // not proven: the utilisation of another combination does not decide.
+      if (utilisation > 1.0 && !(result.groundFailureNotMade && std::string(name) == "Grundbruch")) {
         failed += std::string(failed.empty() ? "" : ", ") + name + " (Ausnutzung " + Decimal("%.2f", utilisation) + ")";
       }
     }

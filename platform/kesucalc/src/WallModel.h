@@ -375,6 +375,9 @@ struct ProtocolSection {
 // not proven, and the wall's stability is not either.
 struct Unproven {
   std::string check, reason;
+  // The check's name inside a sentence, where it differs (an adjective
+  // leading it in lower case).
+  std::string inSentence;
 };
 
 struct WallResult {

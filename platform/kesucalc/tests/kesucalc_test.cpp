@@ -1794,11 +1794,13 @@ TEST(KesuCalcExamples, GroundFailureOfBothCantileverExamplesByHand) {
     EXPECT_HAND(c.rnk, Protocol(result, title, "Rn,k"));
     EXPECT_HAND(c.utilisation, Under(result, "bodenmechanik/grundbruch", "ausnutzung"));
     const std::string message = VAVIR_GetString(result, "message");
-    EXPECT_NE(std::string::npos, message.find(std::string(c.variant) == "G1" ? "Grundbruch (Ausnutzung 1,07)"
-                                                                              : "Grundbruch (Ausnutzung 1,74)"))
-        << message;
-    EXPECT_EQ(std::string(c.variant) == "G2", message.find("Grundbruch (nicht nachgewiesen)") != std::string::npos)
-        << message;
+    // G2's ground failure is not proven in one combination: the failure
+    // list names it once, as not proven, without another combination's
+    // utilisation.
+    const bool g2 = std::string(c.variant) == "G2";
+    EXPECT_EQ(!g2, message.find("Grundbruch (Ausnutzung 1,07)") != std::string::npos) << message;
+    EXPECT_EQ(std::string::npos, message.find("Grundbruch (Ausnutzung 1,74)")) << message;
+    EXPECT_EQ(g2, message.find("Grundbruch (nicht nachgewiesen)") != std::string::npos) << message;
     VAVIR_CloseDoc(doc);
   }
 }
@@ -2062,7 +2064,7 @@ TEST(KesuCalcExamples, VerdictsTheCalculationMustEarnByHand) {
          VAVIR_SetDouble(In(in, "bome"), "sohlreibung", 0.55);
        },
        "grundbruch", 1.07, 0.005, 0.893, "Grundbruch (Ausnutzung 1,07)"},
-      {"1: G2", "G2", nullptr, "grundbruch", 1.74, 0.005, 1.356, "Grundbruch (Ausnutzung 1,74)"},
+      {"1: G2", "G2", nullptr, "grundbruch", 1.74, 0.005, 1.356, "Grundbruch (nicht nachgewiesen)"},
       // With the gabion wall's groundwater "tg" on both sides and the
       // baskets' weight along the base favourable (see
       // GroundwaterBendingJointsAndFavourableWeightsByHand).
@@ -2441,4 +2443,86 @@ TEST(KesuCalcExamples, GroundFailureIsDerivedWithEitherVerification) {
     EXPECT_HAND(table ? 27.5 : 30.0, Protocol(g1.result, title, "φ"));
     EXPECT_HAND(g1.Get("bodenmechanik/grundbruch", "ausnutzung"), Protocol(g1.result, title, "μ = Nd γR,v / Rn,k"));
   }
+}
+
+// What a checking engineer recomputes from the printed rows alone, and the
+// hand values of the rows that were missing.
+TEST(KesuCalcExamples, EveryPrintedNumberOfTheChecksCanBeFollowed) {
+  const std::string joints = "Gleiten und Lage der Resultierenden in Wandschnitten";
+  // The gravity wall's joints and both bases: Td = γG·Hk,G + γQ·Hk,Q with
+  // Hk,G holding the permanent surcharge (1.35 and 1.50 of the governing
+  // combination); the sum left it out before (joint 1: 6.28 for 6.20).
+  struct Sliding {
+    const char* variant;
+    std::string title, prefix;
+  };
+  const Sliding slidings[] = {{"G2", joints, "Schnitt 1: "}, {"G2", joints, "Schnitt 2: "}, {"G2", joints, "Schnitt 3: "},
+                              {"G2", joints, "Schnitt 4: "}, {"G2", "Gleiten", ""},       {"G1", "Gleiten", ""}};
+  for (const Sliding& c : slidings) {
+    SCOPED_TRACE(c.variant + (" " + c.prefix));
+    const Calculated run(c.variant, nullptr);
+    const double permanent = RowValue(run.result, c.title, c.prefix + "Ständig, horizontal");
+    const double variable = RowValue(run.result, c.title, c.prefix + "horizontal aus 2: veränderlich");
+    const double td = RowValue(run.result, c.title, c.prefix + (c.prefix.empty() ? "Einwirkung parallel zur Sohle" : "Einwirkung"));
+    EXPECT_HAND(td, 1.35 * permanent + 1.50 * variable);
+    EXPECT_HAND(permanent, RowValue(run.result, c.title, c.prefix + "Boden, Bauwerk und Wasser, horizontal") +
+                               RowValue(run.result, c.title, c.prefix + "horizontal aus 1: ständig"));
+  }
+  // The lever of a surcharge's earth pressure on the G1 base's plane (H =
+  // 3.40 m; layer 1 1.20 m with Ka = tan²(28.75°) = 0.30097, layer 2 with
+  // Ka = tan²(31.25°) = 0.36821): zq = (0.30097 · 1.2 · 2.8 + 0.36821 ·
+  // 2.2² / 2) / (0.30097 · 1.2 + 0.36821 · 2.2) = 1.624 m, whatever q.
+  const Calculated g1("G1", nullptr);
+  EXPECT_HAND(1.6242, RowValue(g1.result, "Erddruck und Wasserdruck",
+                               "Erddruck aus Auflast (1: ständig): Hebelarm über der Sohle"));
+  EXPECT_HAND(1.6242, RowValue(g1.result, "Erddruck und Wasserdruck",
+                               "Erddruck aus Auflast (2: veränderlich): Hebelarm über der Sohle"));
+  // The ground pressure under the spurs in their governing combinations:
+  // within b/6 a trapezoid, σd = Nd/b (1 ± 6 ed/b) at the edges, linear
+  // between (the given widths: b = 1.00 + 0.30 + 2.50 m).
+  const std::string spurs = "Sohlpressungen unter den Spornen (Bemessungswerte)";
+  const double b = g1.Get("geometrie", "breite_gesamt"), bv = g1.Get("geometrie", "breite_tal");
+  const double bm = g1.Get("geometrie", "breite_mitte");
+  ASSERT_NEAR(3.80, b, 1e-9);
+  for (const char* section : {"Schnitt A-A (Sporn talseitig)", "Schnitt B-B (Sporn bergseitig)"}) {
+    SCOPED_TRACE(section);
+    const bool toe = std::string(section).find("A-A") != std::string::npos;
+    const double nd = RowValue(g1.result, spurs, section + std::string(": Normalkraft"));
+    const double ed = RowValue(g1.result, spurs, section + std::string(": Ausmitte"));
+    ASSERT_LE(std::fabs(ed), b / 6);
+    const double edge = RowValue(g1.result, spurs, section + std::string(toe ? ": Bodenpressung an der Vorderkante"
+                                                                           : ": Bodenpressung an der Hinterkante"));
+    EXPECT_HAND(nd / b * (1 + (toe ? 6 : -6) * ed / b), edge);
+    const double face = RowValue(g1.result, spurs, section + std::string(": Bodenpressung am Schnitt (Wandfläche)"));
+    const double at = toe ? bv : bv + bm;  // the stem's faces
+    EXPECT_HAND(nd / b * (1 + 6 * ed / b * (1 - 2 * at / b)), face);
+  }
+  // The gabion base's two permanent normal forces: N of the soil, the
+  // baskets and the water (58.58 kN/m) and Nk of the checks, which adds the
+  // permanent surcharge's earth pressure through H sin α: 2.57 sin 10° =
+  // 0.446 kN/m, 59.03 kN/m.
+  const Calculated g3("G3", nullptr);
+  const std::string list = "Vertikallasten und Hebelarme (charakteristisch, um die Vorderkante)";
+  const double n = RowValue(g3.result, list, "Normalkraft auf die Fuge");
+  const double nk = RowValue(g3.result, list, "Ständige Normalkraft (Gleiten, Kippen)");
+  EXPECT_HAND(58.58, n);
+  EXPECT_HAND(0.446, nk - n);
+  EXPECT_HAND(nk, RowValue(g3.result, "Gleiten", "Ständige Normalkraft"));
+  EXPECT_HAND(nk, RowValue(g3.result, "Kippen (Lage der Resultierenden)", "Normalkraft aus ständigen Einwirkungen"));
+  // Joint 2 of the gabion wall under the water "tg" 1.5 m, from its printed
+  // rows, along the joint inclined by α = 10°: the earth pressure and the
+  // permanent surcharge's with 1.35, the variable one's with 1.50, the
+  // uplift's share U sin α with 1.35, the baskets' weight holding back with
+  // 1.00: Td = 15.78 kN/m; Nk = (G − U) cos α + (Eah + ΔEah,G + W) sin α.
+  const Calculated wet("G3", [](int in) { VAVIR_SetDouble(In(in, "bome"), "tg", 1.5); });
+  const std::string joints3 = "Gabionenfugen (Fuge 1 = Sohle)";
+  auto row = [&](const char* text) { return RowValue(wet.result, joints3, std::string("Fuge 2: ") + text); };
+  const double c = std::cos(Deg(10)), s = std::sin(Deg(10));
+  const double g = row("Gewicht der Gabionen darüber"), eah = row("Erddruck aus Boden, horizontal");
+  const double eg = row("Erddruck aus Auflast (1: ständig)"), eq = row("Erddruck aus Auflast (2: veränderlich)");
+  const double w = row("Wasserdruck (Differenz)"), u = row("Sohlwasserdruck (Auftrieb)");
+  EXPECT_HAND(42.5, g);  // 17 · 1.5 · 1.0 + 17 · 1.0 · 1.0
+  EXPECT_HAND(7.386, u);
+  EXPECT_HAND(row("Einwirkung"), 1.35 * (eah + eg) * c + 1.50 * eq * c + 1.35 * (w * c + u * s) - 1.00 * g * s);
+  EXPECT_HAND(row("Normalkraft (ständig, nach Abzug des Auftriebs)"), (g - u) * c + (eah + eg + w) * s);
 }

@@ -427,7 +427,14 @@ void Pictures(Writer& w, int steu, const std::string& outputName, int& figure) {
   for (const Sketch& sketch : kSketches) {
     if (!steu || Int(steu, sketch.option) == 0) continue;
     const std::string name = Str(steu, sketch.file);
-    if (name.empty()) continue;
+    // The module exports the sketches when its dialog shows them; a
+    // calculation without the dialog has none to give, and the reader
+    // learns why the picture the position asks for is missing.
+    if (name.empty()) {
+      w.Italic(std::string(sketch.caption) + ": nicht im Bericht, die Position nennt keine Skizzendatei (die Skizze "
+               "wird beim Anzeigen im Eingabedialog exportiert; eine Berechnung ohne Dialog exportiert keine).");
+      continue;
+    }
     const std::string data = ReadFile(PicturePath(name, outputName));
     const std::string picture = kesurtf::PictureRtf(data, kTextWidth, 7000);
     if (picture.empty()) {
@@ -817,8 +824,10 @@ void SystemChapter(Writer& w, int root, int input, int result, const std::string
     const int beme = Child(input, "beme");
     w.Lead("Baustoffe: " + materials + ". Achsabstände der Bewehrung (statische Ergänzungshöhen):");
     Table(w, {"Bezeichnung", "Symbol", "Wert"},
-          {ValueRow("Wand bergseitig", "d1", Dbl(beme, "bedwberg"), 1, "cm"),
-           ValueRow("Wand talseitig", "d2", Dbl(beme, "bedwtal"), 1, "cm"),
+          // d1 and d2 as the input's own messages name them: d1 the valley
+          // side of the wall and the bottom of the foundation.
+          {ValueRow("Wand talseitig", "d1", Dbl(beme, "bedwtal"), 1, "cm"),
+           ValueRow("Wand bergseitig", "d2", Dbl(beme, "bedwberg"), 1, "cm"),
            ValueRow("Fundament unten", "d1", Dbl(beme, "bedfu"), 1, "cm"),
            ValueRow("Fundament oben", "d2", Dbl(beme, "bedfo"), 1, "cm")},
           {55, 15, 30}, 2);
@@ -880,6 +889,15 @@ void SystemChapter(Writer& w, int root, int input, int result, const std::string
     // One level on both sides of the gabion wall, as its sketch draws it.
     water("tg", "beidseitig");
   }
+  // A level above the valley-side ground is water standing in front of the
+  // wall: its pressure on the valley face and the uplift count from it.
+  const double valleyWater = Dbl(bome, cantilever ? "tgv" : "tg"), ground = Dbl(bowa, "tiefe_tal");
+  if (valleyWater > 0 && ground - valleyWater > 0.005) {
+    w.Text("Der Wasserstand talseitig liegt " + WithUnit(ground - valleyWater, 2, "m") +
+           " über dem Gelände talseitig (ttal = " + WithUnit(ground, 2, "m") +
+           "): vor der Wand steht Wasser an; sein Druck auf die Talseite und der Sohlwasserdruck sind vom "
+           "Wasserstand an angesetzt.");
+  }
   Protocol(w, result, "system", true, legend);
 
   w.Section("Lasten");
@@ -915,20 +933,83 @@ double CheckedCrackWidth(int result, const char* chapter) {
   return 0;
 }
 
-void ExpositionChapter(Writer& w, int input, int result) {
+// The minimum strength class the exposure classes require: the largest
+// fck,min of the chosen classes (index 1.. of each group; X0 has one).
+//   EN 1992-1-1:2004, Annex E, Table E.1N (indicative strength classes),
+//   compared with a published reproduction of the table (X0 to XA; XM is
+//   not a class of EN 1992-1-1).
+//   DIN EN 1992-1-1/NA, Table E.1DE, for DIN 1045-1 and the German annex:
+//   X0, XC and XD compared with a published reproduction of the annex's
+//   table; XS and XF1 with one of DIN 1045-2's, whose values the annex
+//   takes; XF2 to XF4, XA and XM not checked against a published text.
+// 0 marks a value not taken: with such a class chosen the class is not
+// derived, and the report shows the position's own with that reason.
+struct ExposureMinimum {
+  std::string strengthClass;  // "C25/30"; empty when not derived
+  std::string notDerived;     // the chosen class that prevents it
+};
+
+ExposureMinimum MinimumStrengthClass(int classes, bool germanAnnex) {
+  struct Group {
+    const char* name;
+    int en[4], de[4];
+  };
+  static const Group kGroups[] = {{"X0", {12}, {12}},
+                                  {"XC", {20, 25, 30, 30}, {16, 16, 20, 25}},
+                                  {"XD", {30, 30, 35}, {30, 35, 35}},
+                                  {"XS", {30, 35, 35}, {30, 35, 35}},
+                                  {"XF", {30, 25, 30, 30}, {25, 0, 0, 0}},
+                                  {"XA", {30, 30, 35}, {0, 0, 0}},
+                                  {"XM", {0, 0, 0}, {0, 0, 0}}};
+  ExposureMinimum result;
+  int fck = 0;
+  for (const Group& g : kGroups) {
+    const int index = Int(classes, g.name);
+    if (index <= 0) continue;
+    const int value = index <= 4 ? (germanAnnex ? g.de : g.en)[index - 1] : 0;
+    if (value == 0) {
+      result.notDerived = std::string(g.name) + (std::string(g.name) == "X0" ? "" : std::to_string(index));
+      return result;
+    }
+    fck = std::max(fck, value);
+  }
+  static const std::pair<int, const char*> kClasses[] = {{12, "C12/15"}, {16, "C16/20"}, {20, "C20/25"},
+                                                         {25, "C25/30"}, {30, "C30/37"}, {35, "C35/45"}};
+  for (const auto& [strength, name] : kClasses) {
+    if (strength == fck) result.strengthClass = name;
+  }
+  return result;
+}
+
+void ExpositionChapter(Writer& w, int root, int input, int result) {
   w.Chapter("Expositionsprotokoll");
   for (const auto& [name, title] : std::vector<std::pair<const char*, const char*>>{{"wand", "Wand"},
                                                                                      {"fund", "Fundament"}}) {
     const int e = Child(Child(input, "expositionsklassen"), name);
     w.Section(title);
     std::vector<std::vector<std::string>> rows;
-    // The class the exposure classes require at least, and the one the
-    // design uses (the chosen one; the minimum only where none is chosen).
+    // The class the exposure classes listed below require at least, derived
+    // from them (the position's stored class may stem from other classes),
+    // and the one the design uses (the chosen one; the position's minimum
+    // only where none is chosen).
     const std::string minimum = Str(e, "beton");
-    rows.push_back({"Mindestbetonfestigkeitsklasse der Expositionsklassen", minimum});
+    const int classes = Child(e, "expositionsKlassen");
+    const int info = Child(root, "info");
+    const int norm = Int(info, "norm");
+    const ExposureMinimum derived =
+        MinimumStrengthClass(classes, norm == 1 || (norm == 30 && Int(info, "laendercode") == 0));
+    if (!derived.strengthClass.empty()) {
+      rows.push_back({"Mindestbetonfestigkeitsklasse der Expositionsklassen", derived.strengthClass});
+      if (!minimum.empty() && minimum != derived.strengthClass) {
+        rows.push_back({"Mindestbetonfestigkeitsklasse in der Eingabe (folgt nicht aus den Expositionsklassen)", minimum});
+      }
+    } else if (!derived.notDerived.empty()) {
+      rows.push_back({"Mindestbetonfestigkeitsklasse (Angabe der Position; für " + derived.notDerived +
+                          " hier nicht abgeleitet)",
+                      minimum});
+    }
     const std::string chosen = Str(Child(Child(input, "mate"), name == std::string("wand") ? "beton_wand" : "beton_fundament"), "spez");
     rows.push_back({"Betonfestigkeitsklasse der Bemessung", chosen.empty() ? minimum : chosen});
-    const int classes = Child(e, "expositionsKlassen");
     for (const char* c : {"X0", "XC", "XD", "XS", "XF", "XA", "XM", "W"}) {
       if (Int(classes, c) != 0) rows.push_back({"Expositionsklasse", Str(classes, (std::string(c) + "_String").c_str())});
     }
@@ -1168,14 +1249,31 @@ std::vector<Check> Checks(int result, const std::string& chapter) {
 // "Gleiten μ = 1,09 > 1,00", "Grundbruch μ = 0,87 ≤ 1,00", "Grundbruch
 // nicht nachgewiesen (tan δ ≥ tan φ ...)" or "Rissbreitenbegrenzung ...
 // nicht erfüllt".
+// A check's name inside a sentence: a name that begins with an adjective
+// ("Geneigte Sohle", "Außergewöhnliche Bemessungssituation") takes it in
+// lower case there; nouns keep their capital.
+std::string InSentence(const std::string& name) {
+  const size_t space = name.find(' ');
+  const bool adjective = space != std::string::npos && space > 1 && name[space - 1] == 'e' && space + 1 < name.size() &&
+                         std::isupper(static_cast<unsigned char>(name[space + 1])) != 0;
+  if (!adjective) return name;
+  std::string text = name;
+  if (text.compare(0, 2, "\xc3\x84") == 0) return text.replace(0, 2, "\xc3\xa4");  // Ä
+  if (text.compare(0, 2, "\xc3\x96") == 0) return text.replace(0, 2, "\xc3\xb6");  // Ö
+  if (text.compare(0, 2, "\xc3\x9c") == 0) return text.replace(0, 2, "\xc3\xbc");  // Ü
+  text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
 std::string Stated(const Check& c) {
   std::string text;
+  const std::string name = InSentence(c.name);
   if (c.stated) {
-    text = c.name + (c.met ? " erfüllt" : " nicht erfüllt");
+    text = name + (c.met ? " erfüllt" : " nicht erfüllt");
   } else if (c.utilisation > 0) {
-    text = c.name + " μ = " + German(c.utilisation, 2) + (c.utilisation > 1.0 ? " > 1,00" : " ≤ 1,00");
+    text = name + " μ = " + German(c.utilisation, 2) + (c.utilisation > 1.0 ? " > 1,00" : " ≤ 1,00");
   } else {
-    text = c.name;
+    text = name;
   }
   if (c.notProven) {
     text += std::string(c.utilisation > 0 ? ", " : " ") + "nicht nachgewiesen" +
@@ -1475,6 +1573,42 @@ void CombinationsChapter(Writer& w, int result, bool all) {
         {17, 25, 12, 9, 12, 11, 14}, 2);
 }
 
+// The designed sections whose minimum reinforcement exceeds the bending
+// reinforcement, so that it is the one to place: "Mindestbewehrung Schnitt
+// A-A: As,min = 4,47 cm²/m". A section whose bending design failed has no
+// bending reinforcement to compare with and is left to its own chapter.
+std::vector<std::string> MinimumReinforcementGoverns(int result) {
+  std::vector<std::string> rows;
+  const int reinforcement = Child(result, "bewehrung");
+  std::vector<std::pair<int, std::string>> sections{{Child(reinforcement, "fund/schnitt_a_a"), "Schnitt A-A"},
+                                                    {Child(reinforcement, "fund/schnitt_b_b"), "Schnitt B-B"}};
+  const int wall = Child(reinforcement, "wand");
+  for (int m = 1;; ++m) {
+    const int section = VAVIR_FindFirstChild(wall, ("abschnitt" + std::to_string(m)).c_str());
+    if (!section) break;
+    sections.emplace_back(section, "Schnitt " + std::to_string(m) + "-" + std::to_string(m));
+  }
+  // A section whose bending utilisation exceeds 1 could not be designed,
+  // whatever reinforcement the tree holds for it.
+  auto bendingFailed = [result](const std::string& name) {
+    for (int s = VAVIR_FindFirstChild(Child(result, "protokoll"), "abschnitt"); s; s = VAVIR_FindNextChild(s, "abschnitt")) {
+      if (Str(s, "titel").rfind(name, 0) != 0) continue;
+      for (int z = VAVIR_FindFirstChild(s, "zeile"); z; z = VAVIR_FindNextChild(z, "zeile")) {
+        if (Str(z, "text") == "Ausnutzungsgrad Biegung" && Dbl(z, "wert") > 1.0) return true;
+      }
+    }
+    return false;
+  };
+  for (const auto& [section, name] : sections) {
+    const double minimum = Dbl(section, "asmin"), bending = std::max(Dbl(section, "as1"), Dbl(section, "as2"));
+    const bool designed = (bending > 0 || Dbl(section, "med") == 0) && !bendingFailed(name);
+    if (section && minimum > 0 && designed && minimum >= bending - 1e-9) {
+      rows.push_back("Mindestbewehrung " + name + ": As,min = " + WithUnit(minimum, 2, "cm²/m"));
+    }
+  }
+  return rows;
+}
+
 // The report's last chapter: the overall statement on the stability of the
 // wall, with the governing check and its combination; the design of the
 // sections (their load-bearing capacity) and the crack proofs, which are no
@@ -1500,6 +1634,7 @@ void Summary(Writer& w, int result) {
   const std::vector<int> widths{50, 25, 25};
   w.Row({"Nachweis", "Ausnutzungsgrad μ", "Ergebnis"}, widths, true, 1);
   for (const Check& c : checks) w.Row({c.name, UtilisationText(c), Verdict(c)}, widths, false, 1, true);
+  for (const std::string& row : MinimumReinforcementGoverns(result)) w.Row({row, "–", "maßgebend"}, widths, false, 1, true);
   auto list = [](const std::vector<const Check*>& of) {
     std::string text;
     for (const Check* c : of) text += (text.empty() ? "" : "; ") + Stated(*c);
@@ -1568,10 +1703,10 @@ std::string Document(int document, const std::string& outputName) {
     return w.Text();
   }
   if (messages.size() > 1) {
-    w.Heading("Hinweise der Berechnung");
+    w.Chapter("Hinweise der Berechnung");
     for (size_t i = 1; i < messages.size(); ++i) w.Text("• " + GermanText(messages[i]));
   }
-  if (on.exposition) ExpositionChapter(w, input, result);
+  if (on.exposition) ExpositionChapter(w, root, input, result);
   if (on.forcesSoil) {
     w.Chapter("Charakteristische Schnittgrößen (Bodenmechanik)");
     Protocol(w, result, "schnittgroessen_boden", true, legend);

@@ -97,18 +97,55 @@ std::string BitmapToPng(const std::string& bmp, int& width, int& height) {
   return png;
 }
 
+void SetLe32(std::string& data, size_t at, int32_t value) {
+  for (int i = 0; i < 4; ++i) data[at + i] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
+}
+
+// A sketch exported at the size of its control holds its drawing somewhere
+// in that area: a tall control leaves most of the picture white, and the
+// page with it. The frame (0.01 mm) is narrowed to the drawn bounds (device
+// pixels, converted by the reference device's pixels per millimetre) with a
+// margin of a few pixels, so that the picture is as large as its drawing.
+// A header without usable bounds or reference device keeps its frame.
+void FrameToBounds(std::string& emf) {
+  const int32_t left = static_cast<int32_t>(Le32(emf, 8)), top = static_cast<int32_t>(Le32(emf, 12));
+  const int32_t right = static_cast<int32_t>(Le32(emf, 16)), bottom = static_cast<int32_t>(Le32(emf, 20));
+  const int32_t devX = static_cast<int32_t>(Le32(emf, 72)), devY = static_cast<int32_t>(Le32(emf, 76));
+  const int32_t mmX = static_cast<int32_t>(Le32(emf, 80)), mmY = static_cast<int32_t>(Le32(emf, 84));
+  if (right <= left || bottom <= top || devX <= 0 || devY <= 0 || mmX <= 0 || mmY <= 0) return;
+  constexpr int kMargin = 4;
+  auto hundredths = [](int64_t pixels, int32_t mm, int32_t dev) { return pixels * mm * 100 / dev; };
+  int32_t frame[4];
+  for (int i = 0; i < 4; ++i) frame[i] = static_cast<int32_t>(Le32(emf, 24 + 4 * i));
+  const int64_t cropped[4] = {hundredths(static_cast<int64_t>(left) - kMargin, mmX, devX),
+                              hundredths(static_cast<int64_t>(top) - kMargin, mmY, devY),
+                              hundredths(static_cast<int64_t>(right) + kMargin, mmX, devX),
+                              hundredths(static_cast<int64_t>(bottom) + kMargin, mmY, devY)};
+  // Only ever narrower: a drawing that reaches beyond its frame keeps it.
+  const int32_t narrowed[4] = {static_cast<int32_t>(std::max<int64_t>(frame[0], cropped[0])),
+                               static_cast<int32_t>(std::max<int64_t>(frame[1], cropped[1])),
+                               static_cast<int32_t>(std::min<int64_t>(frame[2], cropped[2])),
+                               static_cast<int32_t>(std::min<int64_t>(frame[3], cropped[3]))};
+  if (narrowed[2] <= narrowed[0] || narrowed[3] <= narrowed[1]) return;
+  for (int i = 0; i < 4; ++i) SetLe32(emf, 24 + 4 * i, narrowed[i]);
+}
+
 }  // namespace
 
-std::string PictureRtf(const std::string& data, int maxWidth, int maxHeight) {
+std::string PictureRtf(const std::string& original, int maxWidth, int maxHeight) {
   // An enhanced metafile: the header record (type 1, signature " EMF")
-  // holds the frame in hundredths of a millimetre.
-  if (data.size() >= 88 && Le32(data, 0) == 1 && Le32(data, 40) == 0x464D4520) {
+  // holds the bounds of the drawing in device pixels, the frame in
+  // hundredths of a millimetre and the reference device.
+  if (original.size() >= 88 && Le32(original, 0) == 1 && Le32(original, 40) == 0x464D4520) {
+    std::string data = original;
+    FrameToBounds(data);
     const int64_t width = static_cast<int64_t>(static_cast<int32_t>(Le32(data, 32))) - static_cast<int32_t>(Le32(data, 24));
     const int64_t height = static_cast<int64_t>(static_cast<int32_t>(Le32(data, 36))) - static_cast<int32_t>(Le32(data, 28));
     if (width <= 0 || height <= 0 || width > 10000000 || height > 10000000) return "";
     return "{\\pict\\emfblip\\picw" + std::to_string(width) + "\\pich" + std::to_string(height) +
            Goal(static_cast<double>(width), static_cast<double>(height), maxWidth, maxHeight) + "\n" + Hex(data) + "}";
   }
+  const std::string& data = original;
   int width = 0, height = 0;
   const std::string png = BitmapToPng(data, width, height);
   if (png.empty()) return "";

@@ -357,8 +357,9 @@ TEST_F(KesuRtfTest, TheG1ReportHasItsTitleBlockChaptersAndTables) {
   for (const char* chapter : {"1  System und Belastung", "2  Teilsicherheitsbeiwerte und Einwirkungskombinationen",
                               "2.1  Teilsicherheitsbeiwerte auf der Widerstandsseite",
                               "2.2  Teilsicherheits- und Kombinationsbeiwerte", "2.3  Kombinationsregeln",
-                              "3  Expositionsprotokoll", "4  Bodenmechanische Nachweise", "5  Wandbemessung",
-                              "6  Fundamentbemessung", "7  Maßgebende Einwirkungskombinationen", "8  Zusammenfassung"}) {
+                              "3  Hinweise der Berechnung", "4  Expositionsprotokoll", "5  Bodenmechanische Nachweise",
+                              "6  Wandbemessung", "7  Fundamentbemessung", "8  Maßgebende Einwirkungskombinationen",
+                              "9  Zusammenfassung"}) {
     const size_t found = text.find(chapter, at);
     EXPECT_NE(std::string::npos, found) << chapter;
     if (found != std::string::npos) at = found;
@@ -463,7 +464,7 @@ TEST_F(KesuRtfTest, ChaptersAndTheReportEndWithTheirResult) {
                                       combination, std::string("Gleiten\t1,09\tnicht eingehalten")}) {
     EXPECT_NE(std::string::npos, text.find(expected)) << expected;
   }
-  EXPECT_GT(text.find("Standsicherheit nicht nachgewiesen"), text.find("8  Zusammenfassung"));
+  EXPECT_GT(text.find("Standsicherheit nicht nachgewiesen"), text.find("9  Zusammenfassung"));
 
   // Every check met: the statement turns and names the greatest utilisation.
   set("gleiten", "Ausnutzungsgrad Gleiten", 0.95);
@@ -548,7 +549,7 @@ TEST_F(KesuRtfTest, PageOneNamesTheChecksTheReportHolds) {
       {"Querkraft ohne Querkraftbewehrung", "Querkraft\t"},
       {"Rissbreitenbegrenzung ohne direkte Berechnung", "Rissbreitenbegrenzung Schnitt"},
       {"EN 1992-1-1", "Biegung\t"},
-      {"Geneigte Sohle", "Geneigte Sohle\t"},
+      {"geneigte Sohle", "Geneigte Sohle\t"},  // small inside page 1's sentence
       {"Fundament unter den Gabionen", "Fundament unter den Gabionen\t"},
   };
   struct Case {
@@ -863,11 +864,187 @@ TEST_F(KesuRtfTest, TheGabionReportListsEveryJoint) {
   const std::string text = PlainText(Report());
   EXPECT_NE(std::string::npos, text.find("Gabionenwand (G3)"));
   EXPECT_NE(std::string::npos, text.find("Gabionengruppen, die erste Gruppe oben"));
-  for (const char* joint : {"Fuge 1: Ausnutzungsgrad Gleiten", "Fuge 2: Ausnutzungsgrad Gleiten", "Fuge 3: Ausnutzungsgrad Gleiten"}) {
+  for (const char* joint : {"Fuge 2: Ausnutzungsgrad Gleiten", "Fuge 3: Ausnutzungsgrad Gleiten"}) {
     EXPECT_NE(std::string::npos, text.find(joint)) << joint;
   }
   EXPECT_EQ(std::string::npos, text.find("Fuge 4"));
+  // Joint 1 is the base: its checks stand once, under their own names, not
+  // again as a joint's in the checks, the overview or the summary.
+  EXPECT_NE(std::string::npos, text.find("Fuge 1 ist die Sohle"));
+  EXPECT_EQ(std::string::npos, text.find("Fuge 1:"));
   EXPECT_EQ(std::string::npos, text.find("Wandbemessung"));
+}
+
+// The groundwater of the gabion wall at 1.5 m below the crown: joint 2 lies
+// under it. By hand: its back corner 2.00 m below the crown, hGW = 0.50 m,
+// U = 10 · 0.50 · 1.50 · cos 10° = 7.39 kN/m over the joint's horizontal
+// projection. Every push on the joint is printed with it, and the level
+// 1.10 m above the valley ground (2.60 m) is said.
+TEST_F(KesuRtfTest, AGabionJointUnderWaterShowsWhatPushesOnIt) {
+  Open("G3");
+  VAVIR_SetDouble(VAVIR_FindFirstChild(Input(), "bome"), "tg", 1.5);
+  KesuCalculate(doc_, 0);
+  const std::string text = PlainText(Report());
+  const size_t joint = text.find("Fuge 2 liegt unter dem Grundwasser: Wasserstand 0,50 m");
+  ASSERT_NE(std::string::npos, joint) << text;
+  const std::string rows = text.substr(joint, text.find("Fuge 3:", joint) - joint);
+  for (const char* row : {"Fuge 2: Erddruck aus Boden, horizontal\tEah\t", "Fuge 2: Erddruck aus Auflast (1: ständig)\tΔEah\t",
+                          "Fuge 2: Erddruck aus Auflast (2: veränderlich)\tΔEah\t",
+                          "Fuge 2: Sohlwasserdruck (Auftrieb)\tU\t7,39 kN/m",
+                          "Fuge 2: Normalkraft (ständig, nach Abzug des Auftriebs)\tNk\t"}) {
+    EXPECT_NE(std::string::npos, rows.find(row)) << row << "\n" << rows;
+  }
+  // Joint 3 stands above the water and says nothing of it.
+  EXPECT_EQ(std::string::npos, text.find("Fuge 3 liegt unter dem Grundwasser"));
+  EXPECT_NE(std::string::npos, text.find("Der Wasserstand talseitig liegt 1,10 m über dem Gelände talseitig "
+                                         "(ttal = 2,60 m): vor der Wand steht Wasser an"));
+  // Without water above the valley ground, no such line.
+  VAVIR_SetDouble(VAVIR_FindFirstChild(Input(), "bome"), "tg", 2.8);
+  KesuCalculate(doc_, 0);
+  EXPECT_EQ(std::string::npos, PlainText(Report()).find("über dem Gelände talseitig"));
+}
+
+// The design heights as the input's checks name them ("Stat.Ergänzungshöhe
+// Wand talseitig [d1] nicht definiert"): the report gives each symbol the
+// same side, each with its own value.
+TEST_F(KesuRtfTest, TheDesignHeightsCarryTheSymbolsOfTheInputsMessages) {
+  struct Case {
+    const char* message;  // the check's message
+    const char* name;     // its attribute
+    double value;         // cm
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"Stat.Ergänzungshöhe Wand talseitig [d1] nicht definiert", "bedwtal", 4.5, "4,5 cm"},
+      {"Stat.Ergänzungshöhe Wand bergseitig [d2] nicht definiert", "bedwberg", 5.5, "5,5 cm"},
+      {"Stat.Ergänzungshöhe Fundament unten [d1] nicht definiert", "bedfu", 6.5, "6,5 cm"},
+      {"Stat.Ergänzungshöhe Fundament oben [d2] nicht definiert", "bedfo", 7.5, "7,5 cm"},
+  };
+  const int beme = VAVIR_FindFirstChild(Input(), "beme");
+  for (const Case& c : cases) VAVIR_SetDouble(beme, c.name, c.value);
+  const std::string text = PlainText(Report());
+  for (const Case& c : cases) {
+    const std::string message = c.message, prefix = "Stat.Ergänzungshöhe ";
+    const size_t open = message.find(" [");
+    const std::string part = message.substr(prefix.size(), open - prefix.size());
+    const std::string symbol = message.substr(open + 2, 2);
+    EXPECT_NE(std::string::npos, text.find("\n" + part + "\t" + symbol + "\t" + c.printed)) << c.message;
+  }
+}
+
+// The report says why a sketch the position asks for is missing: a
+// calculation without the dialog exports none (the shipped examples name
+// no file); a sketch switched off is not mentioned.
+TEST_F(KesuRtfTest, TheSketchIsInTheReportOrItSaysWhyNot) {
+  const int steu = VAVIR_FindFirstChild(Input(), "steu");
+  ASSERT_EQ(std::string(), VAVIR_GetString(steu, "skizze2d_datei"));
+  std::string text = PlainText(Report());
+  EXPECT_EQ(1u, Count(text, "Systemskizze: nicht im Bericht, die Position nennt keine Skizzendatei"));
+  EXPECT_EQ(1u, Count(text, "Räumliche Ansicht: nicht im Bericht, die Position nennt keine Skizzendatei"));
+  EXPECT_LT(text.find("Systemskizze: nicht im Bericht"), text.find("1.2  Boden"));
+  VAVIR_SetInt(steu, "skizze3d", 0);
+  text = PlainText(Report());
+  EXPECT_EQ(1u, Count(text, "Systemskizze: nicht im Bericht"));
+  EXPECT_EQ(0u, Count(text, "Räumliche Ansicht"));
+}
+
+// Where the minimum reinforcement exceeds the bending reinforcement, it is
+// the one to place, and the summary has its row: the G1 example's spurs
+// (As,min 4.47 cm²/m against As 0.66 and 3.65), not its stem.
+TEST_F(KesuRtfTest, TheSummaryNamesTheMinimumReinforcementWhereItGoverns) {
+  const std::string text = PlainText(Report());
+  const std::string summary = text.substr(text.find("  Zusammenfassung\n"));
+  const int reinforcement = VAVIR_FindFirstChild(Result(), "bewehrung");
+  struct Case {
+    const char* path;
+    const char* name;
+  };
+  for (const Case& c : {Case{"fund/schnitt_a_a", "Schnitt A-A"}, Case{"fund/schnitt_b_b", "Schnitt B-B"},
+                        Case{"wand/abschnitt1", "Schnitt 1-1"}}) {
+    int section = reinforcement;
+    for (const char* part : {"fund", "wand"}) {
+      if (std::string(c.path).rfind(part, 0) == 0) section = VAVIR_FindFirstChild(section, part);
+    }
+    section = VAVIR_FindFirstChild(section, std::strchr(c.path, '/') + 1);
+    ASSERT_NE(0, section) << c.path;
+    const double minimum = VAVIR_GetDouble(section, "asmin");
+    const double bending = std::max(VAVIR_GetDouble(section, "as1"), VAVIR_GetDouble(section, "as2"));
+    char value[32];
+    std::snprintf(value, sizeof value, "%.2f", minimum);
+    std::string german = value;
+    std::replace(german.begin(), german.end(), '.', ',');
+    const std::string row = std::string("Mindestbewehrung ") + c.name + ": As,min = " + german + " cm²/m\t–\tmaßgebend";
+    EXPECT_EQ(minimum >= bending, summary.find(row) != std::string::npos) << row << "\n" << summary;
+  }
+  EXPECT_NE(std::string::npos, summary.find("Mindestbewehrung Schnitt A-A: As,min = 4,47 cm²/m"));
+  // A 13 cm stem cannot be designed in bending: its minimum reinforcement
+  // governs nothing, whatever the tree holds for it.
+  VAVIR_SetDouble(VAVIR_FindFirstChild(Input(), "geom"), "wand_dwu", 13.0);
+  VAVIR_SetDouble(VAVIR_FindFirstChild(Input(), "geom"), "wand_dwo", 13.0);
+  KesuCalculate(doc_, 0);
+  const std::string thin = PlainText(Report());
+  ASSERT_NE(std::string::npos, thin.find("Querschnitt nicht bemessbar"));
+  EXPECT_EQ(std::string::npos, thin.find("Mindestbewehrung Schnitt 1-1"));
+}
+
+// A check whose name begins with an adjective reads in lower case inside a
+// sentence (the chapter's result, the summary), with its capital where it
+// heads a row.
+TEST_F(KesuRtfTest, AnAdjectiveOfACheckNameIsSmallInsideASentence) {
+  VAVIR_SetDouble(VAVIR_FindFirstChild(Input(), "geom"), "fund_sohlneigung", 5.0);
+  KesuCalculate(doc_, 0);
+  const std::string text = PlainText(Report());
+  EXPECT_NE(std::string::npos, text.find("\nGeneigte Sohle\t"));
+  EXPECT_NE(std::string::npos, text.find("Standsicherheit nicht nachgewiesen: geneigte Sohle nicht nachgewiesen ("));
+  EXPECT_EQ(std::string::npos, text.find("; Geneigte Sohle"));
+  EXPECT_EQ(std::string::npos, text.find(": Geneigte Sohle nicht"));
+  // Page 1's list of the checks not made, from the calculation.
+  EXPECT_NE(std::string::npos, text.find("Mindesterddruck und geneigte Sohle."));
+  EXPECT_EQ(std::string::npos, text.find("und Geneigte Sohle"));
+}
+
+// The minimum strength class follows from the exposure classes the report
+// lists (EN 1992-1-1 Table E.1N; with the German annex its Table E.1DE),
+// not from the class the position stored; a stored class that differs is
+// shown as the input's, and a class whose minimum is not taken leaves the
+// position's own, saying so.
+TEST_F(KesuRtfTest, TheMinimumConcreteClassFollowsFromTheListedClasses) {
+  struct Case {
+    const char* what;
+    int norm;
+    std::vector<std::pair<const char*, int>> classes;
+    const char* derived;  // nullptr: not derived
+  };
+  const Case cases[] = {
+      {"German annex, XC4 and XF1", 30, {{"XC", 4}, {"XF", 1}}, "C25/30"},
+      {"German annex, XC2", 30, {{"XC", 2}}, "C16/20"},
+      {"German annex, XD2 above XC1", 30, {{"XC", 1}, {"XD", 2}}, "C35/45"},
+      {"EN recommended, XC4 and XF1", 0, {{"XC", 4}, {"XF", 1}}, "C30/37"},
+      {"EN recommended, XC2", 0, {{"XC", 2}}, "C25/30"},
+      {"German annex, XA2 not taken", 30, {{"XC", 4}, {"XA", 2}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VAVIR_SetInt(VAVIR_FindFirstChild(VAVIR_GetRootElement(doc_), "info"), "norm", c.norm);
+    const int wall = VAVIR_FindFirstChild(VAVIR_FindFirstChild(Input(), "expositionsklassen"), "wand");
+    VAVIR_SetString(wall, "beton", "C45/55");  // stored by an edited position
+    const int classes = VAVIR_FindFirstChild(wall, "expositionsKlassen");
+    for (const char* group : {"X0", "XC", "XD", "XS", "XF", "XA", "XM"}) VAVIR_SetInt(classes, group, 0);
+    for (const auto& [group, index] : c.classes) VAVIR_SetInt(classes, group, index);
+    const std::string text = PlainText(Report());
+    const size_t from = text.find("Wand\nBezeichnung\tWert");
+    const std::string wallPart = text.substr(from, text.find("Fundament\nBezeichnung\tWert", from) - from);
+    if (c.derived) {
+      EXPECT_NE(std::string::npos,
+                wallPart.find(std::string("Mindestbetonfestigkeitsklasse der Expositionsklassen\t") + c.derived));
+      EXPECT_NE(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse in der Eingabe (folgt nicht aus den "
+                                                 "Expositionsklassen)\tC45/55"));
+    } else {
+      EXPECT_EQ(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse der Expositionsklassen"));
+      EXPECT_NE(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse (Angabe der Position; für XA2 hier "
+                                                 "nicht abgeleitet)\tC45/55"));
+    }
+  }
 }
 
 // The cover names each variant's own wall, in its part and in the program
@@ -1273,6 +1450,56 @@ TEST(KesuRtfPictures, OnlyWholeReadablePicturesAreTaken) {
   EXPECT_NE(std::string::npos, kesurtf::PictureRtf(Bitmap(10, 40), 9000, 6000).find("\\picwgoal1500\\pichgoal6000"));
 }
 
+// A sketch exported at its control's size holds its drawing somewhere in
+// that area; a tall control left the picture two-thirds white above its
+// caption. The picture is as large as its drawing: the frame narrows to the
+// drawn bounds (device pixels; 1024 px on 270 mm, 768 px on 203 mm) with a
+// margin of 4 px, never wider than it was.
+TEST(KesuRtfPictures, AMetafileIsAsLargeAsItsDrawing) {
+  auto with = [](int at, std::initializer_list<int32_t> values) {
+    std::string emf = Metafile();
+    for (int32_t v : values) emf.replace(static_cast<size_t>(at), 4, Le32(static_cast<uint32_t>(v))), at += 4;
+    return emf;
+  };
+  auto hex = [](std::initializer_list<int32_t> values) {
+    std::string out;
+    char byte[3];
+    for (int32_t v : values) {
+      for (char c : Le32(static_cast<uint32_t>(v))) {
+        std::snprintf(byte, sizeof byte, "%02x", static_cast<unsigned char>(c));
+        out += byte;
+      }
+    }
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string emf;
+    const char* size;   // picture size and goal
+    std::string frame;  // the frame the embedded header carries
+  };
+  const Case cases[] = {
+      {"drawing fills its frame", Metafile(), "\\picw21167\\pich12700\\picwgoal9000\\pichgoal5399",
+       hex({0, 0, 21167, 12700})},
+      // The frame three times as tall as the drawing (a tall control):
+      // (479 + 4) · 20300 / 768 = 12766.
+      {"tall control", with(32, {21167, 38100}), "\\picw21167\\pich12766\\picwgoal9000\\pichgoal5427",
+       hex({0, 0, 21167, 12766})},
+      // A drawing in a corner: 96 · 27000 / 1024 = 2531, 46 · 20300 / 768 =
+      // 1215, 304 · 27000 / 1024 = 8015, 154 · 20300 / 768 = 4070.
+      {"drawing in a corner", with(8, {100, 50, 300, 150}), "\\picw5484\\pich2855\\picwgoal9000\\pichgoal4685",
+       hex({2531, 1215, 8015, 4070})},
+      {"no bounds", with(8, {10, 10, 5, 5}), "\\picw21167\\pich12700", hex({0, 0, 21167, 12700})},
+  };
+  for (const Case& c : cases) {
+    const std::string rtf = kesurtf::PictureRtf(c.emf, 9000, 6000);
+    EXPECT_NE(std::string::npos, rtf.find(c.size)) << c.what << ": " << rtf.substr(0, 80);
+    std::string digits = rtf.substr(rtf.find('\n') + 1);
+    digits.erase(std::remove(digits.begin(), digits.end(), '\n'), digits.end());
+    EXPECT_EQ(c.frame, digits.substr(48, 32)) << c.what;
+  }
+}
+
 TEST_F(KesuRtfTest, NothingIsWrittenWithoutANameOrAWritableFolder) {
   const fs::path empty = dir_ / "leer";
   fs::create_directories(empty);
@@ -1483,10 +1710,11 @@ TEST_F(KesuRtfTest, TheReportConvertsToPdfWithItsSketches) {
   EXPECT_EQ(std::string::npos, without.find("Expositionsprotokoll"));
   EXPECT_NE(std::string::npos, without.find("Bodenmechanische Nachweise"));
 
-  // The first two pages as pictures for a person to look at.
+  // The first four pages (the sketches among them) as pictures for a person
+  // to look at.
   const std::string prefix = kesutest::PicturePath("kesurtf_G1_report");
   const std::string render =
-      "pdftoppm -png -r 60 -f 1 -l 2 '" + (dir_ / "KESU_G1.pdf").string() + "' '" + prefix + "' >/dev/null 2>&1";
+      "pdftoppm -png -r 60 -f 1 -l 4 '" + (dir_ / "KESU_G1.pdf").string() + "' '" + prefix + "' >/dev/null 2>&1";
   EXPECT_EQ(0, std::system(render.c_str()));
 }
 
