@@ -1809,13 +1809,18 @@ TEST_F(DeskTest, APositionOfAnUnknownVariantIsRefusedAndTheOpenOneStays) {
       {"G9", "die Variante \"G9\" der Stützwand ist unbekannt"},
       {"", "die Position nennt keine Variante der Stützwand"},
   };
+  // The example as a position of another variant.
+  auto asVariant = [&](const char* variant) {
+    const fs::path other = dir_ / "headless" / (std::string("Variante") + variant + ".csx");
+    const int doc = VAVIR_OpenDoc(headlessCopy_.c_str());
+    VAVIR_SetString(VAVIR_GetRootElement(doc), "modulename", variant);
+    EXPECT_TRUE(VAVIR_SaveDocAs(doc, other.c_str()));
+    VAVIR_CloseDoc(doc);
+    return other;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.variant);
-    const fs::path other = dir_ / "headless" / (std::string("Variante") + c.variant + ".csx");
-    const int doc = VAVIR_OpenDoc(headlessCopy_.c_str());
-    VAVIR_SetString(VAVIR_GetRootElement(doc), "modulename", c.variant);
-    ASSERT_TRUE(VAVIR_SaveDocAs(doc, other.c_str()));
-    VAVIR_CloseDoc(doc);
+    const fs::path other = asVariant(c.variant);
     KesuScriptedMessageBoxes boxes;
     EXPECT_FALSE(desk.Open(other.string()));
     ASSERT_EQ(1u, boxes.Boxes().size());
@@ -1825,11 +1830,7 @@ TEST_F(DeskTest, APositionOfAnUnknownVariantIsRefusedAndTheOpenOneStays) {
     EXPECT_EQ(document, desk.Document());
   }
   // The variants it has open, whatever their case.
-  const fs::path lower = dir_ / "headless" / "klein.csx";
-  const int doc = VAVIR_OpenDoc(headlessCopy_.c_str());
-  VAVIR_SetString(VAVIR_GetRootElement(doc), "modulename", "g2");
-  ASSERT_TRUE(VAVIR_SaveDocAs(doc, lower.c_str()));
-  VAVIR_CloseDoc(doc);
+  const fs::path lower = asVariant("g2");
   KesuScriptedMessageBoxes boxes;
   EXPECT_TRUE(desk.Open(lower.string()));
   EXPECT_EQ(lower.string(), desk.Path());
