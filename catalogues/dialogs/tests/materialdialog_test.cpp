@@ -363,6 +363,9 @@ TEST_F(MaterialDialogTest, AfterAClickOnAGapTheKeysAndOkKeepAClass) {
           ASSERT_EQ(nullptr, DroppedList()) << "the click closes the list";
           for (UINT key : c.keys) KesuKeyPress(key);
           KesuPumpMessages();
+          if (c.keys.size() == 1 && c.keys[0] == VK_UP) {
+            EXPECT_TRUE(KesuRenderWindowToPng(dlg.m_hWnd, kesutest::PicturePath("materialdialog_gap_up.png").c_str()));
+          }
         },
         IDOK);
     EXPECT_EQ(c.expected, Target()[3]);
