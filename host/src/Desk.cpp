@@ -165,6 +165,15 @@ std::string Unreadable(const std::string& path, int* doc) {
     VAVIR_CloseDoc(opened);
     return "die Datei ist keine Position einer Stützwand";
   }
+  // A variant the module does not have would replace the open position by
+  // one whose pages miss their groups.
+  const std::string variant = VAVIR_GetString(VAVIR_GetRootElement(opened), "modulename");
+  if (strcasecmp(variant.c_str(), "G1") != 0 && strcasecmp(variant.c_str(), "G2") != 0 &&
+      strcasecmp(variant.c_str(), "G3") != 0) {
+    VAVIR_CloseDoc(opened);
+    return variant.empty() ? "die Position nennt keine Variante der Stützwand"
+                           : "die Variante \"" + variant + "\" der Stützwand ist unbekannt";
+  }
   *doc = opened;
   return "";
 }

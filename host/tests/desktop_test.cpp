@@ -1839,6 +1839,49 @@ TEST_F(DeskTest, AFailedOpenKeepsTheOpenPosition) {
   EXPECT_EQ(headlessCopy_.string(), desk.Path());
 }
 
+// A position of a variant the module does not have is refused as a
+// damaged file is, naming the variant: the open position stays.
+TEST_F(DeskTest, APositionOfAnUnknownVariantIsRefusedAndTheOpenOneStays) {
+  HeadlessDesk headless;
+  Desk& desk = headless.desk();
+  headlessCopy_ = Example("headless");
+  ASSERT_TRUE(headless.Open(headlessCopy_));
+  const int document = desk.Document();
+  struct Case {
+    const char* variant;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"G9", "die Variante \"G9\" der Stützwand ist unbekannt"},
+      {"", "die Position nennt keine Variante der Stützwand"},
+  };
+  // The example as a position of another variant.
+  auto asVariant = [&](const char* variant) {
+    const fs::path other = dir_ / "headless" / (std::string("Variante") + variant + ".csx");
+    const int doc = VAVIR_OpenDoc(headlessCopy_.c_str());
+    VAVIR_SetString(VAVIR_GetRootElement(doc), "modulename", variant);
+    EXPECT_TRUE(VAVIR_SaveDocAs(doc, other.c_str()));
+    VAVIR_CloseDoc(doc);
+    return other;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variant);
+    const fs::path other = asVariant(c.variant);
+    KesuScriptedMessageBoxes boxes;
+    EXPECT_FALSE(desk.Open(other.string()));
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("Die Position \"" + other.string() + "\" kann nicht geöffnet werden: " + c.why + ".",
+              boxes.Boxes()[0].text);
+    EXPECT_EQ(headlessCopy_.string(), desk.Path());
+    EXPECT_EQ(document, desk.Document());
+  }
+  // The variants it has open, whatever their case.
+  const fs::path lower = asVariant("g2");
+  KesuScriptedMessageBoxes boxes;
+  EXPECT_TRUE(desk.Open(lower.string()));
+  EXPECT_EQ(lower.string(), desk.Path());
+}
+
 // F10 or Alt select the menu strip's "Datei" and Return opens it; Alt+D
 // opens it at once; Esc closes it. Its items show their shortcut keys.
 TEST_F(DeskTest, TheFileMenuOpensWithF10AltAndAltD) {

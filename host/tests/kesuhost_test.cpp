@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +44,36 @@ HostRun Host(const std::vector<std::string>& args, const std::string& environmen
 }
 
 bool Has(const HostRun& run, const std::string& text) { return run.out.find(text) != std::string::npos; }
+
+// The text of a report: table cells end in "|", the other control words,
+// the special characters and the braces are dropped.
+std::string ReportText(const fs::path& rtf) {
+  std::ifstream in(rtf, std::ios::binary);
+  const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '{' || c == '}' || c == '\n' || c == '\r') continue;
+    if (c != '\\') {
+      text += c;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < raw.size() && std::isalpha(static_cast<unsigned char>(raw[end]))) ++end;
+    const std::string word = raw.substr(i + 1, end - i - 1);
+    if (word.empty()) {
+      // "\'b2": a character of the code page.
+      i = raw.compare(i + 1, 1, "'") == 0 ? i + 3 : i + 1;
+      continue;
+    }
+    while (end < raw.size() && (std::isdigit(static_cast<unsigned char>(raw[end])) || raw[end] == '-')) ++end;
+    if (word == "u" && end < raw.size() && raw[end] == '?') ++end;
+    else if (end < raw.size() && raw[end] == ' ') ++end;
+    if (word == "cell") text += '|';
+    i = end - 1;
+  }
+  return text;
+}
 
 class KesuHostTest : public testing::Test {
  protected:
@@ -160,6 +191,74 @@ TEST_F(KesuHostTest, ThePlausibilityDialogIsAnsweredAsAUserWould) {
   EXPECT_TRUE(Has(run, "- cancelled"));
   EXPECT_TRUE(Has(run, "Wandhöhe nicht definiert"));
   EXPECT_TRUE(Has(run, "Calculation: not run"));
+}
+
+// The wall's concrete as the user chose it. A class that no catalogue holds
+// and of which the position carries no copy is refused before calculating,
+// with no report, and stays in the position. A class the position carries a
+// copy of is designed with that copy's values, whatever its name says; a
+// copy without the strength leaves the wall's design not proven.
+TEST_F(KesuHostTest, TheWallIsDesignedOnlyWithAMaterialThatExistsAndWithItsOwnValues) {
+  struct Case {
+    const char* file;
+    const char* name;
+    bool copy;              // the position carries its copy (a C30/37's values)
+    const char* dropped;    // a property taken out of the copy, or nullptr
+    int status;
+    std::vector<std::string> said;      // in the host's output
+    std::vector<std::string> reported;  // in the report
+    const char* notReported;
+  };
+  const Case cases[] = {
+      // The printout of the input is written as for every input error,
+      // without results.
+      {"Unbekannt", "C77/77", false, nullptr, 2,
+       {"Beton der Wand \"C77/77\" ist nicht im Materialkatalog (Normalbeton, EC2 NA (DE))",
+        "Calculation: not run, the input has errors"},
+       {"Keine Ergebnisse vorhanden"}, "Standsicherheit"},
+      {"Eigen", "C99/99", true, nullptr, 0,
+       {"Calculation: done"},
+       {"Baustoffe der Bemessung: Beton C99/99", "|fck|30 N/mm|", "|fcd = 0,85 fck / 1,5|17,00 N/mm|"},
+       "|fck|99"},
+      {"OhneFck", "C88/88", true, "fck", 0,
+       {"Calculation: done",
+        "Nicht nachgewiesen: Beton der Wand \"C88/88\": das Materialobjekt hat keine Eigenschaft fck."},
+       {"Standsicherheit nicht nachgewiesen", "Bemessung der Wand nicht nachgewiesen"}, "|fck|88"},
+  };
+  static const Case* current = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    current = &c;
+    const std::string position = Example(
+        "G1",
+        [](int root) {
+          const int wall = VAVIR_FindFirstChild(Input(root, "mate"), "beton_wand");
+          VAVIR_SetString(wall, "spez", current->name);
+          const int object = VAVIR_FindFirstChild(wall, "objekt");
+          if (!current->copy) VAVIR_DeleteAllElements(wall, "objekt");
+          if (!current->copy) return;
+          VAVIR_SetString(object, "Name", current->name);
+          for (int p = VAVIR_FindFirstChild(object, "Eigenschaft"); p;) {
+            const int next = VAVIR_FindNextChild(p, "Eigenschaft");
+            if (current->dropped && std::string(VAVIR_GetString(p, "Kurzname")) == current->dropped)
+              VAVIR_DeleteElement(p);
+            p = next;
+          }
+        },
+        (std::string(c.file) + ".csx").c_str());
+    const HostRun run = Host({"calc", position});
+    EXPECT_EQ(c.status, run.status) << run.out;
+    for (const std::string& text : c.said) EXPECT_TRUE(Has(run, text)) << text << "\n" << run.out;
+    EXPECT_FALSE(Has(run, "angenommen")) << run.out;
+    const std::string report = ReportText(dir_ / (std::string(c.file) + ".rtf"));
+    for (const std::string& text : c.reported) EXPECT_NE(std::string::npos, report.find(text)) << text;
+    EXPECT_EQ(std::string::npos, report.find(c.notReported)) << c.notReported;
+    // The position written back names the class the user chose.
+    const int doc = VAVIR_OpenDoc(position.c_str());
+    EXPECT_STREQ(c.name, VAVIR_GetString(VAVIR_FindFirstChild(Input(VAVIR_GetRootElement(doc), "mate"), "beton_wand"),
+                                         "spez"));
+    VAVIR_CloseDoc(doc);
+  }
 }
 
 TEST_F(KesuHostTest, ExportAndTargets) {

@@ -458,6 +458,11 @@ class CKesuData : public CBaseData {
   // Keeps the four material names that the catalogue holds for the data's
   // norm and replaces each other one by the first the catalogue holds.
   void CheckMaterialNames();
+  // After loading: only an empty material name takes the first the
+  // catalogue holds. A name no catalogue knows (and the position carried no
+  // copy of) stays, so that the position keeps the user's class and the
+  // check before calculating refuses it.
+  void FillEmptyMaterialNames();
 
   // A click on an item of the 2D sketch: takes the main dialog to the page
   // and input cell of the item (codes 1 to 17); other codes select nothing.

@@ -359,7 +359,7 @@ void CKesuData::Load(int hDoc) {
   UpdateVariables();
   if (m_pPreviewDlg != nullptr && s_pfnRestoreView3D != nullptr) s_pfnRestoreView3D(m_pPreviewDlg);
 
-  CheckMaterialNames();
+  FillEmptyMaterialNames();
   PrepareLoadCombinations();
 }
 
@@ -442,6 +442,18 @@ void CKesuData::NormaliseVariant() {
     return;
   }
   steu.berart = berart;
+}
+
+void CKesuData::FillEmptyMaterialNames() {
+  const auto fill = [this](LPCSTR kat, const CString& group, CString& name) {
+    CString trimmed = name;
+    trimmed.Trim();
+    if (trimmed.IsEmpty()) CheckMaterialName(m_nNorm, kat, group, &name);
+  };
+  fill("Beton", mate.beton_fund_gruppe, mate.beton_fund_spez);
+  fill("Beton", mate.beton_wand_gruppe, mate.beton_wand_spez);
+  fill("Stahl", "Betonstahl", mate.stahl_fund_spez);
+  fill("Stahl", "Betonstahl", mate.stahl_wand_spez);
 }
 
 void CKesuData::CheckMaterialNames() {

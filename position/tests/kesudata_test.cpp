@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KesuTestData.h"
+#include "PlauCtrlV2.h"
 #include "RegSettings.h"
 #include "VAVIR.h"
 #include "msgbox.h"
@@ -897,18 +898,51 @@ TEST_F(KesuDocumentTest, ExposureValuesNeedTheWallsElement) {
   EXPECT_EQ(0.0, back.riss_fund.stabdurchmessergeschaetzt.GetValue());
 }
 
-TEST_F(KesuDocumentTest, UnknownMaterialsAreReplacedByTheCataloguesFirst) {
-  CKesuData d;
-  kesutest::MakeCantileverWall(d, "G1");
-  Doc doc;
-  d.Save(doc.Handle());
-  VAVIR_SetString(doc.At("input\\mate\\beton_wand"), "spez", "C99/999");
-  CKesuData back;
-  back.Load(doc.Handle());
-  EXPECT_EQ("Normalbeton", back.mate.beton_wand_gruppe);
-  EXPECT_EQ("C12/15", back.mate.beton_wand_spez);
-  EXPECT_EQ("C25/30", back.mate.beton_fund_spez);
-  EXPECT_EQ("B500B", back.mate.stahl_wand_spez);
+// Loading keeps a class that no catalogue holds and of which the position
+// carries no copy: the position written back still names it, and the check
+// before calculating refuses it. Only an empty name takes the catalogue's
+// first entry.
+TEST_F(KesuDocumentTest, AnUnknownMaterialIsKeptAndRefusedAnEmptyOneTakesTheFirst) {
+  using M = CKesuData::CMateValues;
+  struct Case {
+    const char* key;
+    const char* stored;
+    CString M::*name;
+    const char* loaded;
+    const char* refused;  // the check's message, or nullptr
+  };
+  const Case cases[] = {
+      {"beton_wand", "C77/77", &M::beton_wand_spez, "C77/77",
+       "Beton der Wand \"C77/77\" ist nicht im Materialkatalog (Normalbeton, EC2 NA (DE))"},
+      {"betonstahl_fundament", "B999", &M::stahl_fund_spez, "B999",
+       "Betonstahl des Fundaments \"B999\" ist nicht im Materialkatalog (Betonstahl, EC2 NA (DE))"},
+      {"beton_wand", "", &M::beton_wand_spez, "C12/15", nullptr},
+      {"betonstahl_wand", " ", &M::stahl_wand_spez, "B500A", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " \"" + c.stored + "\"");
+    CKesuData d;
+    kesutest::MakeCantileverWall(d, "G1");
+    Doc doc;
+    d.Save(doc.Handle());
+    const int reference = doc.At((std::string("input\\mate\\") + c.key).c_str());
+    VAVIR_SetString(reference, "spez", c.stored);
+    VAVIR_DeleteAllElements(reference, "objekt");
+    CKesuData back;
+    back.Load(doc.Handle());
+    EXPECT_EQ(c.loaded, back.mate.*c.name);
+    EXPECT_EQ("C25/30", back.mate.beton_fund_spez);
+
+    Doc again;
+    back.Save(again.Handle());
+    EXPECT_STREQ(c.loaded, VAVIR_GetString(again.At((std::string("input\\mate\\") + c.key).c_str()), "spez"));
+    CPlauCtrlV2 messages;
+    EXPECT_EQ(c.refused == nullptr, back.CheckInputDetailed(&messages, 0));
+    if (c.refused != nullptr) {
+      ASSERT_EQ(1, messages.GetCount());
+      EXPECT_EQ(c.refused, messages.GetMessage(0).text);
+    }
+  }
 }
 
 // Loading a gabion wall names the soil tab "Bodenaufbau"; the next

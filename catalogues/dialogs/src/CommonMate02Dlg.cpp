@@ -84,6 +84,19 @@ void DefaultName(CString& name, const CStringArray& list) {
   if (name.IsEmpty()) name = FirstName(list);
 }
 
+// The name a list cell hands over: its text, but never a gap while its list
+// holds materials; then `name` (the last choice) stays, and where that is
+// no material either the list's first material takes its place.
+CString ChosenName(CZUXGridCtrl& grid, int row, int col, const CString& name) {
+  const CString text = grid.GetComboText(row, col);
+  if (!IsGap(text)) return text;
+  CStringArray list;
+  grid.GetComboItems(row, col, list);
+  const CString material = FirstMaterial(list);
+  if (IsGap(material)) return text;
+  return IsGap(name) ? material : name;
+}
+
 void ListCell(CZUXGridCtrl& grid, int row, int col, const CStringArray& list, const CString& name) {
   grid.SetComboItems(row, col, list);
   grid.SetComboText(row, col, name);
@@ -217,7 +230,7 @@ void CCommonMate02Grid01::ExchangeData(BOOL bSave) {
       for (int col = 1; col <= 2; ++col) {
         CString& name = m_pNames[(row - 1) * 2 + (col - 1)];
         if (bSave)
-          name = GetComboText(row, col);
+          name = ChosenName(*this, row, col, name);
         else
           SetComboText(row, col, name);
       }
@@ -273,7 +286,7 @@ void CCommonMate02Grid02::ExchangeData(BOOL bSave) {
     for (int row = 1; row <= 2; ++row) {
       CString& name = m_pNames[4 + (row - 1)];
       if (bSave)
-        name = GetComboText(row, 1);
+        name = ChosenName(*this, row, 1, name);
       else
         SetComboText(row, 1, name);
     }

@@ -208,7 +208,8 @@ TEST_F(MaterialDialogTest, EmptyListsShowABlankThatEmptyNamesTake) {
       IDOK);
   EXPECT_EQ((Names{"Normalbeton", " ", "Normalbeton", " ", " ", " "}), Target());
   // A group whose list starts with gaps: the default is the first entry,
-  // which names nothing, so the name stays empty.
+  // which names nothing, so the cell shows no class; OK then hands over the
+  // list's first class, never the empty one.
   LoadUserCatalogue(
       "<root><Kategorie Name=\"Beton\" Prioritaet=\"0\"><Unterkategorie Name=\"Sonderbeton\" Prioritaet=\"7\">"
       "<Norm Name=\"EC2 NA (DE)\" Prioritaet=\"0\"><Objekt Name=\"S 40\" Prioritaet=\"3\"/></Norm>"
@@ -216,9 +217,10 @@ TEST_F(MaterialDialogTest, EmptyListsShowABlankThatEmptyNamesTake) {
   Run(Names{"Sonderbeton", "", "Normalbeton", "C30/37", "B500B", "B500B"}, kEurocode,
       [](CCommonMate02Dlg& dlg) {
         EXPECT_EQ((std::vector<std::string>{"", "", "", "S 40"}), kesutest::ListItems(dlg.m_GridConcrete, 1, 2));
+        EXPECT_EQ("", std::string(dlg.m_GridConcrete.GetComboText(1, 2)));
       },
       IDOK);
-  EXPECT_EQ("", Target()[1]);
+  EXPECT_EQ("S 40", Target()[1]);
 }
 
 // A user catalogue that holds copies of standard classes without a
@@ -326,6 +328,48 @@ TEST_F(MaterialDialogTest, AClickOnAGapKeepsTheChoice) {
       },
       IDOK);
   EXPECT_EQ((Names{"Normalbeton", "C50/60", "Normalbeton", "C30/37", "B500B", "B500B"}), Target());
+}
+
+// After a click on a gap the list stays in the cell, closed: the keys pass
+// over the gaps there too, and OK hands over a class, never a gap.
+TEST_F(MaterialDialogTest, AfterAClickOnAGapTheKeysAndOkKeepAClass) {
+  LoadUserCatalogue(kCopiesOfStandardClasses);
+  struct Case {
+    const char* what;
+    const char* from;
+    int gap;
+    std::vector<UINT> keys;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Up onto the gap just clicked", "C35/45", 4, {VK_UP}, "C20/25"},
+      {"Down onto the gap just clicked", "C20/25", 3, {VK_DOWN}, "C35/45"},
+      {"OK at once", "C35/45", 3, {}, "C35/45"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Names names = kExample;
+    names[3] = c.from;
+    Run(names, kEurocode,
+        [&](CCommonMate02Dlg& dlg) {
+          CZUXGridCtrl& grid = dlg.m_GridConcrete;
+          OpenList(grid, 2, 2);
+          HWND list = DroppedList();
+          ASSERT_NE(nullptr, list);
+          RECT gap{};
+          ASSERT_NE(LB_ERR, SendMessageA(list, LB_GETITEMRECT, c.gap, reinterpret_cast<LPARAM>(&gap)));
+          KesuClick(list, 10, (gap.top + gap.bottom) / 2);
+          KesuPumpMessages();
+          ASSERT_EQ(nullptr, DroppedList()) << "the click closes the list";
+          for (UINT key : c.keys) KesuKeyPress(key);
+          KesuPumpMessages();
+          if (c.keys.size() == 1 && c.keys[0] == VK_UP) {
+            EXPECT_TRUE(KesuRenderWindowToPng(dlg.m_hWnd, kesutest::PicturePath("materialdialog_gap_up.png").c_str()));
+          }
+        },
+        IDOK);
+    EXPECT_EQ(c.expected, Target()[3]);
+  }
 }
 
 TEST_F(MaterialDialogTest, AnotherGroupTakesItsFirstMaterialPastTheGaps) {

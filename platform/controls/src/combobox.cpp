@@ -468,6 +468,9 @@ class ComboBox : public Control {
     if (Gone()) return;
     Command(CBN_CLOSEUP);
     if (Gone()) return;
+    // The parent may have set the selection itself on closing (a choice it
+    // refused): the selection it knows of is then the one shown.
+    cur = Cur();
     if (ok && cur != committed) {
       committed = cur;
       Command(CBN_SELCHANGE);

@@ -146,6 +146,30 @@ TEST_F(ComboTest, DropDownListChoosesWithTheMouseAndNotifiesOnce) {
   EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
 }
 
+// A parent that refuses the clicked item on closing and sets the selection
+// back: the selection it set is the one the box and its next key go from,
+// with no change notified for the refused item.
+TEST_F(ComboTest, ASelectionTheParentSetsOnClosingIsTheOneItKnowsOf) {
+  HWND dlg = Dialog(kLists, 720);
+  HWND combo = GetDlgItem(dlg, 20);
+  Fill(combo, CB_ADDSTRING, {"one", "", "three"});
+  SendMessageA(combo, CB_SETCURSEL, 2, 0);
+  OnNote() = [combo](HWND, const Note& n, LPARAM) -> LRESULT {
+    if (n.id == 20 && n.code == CBN_CLOSEUP && SendMessageA(combo, CB_GETCURSEL, 0, 0) == 1)
+      SendMessageA(combo, CB_SETCURSEL, 2, 0);
+    return 0;
+  };
+  KesuClick(combo);
+  const int h = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+  KesuClick(DroppedList(), 10, h + h / 2);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(Commands(20, CBN_SELCHANGE), 0);
+  // Up goes from "three" to the empty item: a change the parent hears of.
+  KesuKeyPress(VK_UP);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(Commands(20, CBN_SELCHANGE), 1);
+}
+
 TEST_F(ComboTest, KeyboardSelectionAndTheDropDownByMessage) {
   HWND dlg = Dialog(kLists, 720);
   HWND combo = GetDlgItem(dlg, 20);

@@ -168,6 +168,9 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
   }
   auto design = [&](const char* place, double moment, double momentK, double d, double fck, double fyk,
                     const std::string& rule, const std::string& ruleK) {
+    // Without its materials' strengths a part is not designed; the reader
+    // says why it is not proven.
+    if (!(fck > 0) || !(fyk > 0)) return;
     SectionResult section;
     section.place = place;
     section.moment = moment;

@@ -114,39 +114,106 @@ int Child(int element, const char* path) {
   return element;
 }
 
-// Concrete strength from a class name ("C25/30"); steel strength from a
-// steel name ("B500B", "BSt 500 S").
+// The strength of a class as its designation gives it ("C25/30": fck 25):
+// only for the exposure classes' minimum class, which is a designation and
+// no material.
 double ClassStrength(const char* name) { return NumberAfter(name ? name : "", "C"); }
 
-double SteelStrength(int input, const char* materialKey) {
-  return NumberAfter(VAVIR_GetString(Child(Child(input, "mate"), materialKey), "spez"), "");
+// A material of the design: the name the position gives it and the
+// property the design takes from its object; `value` is 0 and `reason`
+// says why when there is none.
+struct MaterialValue {
+  std::string name, reason;
+  double value = 0;
+};
+
+// The text of a number as the catalogue writes it ("30", "2.9", "2,9");
+// false for anything else.
+bool ParseNumber(std::string text, double& value) {
+  std::replace(text.begin(), text.end(), ',', '.');
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  if (end == text.c_str()) return false;
+  while (*end == ' ') ++end;
+  return *end == 0 && std::isfinite(value);
 }
 
-// The concrete the user chose in the material dialog; the exposure classes'
-// minimum class only stands in when no class was chosen, and a chosen class
-// below that minimum is reported (EN 1992-1-1 4.2 with Annex E, the
-// indicative strength classes of the exposure classes).
-double ConcreteStrength(int input, const char* expositionChild, const char* materialKey, const char* what,
-                        std::vector<std::string>& notes) {
-  const std::string chosen = VAVIR_GetString(Child(Child(input, "mate"), materialKey), "spez");
+// Property `shortName` of the material the reference `key` names, read
+// from the copy of the catalogue's object that the position carries with
+// the reference: the class's name says nothing about its values (a user's
+// class may be called anything). Of several entries of one property the
+// last counts, as in the catalogue, where the upper levels' entries come
+// last and win.
+MaterialValue MaterialProperty(int input, const char* key, const char* shortName, const char* what) {
+  const int reference = Child(Child(input, "mate"), key);
+  MaterialValue m;
+  m.name = VAVIR_GetString(reference, "spez");
+  const std::string named = std::string(what) + (m.name.empty() ? "" : " \"" + m.name + "\"");
+  if (m.name.find_first_not_of(' ') == std::string::npos) {
+    m.reason = std::string(what) + " nicht gewählt";
+    return m;
+  }
+  const int object = VAVIR_FindFirstChild(reference, "objekt");
+  if (!object) {
+    m.reason = named + " ohne Materialobjekt in der Position";
+    return m;
+  }
+  std::string text;
+  bool found = false;
+  for (int p = VAVIR_FindFirstChild(object, "Eigenschaft"); p; p = VAVIR_FindNextChild(p, "Eigenschaft")) {
+    if (std::string(VAVIR_GetString(p, "Kurzname")) != shortName) continue;
+    text = VAVIR_GetString(p, "Wert01");
+    found = true;
+  }
+  double value = 0;
+  if (!found) {
+    m.reason = named + ": das Materialobjekt hat keine Eigenschaft " + shortName;
+  } else if (!ParseNumber(text, value) || !(value > 0)) {
+    m.reason = named + ": " + shortName + " = \"" + text + "\" ist kein gültiger Wert";
+  } else {
+    m.value = value;
+  }
+  return m;
+}
+
+// The concrete and the reinforcing steel of the wall or the foundation, for
+// the design. A chosen class below the exposure classes' minimum class is
+// reported (EN 1992-1-1 4.2 with Annex E, the indicative strength classes
+// of the exposure classes).
+struct DesignMaterials {
+  MaterialValue concrete, steel;
+};
+
+DesignMaterials ReadMaterials(int input, const char* expositionChild, const char* concreteKey, const char* steelKey,
+                              const char* of, std::vector<std::string>& notes) {
+  DesignMaterials m{MaterialProperty(input, concreteKey, "fck", (std::string("Beton ") + of).c_str()),
+                    MaterialProperty(input, steelKey, "fyk", (std::string("Betonstahl ") + of).c_str())};
   const std::string minimum = VAVIR_GetString(Child(input, expositionChild), "beton");
-  const double fck = ClassStrength(chosen.c_str()), fckMin = ClassStrength(minimum.c_str());
-  if (fck > 0 && fckMin > fck) {
-    notes.push_back(std::string("Betonfestigkeitsklasse ") + what + " " + chosen +
+  const double fckMin = ClassStrength(minimum.c_str());
+  if (m.concrete.value > 0 && fckMin > m.concrete.value) {
+    notes.push_back(std::string("Betonfestigkeitsklasse ") + of + " " + m.concrete.name +
                     " liegt unter der Mindestfestigkeitsklasse der Expositionsklassen (" + minimum + ").");
   }
-  return fck > 0 ? fck : fckMin;
+  return m;
 }
 
-// The name of the class ConcreteStrength takes.
-std::string ConcreteName(int input, const char* expositionChild, const char* materialKey) {
-  const std::string chosen = VAVIR_GetString(Child(Child(input, "mate"), materialKey), "spez");
-  if (ClassStrength(chosen.c_str()) > 0) return chosen;
-  const std::string minimum = VAVIR_GetString(Child(input, expositionChild), "beton");
-  return ClassStrength(minimum.c_str()) > 0 ? minimum + " (Mindestfestigkeitsklasse der Expositionsklassen)" : "";
+// The designs that cannot be made for want of a material value: not proven,
+// each with its reasons.
+std::vector<kesucalc::Unproven> MissingMaterials(const DesignMaterials& wall, const DesignMaterials& foundation) {
+  std::vector<kesucalc::Unproven> missing;
+  for (const auto& [check, m] : {std::pair<const char*, const DesignMaterials*>{"Bemessung der Wand", &wall},
+                                 std::pair<const char*, const DesignMaterials*>{"Bemessung des Fundaments", &foundation}}) {
+    std::string reason;
+    for (const MaterialValue* v : {&m->concrete, &m->steel}) {
+      if (!v->reason.empty()) reason += (reason.empty() ? "" : "; ") + v->reason;
+    }
+    if (!reason.empty()) missing.push_back({check, reason});
+  }
+  return missing;
 }
 
-WallInput ReadInput(int root, int input, std::vector<std::string>& notes) {
+WallInput ReadInput(int root, int input, std::vector<std::string>& notes,
+                    std::vector<kesucalc::Unproven>& missingMaterials) {
   WallInput in;
   in.variant = Upper(VAVIR_GetString(root, "modulename"));
   const int geom = Child(input, "geom");
@@ -202,29 +269,22 @@ WallInput ReadInput(int root, int input, std::vector<std::string>& notes) {
   in.barWall = D(Child(input, "rissenachweis/wand"), "stabdurchmessergeschaetzt") / 1000.0;
   in.barFoundation = D(Child(input, "rissenachweis/fund"), "stabdurchmessergeschaetzt") / 1000.0;
 
+  // Only the cantilever wall is designed; a design without its materials'
+  // values is not made (no assumed strength) and not proven.
   if (in.variant == "G1") {
-    in.fck = ConcreteStrength(input, "expositionsklassen/wand", "beton_wand", "der Wand", notes);
-    in.fckFoundation = ConcreteStrength(input, "expositionsklassen/fund", "beton_fundament", "des Fundaments", notes);
-    in.concreteWall = ConcreteName(input, "expositionsklassen/wand", "beton_wand");
-    in.concreteFoundation = ConcreteName(input, "expositionsklassen/fund", "beton_fundament");
-    in.steelWall = VAVIR_GetString(Child(Child(input, "mate"), "betonstahl_wand"), "spez");
-    in.steelFoundation = VAVIR_GetString(Child(Child(input, "mate"), "betonstahl_fundament"), "spez");
-  }
-  in.fyk = SteelStrength(input, "betonstahl_wand");
-  in.fykFoundation = SteelStrength(input, "betonstahl_fundament");
-  if (in.variant == "G1") {
-    for (double* fck : {&in.fck, &in.fckFoundation}) {
-      if (*fck <= 0) {
-        *fck = 25;
-        notes.push_back("Betonfestigkeitsklasse nicht erkannt: fck = 25 N/mm² angenommen.");
-      }
-    }
-    for (double* fyk : {&in.fyk, &in.fykFoundation}) {
-      if (*fyk < 200) {
-        *fyk = 500;
-        notes.push_back("Betonstahl nicht erkannt: fyk = 500 N/mm² angenommen.");
-      }
-    }
+    const DesignMaterials wall =
+        ReadMaterials(input, "expositionsklassen/wand", "beton_wand", "betonstahl_wand", "der Wand", notes);
+    const DesignMaterials foundation = ReadMaterials(input, "expositionsklassen/fund", "beton_fundament",
+                                                     "betonstahl_fundament", "des Fundaments", notes);
+    in.fck = wall.concrete.value;
+    in.fyk = wall.steel.value;
+    in.fckFoundation = foundation.concrete.value;
+    in.fykFoundation = foundation.steel.value;
+    in.concreteWall = wall.concrete.name;
+    in.steelWall = wall.steel.name;
+    in.concreteFoundation = foundation.concrete.name;
+    in.steelFoundation = foundation.steel.name;
+    missingMaterials = MissingMaterials(wall, foundation);
   }
 
   // The crack-width proofs: asked for by the output control and chosen for
@@ -722,9 +782,16 @@ extern "C" void KesuCalculate(int document, int flag) {
       lines.push_back("Berechnung abgebrochen.");
     } else {
       std::vector<std::string> notes;
-      const WallInput in = ReadInput(root, input, notes);
+      std::vector<kesucalc::Unproven> missingMaterials;
+      const WallInput in = ReadInput(root, input, notes, missingMaterials);
       UnconsideredInputs(root, input, in, notes);
-      const WallResult r = kesucalc::CalculateWall(in);
+      WallResult r = kesucalc::CalculateWall(in);
+      if (!r.aborted) {
+        for (const kesucalc::Unproven& u : missingMaterials) {
+          r.unproven.push_back(u);
+          r.messages.push_back("Nicht nachgewiesen: " + u.reason + ".");
+        }
+      }
       if (!r.aborted) lines.front() = Statement(in, r);
       lines.insert(lines.end(), notes.begin(), notes.end());
       lines.insert(lines.end(), r.messages.begin(), r.messages.end());

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -1150,6 +1151,21 @@ TEST(KesuCalcFormulas, UnusableInputAborts) {
 // ---------------------------------------------------------------------------
 // The routine on documents
 
+// A material reference as the module writes it: the class's name and the
+// copy of its catalogue object, here with the one property the design
+// reads. An existing reference of that key is written anew.
+void Material(int mate, const char* key, const char* name, const char* shortName, const char* value) {
+  int reference = VAVIR_FindFirstChild(mate, key);
+  if (!reference) reference = VAVIR_AddChildElement(mate, key);
+  VAVIR_SetString(reference, "spez", name);
+  VAVIR_DeleteAllElements(reference, "objekt");
+  const int object = VAVIR_AddChildElement(reference, "objekt");
+  VAVIR_SetString(object, "Name", name);
+  const int property = VAVIR_AddChildElement(object, "Eigenschaft");
+  VAVIR_SetString(property, "Kurzname", shortName);
+  VAVIR_SetString(property, "Wert01", value);
+}
+
 class KesuCalcDocument : public testing::Test {
  protected:
   void SetUp() override {
@@ -1173,10 +1189,10 @@ class KesuCalcDocument : public testing::Test {
     const int beme = VAVIR_AddChildElement(input, "beme");
     for (const char* name : {"bedfu", "bedfo", "bedwtal", "bedwberg"}) VAVIR_SetDouble(beme, name, 5.0);
     const int mate = VAVIR_AddChildElement(input, "mate");
-    VAVIR_SetString(VAVIR_AddChildElement(mate, "beton_wand"), "spez", "C30/37");
-    VAVIR_SetString(VAVIR_AddChildElement(mate, "beton_fundament"), "spez", "C25/30");
-    VAVIR_SetString(VAVIR_AddChildElement(mate, "betonstahl_wand"), "spez", "BSt 500 S");
-    VAVIR_SetString(VAVIR_AddChildElement(mate, "betonstahl_fundament"), "spez", "B500B");
+    Material(mate, "beton_wand", "C30/37", "fck", "30");
+    Material(mate, "beton_fundament", "C25/30", "fck", "25");
+    Material(mate, "betonstahl_wand", "BSt 500 S", "fyk", "500");
+    Material(mate, "betonstahl_fundament", "B500B", "fyk", "500");
     const int bome = VAVIR_AddChildElement(input, "bome");
     VAVIR_SetDouble(bome, "sohlreibung", 0.5);
     VAVIR_SetDouble(bome, "sigma00", 250);  // a constant bearing resistance
@@ -1243,6 +1259,80 @@ TEST_F(KesuCalcDocument, WritesTheResultTreeTheModuleReads) {
   KesuCalculate(doc_, 0);
   EXPECT_GT(VAVIR_GetDouble(Path("bewehrung", "wand", "abschnitt1"), "as1"), as1);
   EXPECT_EQ(1, VAVIR_DeleteAllElements(root_, "result"));  // one result element, never two
+}
+
+// The design takes the strengths from the copy of the material object the
+// position carries, never from the class's name: a class named "C99/99"
+// with the values of a C30/37 is designed as a C30/37. Where the value is
+// missing, that part is not designed and not proven, with the reason, and
+// no strength is assumed.
+TEST_F(KesuCalcDocument, TheDesignTakesItsStrengthsFromTheMaterialObject) {
+  auto protocolValue = [&](const char* chapter, const char* formula) {
+    for (int s = VAVIR_FindFirstChild(Path("protokoll"), "abschnitt"); s; s = VAVIR_FindNextChild(s, "abschnitt")) {
+      if (std::string(VAVIR_GetString(s, "kapitel")) != chapter) continue;
+      for (int z = VAVIR_FindFirstChild(s, "zeile"); z; z = VAVIR_FindNextChild(z, "zeile")) {
+        if (std::string(VAVIR_GetString(z, "formel")) == formula) return VAVIR_GetDouble(z, "wert");
+      }
+    }
+    return -1.0;
+  };
+  const int mate = VAVIR_FindFirstChild(VAVIR_FindFirstChild(root_, "input"), "mate");
+  KesuCalculate(doc_, 0);
+  const double as1 = VAVIR_GetDouble(Path("bewehrung", "wand", "abschnitt1"), "as1");
+  ASSERT_GT(as1, 0);
+  Material(mate, "beton_wand", "C99/99", "fck", "30");
+  KesuCalculate(doc_, 0);
+  EXPECT_EQ(30.0, protocolValue("wand", "fck"));
+  EXPECT_DOUBLE_EQ(as1, VAVIR_GetDouble(Path("bewehrung", "wand", "abschnitt1"), "as1"));
+  bool named = false;  // the design names the class as the position does
+  for (int s = VAVIR_FindFirstChild(Path("protokoll"), "abschnitt"); s; s = VAVIR_FindNextChild(s, "abschnitt")) {
+    for (int z = VAVIR_FindFirstChild(s, "zeile"); z; z = VAVIR_FindNextChild(z, "zeile"))
+      named = named || std::string(VAVIR_GetString(z, "text")).find("Beton C99/99,") != std::string::npos;
+  }
+  EXPECT_TRUE(named);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* designed;  // the part still designed
+    const char* gone;      // the part not designed
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a wall concrete without fck", [&] { Material(mate, "beton_wand", "C99/99", "fctm", "2.9"); }, "fund", "wand",
+       "Beton der Wand \"C99/99\": das Materialobjekt hat keine Eigenschaft fck"},
+      {"a foundation steel without its object",
+       [&] { VAVIR_DeleteAllElements(VAVIR_FindFirstChild(mate, "betonstahl_fundament"), "objekt"); }, "wand", "fund",
+       "Betonstahl des Fundaments \"B500B\" ohne Materialobjekt in der Position"},
+      {"a wall steel whose fyk is no number", [&] { Material(mate, "betonstahl_wand", "B500B", "fyk", "B500"); },
+       "fund", "wand", "Betonstahl der Wand \"B500B\": fyk = \"B500\" ist kein gültiger Wert"},
+      {"a foundation concrete with fck 0", [&] { Material(mate, "beton_fundament", "C25/30", "fck", "0"); }, "wand",
+       "fund", "Beton des Fundaments \"C25/30\": fck = \"0\" ist kein gültiger Wert"},
+      {"no foundation concrete chosen", [&] { Material(mate, "beton_fundament", "", "fck", "25"); }, "wand", "fund",
+       "Beton des Fundaments nicht gewählt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Material(mate, "beton_wand", "C30/37", "fck", "30");
+    Material(mate, "beton_fundament", "C25/30", "fck", "25");
+    Material(mate, "betonstahl_wand", "B500B", "fyk", "500");
+    Material(mate, "betonstahl_fundament", "B500B", "fyk", "500");
+    c.change();
+    KesuCalculate(doc_, 0);
+    EXPECT_EQ(0, VAVIR_GetInt(Result(), "abbruch"));
+    const std::string message = VAVIR_GetString(Result(), "message");
+    EXPECT_NE(std::string::npos, message.find(c.reason)) << message;
+    EXPECT_EQ(std::string::npos, message.find("angenommen")) << message;
+    EXPECT_NE(0, Path("bewehrung", c.designed));
+    EXPECT_EQ(0, Path("bewehrung", c.gone));
+    // The check not made fails the verdict: it stands among the checks.
+    bool listed = false;
+    for (int s = VAVIR_FindFirstChild(Path("protokoll"), "abschnitt"); s; s = VAVIR_FindNextChild(s, "abschnitt")) {
+      const int z = VAVIR_FindFirstChild(s, "zeile");
+      listed = listed || std::string(VAVIR_GetString(z, "text")).rfind("Nicht nachgewiesen: ", 0) == 0;
+    }
+    EXPECT_TRUE(listed);
+  }
 }
 
 // The crack results only where the output control asks for the proof of
@@ -1517,10 +1607,10 @@ TEST(KesuCalcExamples, WhatTheUserEnteredIsUsed) {
   };
   const Case cases[] = {
       {"stronger wall concrete", "G1", nullptr,
-       [](int in) { VAVIR_SetString(In(in, "mate/beton_wand"), "spez", "C35/45"); }, "bewehrung/wand/abschnitt1",
+       [](int in) { Material(In(in, "mate"), "beton_wand", "C35/45", "fck", "35"); }, "bewehrung/wand/abschnitt1",
        "as1", 0, -1, nullptr},
       {"wall concrete below the exposure classes' minimum", "G1", nullptr,
-       [](int in) { VAVIR_SetString(In(in, "mate/beton_wand"), "spez", "C25/30"); }, "bewehrung/wand/abschnitt1",
+       [](int in) { Material(In(in, "mate"), "beton_wand", "C25/30", "fck", "25"); }, "bewehrung/wand/abschnitt1",
        "as1", 0, +1, "Betonfestigkeitsklasse der Wand C25/30 liegt unter der Mindestfestigkeitsklasse"},
       // The stem cracks with fct,eff = 1.5: a wider width than the exposure
       // classes' 0.3 mm is capped at it, a narrower one is checked.

@@ -1740,6 +1740,18 @@ int Under(int input, const char* path) {
   return element;
 }
 
+// Another class for the material reference at `path`: its name, and the
+// value of the property the design reads in the copy of its object.
+void OtherClass(int input, const char* path, const char* name, const char* shortName, const char* value) {
+  const int reference = Under(input, path);
+  VAVIR_SetString(reference, "spez", name);
+  const int object = VAVIR_FindFirstChild(reference, "objekt");
+  VAVIR_SetString(object, "Name", name);
+  for (int p = VAVIR_FindFirstChild(object, "Eigenschaft"); p; p = VAVIR_FindNextChild(p, "Eigenschaft")) {
+    if (std::string(VAVIR_GetString(p, "Kurzname")) == shortName) VAVIR_SetString(p, "Wert01", value);
+  }
+}
+
 // The n-th child `name` of an element (from 1).
 int Nth(int element, const char* name, int n) {
   int child = VAVIR_FindFirstChild(element, name);
@@ -2005,17 +2017,17 @@ TEST_F(KesuRtfTest, EveryInputThePagesEditReachesTheReport) {
       {"G1", "beme/bedfo", given, [](int in) { Set(in, "beme", "bedfo", 8); }, E::kChecks, nullptr},
       {"G2 G3", "beme/bedwberg", nullptr, [](int in) { Set(in, "beme", "bedwberg", 8); }, E::kNothing,
        "the module's input check clears the design heights of G2 and G3: only G1 is designed"},
-      {"G1", "mate/beton_wand", nullptr, [](int in) { VAVIR_SetString(Under(in, "mate/beton_wand"), "spez", "C35/45"); },
-       E::kChecks, nullptr},
+      {"G1", "mate/beton_wand", nullptr, [](int in) { OtherClass(in, "mate/beton_wand", "C35/45", "fck", "35"); }, E::kChecks,
+       nullptr},
       {"G1", "mate/beton_fundament", nullptr,
-       [](int in) { VAVIR_SetString(Under(in, "mate/beton_fundament"), "spez", "C30/37"); }, E::kChecks, nullptr},
+       [](int in) { OtherClass(in, "mate/beton_fundament", "C30/37", "fck", "30"); }, E::kChecks, nullptr},
       {"G1", "mate/betonstahl_wand", nullptr,
-       [](int in) { VAVIR_SetString(Under(in, "mate/betonstahl_wand"), "spez", "B450C"); }, E::kChecks, nullptr},
+       [](int in) { OtherClass(in, "mate/betonstahl_wand", "B450C", "fyk", "450"); }, E::kChecks, nullptr},
       {"G1", "mate/betonstahl_fundament", nullptr,
-       [](int in) { VAVIR_SetString(Under(in, "mate/betonstahl_fundament"), "spez", "B450C"); }, E::kChecks, nullptr},
+       [](int in) { OtherClass(in, "mate/betonstahl_fundament", "B450C", "fyk", "450"); }, E::kChecks, nullptr},
       {"G1", "mate/beton_wand/gruppe", nullptr,
        [](int in) { VAVIR_SetString(Under(in, "mate/beton_wand"), "gruppe", "Leichtbeton"); }, E::kNothing,
-       "the catalogue group the class is taken from; the class name gives the strength"},
+       "the catalogue group the class is taken from; the copy of its object gives the strength"},
       {"G2 G3", "mate/beton_wand", nullptr,
        [](int in) { VAVIR_SetString(Under(in, "mate/beton_wand"), "spez", "C35/45"); }, E::kShown,
        "ohne Bemessung in dieser Vergleichsrechnung nicht verwendet"},
