@@ -207,7 +207,7 @@ std::vector<kesucalc::Unproven> MissingMaterials(const DesignMaterials& wall, co
     for (const MaterialValue* v : {&m->concrete, &m->steel}) {
       if (!v->reason.empty()) reason += (reason.empty() ? "" : "; ") + v->reason;
     }
-    if (!reason.empty()) missing.push_back({check, reason});
+    if (!reason.empty()) missing.push_back({check, reason, ""});
   }
   return missing;
 }
