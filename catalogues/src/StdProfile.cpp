@@ -549,6 +549,7 @@ void CStdProfile::GetProfileNames(const CString& groupName, CStringArray& out, i
 }
 
 void CStdProfile::GetNames(int group, int profile, CString& groupName, CString& profileName) {
+  EnsureCurrent();
   groupName = profileName = "";
   if (group >= 0 && group < groupNames_.GetSize()) groupName = groupNames_[group];
   if (CProfileData* p = Profile(group, profile)) profileName = p->name;
