@@ -22,6 +22,7 @@
 #include "MateHandler.h"
 #include "VAVIR.h"
 #include "kesugdi.h"
+#include "kesutest/DialogPlaces.h"
 #include "kesutest/GridInput.h"
 #include "kesutest/Pictures.h"
 #include "module/ComboInput.h"
@@ -591,9 +592,7 @@ TEST_F(ExposureDialogTest, TheDialogHasItsLaidOutSizeAndACutHeadingShowsInItsTip
   data_->m_nLaenderCode = 0;
   Run([&](HWND dialog, CKesuExpoDlg& dlg) {
     const auto units = [&](int x, int y, int width, int height) {
-      CRect r(x, y, x + width, y + height);
-      dlg.MapDialogRect(&r);
-      return r;
+      return kesutest::DialogUnits(dlg, x, y, width, height);
     };
     CRect client;
     dlg.GetClientRect(&client);
@@ -603,9 +602,7 @@ TEST_F(ExposureDialogTest, TheDialogHasItsLaidOutSizeAndACutHeadingShowsInItsTip
                                               {IDCANCEL, units(7, 276, 50, 14)},
                                               {IDOK, units(164, 276, 239, 14)}};
     for (const auto& [id, place] : controls) {
-      CRect r;
-      dlg.GetDlgItem(id)->GetWindowRect(&r);
-      dlg.ScreenToClient(&r);
+      const CRect r = kesutest::ControlPlace(dlg, id);
       // Within the pixel that rounding dialog units may give.
       for (const auto& [got, laid] : {std::pair{r.left, place.left}, std::pair{r.top, place.top},
                                       std::pair{r.right, place.right}, std::pair{r.bottom, place.bottom}})
@@ -618,16 +615,7 @@ TEST_F(ExposureDialogTest, TheDialogHasItsLaidOutSizeAndACutHeadingShowsInItsTip
     int row = 0;
     while (row < g.GetRowCount() && std::string(g.GetItemText(row, 0)) != longest) ++row;
     ASSERT_LT(row, g.GetRowCount());
-    CTitleTip& tip = g.GetTitleTip();
-    CPoint cell = kesutest::CellCentre(g, row, 0);
-    g.ClientToScreen(&cell);
-    KesuMouseMove(cell);
-    KesuPumpMessages();
-    ASSERT_TRUE(::IsWindow(tip.m_hWnd));
-    EXPECT_TRUE(tip.IsWindowVisible());
-    CRect tipRect;
-    tip.GetWindowRect(&tipRect);
-    EXPECT_GT(tipRect.Width(), g.GetColumnWidth(0));
+    EXPECT_GT(kesutest::TitleTipOver(g, row, 0).Width(), g.GetColumnWidth(0));
     EXPECT_TRUE(Render(dialog, "controlpage_expo_tip.png"));
     KesuClick(::GetDlgItem(dialog, IDCANCEL));
   });
