@@ -107,6 +107,7 @@ endfunction()
 # Test files that give their helpers the same names as another file of their
 # program: each is compiled on its own.
 set(KESU_UNITY_ALONE
+  base/tests/execprog_display_test.cpp
   base/tests/pointtypes_test.cpp
   geometry/tests/funktionen_test.cpp
   geometry/tests/gerade_test.cpp

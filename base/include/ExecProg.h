@@ -38,6 +38,9 @@ class CExecProg {
   // a title and a rectangle of positive area.
   BOOL HasLiveWindow() const;
 
+  // Adds one window of the program's main thread to the list.
+  static BOOL CALLBACK AppendWindow(HWND window, LPARAM runner);
+
   CString m_strCommandLine;
   BOOL m_bWait;
   DWORD m_dwWaitTimeout;

@@ -82,14 +82,15 @@ BOOL CExecProg::Run() {
   if (!StartProcess(m_strCommandLine, SW_SHOWNORMAL, info)) return FALSE;
   m_dwThreadId = info.dwThreadId;
 
-  // Until the program has ended or shows a window of its own. A program
-  // started on this system shows no window that this process can see, so the
-  // window list stays empty and the program is followed until its end. The
-  // rounds wait on the process, so an ended program is noticed at once.
+  // Until the program has ended or shows a window of its own: every round
+  // lists the windows of its main thread again (those seen before once
+  // more). A round waits on the process, so an ended program is noticed at
+  // once. Without a display a started program shows no window this process
+  // can see, and it is followed until its end.
   for (;;) {
-    const DWORD state = WaitForSingleObject(info.hProcess, 250);
-    if (state != WAIT_TIMEOUT) break;
-    if (HasLiveWindow()) break;
+    const bool ended = WaitForSingleObject(info.hProcess, 250) != WAIT_TIMEOUT;
+    EnumThreadWindows(m_dwThreadId, &CExecProg::AppendWindow, reinterpret_cast<LPARAM>(this));
+    if (ended || HasLiveWindow()) break;
   }
 
   if (m_bWait) {
@@ -97,6 +98,11 @@ BOOL CExecProg::Run() {
     OnFinished();
   }
   Release(info);
+  return TRUE;
+}
+
+BOOL CALLBACK CExecProg::AppendWindow(HWND window, LPARAM runner) {
+  reinterpret_cast<CExecProg*>(runner)->m_windows.Add(window);
   return TRUE;
 }
 

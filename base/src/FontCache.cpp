@@ -1,6 +1,8 @@
 #include "FontCache.h"
 
-CFontCache theFontCache;
+#include "GlobalOrder.h"
+
+CFontCache theFontCache KESU_BUILT_AT(kFontCache);
 
 CFontCache::CFontCache() : m_pFonts(new CMapStringToPtr(10)) {}
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "FormulaProgram.h"
+#include "GlobalOrder.h"
 #include "Registry.h"
 
 namespace {
@@ -160,8 +161,11 @@ const FunctionTables& Functions() {
 }
 
 // The tables are built (and the random generator seeded) when the library
-// is loaded.
-const bool g_functionsBuilt = (Functions(), true);
+// is loaded, right after the global parser.
+struct FunctionTablesAtLoad {
+  FunctionTablesAtLoad() { Functions(); }
+};
+const FunctionTablesAtLoad g_functionsBuilt KESU_BUILT_AT(kFunctionTables);
 
 // ---------------------------------------------------------------------------
 // Scanning helpers (classic locale, ASCII only)

@@ -2,4 +2,6 @@
 // programs that use it build it (and write its start-up log lines).
 #include "RegSettings.h"
 
-CRegSettings theRegSettings;
+#include "GlobalOrder.h"
+
+CRegSettings theRegSettings KESU_BUILT_AT(kRegSettings);

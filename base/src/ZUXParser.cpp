@@ -17,8 +17,9 @@
 
 #include "FormulaEvaluator.h"
 #include "FormulaProgram.h"
+#include "GlobalOrder.h"
 
-CZUXParser g_GlobalParser;
+CZUXParser g_GlobalParser KESU_BUILT_AT(kGlobalParser);
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "DIRozu.h"
 #include "Double.h"
 #include "ExecProg.h"
+#include "GlobalOrder.h"
 #include "LogFile.h"
 #include "ProgramDirs.h"
 #include "TreloManager.h"
@@ -17,7 +18,7 @@
 #include "kesupath.h"
 #include "winsystem.h"
 
-CMateHandler g_MateHandler;
+CMateHandler g_MateHandler KESU_BUILT_AT(kMateHandler);
 
 namespace {
 

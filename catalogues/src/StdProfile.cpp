@@ -6,6 +6,7 @@
 #include <deque>
 #include <numeric>
 
+#include "GlobalOrder.h"
 #include "Movra.h"
 #include "ProgramDirs.h"
 #include "Registry.h"
@@ -14,10 +15,10 @@
 #include "texttools.h"
 #include "winlib.h"
 
-// The cache is defined before the catalogue, so that it is destroyed after it
+// The cache is built before the catalogue, so that it is destroyed after it
 // and closes whatever the catalogue left open.
-CProfileDbCache ProfileDbCache;
-CStdProfile g_StdProfile;
+CProfileDbCache ProfileDbCache KESU_BUILT_AT(kProfileDbCache);
+CStdProfile g_StdProfile KESU_BUILT_AT(kStdProfile);
 
 namespace {
 
@@ -549,6 +550,7 @@ void CStdProfile::GetProfileNames(const CString& groupName, CStringArray& out, i
 }
 
 void CStdProfile::GetNames(int group, int profile, CString& groupName, CString& profileName) {
+  EnsureCurrent();
   groupName = profileName = "";
   if (group >= 0 && group < groupNames_.GetSize()) groupName = groupNames_[group];
   if (CProfileData* p = Profile(group, profile)) profileName = p->name;

@@ -158,6 +158,25 @@ TEST_F(SmallCatalogue, UserFileChangesRebuildAndForgetAddedDatabases) {
   EXPECT_EQ(groups.GetSize(), 4);
 }
 
+TEST_F(SmallCatalogue, NamesByIndexReadTheCatalogueAndFollowTheUserFile) {
+  CString g, p;
+  {
+    // The first call of a fresh catalogue reads the databases itself.
+    CStdProfile cat;
+    cat.GetNames(1, 0, g, p);
+    EXPECT_EQ(std::string(g) + "/" + std::string(p), "A/a1");
+  }
+  CStdProfile cat;
+  CStringArray groups;
+  cat.GetGroupNames(groups);
+  cat.GetNames(5, 0, g, p);
+  EXPECT_EQ(std::string(g) + "/" + std::string(p), "U/u1");
+  // A changed user file is read again before the names are given.
+  MakeDatabase(tmp_.Win("user\\userProfil.bxw"), {{"\\V\\v1", 23}, {"\\W\\w1", 24}});
+  cat.GetNames(5, 0, g, p);
+  EXPECT_EQ(std::string(g) + "/" + std::string(p), "W/w1");
+}
+
 TEST_F(SmallCatalogue, RemovingADatabaseReleasesItWithItsGroups) {
   MakeDatabase(tmp_.Win("extra.bxw"), {{"\\X\\x1", 31}});
   CStdProfile cat;

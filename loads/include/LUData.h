@@ -116,9 +116,6 @@ class CLUDataObj {
   static bool IsDebugUser();
   // A line in the run's log, when it is open.
   void LogLine(const char* format, ...) const;
-  // Why a run ends early: a line in its log, which a run that has not
-  // opened one yet opens for it.
-  void EndEarly(const char* format, ...);
   void CloseRunLog();
   void WriteStateBlock(std::FILE* f, const char* heading) const;
   void WriteSupportBlock(std::FILE* f, const char* heading) const;

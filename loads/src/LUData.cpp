@@ -296,10 +296,7 @@ void CLUData::RecalcAll() {
     t.m_pOwner = m_pOwner;
     t.m_iIndex = static_cast<int>(i) + 1;
     t.m_bEinwIsOK = true;
-    if (!t.position.IsEmpty() && !t.auflager.IsEmpty())
-      t.Calc();
-    else
-      t.EndEarly("Ende: keine Position oder kein Auflager angegeben\n");
+    if (!t.position.IsEmpty() && !t.auflager.IsEmpty()) t.Calc();
   }
 }
 
@@ -1246,13 +1243,7 @@ BOOL CLUDataObj::Calc() {
       t->CloseRunLog();
     }
   } closer{this};
-  if (!OpenSource()) {
-    if (!m_ownDoc)
-      EndEarly("Ende: Pos. %s: die eigene Position fehlt\n", position.GetString());
-    else
-      EndEarly("Ende: Pos. %s fehlt oder ist nicht lesbar\n", position.GetString());
-    return FALSE;
-  }
+  if (!OpenSource()) return FALSE;
   e = GetSpacing();
   if (!IsLineLoadTransfer()) xl = 0.0;
   if (m_lkSource.einwTab.GetSize() == 0) {
@@ -1260,7 +1251,6 @@ BOOL CLUDataObj::Calc() {
     text.Format("LUData: Lasten von Pos. %s können nicht übernommen werden, da in Pos. %s keine Einwirkungen definiert sind",
                 position.GetString(), position.GetString());
     AfxMessageBox(text);
-    EndEarly("Ende: Pos. %s hat keine Einwirkungen\n", position.GetString());
     return FALSE;
   }
   einwKatModus = einwModus == 2 ? 1 : einwModus == 3 ? 2 : 0;
@@ -1276,10 +1266,7 @@ BOOL CLUDataObj::Calc() {
   bool found = false;
   for (int f = VAVIR_FindFirstChild(exports, "folder"); f && !found; f = VAVIR_FindNextChild(f, "folder"))
     found = IsSupportFolder(f);
-  if (!found) {
-    EndEarly("Ende: Auflager %s in Pos. %s nicht gefunden\n", auflager.GetString(), position.GetString());
-    return FALSE;
-  }
+  if (!found) return FALSE;
   // Only now are this transfer's old actions replaced; a group they shared
   // with fewer than two remaining actions is dissolved, as it would have
   // been had they gone before the run.
@@ -1338,22 +1325,6 @@ void CLUDataObj::LogLine(const char* format, ...) const {
   va_start(args, format);
   std::vfprintf(m_runLog, format, args);
   va_end(args);
-}
-
-void CLUDataObj::EndEarly(const char* format, ...) {
-  if (!IsDebugUser()) return;
-  const bool opened = !m_runLog;
-  if (opened) {
-    CString name;
-    name.Format("LuData_%d.log", ++m_logCounter);
-    m_runLog = std::fopen(name.GetString(), "w");
-    if (!m_runLog) return;
-  }
-  va_list args;
-  va_start(args, format);
-  std::vfprintf(m_runLog, format, args);
-  va_end(args);
-  if (opened) CloseRunLog();
 }
 
 void CLUDataObj::CloseRunLog() {

@@ -218,7 +218,7 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(TransferSourcesTest, EachSkipAndEarlyEndIsALineOfTheDevelopersLog) {
+TEST(TransferSourcesTest, EachSkipIsALineOfTheDevelopersLogAndAnEarlyEndWritesNoneOfItsOwn) {
   using namespace modulecodes;
   const std::string wall = std::string(kWall) + "1";
   auto source = [&](std::optional<std::vector<SourceAction>> actions, std::vector<SourceFolder> supports) {
@@ -237,16 +237,15 @@ TEST(TransferSourcesTest, EachSkipAndEarlyEndIsALineOfTheDevelopersLog) {
     const char* support;
     int mode;
     int ownLargest;  // an action of this position with this number
-    const char* line;
+    const char* line;  // nullptr: the run opens no log
   };
   const Case cases[] = {
-      {"source missing", std::nullopt, "Auflager A", 1, 1, "Ende: Pos. Quelle fehlt oder ist nicht lesbar\n"},
-      {"no support named", source(standard, {kesutest::ExtremalSupport(3, 7)}), "", 1, 1,
-       "Ende: keine Position oder kein Auflager angegeben\n"},
+      {"source missing", std::nullopt, "Auflager A", 1, 1, nullptr},
+      {"no support named", source(standard, {kesutest::ExtremalSupport(3, 7)}), "", 1, 1, nullptr},
       {"without combinations", source(std::nullopt, {kesutest::ExtremalSupport(3, 7)}), "Auflager A", 1, 1,
-       "Ende: Pos. Quelle hat keine Einwirkungen\n"},
+       nullptr},
       {"support not found", source(standard, {kesutest::ExtremalSupport(3, 7)}), "Auflager B", 1, 1,
-       "Ende: Auflager Auflager B in Pos. Quelle nicht gefunden\n"},
+       "Calc() Anfang\n\nPosName=Quelle,  AuflName=Auflager B\n"},
       {"folders too deep", source(standard, {{"Auflager A", {}, {deep}}}), "Auflager A", 1, 1,
        "Ordner \"1: tief\" übersprungen: tiefer als 64 Ebenen\n"},
       {"action number too large",
@@ -273,7 +272,16 @@ TEST(TransferSourcesTest, EachSkipAndEarlyEndIsALineOfTheDevelopersLog) {
       p.Load({{"Quelle", c.support, c.mode}});
     }
     std::filesystem::current_path(previous);
-    EXPECT_NE(std::string::npos, ReadFile(logs.Path("LuData_1.log")).find(c.line));
+    const std::string log = ReadFile(logs.Path("LuData_1.log"));
+    if (c.line) {
+      EXPECT_NE(std::string::npos, log.find(c.line));
+    } else {
+      EXPECT_FALSE(logs.Exists("LuData_1.log"));
+    }
+    // A run that ends early ends its log where it stopped, without a line
+    // of its own and without the closing block.
+    EXPECT_EQ(std::string::npos, log.find("Ende:"));
+    EXPECT_EQ(c.line && std::string(c.what) != "support not found", log.find("Calc() Ende") != std::string::npos);
     EXPECT_FALSE(logs.Exists("LuData_2.log"));
     // Without the developer's name the same run writes nothing.
     Project quiet;

@@ -1,16 +1,16 @@
 // The application object and the module's global objects.
 //
 // Loading the module library constructs the global objects before the host's
-// first call, and unloading destroys them in the reverse order. The
-// application object is defined here, ahead of everything the module's
-// libraries bring, so that it is constructed first and destroyed last. The
-// other global objects are defined with the code they belong to; the table
-// below names them in their order, so that every one of them is part of the
-// module library even where no code of the module refers to it yet.
+// first call, and unloading destroys them in the reverse order. Each is
+// defined with the code it belongs to and takes its place in the order of
+// GlobalOrder.h, the application object the first. The table below names
+// them in that order, so that every one of them is part of the module
+// library even where no code of the module refers to it yet.
 #include "DlgKesuApp.h"
 
 #include "BaseData.h"
 #include "FontCache.h"
+#include "GlobalOrder.h"
 #include "MateHandler.h"
 #include "PosConverter.h"
 #include "ProgDB.h"
@@ -39,7 +39,7 @@ CDlgKesuApp::CDlgKesuApp() : CWinApp(nullptr) {
   }
 }
 
-CDlgKesuApp theApp;
+CDlgKesuApp theApp KESU_BUILT_AT(kApp);
 
 // The module's global objects after the application object, in the order of
 // their construction at load: the formula parser (with its function tables),

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "FileSystem.h"
+#include "GlobalOrder.h"
 #include "ProgramDirs.h"
 #include "VAVIR.h"
 
-CPosConverter g_PosConverter;
+CPosConverter g_PosConverter KESU_BUILT_AT(kPosConverter);
 
 namespace {
 

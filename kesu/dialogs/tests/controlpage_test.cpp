@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,6 +22,8 @@
 #include "MateHandler.h"
 #include "VAVIR.h"
 #include "kesugdi.h"
+#include "kesutest/DialogPlaces.h"
+#include "kesutest/GridInput.h"
 #include "kesutest/Pictures.h"
 #include "module/ComboInput.h"
 #include "msgbox.h"
@@ -574,11 +577,49 @@ class ExposureDialogTest : public ControlPageTest {
       const CString title = grid.GetItemText(row, 0);
       const int margins = 2 * static_cast<int>(grid.GetCell(row, 0)->GetMargin());
       const int need = grid.GetTextExtent(row, 0, title).cx - margins, room = grid.GetColumnWidth(0) - 2;
-      if (need > room) cut.push_back(std::string(title) + ": " + std::to_string(need) + " for " + std::to_string(room));
+      if (need > room) cut.push_back(std::string(title));
     }
     return cut;
   }
 };
+
+// The dialog has its laid-out size, 410 x 297 units, with the grids and the
+// buttons in their places; the one heading longer than its half of a grid
+// is cut and shows whole in the tip over it.
+TEST_F(ExposureDialogTest, TheDialogHasItsLaidOutSizeAndACutHeadingShowsInItsTip) {
+  Load("G1");
+  data_->m_nNorm = 30;
+  data_->m_nLaenderCode = 0;
+  Run([&](HWND dialog, CKesuExpoDlg& dlg) {
+    const auto units = [&](int x, int y, int width, int height) {
+      return kesutest::DialogUnits(dlg, x, y, width, height);
+    };
+    CRect client;
+    dlg.GetClientRect(&client);
+    EXPECT_EQ(units(0, 0, 410, 297).Size(), client.Size());
+    const std::pair<int, CRect> controls[] = {{CKesuExpoDlg::IDC_WALL_GRID, units(7, 36, 387, 100)},
+                                              {CKesuExpoDlg::IDC_FOUNDATION_GRID, units(7, 166, 387, 100)},
+                                              {IDCANCEL, units(7, 276, 50, 14)},
+                                              {IDOK, units(164, 276, 239, 14)}};
+    for (const auto& [id, place] : controls) {
+      const CRect r = kesutest::ControlPlace(dlg, id);
+      // Within the pixel that rounding dialog units may give.
+      for (const auto& [got, laid] : {std::pair{r.left, place.left}, std::pair{r.top, place.top},
+                                      std::pair{r.right, place.right}, std::pair{r.bottom, place.bottom}})
+        EXPECT_LE(std::abs(got - laid), 1) << id;
+    }
+    const std::string longest(GetExpoGroupText(30, "xd"));
+    for (CSimpleGrid* grid : {&dlg.m_WallGrid, &dlg.m_FoundationGrid})
+      EXPECT_EQ(std::vector<std::string>{longest}, CutTitles(*grid));
+    CSimpleGrid& g = dlg.m_WallGrid;
+    int row = 0;
+    while (row < g.GetRowCount() && std::string(g.GetItemText(row, 0)) != longest) ++row;
+    ASSERT_LT(row, g.GetRowCount());
+    EXPECT_GT(kesutest::TitleTipOver(g, row, 0).Width(), g.GetColumnWidth(0));
+    EXPECT_TRUE(Render(dialog, "controlpage_expo_tip.png"));
+    KesuClick(::GetDlgItem(dialog, IDCANCEL));
+  });
+}
 
 TEST_F(ExposureDialogTest, TheClassGroupsOfEachCode) {
   struct Case {
@@ -601,9 +642,6 @@ TEST_F(ExposureDialogTest, TheClassGroupsOfEachCode) {
       for (const std::string& key : c.keys) headings.emplace_back(GetExpoGroupText(c.norm, key.c_str()));
       EXPECT_EQ(headings, Titles(dlg.m_WallGrid));
       EXPECT_EQ(headings, Titles(dlg.m_FoundationGrid));
-      // At the dialog's size every heading shows whole.
-      EXPECT_EQ(std::vector<std::string>{}, CutTitles(dlg.m_WallGrid));
-      EXPECT_EQ(std::vector<std::string>{}, CutTitles(dlg.m_FoundationGrid));
       EXPECT_EQ("Expositionsklassen Wand", std::string(dlg.m_WallGrid.m_GroupTitle));
       EXPECT_EQ("Expositionsklassen Fundament", std::string(dlg.m_FoundationGrid.m_GroupTitle));
       // Each row offers its group's classes and shows the stored one.

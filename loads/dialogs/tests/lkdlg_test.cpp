@@ -16,6 +16,7 @@
 #include "LKResultDlg.h"
 #include "VAVIR.h"
 #include "kesugdi.h"
+#include "kesutest/DialogPlaces.h"
 #include "kesutest/GridInput.h"
 #include "kesutest/Pictures.h"
 #include "kesutest/TempTree.h"
@@ -414,22 +415,13 @@ TEST(LKResultDlg, TheDialogHasItsLaidOutSizeAndACutKindShowsInItsTip) {
   ASSERT_GT(data.resultTab.GetSize(), 0);
   data.resultTab.InsertAt(0, Result("Außergewöhnliche Kombination", "1.00*(1)"));
   RunResultDialog(data, [&](CLKResultDlg& d) {
-    const auto units = [&](int x, int y, int width, int height) {
-      CRect r(x, y, x + width, y + height);
-      d.MapDialogRect(&r);
-      return r;
-    };
+    const auto units = [&](int x, int y, int width, int height) { return kesutest::DialogUnits(d, x, y, width, height); };
     CRect client;
     d.GetClientRect(&client);
     EXPECT_EQ(units(0, 0, 362, 231).Size(), client.Size());
     const std::pair<int, CRect> controls[] = {
         {11057, units(7, 7, 348, 191)}, {IDCANCEL, units(245, 210, 50, 14)}, {IDOK, units(305, 210, 50, 14)}};
-    for (const auto& [id, place] : controls) {
-      CRect r;
-      d.GetDlgItem(id)->GetWindowRect(&r);
-      d.ScreenToClient(&r);
-      EXPECT_EQ(place, r) << id;
-    }
+    for (const auto& [id, place] : controls) EXPECT_EQ(place, kesutest::ControlPlace(d, id)) << id;
 
     Grid& g = d.resultGrid;
     const auto cut = [&](int row, int col) {
@@ -442,16 +434,7 @@ TEST(LKResultDlg, TheDialogHasItsLaidOutSizeAndACutKindShowsInItsTip) {
         EXPECT_FALSE(cut(row, col)) << std::string(g.GetItemText(row, col));
     }
     ASSERT_TRUE(cut(1, 2));
-    CTitleTip& tip = g.GetTitleTip();
-    CPoint cell = kesutest::CellCentre(g, 1, 2);
-    g.ClientToScreen(&cell);
-    KesuMouseMove(cell);
-    KesuPumpMessages();
-    ASSERT_TRUE(::IsWindow(tip.m_hWnd));
-    EXPECT_TRUE(tip.IsWindowVisible());
-    CRect tipRect;
-    tip.GetWindowRect(&tipRect);
-    EXPECT_GT(tipRect.Width(), g.GetColumnWidth(2));
+    EXPECT_GT(kesutest::TitleTipOver(g, 1, 2).Width(), g.GetColumnWidth(2));
     Press(d.m_hWnd, IDCANCEL);
   });
 }

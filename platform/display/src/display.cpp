@@ -988,6 +988,131 @@ void PresentNow() {
   Present();
 }
 
+// ---- Windows of other programs ----------------------------------------------
+
+int IgnoreForeignFailure(::Display*, XErrorEvent*) { return 0; }
+
+// Runs `calls` with the server's errors ignored rather than fatal: another
+// program's window may go at any moment, and a call that asks about a window
+// gone answers with a failure.
+template <class Calls>
+void Trapped(Calls calls) {
+  Connection& d = D();
+  XSync(d.dpy, False);
+  auto previous = XSetErrorHandler(IgnoreForeignFailure);
+  calls();
+  XSync(d.dpy, False);
+  XSetErrorHandler(previous);
+}
+
+// A 32-bit property of `w` as a list (empty when it has none).
+std::vector<unsigned long> CardinalsOf(Window w, Atom property, Atom type) {
+  Connection& d = D();
+  std::vector<unsigned long> out;
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d.dpy, w, property, 0, 1 << 16, False, type, &actual, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 32) {
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    out.assign(values, values + count);
+  }
+  if (data) XFree(data);
+  return out;
+}
+
+std::string TitleOf(Window w) {
+  Connection& d = D();
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(d.dpy, w, d.netWmName, 0, 1 << 16, False, d.utf8, &actual, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 8) {
+    title.assign(reinterpret_cast<const char*>(data), count);
+  }
+  if (data) XFree(data);
+  char* name = nullptr;
+  if (title.empty() && XFetchName(d.dpy, w, &name) && name) title = name;
+  if (name) XFree(name);
+  return title;
+}
+
+// The top-level windows of the screen: the window manager's list of client
+// windows where it keeps one, else the root window's children.
+std::vector<Window> ClientWindows() {
+  Connection& d = D();
+  std::vector<Window> out;
+  for (unsigned long w : CardinalsOf(d.root, XInternAtom(d.dpy, "_NET_CLIENT_LIST", False), XA_WINDOW))
+    out.push_back(static_cast<Window>(w));
+  if (!out.empty()) return out;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(d.dpy, d.root, &root, &parent, &children, &count) && children) out.assign(children, children + count);
+  if (children) XFree(children);
+  return out;
+}
+
+// The shown top-level windows whose program names `process` as its own
+// (_NET_WM_PID), with their titles and places on the screen.
+std::vector<KesuForeignWindow> ForeignWindowsOf(unsigned long process) {
+  Connection& d = D();
+  std::vector<KesuForeignWindow> out;
+  if (!d.dpy || d.lost) return out;
+  Trapped([&] {
+    const Atom pid = XInternAtom(d.dpy, "_NET_WM_PID", False);
+    for (Window w : ClientWindows()) {
+      const std::vector<unsigned long> owner = CardinalsOf(w, pid, XA_CARDINAL);
+      if (owner.empty() || owner[0] != process) continue;
+      XWindowAttributes a{};
+      if (!XGetWindowAttributes(d.dpy, w, &a) || a.map_state != IsViewable) continue;
+      int x = 0, y = 0;
+      Window child = 0;
+      if (!XTranslateCoordinates(d.dpy, w, d.root, 0, 0, &x, &y, &child)) continue;
+      KesuForeignWindow f;
+      f.id = w;
+      f.title = TitleOf(w);
+      f.rect = RECT{x, y, x + a.width, y + a.height};
+      out.push_back(f);
+    }
+  });
+  return out;
+}
+
+// As a window manager's close box: the window is asked to close where it
+// takes the request, else its program is disconnected.
+void CloseForeignWindow(unsigned long id) {
+  Connection& d = D();
+  if (!d.dpy || d.lost) return;
+  Trapped([&] {
+    Atom* protocols = nullptr;
+    int count = 0;
+    bool asks = false;
+    if (XGetWMProtocols(d.dpy, id, &protocols, &count) && protocols) {
+      for (int i = 0; i < count; ++i) asks = asks || protocols[i] == d.wmDelete;
+    }
+    if (protocols) XFree(protocols);
+    if (asks) {
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = id;
+      e.xclient.message_type = d.wmProtocols;
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = static_cast<long>(d.wmDelete);
+      e.xclient.data.l[1] = CurrentTime;
+      XSendEvent(d.dpy, id, False, NoEventMask, &e);
+    } else {
+      XKillClient(d.dpy, id);
+    }
+  });
+}
+
+const KesuForeignWindows kForeign{ForeignWindowsOf, CloseForeignWindow};
+
 }  // namespace
 
 void Flush() {
@@ -1050,6 +1175,7 @@ BOOL KesuOpenDisplay(const char* name, std::string* error) {
   KesuSetDisplayWait(Wait);
   KesuSetDisplayPresent(PresentNow);
   KesuSetClipboardBridge(&kBridge);
+  KesuSetForeignWindows(&kForeign);
   // Dialogs and menus stay on this screen.
   KesuSetScreenSize(DisplayWidth(d.dpy, d.screen), DisplayHeight(d.dpy, d.screen));
   return TRUE;
@@ -1061,6 +1187,7 @@ void KesuCloseDisplay() {
   KesuSetDisplayWait(nullptr);
   KesuSetDisplayPresent(nullptr);
   KesuSetClipboardBridge(nullptr);
+  KesuSetForeignWindows(nullptr);
   if (!d.lost) {
     for (auto& [h, w] : d.windows) Destroy(w);
     d.windows.clear();

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "winuser.h"
 
@@ -113,6 +114,20 @@ KesuDisplayPresent KesuSetDisplayPresent(KesuDisplayPresent present);
 // for another reason: WM_QUIT was posted (it stays posted for the loop that
 // owns it), the display is gone, or there is no display.
 BOOL KesuRunDisplayLoop(const std::function<bool()>& done);
+// The windows of other programs on the display, for EnumThreadWindows:
+// `list` names the top-level windows the display shows for a process,
+// `close` asks one of them to close, as its close box would.
+struct KesuForeignWindow {
+  unsigned long id = 0;  // the display's own name of the window
+  std::string title;     // UTF-8
+  RECT rect{};           // on the screen
+};
+struct KesuForeignWindows {
+  std::vector<KesuForeignWindow> (*list)(unsigned long processId);
+  void (*close)(unsigned long id);
+};
+// Installs `source` (null: none, as headless) and returns the previous one.
+const KesuForeignWindows* KesuSetForeignWindows(const KesuForeignWindows* source);
 // The popup-menu window that a menu tracked on the display shows (it takes
 // the keys while it is open), or null; the window ends the menu with the
 // command chosen (0: dismissed).

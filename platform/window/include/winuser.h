@@ -845,6 +845,11 @@ HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetLastActivePopup(HWND hwnd);
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param);
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM param);
+// The top-level windows of a thread. A started program's main thread has the
+// id of its process: its windows are those the display shows for that
+// process (none without a display), each through a hidden stand-in window
+// that takes its title and place and passes WM_CLOSE on.
+BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM param);
 HWND FindWindowA(LPCSTR className, LPCSTR windowName);
 inline HWND FindWindow(LPCSTR className, LPCSTR windowName) { return FindWindowA(className, windowName); }
 HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName);

@@ -1,9 +1,11 @@
 // Window classes and window objects: creation and destruction, the window
 // tree, geometry, styles, texts and window data.
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "wininternal.h"
 
@@ -784,6 +786,112 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM param) {
     if (Get(t) && !proc(t, param)) return FALSE;
   }
   return TRUE;
+}
+
+namespace {
+
+constexpr const char* kForeignClass = "KesuForeignWindow";
+
+const KesuForeignWindows* g_foreignSource = nullptr;
+
+// The stand-ins of other programs' windows: the display's name of each, with
+// the process that shows it.
+struct ForeignStandIn {
+  HWND hwnd;
+  unsigned long process;
+};
+std::map<unsigned long, ForeignStandIn>& ForeignStandIns() {
+  static std::map<unsigned long, ForeignStandIn> standIns;
+  return standIns;
+}
+
+LRESULT CALLBACK ForeignProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    // The program decides whether its window goes; the stand-in goes now,
+    // and a window that stays gets a new one when it is listed again.
+    for (auto it = ForeignStandIns().begin(); it != ForeignStandIns().end(); ++it) {
+      if (it->second.hwnd != hwnd) continue;
+      const unsigned long id = it->first;
+      ForeignStandIns().erase(it);
+      if (g_foreignSource && g_foreignSource->close) g_foreignSource->close(id);
+      break;
+    }
+    DestroyWindow(hwnd);
+    return 0;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+bool IsForeignStandIn(HWND hwnd) {
+  Window* w = Get(hwnd);
+  return w && w->cls && strcasecmp(w->cls->name.c_str(), kForeignClass) == 0;
+}
+
+// Brings the stand-ins of `process` in line with the windows the display
+// shows for it; the stand-ins of windows that went are destroyed.
+std::vector<HWND> ForeignWindowsOf(unsigned long process) {
+  std::vector<HWND> out;
+  if (!g_foreignSource || !g_foreignSource->list) return out;
+  const std::vector<KesuForeignWindow> shown = g_foreignSource->list(process);
+  auto& standIns = ForeignStandIns();
+  for (auto it = standIns.begin(); it != standIns.end();) {
+    const bool listed = std::any_of(shown.begin(), shown.end(), [&](const KesuForeignWindow& f) { return f.id == it->first; });
+    if (it->second.process != process || (listed && IsWindow(it->second.hwnd))) {
+      ++it;
+      continue;
+    }
+    const HWND gone = it->second.hwnd;
+    it = standIns.erase(it);
+    if (IsWindow(gone)) DestroyWindow(gone);
+  }
+  WNDCLASSA wc{};
+  if (!GetClassInfoA(nullptr, kForeignClass, &wc)) {
+    wc.lpfnWndProc = ForeignProc;
+    wc.lpszClassName = kForeignClass;
+    RegisterClassA(&wc);
+  }
+  for (const KesuForeignWindow& f : shown) {
+    const int width = f.rect.right - f.rect.left, height = f.rect.bottom - f.rect.top;
+    auto it = standIns.find(f.id);
+    HWND hwnd = nullptr;
+    if (it != standIns.end()) {
+      hwnd = it->second.hwnd;
+      SetWindowTextA(hwnd, f.title.c_str());
+      SetWindowPos(hwnd, nullptr, f.rect.left, f.rect.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+      // Never shown here: the program shows it itself.
+      hwnd = CreateWindowExA(0, kForeignClass, f.title.c_str(), WS_POPUP | WS_CAPTION, f.rect.left, f.rect.top,
+                             width, height, nullptr, nullptr, nullptr, nullptr);
+      if (!hwnd) continue;
+      standIns[f.id] = ForeignStandIn{hwnd, process};
+    }
+    out.push_back(hwnd);
+  }
+  return out;
+}
+
+}  // namespace
+
+BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM param) {
+  if (!proc) return FALSE;
+  std::vector<HWND> windows;
+  if (threadId == static_cast<DWORD>(getpid())) {
+    // Every window of this process lives on its one user-interface thread.
+    for (HWND t : S().topLevel)
+      if (!IsForeignStandIn(t)) windows.push_back(t);
+  } else {
+    windows = ForeignWindowsOf(threadId);
+  }
+  for (HWND h : windows) {
+    if (Get(h) && !proc(h, param)) return FALSE;
+  }
+  return !windows.empty();
+}
+
+const KesuForeignWindows* KesuSetForeignWindows(const KesuForeignWindows* source) {
+  const KesuForeignWindows* old = g_foreignSource;
+  g_foreignSource = source;
+  return old;
 }
 
 HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {

@@ -1,8 +1,13 @@
 // Loading and unloading the module library in a fresh process: the message
-// about a missing rich-edit library and the drawing colours before and after
-// the first position data.
+// about a missing rich-edit library, the order in which the global objects
+// are built and the drawing colours before and after the first position
+// data.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +89,48 @@ bool CheckStartUp() {
   // Unloading destroys the global objects without a fault.
   return FreeLibrary(module) && ok;
 }
+
+// The global objects are built in their one order, whatever order the
+// linker gave their libraries: the material handler, the program database
+// (whose reader has settings of its own), the settings object, then the
+// steel-profile catalogue. Their start-up log lines show it.
+bool CheckGlobalOrder() {
+  // A program root of its own, holding the installation's files, so that
+  // the log holds only this load's lines.
+  std::string folder = (std::filesystem::temp_directory_path() / "kesu-root-XXXXXX").string();
+  if (!mkdtemp(folder.data())) return false;
+  const std::filesystem::path root = folder;
+  for (const auto& entry : std::filesystem::directory_iterator(KESU_DATA_DIR)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "startup.log" || name == "registry") continue;
+    std::filesystem::create_symlink(entry.path(), root / name);
+  }
+  setenv("KESU_ROOT", folder.c_str(), 1);
+  KesuScriptedMessageBoxes boxes;
+  HMODULE module = LoadLibraryA("DlgKesu.dll");
+  if (!module) return false;
+  std::ifstream log(root / "startup.log");
+  std::vector<std::string> order;
+  int settings = 0;
+  for (std::string line; std::getline(log, line);) {
+    // "[stamp] CName():line ..."
+    const std::string::size_type begin = line.find("] "), end = line.find("():");
+    if (begin == std::string::npos || end == std::string::npos || end < begin) continue;
+    const std::string name = line.substr(begin + 2, end - begin - 2);
+    if (order.empty() || order.back() != name) order.push_back(name);
+    if (line.find("CRegSettings():29") != std::string::npos) ++settings;
+  }
+  std::string shown;
+  for (const std::string& name : order) shown += name + " ";
+  const bool ok = order == std::vector<std::string>{"CMateHandler", "CRegSettings", "CStdProfile"} && settings == 2;
+  if (!ok) std::fprintf(stderr, "start-up log order: %s(settings built %d times)\n", shown.c_str(), settings);
+  const bool freed = FreeLibrary(module);
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+  return freed && ok;
+}
+
+TEST(ModuleStartUp, BuildsItsGlobalObjectsInTheirOneOrder) { KESU_IN_FRESH_PROCESS(CheckGlobalOrder); }
 
 TEST(ModuleStartUp, LoadsWithTheRichEditLibraryAndItsInitialColours) { KESU_IN_FRESH_PROCESS(CheckStartUp); }
 

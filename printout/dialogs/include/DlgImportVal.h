@@ -33,9 +33,6 @@ using CImpValArray = CArray<CImportData::ImpVal, const CImportData::ImpVal&>;
 // when it begins with a digit, "_" and the value's symbol; every character
 // other than A-Z, a-z, 0-9 and "_" becomes one "_".
 CString MakeImportSymbol(const CString& positionPath, const CString& varName);
-// Whether a symbol typed by the user can name a variable: not empty, no
-// leading digit, only letters, digits and "_".
-BOOL IsValidImportSymbol(const CString& symbol);
 
 // The chosen values: description, symbol (the only editable column) and
 // value with unit.

@@ -300,16 +300,6 @@ void CDlgImportVal::OnHelp() {
 
 void CDlgImportVal::OnOK() {
   UpdateData(TRUE);
-  // A symbol typed by hand must name a variable.
-  for (INT_PTR i = 0; i < existingValues.GetSize(); ++i) {
-    if (IsValidImportSymbol(existingValues[i].varName)) continue;
-    CString text;
-    text.Format(importval::Translate(kContext, "'%s' ist kein gültiger Variablenname."),
-                existingValues[i].varName.GetString());
-    AfxMessageBox(text, MB_ICONEXCLAMATION);
-    m_grid.GotoCell(static_cast<int>(i) + 1, kSymbolColumn);
-    return;
-  }
   if (data != nullptr) {
     CVarDef& list = data->m_VarDef;
     auto chosenIndex = [&](const CString& path) -> INT_PTR {

@@ -180,12 +180,3 @@ CString MakeImportSymbol(const CString& positionPath, const CString& varName) {
   }
   return symbol;
 }
-
-BOOL IsValidImportSymbol(const CString& symbol) {
-  if (symbol.IsEmpty() || (symbol[0] >= '0' && symbol[0] <= '9')) return FALSE;
-  for (int i = 0; i < symbol.GetLength(); ++i) {
-    const char c = symbol[i];
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')) return FALSE;
-  }
-  return TRUE;
-}

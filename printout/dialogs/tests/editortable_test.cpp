@@ -244,15 +244,41 @@ TEST_F(EditorTable, CountsAppendEmptyRowsAndMarkSurplusRowsDeleted) {
   EXPECT_TRUE(out[1].deleted);
   EXPECT_EQ((std::vector<int>{1000}), EdgesOf(out)[0]);
 
-  // Out of range counts get the data-exchange message and change nothing.
-  KesuScriptedMessageBoxes boxes;
+  // Long tables are a matter of the text only.
   out = RunDialog({{1000, 2000}}, [&](CoRIXGridDlg&, HWND dlg) {
-    Type(dlg, orixgrid::kColumns, "64");
+    Type(dlg, orixgrid::kRows, "1500");
     KesuClick(::GetDlgItem(dlg, orixgrid::kChangeCounts));
-    Type(dlg, orixgrid::kColumns, "2");
   });
-  EXPECT_FALSE(boxes.Boxes().empty());
-  EXPECT_EQ(Edges(1, std::vector<int>{1000, 2000}), EdgesOf(out));
+  ASSERT_EQ(1500u, out.size());
+  EXPECT_FALSE(out[1499].deleted);
+  EXPECT_EQ((std::vector<int>{1000, 2000}), EdgesOf(out)[1499]);
+
+  // Out of range counts get the data-exchange message and change nothing.
+  COleRichEditCtrl::CRtfTableRowArray one;
+  one.Add(Row({1000, 2000}));
+  const int most = orixgrid::MaxRowCount(one);
+  ASSERT_GT(most, 1500);
+  const struct {
+    int control;
+    std::string typed;
+    std::string message;
+  } refused[] = {
+      {orixgrid::kColumns, "64", "Bitte geben Sie eine ganze Zahl zwischen 0 und 63 ein."},
+      {orixgrid::kRows, std::to_string(most + 1),
+       "Bitte geben Sie eine ganze Zahl zwischen 0 und " + std::to_string(most) + " ein."},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.typed);
+    KesuScriptedMessageBoxes boxes;
+    out = RunDialog({{1000, 2000}}, [&](CoRIXGridDlg&, HWND dlg) {
+      Type(dlg, c.control, c.typed.c_str());
+      KesuClick(::GetDlgItem(dlg, orixgrid::kChangeCounts));
+      Type(dlg, c.control, c.control == orixgrid::kRows ? "1" : "2");
+    });
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_EQ(c.message, boxes.Boxes()[0].text);
+    EXPECT_EQ(Edges(1, std::vector<int>{1000, 2000}), EdgesOf(out));
+  }
 }
 
 TEST_F(EditorTable, ATemplateSavedIsLoadedIntoAnotherTable) {

@@ -471,46 +471,37 @@ TEST_F(ImportProject, OkBringsTheListInLineWithTheChosenValues) {
   }
 }
 
-TEST_F(ImportProject, TheLastChosenPositionOpensFirstAndBadSymbolsKeepTheDialogOpen) {
-  ImportData data;
-  auto* entry = static_cast<CVarDef::CVarDefImpVal*>(CVarDef::CreateEntry(CVarDef::kImpVal));
-  entry->value.varPath = "12 Wall\\Lasten\\Qk";
-  entry->value.varName = "q";
-  data.m_VarDef.entries.Add(entry);
-  const struct {
-    const char* symbol;
-    bool valid;
-  } symbols[] = {{"q_2", true}, {"", false}, {"2q", false}, {"q-2", false}, {"qü", false}};
-  for (const auto& s : symbols) {
-    SCOPED_TRACE(s.symbol);
-    EXPECT_EQ(s.valid, IsValidImportSymbol(s.symbol) != FALSE);
+TEST_F(ImportProject, TheLastChosenPositionOpensFirstAndTypedSymbolsAreStoredAsTyped) {
+  // Whatever the user typed is the symbol: an older position may hold one
+  // that is no name of the formula language, and OK keeps it.
+  for (const char* symbol : {"q_2", "", "2q", "q-2", "qü"}) {
+    SCOPED_TRACE(symbol);
+    ImportData data;
+    auto* entry = static_cast<CVarDef::CVarDefImpVal*>(CVarDef::CreateEntry(CVarDef::kImpVal));
+    entry->value.varPath = "12 Wall\\Lasten\\Qk";
+    entry->value.varName = "q";
+    data.m_VarDef.entries.Add(entry);
+    CDlgImportVal dialog(&data);
+    KesuScriptedMessageBoxes boxes;
+    std::vector<std::string> shown;
+    const bool first = std::string(symbol) == "q_2";
+    const INT_PTR answer = Run(dialog, [&](HWND dlg) {
+      shown = Outline(dlg);
+      dialog.m_grid.SetItemText(1, 1, symbol);
+      if (first) {
+        // The picture of the dialog with its chosen values.
+        ClickItem(dlg, "Gk [kN/m] =  12.00", true);
+        EXPECT_TRUE(KesuRenderWindowToPng(dlg, kesutest::PicturePath("importval522.png").c_str()));
+      }
+      KesuClick(Item(dlg, IDOK));
+    });
+    EXPECT_EQ((std::vector<std::string>{"Höhe [m] =   3.50", "Lasten", "  Gk [kN/m] =  12.00", "  *Qk [kN/m] =   5.00",
+                                        "  Wind", "    Wk [kN/m] =   1.25"}),
+              shown);
+    EXPECT_EQ(IDOK, answer);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_STREQ(symbol, static_cast<CVarDef::CVarDefImpVal*>(data.m_VarDef.entries[0])->value.varName);
   }
-  CDlgImportVal dialog(&data);
-  KesuScriptedMessageBoxes boxes;
-  std::vector<std::string> shown;
-  bool stillOpen = false;
-  const INT_PTR answer = Run(dialog, [&](HWND dlg) {
-    shown = Outline(dlg);
-    dialog.m_grid.SetItemText(1, 1, "2q");
-    KesuClick(Item(dlg, IDOK));
-    stillOpen = ::IsWindowVisible(dlg) != FALSE;
-    int row = -1, col = -1;
-    dialog.m_grid.GetFocusCell(row, col);
-    EXPECT_EQ(1, row);
-    EXPECT_EQ(1, col);
-    // The picture of the dialog with its chosen value.
-    ClickItem(dlg, "Gk [kN/m] =  12.00", true);
-    EXPECT_TRUE(KesuRenderWindowToPng(dlg, kesutest::PicturePath("importval522.png").c_str()));
-    KesuClick(Item(dlg, IDCANCEL));
-  });
-  EXPECT_EQ((std::vector<std::string>{"Höhe [m] =   3.50", "Lasten", "  Gk [kN/m] =  12.00", "  *Qk [kN/m] =   5.00",
-                                      "  Wind", "    Wk [kN/m] =   1.25"}),
-            shown);
-  EXPECT_TRUE(stillOpen);
-  EXPECT_EQ(IDCANCEL, answer);
-  ASSERT_EQ(1u, boxes.Boxes().size());
-  EXPECT_NE(std::string::npos, boxes.Boxes()[0].text.find("2q"));
-  EXPECT_STREQ("q", static_cast<CVarDef::CVarDefImpVal*>(data.m_VarDef.entries[0])->value.varName);
 }
 
 TEST(ImportSymbols, ThePositionTitleAndTheValuesSymbolMakeOneName) {

@@ -21,6 +21,19 @@ inline CPoint CellCentre(CGridCtrl& grid, int row, int col) {
   return rect.CenterPoint();
 }
 
+// Rests the mouse on a cell: the rectangle of the title tip shown over it
+// then (empty when none shows).
+inline CRect TitleTipOver(CGridCtrl& grid, int row, int col) {
+  CPoint cell = CellCentre(grid, row, col);
+  grid.ClientToScreen(&cell);
+  KesuMouseMove(cell);
+  KesuPumpMessages();
+  CTitleTip& tip = grid.GetTitleTip();
+  CRect shown(0, 0, 0, 0);
+  if (::IsWindow(tip.m_hWnd) && tip.IsWindowVisible()) tip.GetWindowRect(&shown);
+  return shown;
+}
+
 // An editor still open (a refused text, say) is closed with Esc.
 inline void EndOpenEditor(CGridCtrl& grid) {
   if (::IsWindow(::GetDlgItem(grid.m_hWnd, IDC_INPLACE_CONTROL))) {

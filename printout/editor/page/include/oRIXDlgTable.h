@@ -25,6 +25,9 @@ constexpr int kLoadTemplate = 11556;
 // the dialog's other cm-to-twips steps (so a drag to the left may move one
 // twip less than the same drag to the right).
 int CmToTwips(double cm);
+// The most rows the table may be given: as many as one text holds when each
+// added row is a blank copy of the last.
+int MaxRowCount(const COleRichEditCtrl::CRtfTableRowArray& rows);
 // The rows written back into the table's RTF: new rows (start -1) go before
 // the first "\par}" of a new table, or before the last "}" of a changed
 // selection; old rows are replaced, or removed when marked deleted.

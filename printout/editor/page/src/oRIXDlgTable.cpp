@@ -1,5 +1,7 @@
 #include "oRIXDlgTable.h"
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <system_error>
 #include <string>
@@ -35,6 +37,17 @@ constexpr const char* kLastTooNarrow = "Die letzte Spalte ist zu schmal für die
 namespace orixgrid {
 
 int CmToTwips(double cm) { return static_cast<int>(cm / 2.54 * 1440.0 + 0.5); }
+
+int MaxRowCount(const COleRichEditCtrl::CRtfTableRowArray& rows) {
+  if (rows.GetSize() == 0) return INT_MAX;
+  // Every row beyond the last is a copy of it with blank cells; the table's
+  // text is one string, whose length is an int.
+  COleRichEditCtrl::CRtfTableRow added = rows[rows.GetSize() - 1];
+  for (INT_PTR i = 0; i < added.cellTexts.GetSize(); ++i) added.cellTexts[i] = " ";
+  CString text;
+  added.Format(text);
+  return INT_MAX / std::max(text.GetLength(), 1);
+}
 
 CString ApplyRows(const CString& rtf, const COleRichEditCtrl::CRtfTableRowArray& rows, BOOL bNewTable) {
   std::string text(rtf.GetString());
@@ -79,7 +92,7 @@ void CoRIXGridDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, orixgrid::kColumns, columnCount);
   DDV_MinMaxInt(pDX, columnCount, 0, 63);
   DDX_Text(pDX, orixgrid::kRows, rowCount);
-  DDV_MinMaxInt(pDX, rowCount, 0, 999);
+  DDV_MinMaxInt(pDX, rowCount, 0, orixgrid::MaxRowCount(rows));
 }
 
 BOOL CoRIXGridDlg::OnInitDialog() {
