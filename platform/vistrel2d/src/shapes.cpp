@@ -190,6 +190,17 @@ void InkCorners(const Shape& s, Point out[4]) {
   out[3] = Add(out[0], Mul(n, s.height));
 }
 
+void GroundCorners(const Shape& s, Point out[4]) {
+  double a = s.angle * kPi / 180;
+  Point u{std::cos(a), std::sin(a)}, n{-std::sin(a), std::cos(a)};
+  Point p = s.points.empty() ? Point{} : s.points[0];
+  const double margin = 0.1 * s.height;
+  out[0] = Add(p, Mul(u, s.lead - margin));
+  out[1] = Add(out[0], Mul(u, s.inked + 2 * margin));
+  out[2] = Add(out[1], Mul(n, s.height));
+  out[3] = Add(out[0], Mul(n, s.height));
+}
+
 void MeasureText(Shape& s) {
   s.width = TextWidthAt(s.height, s.text);
   const size_t first = s.text.find_first_not_of(' ');

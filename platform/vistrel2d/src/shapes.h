@@ -51,6 +51,9 @@ struct DrawnItem {
   size_t textShape = 0;
   Point from, to;
   double arrow = 0;
+  // When SetItemStyle last restyled the item (0: never): the text of the
+  // item marked last is painted over the others.
+  unsigned long styled = 0;
 };
 
 // Builds the shapes of an item from its kind and arguments.
@@ -77,6 +80,10 @@ void TextCorners(const Shape& s, Point out[4]);
 // The corners of the part of the cell that holds letters (leading and
 // trailing blanks left out), counter-clockwise.
 void InkCorners(const Shape& s, Point out[4]);
+// The white ground a text's letters stand on: the part of the cell that
+// holds letters, a little wider at both ends.
+void GroundCorners(const Shape& s, Point out[4]);
+inline constexpr COLORREF kWhiteGround = 0xFFFFFF;
 // Sets a text shape's width, lead and inked width from its text and height.
 void MeasureText(Shape& s);
 
