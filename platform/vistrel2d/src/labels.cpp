@@ -19,12 +19,13 @@ double Cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
 constexpr COLORREF kWhite = 0xFFFFFF;
 
 // What covering each thing costs a text: the window's edge most, then
-// being read as another dimension's, then another text or another
-// dimension's line, a load, a body, and last standing nearly as near to
-// another dimension as to its own.
+// being read as another dimension's, then another text, another
+// dimension's line or an outline, a load, a body (the text's white ground
+// keeps it readable there), and last standing nearly as near to another
+// dimension as to its own.
 constexpr int kCutOff = 64;
 constexpr int kStrangerWeight = 32;
-constexpr int kTextWeight = 8;
+constexpr int kTextWeight = 16;
 constexpr int kDimensionWeight = 8;
 constexpr int kOutlineWeight = 8;
 constexpr int kLoadWeight = 2;
