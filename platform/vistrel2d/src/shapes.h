@@ -81,7 +81,7 @@ void TextCorners(const Shape& s, Point out[4]);
 // trailing blanks left out), counter-clockwise.
 void InkCorners(const Shape& s, Point out[4]);
 // The white ground a text's letters stand on: the part of the cell that
-// holds letters, a little wider at both ends.
+// holds letters, a little lower at top and bottom.
 void GroundCorners(const Shape& s, Point out[4]);
 inline constexpr COLORREF kWhiteGround = 0xFFFFFF;
 // Sets a text shape's width, lead and inked width from its text and height.
