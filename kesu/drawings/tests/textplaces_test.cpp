@@ -208,8 +208,116 @@ std::vector<Dimension> Dimensions(HWND control, std::vector<Dimension>* all) {
   return withText;
 }
 
+// A drawn stroke in client pixels: a dimension's line or extension line,
+// an outline, an arc, a load's arrow.
+struct Stroke {
+  std::vector<Pt> points;
+  std::string what;
+};
+
+// The dimension lines and outlines of the drawing, from what the control
+// was asked to draw. White strokes and invisible lines show nothing;
+// hatching is a ground a text may stand on, white under it. Free lines
+// (ground surface, water level, layer boundaries) are left to the
+// placement, which avoids them where a place beside the text's own line
+// is free of them.
+std::vector<Stroke> Strokes(HWND control) {
+  std::vector<Stroke> out;
+  auto px = [control](double x, double y) {
+    Pt p;
+    vistrel2d::WorldToClient(control, x, y, &p.x, &p.y);
+    return p;
+  };
+  for (const vistrel2d::Item& item : vistrel2d::Items(control)) {
+    const auto& a = item.args;
+    const bool shown = item.pen.lineKind != 4 && (static_cast<unsigned>(item.pen.colour) & 0xFFFFFF) != 0xFFFFFF;
+    switch (item.kind) {
+      case vistrel2d::Kind::Polygon: {
+        if (!shown || a.size() < 4) break;
+        Stroke s{{}, "an outline"};
+        for (size_t i = 0; i + 1 < a.size(); i += 2) s.points.push_back(px(a[i], a[i + 1]));
+        s.points.push_back(s.points.front());
+        out.push_back(std::move(s));
+        break;
+      }
+      case vistrel2d::Kind::Rectangle:
+        if (shown && a.size() >= 4)
+          out.push_back({{px(a[0], a[1]), px(a[2], a[1]), px(a[2], a[3]), px(a[0], a[3]), px(a[0], a[1])}, "an outline"});
+        break;
+      case vistrel2d::Kind::Arc: {
+        if (!shown || a.size() < 6) break;
+        const double r = std::hypot(a[2] - a[0], a[3] - a[1]);
+        const double start = std::atan2(a[3] - a[1], a[2] - a[0]);
+        double sweep = std::atan2(a[5] - a[1], a[4] - a[0]) - start;
+        while (sweep <= 0) sweep += 2 * M_PI;
+        Stroke s{{}, "an arc"};
+        for (int i = 0; i <= 32; ++i)
+          s.points.push_back(px(a[0] + r * std::cos(start + sweep * i / 32), a[1] + r * std::sin(start + sweep * i / 32)));
+        out.push_back(std::move(s));
+        break;
+      }
+      case vistrel2d::Kind::Dimension: {
+        if (a.size() < 8 || (a[0] == a[2] && a[1] == a[3])) break;
+        const std::string what = "the dimension line of \"" + (item.texts.empty() ? "" : item.texts[0]) + "\"";
+        out.push_back({{px(a[0], a[1]), px(a[2], a[3])}, what});
+        const bool vertical = std::fabs(a[3] - a[1]) > std::fabs(a[2] - a[0]);
+        const double ex = vertical ? a[4] : 0, ey = vertical ? 0 : -a[5];
+        if (ex != 0 || ey != 0) {
+          out.push_back({{px(a[0], a[1]), px(a[0] + ex, a[1] + ey)}, what});
+          out.push_back({{px(a[2], a[3]), px(a[2] + ex, a[3] + ey)}, what});
+        }
+        break;
+      }
+      case vistrel2d::Kind::PointLoad: {
+        const double len = std::hypot(a[2], a[3]);
+        if (a.size() < 5 || len == 0) break;
+        out.push_back({{px(a[0] - a[2] / len * a[4], a[1] - a[3] / len * a[4]), px(a[0], a[1])}, "a load arrow"});
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+bool SegmentsCross(Pt a, Pt b, Pt c, Pt d) {
+  auto side = [](Pt p, Pt q, Pt r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+  const double d1 = side(a, b, c), d2 = side(a, b, d), d3 = side(c, d, a), d4 = side(c, d, b);
+  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+bool InsideBox(const Box& q, Pt p) {
+  for (int i = 0; i < 4; ++i) {
+    const Pt a = q[i], b = q[(i + 1) % 4];
+    if ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) > 0) return false;
+  }
+  return true;
+}
+
+// A box grown by `by` pixels along and across its letters.
+Box Grown(const Box& q, double by) {
+  const double lu = std::hypot(q[1].x - q[0].x, q[1].y - q[0].y), ln = std::hypot(q[3].x - q[0].x, q[3].y - q[0].y);
+  const Pt u = lu > 0 ? Pt{(q[1].x - q[0].x) / lu, (q[1].y - q[0].y) / lu} : Pt{1, 0};
+  const Pt n = ln > 0 ? Pt{(q[3].x - q[0].x) / ln, (q[3].y - q[0].y) / ln} : Pt{-u.y, u.x};
+  const double su[4] = {-1, 1, 1, -1}, sn[4] = {-1, -1, 1, 1};
+  Box r;
+  for (int i = 0; i < 4; ++i)
+    r[i] = Pt{q[i].x + (su[i] * u.x + sn[i] * n.x) * by, q[i].y + (su[i] * u.y + sn[i] * n.y) * by};
+  return r;
+}
+
+bool RunsThrough(const Stroke& s, const Box& q) {
+  for (size_t i = 0; i + 1 < s.points.size(); ++i) {
+    if (InsideBox(q, s.points[i]) || InsideBox(q, s.points[i + 1])) return true;
+    for (int k = 0; k < 4; ++k)
+      if (SegmentsCross(s.points[i], s.points[i + 1], q[k], q[(k + 1) % 4])) return true;
+  }
+  return false;
+}
+
 // What is wrong with the texts as drawn, one line each.
-std::vector<std::string> Faults(const std::vector<Drawn>& drawn, HWND control) {
+std::vector<std::string> Faults(const std::vector<Drawn>& drawn, HWND control, bool apart = true) {
   std::vector<std::string> faults;
   std::vector<Box> boxes;
   std::vector<const Drawn*> texts;
@@ -218,11 +326,32 @@ std::vector<std::string> Faults(const std::vector<Drawn>& drawn, HWND control) {
     texts.push_back(&t);
     boxes.push_back(Letters(t));
   }
-  // Texts may touch, as a line's width.
-  for (size_t i = 0; i < boxes.size(); ++i)
-    for (size_t k = i + 1; k < boxes.size(); ++k)
-      if (Overlap(boxes[i], boxes[k], 1.0))
+  // The letters' boxes: the cells without the leading above the letters,
+  // where only the accents of capitals reach.
+  std::vector<Box> ink = boxes;
+  for (size_t i = 0; i < ink.size(); ++i) {
+    Box& q = ink[i];
+    const double ln = std::hypot(q[3].x - q[0].x, q[3].y - q[0].y);
+    if (ln <= 0) continue;
+    const double cut = 0.1 * texts[i]->height / ln;
+    for (int k : {2, 3}) {
+      const Pt& base = q[k == 2 ? 1 : 0];
+      q[k] = Pt{q[k].x - (q[k].x - base.x) * cut, q[k].y - (q[k].y - base.y) * cut};
+    }
+  }
+  // Texts neither overlap nor touch: a pixel at least between them.
+  for (size_t i = 0; i < ink.size() && apart; ++i)
+    for (size_t k = i + 1; k < ink.size(); ++k)
+      if (Overlap(Grown(ink[i], 0.5), Grown(ink[k], 0.5), 0))
         faults.push_back("\"" + texts[i]->text + "\" on \"" + texts[k]->text + "\"");
+  // No stroke runs through a text's letters (the cell's margins above and
+  // below them, where no letter reaches, left out).
+  const std::vector<Stroke> strokes = Strokes(control);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const Box letters = Grown(ink[i], -(0.08 * texts[i]->height + 0.5));
+    for (const Stroke& s : strokes)
+      if (RunsThrough(s, letters)) faults.push_back(s.what + " runs through \"" + texts[i]->text + "\"");
+  }
 
   // Each dimension's text: the next drawn text of the same characters.
   std::vector<Dimension> all;
@@ -391,6 +520,48 @@ TEST_F(TextPlaces, EveryDimensionTextIsBesideItsOwnDimensionAtEverySizeAsDrawn) 
       Save2D("textplaces_" + name + "_2d");
       data_.Draw3DSketch(0);
       Save3D("textplaces_" + name + "_3d");
+    }
+  }
+  EXPECT_TRUE(logged_.empty()) << logged_.front();
+}
+
+// The result sketches of the examples, every entry of the results page,
+// at the same sizes: the texts keep apart and clear of every stroke, on
+// the screen and in the metafile.
+TEST_F(TextPlaces, ResultSketchTextsKeepApartAndClearOfTheirLinesAtEverySize) {
+  for (const Example& e : kExamples) {
+    if (e.failing) continue;
+    kesutest::Doc doc(VAVIR_OpenDoc(kesutest::ExamplePath(e.variant).c_str()));
+    ASSERT_NE(doc.Root(), 0);
+    Open(e, doc);
+    const CResultList& list = data_.results.list;
+    ASSERT_GT(list.items.GetSize(), 0);
+    for (INT_PTR i = 0; i < list.items.GetSize(); ++i) {
+      const int code = list.items[i].code;
+      if ((code & 0xFF00) == 0) continue;
+      for (const Size& size : kSizes) {
+        char name[96];
+        std::snprintf(name, sizeof name, "%s_%03x_%s", e.name, static_cast<unsigned>(code), size.name);
+        SCOPED_TRACE(name);
+        // Beside the other two graphs, whole.
+        host_.MoveWindow(0, 0, 2 * kWidth + 800, 1000);
+        vr_.MoveWindow(2 * kWidth, 0, size.Width(), size.Height());
+        data_.m_nLastResultSketch = -2;
+        data_.DrawResultSketch(code);
+        // The section sketches lay out their side texts and scale numbers
+        // cell to cell, a line apart: those are checked for strokes only.
+        const bool section = (code & 0xFF00) == 0x200 || (code & 0xFF00) == 0x400;
+        for (const std::string& f : Faults(WindowTexts(vr_.m_hWnd), vr_.m_hWnd, !section))
+          ADD_FAILURE() << "on the screen: " << f;
+        const std::string emf = kesutest::PicturePath((std::string("textplaces_result_") + name + ".emf").c_str());
+        vr_.SaveMetafile(emf.c_str());
+        std::string error;
+        const std::vector<Drawn> records = MetafileTexts(emf, &error);
+        EXPECT_EQ(error, "");
+        for (const std::string& f : Faults(records, vr_.m_hWnd, !section)) ADD_FAILURE() << "in the metafile: " << f;
+        EXPECT_TRUE(KesuRenderWindowToPng(
+            vr_.m_hWnd, kesutest::PicturePath((std::string("textplaces_result_") + name + ".png").c_str()).c_str()));
+      }
     }
   }
   EXPECT_TRUE(logged_.empty()) << logged_.front();

@@ -37,8 +37,10 @@
 //   zero-length dimension draws nothing but counts its point. The whole
 //   text, leading blanks included (they take their advance, as in any
 //   text renderer), is centred; its letters are what may cover something.
-//   Where they would cover another text, another dimension's line, arrow
-//   or extension line, a filled body or a load, or where their centre
+//   Where they would cover another text (or come within a quarter of the
+//   text height of one), another dimension's line, arrow or extension
+//   line, their own arrows or extension lines, a visible line or outline,
+//   a filled body or a load, or where their centre
 //   would lie nearer to another dimension line than to its own, the
 //   control slides them along the line (their centre kept between the
 //   ends), puts them on the line's other side or outside beside an arrow,
@@ -50,7 +52,10 @@
 //   earlier ones, of the title and, once a window is set, of the window's
 //   edges. The placement is made before painting, so it sees the whole
 //   drawing, and again when the client size, the window or the title
-//   change.
+//   change. Texts are painted after every line and body; the letters of a
+//   dimension's text and of a DrawText text stand on a white ground (the
+//   cell without its margins); the text of the item SetItemStyle restyled
+//   last is painted last.
 // - DrawPointLoad(x, y, dx, dy, len, text): tip at (x, y), the tail len
 //   back against (dx, dy), head size |(dx, dy)| but at least len / 3. DrawLineLoad: tips on the
 //   segment, lengths interpolated from the start to the end length, arrows

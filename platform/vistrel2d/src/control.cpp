@@ -197,6 +197,7 @@ class Control2D {
   // Mutable: the texts are placed when the list is first used after a
   // change, which may be from a const reader.
   mutable std::vector<DrawnItem> items_;
+  unsigned long styleCount_ = 0;
   mutable bool textsPlaced_ = true;
   // What the texts were placed for: client size, world window, title.
   struct Placement {
@@ -378,8 +379,10 @@ void Control2D::AddMethods() {
   d.Add({37, "SetItemStyle", VTS_I4 VTS_I4 VTS_I4 VTS_I4, VT_EMPTY}, [this](C& c) {
     int id = c.Int32(0);
     bool restyled = false;
+    ++styleCount_;
     for (DrawnItem& it : items_) {
       if (it.item.id != id) continue;
+      it.styled = styleCount_;
       it.item.pen.colour = c.Int32(1);
       it.item.pen.lineKind = c.Int32(2);
       if (IsClosedKind(it.item.kind)) it.item.pen.fillKind = c.Int32(3);
@@ -596,15 +599,22 @@ Rect Control2D::Visible() const {
 // ---------------------------------------------------------------------------
 // Painting
 
+// The texts are painted after every line and body, so that nothing drawn
+// later runs over them; a dimension's or a free text's letters stand on a
+// white ground of their own, which keeps them readable on a hatch or a
+// filled body. The text of the item marked last comes last of all.
 void Control2D::Paint(Painter& p, const Mapping& m, int w, int h, bool withDrag) const {
   PlaceTexts();
-  for (const DrawnItem& d : items_) {
+  std::vector<size_t> withTexts;
+  for (size_t index = 0; index < items_.size(); ++index) {
+    const DrawnItem& d = items_[index];
     const Pen& pen = d.item.pen;
     COLORREF colour = static_cast<COLORREF>(pen.colour) & 0xFFFFFF;
     Stroke stroke{colour, EffectiveLineKind(pen.lineKind)};
     Point shift{};
     if (withDrag && dragId_ != 0 && d.item.id == dragId_) shift = dragDelta_;
     auto map = [&](Point q) { return m.Map({q.x + shift.x, q.y + shift.y}); };
+    bool text = false;
     for (const Shape& s : d.shapes) {
       Fill fill{colour, 3};
       switch (s.fill) {
@@ -634,16 +644,37 @@ void Control2D::Paint(Painter& p, const Mapping& m, int w, int h, bool withDrag)
           p.Arc(map(s.centre), s.radius * m.scale, map(from), map(to), stroke);
           break;
         }
-        case Shape::Text: {
-          std::vector<double> adv;
-          if (p.WantsAdvances()) {
-            adv = TextAdvances(s.height, s.text);
-            for (double& a : adv) a *= m.scale;
-          }
-          p.Text(map(s.points[0]), s.angle, s.height * m.scale, false, s.text, adv, colour);
+        case Shape::Text:
+          text = true;
           break;
-        }
       }
+    }
+    if (text) withTexts.push_back(index);
+  }
+  std::stable_sort(withTexts.begin(), withTexts.end(),
+                   [this](size_t a, size_t b) { return items_[a].styled < items_[b].styled; });
+  for (size_t index : withTexts) {
+    const DrawnItem& d = items_[index];
+    const COLORREF colour = static_cast<COLORREF>(d.item.pen.colour) & 0xFFFFFF;
+    Point shift{};
+    if (withDrag && dragId_ != 0 && d.item.id == dragId_) shift = dragDelta_;
+    auto map = [&](Point q) { return m.Map({q.x + shift.x, q.y + shift.y}); };
+    const bool grounded = d.item.kind == Kind::Dimension || d.item.kind == Kind::Text;
+    for (const Shape& s : d.shapes) {
+      if (s.type != Shape::Text) continue;
+      if (grounded && s.inked > 0) {
+        Point ground[4];
+        GroundCorners(s, ground);
+        std::vector<DPoint> pts;
+        for (Point q : ground) pts.push_back(map(q));
+        p.Polyline(pts, true, Stroke{kWhiteGround, 4}, Fill{kWhiteGround, 0});
+      }
+      std::vector<double> adv;
+      if (p.WantsAdvances()) {
+        adv = TextAdvances(s.height, s.text);
+        for (double& a : adv) a *= m.scale;
+      }
+      p.Text(map(s.points[0]), s.angle, s.height * m.scale, false, s.text, adv, colour);
     }
   }
   PaintTitle(p, w, h);

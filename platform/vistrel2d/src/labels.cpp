@@ -19,13 +19,15 @@ double Cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
 constexpr COLORREF kWhite = 0xFFFFFF;
 
 // What covering each thing costs a text: the window's edge most, then
-// being read as another dimension's, then another text or another
-// dimension's line, a load, a body, and last standing nearly as near to
-// another dimension as to its own.
+// being read as another dimension's, then another text, another
+// dimension's line or an outline, a load, a body (the text's white ground
+// keeps it readable there), and last standing nearly as near to another
+// dimension as to its own.
 constexpr int kCutOff = 64;
 constexpr int kStrangerWeight = 32;
-constexpr int kTextWeight = 8;
+constexpr int kTextWeight = 16;
 constexpr int kDimensionWeight = 8;
+constexpr int kOutlineWeight = 8;
 constexpr int kLoadWeight = 2;
 constexpr int kBodyWeight = 2;
 constexpr int kNearlyStrangerWeight = 1;
@@ -38,7 +40,7 @@ struct Obstacle {
   double radius = 0;
   Rect box;
   int weight = 1;
-  bool head = false;  // a dimension's arrowhead
+  bool head = false;  // a dimension's arrowhead or extension line: not its line
 };
 
 Rect BoxOf(const std::vector<Point>& pts) {
@@ -150,18 +152,58 @@ Obstacle InkObstacle(const Shape& s) {
 
 bool IsLoad(Kind k) { return k == Kind::PointLoad || k == Kind::LineLoad || k == Kind::Symbol; }
 
-// The obstacles an item brings: its texts, its filled bodies (white ones
-// are background) and, for loads, their arrows.
+// The visible line of a shape that is not a dimension's or a load's (an
+// outline, a line, an arc) as a stroke no text may stand on: a text over
+// a hatch or a body has a white ground, a line through it would cut it.
+void CollectOutline(const Shape& s, std::vector<Obstacle>& out) {
+  Obstacle o;
+  o.type = Obstacle::Stroke;
+  o.weight = kOutlineWeight;
+  switch (s.type) {
+    case Shape::Poly:
+      o.points = s.points;
+      if (s.closed && !s.points.empty()) o.points.push_back(s.points.front());
+      break;
+    case Shape::Rectangle: {
+      const Point a = s.points[0], b = s.points[1];
+      o.points = {a, {b.x, a.y}, b, {a.x, b.y}, a};
+      break;
+    }
+    case Shape::Circle:
+    case Shape::Arc: {
+      const double sweep = s.type == Shape::Circle ? 360 : s.sweep;
+      constexpr int kSteps = 24;
+      for (int i = 0; i <= kSteps; ++i) {
+        const double a = (s.start + sweep * i / kSteps) * std::numbers::pi / 180;
+        o.points.push_back({s.centre.x + s.radius * std::cos(a), s.centre.y + s.radius * std::sin(a)});
+      }
+      break;
+    }
+    case Shape::Text:
+      return;
+  }
+  if (o.points.empty()) return;
+  o.box = BoxOf(o.points);
+  out.push_back(std::move(o));
+}
+
+// The obstacles an item brings: its texts, its visible lines and outlines,
+// its filled bodies (white ones are background) and, for loads, their
+// arrows.
 void Collect(const DrawnItem& d, bool withTexts, std::vector<Obstacle>& out) {
   const Pen& pen = d.item.pen;
   const bool white = (static_cast<COLORREF>(pen.colour) & 0xFFFFFF) == kWhite;
+  const bool lined = !white && EffectiveLineKind(pen.lineKind) != 4 && d.item.kind != Kind::Dimension &&
+                     !IsLoad(d.item.kind);
   for (const Shape& s : d.shapes) {
     Obstacle o;
     if (s.type == Shape::Text) {
       if (!withTexts || s.height <= 0 || s.text.find_first_not_of(' ') == std::string::npos) continue;
       out.push_back(InkObstacle(s));
       continue;
-    } else if (white) {
+    }
+    if (lined) CollectOutline(s, out);
+    if (white) {
       continue;
     } else if (s.fill == FillRule::FromPen && s.closed && EffectiveFillKind(pen.fillKind) == 0) {
       if (s.type == Shape::Circle) {
@@ -192,16 +234,6 @@ void Collect(const DrawnItem& d, bool withTexts, std::vector<Obstacle>& out) {
     }
     o.box = BoxOf(o.points);
     out.push_back(std::move(o));
-  }
-}
-
-// A cell shrunk by a little on every side (grown for a negative `by`).
-void Shrunk(const Point q[4], double by, Point out[4]) {
-  const Point centre = Mul(Add(Add(q[0], q[1]), Add(q[2], q[3])), 0.25);
-  for (int i = 0; i < 4; ++i) {
-    const Point d = Sub(q[i], centre);
-    const double len = std::hypot(d.x, d.y);
-    out[i] = len > by ? Sub(q[i], Mul(d, by / len)) : centre;
   }
 }
 
@@ -256,7 +288,9 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       if (s.closed) o.points.push_back(s.points.front());
       o.box = BoxOf(o.points);
       o.weight = kDimensionWeight;
-      o.head = s.closed;
+      // A text stands beside its own line, and off its own arrows and
+      // extension lines.
+      o.head = &s != &d.shapes.front();
       own.push_back(std::move(o));
     }
     if (own.empty()) continue;
@@ -325,6 +359,17 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     // Further out beside the arrows.
     besideArrows(1);
     besideArrows(2);
+    // A text wider than its dimension, slid over one of its ends: where
+    // the line is short among outlines, the free place may lie between
+    // the middle and beside an arrow.
+    if (!fits) {
+      const double step = 0.25 * h;
+      for (double lift : {above, below})
+        for (double c = step; c < outside; c += step) {
+          tries.push_back({c, lift});
+          tries.push_back({-c, lift});
+        }
+    }
     // Rows further off the line, over its middle: the last resort of a
     // text that fits nowhere beside it.
     for (int k = 1; k <= 3; ++k) {
@@ -332,7 +377,9 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       tries.push_back({first, below - k * 1.1 * h});
     }
 
-    const double shrink = 0.08 * h;
+    // Letters may reach to a cell's margin; texts keep about a blank's width
+    // apart, so that two never read as one.
+    const double shrink = 0.08 * h, apart = 0.25 * h;
     size_t best = 0;
     int bestCost = -1;
     Point q[4], small[4], wide[4];
@@ -345,8 +392,16 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     };
     for (size_t t = 0; t < tries.size(); ++t) {
       letters(tries[t], q);
-      Shrunk(q, shrink, small);
-      Shrunk(q, -shrink, wide);
+      // Shrunk along and across the letters alike.
+      small[0] = Add(q[0], Mul(Add(along, normal), shrink));
+      small[1] = Sub(q[1], Mul(Sub(along, normal), shrink));
+      small[2] = Sub(q[2], Mul(Add(along, normal), shrink));
+      small[3] = Add(q[3], Mul(Sub(along, normal), shrink));
+      // Grown along and across the letters alike.
+      wide[0] = Sub(q[0], Mul(Add(along, normal), apart));
+      wide[1] = Add(q[1], Mul(Sub(along, normal), apart));
+      wide[2] = Add(q[2], Mul(Add(along, normal), apart));
+      wide[3] = Sub(q[3], Mul(Sub(along, normal), apart));
       const Rect box = BoxOf({small[0], small[1], small[2], small[3]});
       const Rect wideBox = BoxOf({wide[0], wide[1], wide[2], wide[3]});
       int cost = cutOff(small) ? kCutOff : 0;
@@ -369,7 +424,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       }
       cost += stranger;
       // Other dimensions' lines, arrows and extension lines, and the
-      // text's own arrowheads.
+      // text's own arrowheads and extension lines.
       for (size_t k = 0; k < lines.size() && (bestCost < 0 || cost < bestCost); ++k) {
         if (!BoxesMeet(box, lines[k].box)) continue;
         const bool itself = lines[k].item == index;
@@ -381,9 +436,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       }
       for (const Obstacle& o : obstacles) {
         if (bestCost >= 0 && cost >= bestCost) break;
-        // Texts keep a little apart, so that rounding of a small font on
-        // the screen does not make them meet; bodies and loads they may
-        // touch.
+        // Texts keep apart; bodies and loads they may touch.
         if (o.type == Obstacle::Cell) {
           if (BoxesMeet(wideBox, o.box) && Meets(o, wide)) cost += o.weight;
         } else if (BoxesMeet(box, o.box) && Meets(o, small)) {

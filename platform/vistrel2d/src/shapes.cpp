@@ -190,6 +190,19 @@ void InkCorners(const Shape& s, Point out[4]) {
   out[3] = Add(out[0], Mul(n, s.height));
 }
 
+void GroundCorners(const Shape& s, Point out[4]) {
+  double a = s.angle * kPi / 180;
+  Point u{std::cos(a), std::sin(a)}, n{-std::sin(a), std::cos(a)};
+  Point p = s.points.empty() ? Point{} : s.points[0];
+  // The cell's margins, where a line beside the text may pass, stay
+  // uncovered.
+  const double edge = 0.08 * s.height;
+  out[0] = Add(Add(p, Mul(u, s.lead)), Mul(n, edge));
+  out[1] = Add(out[0], Mul(u, s.inked));
+  out[2] = Add(out[1], Mul(n, s.height - 2 * edge));
+  out[3] = Add(out[0], Mul(n, s.height - 2 * edge));
+}
+
 void MeasureText(Shape& s) {
   s.width = TextWidthAt(s.height, s.text);
   const size_t first = s.text.find_first_not_of(' ');

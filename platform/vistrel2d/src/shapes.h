@@ -51,6 +51,9 @@ struct DrawnItem {
   size_t textShape = 0;
   Point from, to;
   double arrow = 0;
+  // When SetItemStyle last restyled the item (0: never): the text of the
+  // item marked last is painted over the others.
+  unsigned long styled = 0;
 };
 
 // Builds the shapes of an item from its kind and arguments.
@@ -61,9 +64,12 @@ void UpdateBox(DrawnItem& d);
 // own line: the whole text, leading blanks included, centred between the
 // ends when that place is free; else its letters slid along the line
 // (their centre kept between the ends), on the line's other side, or
-// outside beside an arrow. A place is free when the letters cover no
-// other text, no other dimension's line, arrow or extension line, no
-// filled body and no load, and their centre lies nearer to the text's own
+// outside beside an arrow; a text wider than its dimension also slid over
+// one of its ends. A place is free when the letters keep about a blank's
+// width from every other text and cover no other dimension's line, arrow
+// or extension line, none of their own arrows and extension lines, no
+// visible line or outline, no filled body and no load, and their centre
+// lies nearer to the text's own
 // line than to any other dimension line; where no place is free, the one
 // that breaks least. A text keeps inside `frame` (when given: what the
 // window shows) and off the rectangles of `keepOff` (the title). Only the
@@ -77,6 +83,10 @@ void TextCorners(const Shape& s, Point out[4]);
 // The corners of the part of the cell that holds letters (leading and
 // trailing blanks left out), counter-clockwise.
 void InkCorners(const Shape& s, Point out[4]);
+// The white ground a text's letters stand on: the part of the cell that
+// holds letters, a little lower at top and bottom.
+void GroundCorners(const Shape& s, Point out[4]);
+inline constexpr COLORREF kWhiteGround = 0xFFFFFF;
 // Sets a text shape's width, lead and inked width from its text and height.
 void MeasureText(Shape& s);
 

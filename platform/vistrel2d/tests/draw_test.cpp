@@ -238,6 +238,20 @@ TEST_F(Draw2DTest, DimensionTextsMoveOffWhatTheyWouldCover) {
          s.DrawRectangle(3, 0.05, 7, 2);
        },
        [](Sketch2D&) {}, false},
+      {"a line through the text",
+       [](Sketch2D& s) {
+         s.SetPen(0, 0, 3, TRUE);
+         s.DrawLine(5, -1, 5, 2);
+       },
+       [](Sketch2D&) {}, false},
+      {"an outline through the text, drawn after",
+       [](Sketch2D&) {},
+       [](Sketch2D& s) {
+         s.SetPen(0, 2, 3, TRUE);
+         double xs[] = {4.8, 5.2, 5.2, 4.8}, ys[] = {-1, -1, 2, 2};
+         s.DrawPolygon(4, xs, ys);
+       },
+       false},
       {"a load arrow through the text",
        [](Sketch2D&) {},
        [](Sketch2D& s) {
@@ -292,6 +306,58 @@ TEST_F(Draw2DTest, DimensionTextsMoveOffWhatTheyWouldCover) {
   sketch_.ZoomExtents();
   sketch_.Refresh();
   KesuRenderWindowToPng(Control(), PicturePath("vistrel2d_dimension_chain.png").c_str());
+}
+
+// Texts are painted after every line and body, each on a white ground of
+// its own: a hatch drawn later over the whole drawing shows nowhere among
+// the letters of a dimension text or a free text. The text of the item
+// marked last is painted last, over any other.
+TEST_F(Draw2DTest, TextsStandOnTheirOwnWhiteGroundOverTheDrawingAndTheMarkedOneLast) {
+  const double h = 0.5;
+  sketch_.SetPen(0xC04040, 0, 3, TRUE);
+  sketch_.SetItemId(1, 2);
+  sketch_.DrawDimension(0, 0, 10, 0, 0, -0.3, h, 0.25, "1.00 m", 2, FALSE, 0);
+  sketch_.SetItemId(2, 2);
+  sketch_.SetPen(0, 0, 3, TRUE);
+  sketch_.DrawText(1, 2, 0, h, "Wand");
+  sketch_.SetItemId(0, 0);
+  // A green hatch without an outline over all of it.
+  sketch_.SetPen(0x00C000, 4, 1, TRUE);
+  double xs[] = {-1, 11, 11, -1}, ys[] = {-1, -1, 4, 4};
+  sketch_.DrawPolygon(4, xs, ys);
+  sketch_.ZoomExtents();
+  sketch_.Refresh();
+  int hatched = 0, outside = 0;
+  for (const vistrel2d::TextCell& cell : vistrel2d::TextCells(Control())) {
+    if (cell.item >= vistrel2d::Items(Control()).size()) continue;  // the title
+    const POINT a = At(cell.corners[0].x, cell.corners[0].y), b = At(cell.corners[2].x, cell.corners[2].y);
+    for (int y = std::min(a.y, b.y) + 1; y < std::max(a.y, b.y) - 1; ++y)
+      for (int x = std::min(a.x, b.x) + 1; x < std::max(a.x, b.x) - 1; ++x) {
+        const COLORREF c = Pixel(x, y);
+        hatched += GetGValue(c) > 0x90 && GetRValue(c) < 0x60 && GetBValue(c) < 0x60;
+      }
+  }
+  // The hatch is there, beside the texts.
+  const POINT free = At(8, 3);
+  for (int y = free.y - 6; y <= free.y + 6; ++y)
+    for (int x = free.x - 6; x <= free.x + 6; ++x) {
+      const COLORREF c = Pixel(x, y);
+      outside += GetGValue(c) > 0x90 && GetRValue(c) < 0x60 && GetBValue(c) < 0x60;
+    }
+  EXPECT_EQ(hatched, 0);
+  EXPECT_GT(outside, 0);
+  KesuRenderWindowToPng(Control(), PicturePath("vistrel2d_texts_on_white_ground.png").c_str());
+
+  auto order = [this] {
+    std::string texts;
+    for (const vistrel2d::PaintedText& t : vistrel2d::PaintedTexts(Control())) texts += t.text + ";";
+    return texts;
+  };
+  EXPECT_EQ(order(), "1.00 m;Wand;");
+  sketch_.SetItemStyle(1, 0x0000FF, 1, 3);
+  EXPECT_EQ(order(), "Wand;1.00 m;");
+  sketch_.SetItemStyle(2, 0x0000FF, 1, 3);
+  EXPECT_EQ(order(), "1.00 m;Wand;");
 }
 
 namespace {
