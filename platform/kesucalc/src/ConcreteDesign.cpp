@@ -3,6 +3,7 @@
 // without shear reinforcement, and the protocol of the crack proofs
 // (Cracks.cpp makes them).
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -12,6 +13,16 @@
 
 namespace kesucalc {
 namespace detail {
+
+// A modulus as the protocol's texts print it, in groups of three digits
+// ("200 000").
+std::string Grouped(double value) {
+  std::string text = Format("%.0f", value);
+  for (size_t at = text.size(); at > 3 && std::isdigit(static_cast<unsigned char>(text[at - 4])); at -= 3) {
+    text.insert(at - 3, " ");
+  }
+  return text;
+}
 
 std::string SectionName(const std::string& place) {
   return place == "fund/schnitt_a_a"   ? "Schnitt A-A (Sporn talseitig)"
@@ -73,6 +84,8 @@ void CrackProtocol(WallResult& result, const SectionResult& s, const CrackInput&
     }
     Row(p, "Vorhandene Bewehrung der Zugseite", "As = max(As,Biegung; As,min)", l.as, "cm²/m");
     Row(p, "Nutzhöhe", "d", l.depth, "m", 3);
+    Row(p, "Elastizitätsmodul des Betonstahls", "Es", l.es, "N/mm²", 0);
+    Row(p, "Elastizitätsmodul des Betons (Sekante)", "Ecm", l.ecm, "N/mm²", 0);
     Row(p, "Verhältnis der E-Moduln", "αe = Es / Ecm", l.alphaE, "", 2);
     Row(p, "Druckzonenhöhe im Zustand II", "x = αe ρ d (−1 + √(1 + 2 / (αe ρ)))", l.neutralAxis, "m", 4);
     Row(p, "Stahlspannung", "σs = Mqs / (As (d − x/3))", l.sigma, "N/mm²", 1);
@@ -109,11 +122,11 @@ void CrackProtocol(WallResult& result, const SectionResult& s, const CrackInput&
 //   k^1.5 fck^0.5 for d <= 600 mm, 0.0375 / gc ... for d > 800 mm, linear
 //   between), gc = 1.5 (2.4.2.4, Table 2.1N). The shear force is taken at the
 //   face of the support (on the safe side of the reduction of 6.2.1 (8)).
-void SectionChecks(SectionResult& s, double fck, double fyk, bool nationalAnnexDe, double shear,
+void SectionChecks(SectionResult& s, const PartMaterials& m, bool nationalAnnexDe, double shear,
                    const std::string& rule) {
   const double d = s.depth, h = s.thickness;
-  if (!(d > 0) || !(h > 0) || !(fck > 0) || !(fyk > 0)) return;
-  const double fctm = fck <= 50 ? 0.30 * std::pow(fck, 2.0 / 3.0) : 2.12 * std::log(1 + (fck + 8) / 10);  // Table 3.1
+  const double fck = m.fck, fyk = m.fyk, fctm = m.fctm;  // fctm as the concrete's object gives it
+  if (!(d > 0) || !(h > 0) || !(fck > 0) || !(fyk > 0) || !(fctm > 0)) return;
   s.asMin = nationalAnnexDe ? fctm * h * h / 6.0 / (fyk * 0.9 * d) * 1e4
                             : std::max(0.26 * fctm / fyk * d, 0.0013 * d) * 1e4;  // cm²/m
   // Shear needs the longitudinal reinforcement that a failed bending design
@@ -166,11 +179,11 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
     body.pressure = input.wallDesign;
     ad = Characteristic(input, body, nullptr);
   }
-  auto design = [&](const char* place, double moment, double momentK, double d, double fck, double fyk,
+  auto design = [&](const char* place, double moment, double momentK, double d, const PartMaterials& m,
                     const std::string& rule, const std::string& ruleK) {
-    // Without its materials' strengths a part is not designed; the reader
+    // Without its materials' values a part is not designed; the reader
     // says why it is not proven.
-    if (!(fck > 0) || !(fyk > 0)) return;
+    if (!(m.fck > 0) || !(m.fyk > 0) || !(m.es > 0) || !(m.fctm > 0)) return;
     SectionResult section;
     section.place = place;
     section.moment = moment;
@@ -178,9 +191,9 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
     section.ruleQuasiPermanent = ruleK;
     section.depth = d;
     section.rule = rule;
-    if (d > 0 && fck > 0) section.mu = std::fabs(moment) / 1000.0 / (d * d * 0.85 * fck / 1.5);
-    section.muLimit = BendingLimit(fyk);
-    const double as = BendingReinforcement(std::fabs(moment), d, fck, fyk);
+    if (d > 0) section.mu = std::fabs(moment) / 1000.0 / (d * d * 0.85 * m.fck / 1.5);
+    section.muLimit = BendingLimit(m.fyk, m.es);
+    const double as = BendingReinforcement(std::fabs(moment), d, m.fck, m.fyk, m.es);
     if (as < 0) {
       section.bendingFailed = true;
       result.messages.push_back("Querschnitt nicht bemessbar (μEd = " + Decimal("%.3f", section.mu) + " > μEd,lim = " +
@@ -336,14 +349,14 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
     return dm - (moment >= 0 ? input.coverFoundationBottom : input.coverFoundationTop);
   };
   if (bv > 0) {
-    design("fund/schnitt_a_a", bestToe, toeK, depthFor(bestToe), input.fckFoundation, input.fykFoundation, ruleToe,
+    design("fund/schnitt_a_a", bestToe, toeK, depthFor(bestToe), input.foundationMaterials, ruleToe,
            ruleToeK);
   }
   if (bh > 0) {
-    design("fund/schnitt_b_b", bestHeel, heelK, depthFor(bestHeel), input.fckFoundation, input.fykFoundation, ruleHeel,
+    design("fund/schnitt_b_b", bestHeel, heelK, depthFor(bestHeel), input.foundationMaterials, ruleHeel,
            ruleHeelK);
   }
-  design("wand/abschnitt1", bestStem, stemK, input.wallBottom - input.coverWall, input.fck, input.fyk, ruleStem,
+  design("wand/abschnitt1", bestStem, stemK, input.wallBottom - input.coverWall, input.wallMaterials, ruleStem,
          ruleStemK);
 
   // Minimum reinforcement and shear without shear reinforcement in every
@@ -355,8 +368,8 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
     const std::pair<double, std::string>& v =
         wall ? shearStem : s.place == "fund/schnitt_a_a" ? shearToe : shearHeel;
     s.thickness = wall ? input.wallBottom : dm;
-    SectionChecks(s, wall ? input.fck : input.fckFoundation, wall ? input.fyk : input.fykFoundation,
-                  input.nationalAnnexDe, v.first, v.second);
+    SectionChecks(s, wall ? input.wallMaterials : input.foundationMaterials, input.nationalAnnexDe, v.first,
+                  v.second);
     s.asBending = s.moment >= 0 ? s.as1 : s.as2;
     if (!s.bendingFailed) (s.moment >= 0 ? s.as1 : s.as2) = std::max(s.asBending, s.asMin);
     if (s.bendingFailed) {
@@ -385,8 +398,7 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
                                  : input.coverFoundationTop};
     CrackInput asked = crack;
     asked.nationalAnnexDe = input.nationalAnnexDe;
-    CrackProof(asked, s.thickness, axis, wall ? input.fck : input.fckFoundation, wall ? input.fyk : input.fykFoundation,
-               s);
+    CrackProof(asked, s.thickness, axis, wall ? input.wallMaterials : input.foundationMaterials, s);
     if (crack.load && !s.crackLoad.valid) {
       result.messages.push_back("Rissnachweis infolge Last ohne Bewehrung auf der Zugseite nicht geführt: " +
                                 SectionName(s.place) + ".");
@@ -428,12 +440,14 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
     const std::string& steel = wall ? input.steelWall : input.steelFoundation;
     Note(section, "Baustoffe der Bemessung: Beton " + (concrete.empty() ? std::string("(ohne Angabe)") : concrete) +
                       ", Betonstahl " + (steel.empty() ? std::string("(ohne Angabe)") : steel) + ".");
-    Row(section, "Charakteristische Betondruckfestigkeit", "fck", wall ? input.fck : input.fckFoundation, "N/mm²", 0);
-    Row(section, "Streckgrenze des Betonstahls", "fyk", wall ? input.fyk : input.fykFoundation, "N/mm²", 0);
+    const PartMaterials& m = wall ? input.wallMaterials : input.foundationMaterials;
+    Row(section, "Charakteristische Betondruckfestigkeit", "fck", m.fck, "N/mm²", 0);
+    Row(section, "Mittelwert der zentrischen Zugfestigkeit", "fctm", m.fctm, "N/mm²", 2);
+    Row(section, "Streckgrenze des Betonstahls", "fyk", m.fyk, "N/mm²", 0);
+    Row(section, "Elastizitätsmodul des Betonstahls", "Es", m.es, "N/mm²", 0);
     Row(section, "Bemessungsmoment", "MEd", s.moment, "kNm/m");
     Row(section, "Statische Nutzhöhe", "d", s.depth, "m", 3);
-    Row(section, "Betondruckfestigkeit", "fcd = 0,85 fck / 1,5", 0.85 * (wall ? input.fck : input.fckFoundation) / 1.5,
-        "N/mm²");
+    Row(section, "Betondruckfestigkeit", "fcd = 0,85 fck / 1,5", 0.85 * m.fck / 1.5, "N/mm²");
     Row(section, "Bezogenes Moment", "μEd = MEd / (b d² fcd)", s.mu, "", 4);
     // The limit of the stress block's design with yielding steel; the
     // constants as at BendingLimit.
@@ -442,7 +456,8 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
     Row(section, "Ausnutzungsgrad Biegung", "μ = μEd / μEd,lim", s.muLimit > 0 ? s.mu / s.muLimit : 0, "");
     if (s.bendingFailed) {
       Note(section, "Querschnitt nicht bemessbar: μEd > μEd,lim, die Druckzone ist so hoch, dass der Betonstahl die "
-                    "Streckgrenze nicht erreicht (εcu3 = 3,5 ‰, Es = 200 000 N/mm²); keine Bewehrung ermittelt.");
+                    "Streckgrenze nicht erreicht (εcu3 = 3,5 ‰, Es = " + Grouped(m.es) +
+                    " N/mm²); keine Bewehrung ermittelt.");
     } else {
       Row(section, s.moment >= 0 ? "Bewehrung As1" : "Bewehrung As2", "As = ω b d fcd / fyd", s.asBending, "cm²/m");
     }
@@ -495,25 +510,26 @@ using namespace detail;
 // That As assumes the steel yields. By strain compatibility (plane sections)
 // the steel strain is eps_s = eps_cu (d - x) / x with eps_cu3 = 3.5 per mille
 // (EN 1992-1-1 Table 3.1, fck <= 50 N/mm²); it reaches eps_yd = fyd / Es,
-// Es = 200 000 N/mm² (EN 1992-1-1 3.2.7 (4)), while
+// Es the modulus the steel's object gives, while
 //   x / d <= eps_cu / (eps_cu + eps_yd),
-// which for B500 (fyd = 434.8 N/mm², eps_yd = 2.174 per mille) is 0.617 and
-// mu_lim = 0.372. Beyond it the design of the block would put a steel stress
+// which for B500 with Es = 200 000 N/mm² (fyd = 434.8 N/mm², eps_yd = 2.174
+// per mille) is 0.617 and mu_lim = 0.372. Beyond it the design of the block would put a steel stress
 // into As that the steel does not reach: the section is not designed.
-double BendingLimit(double fyk) {
+double BendingLimit(double fyk, double es) {
   constexpr double kEpsCu = 3.5e-3, kLambda = 0.8;
-  const double epsYd = fyk / 1.15 / 200000.0;
+  if (!(es > 0)) return 0;
+  const double epsYd = fyk / 1.15 / es;
   const double omega = kLambda * kEpsCu / (kEpsCu + epsYd);
   return omega * (1.0 - omega / 2.0);
 }
 
-double BendingReinforcement(double moment, double effectiveDepth, double fck, double fyk) {
+double BendingReinforcement(double moment, double effectiveDepth, double fck, double fyk, double es) {
   if (moment <= 0) return 0;
-  if (effectiveDepth <= 0 || fck <= 0 || fyk <= 0) return -1;
+  if (effectiveDepth <= 0 || fck <= 0 || fyk <= 0 || !(es > 0)) return -1;
   const double fcd = 0.85 * fck / 1.5;  // N/mm² = MN/m²
   const double fyd = fyk / 1.15;
   const double mu = moment / 1000.0 / (effectiveDepth * effectiveDepth * fcd);
-  if (mu > BendingLimit(fyk)) return -1;
+  if (mu > BendingLimit(fyk, es)) return -1;
   const double omega = 1.0 - std::sqrt(1.0 - 2.0 * mu);
   return omega * effectiveDepth * fcd / fyd * 1e4;
 }

@@ -54,14 +54,6 @@ std::vector<TableRow> Column(double width) {
   return column;
 }
 
-// Table 3.1: the mean tensile strength and the secant modulus of the
-// concrete (N/mm²).
-double MeanTensileStrength(double fck) {
-  return fck <= 50 ? 0.30 * std::pow(fck, 2.0 / 3.0) : 2.12 * std::log(1 + (fck + 8) / 10);
-}
-double SecantModulus(double fck) { return 22000 * std::pow((fck + 8) / 10, 0.3); }
-
-constexpr double kSteelModulus = 200000;  // N/mm², EN 1992-1-1 3.2.7(4)
 constexpr double kTableTensileStrength = 2.9;  // N/mm², the table's fct,eff
 
 // 7.3.2(2): k = 1.0 for h <= 300 mm, 0.65 for h >= 800 mm, linear between.
@@ -105,11 +97,13 @@ double CrackedSteelStress(double moment, double as, double d, double alphaE, dou
   return std::fabs(moment) / 1000.0 / (area * (d - x / 3.0));  // MN/m² = N/mm²
 }
 
-void CrackProof(const CrackInput& input, double h, const double axis[2], double fck, double fyk,
+void CrackProof(const CrackInput& input, double h, const double axis[2], const PartMaterials& m,
                 SectionResult& section) {
-  const double fctEff = input.fctEff > 0 ? input.fctEff : MeanTensileStrength(fck);
+  // The concrete's fctm and Ecm and the steel's Es as their objects give them.
+  const double fctEff = input.fctEff > 0 ? input.fctEff : m.fctm;
+  const double fyk = m.fyk;
   const double dsBar = input.diameter * std::sqrt(static_cast<double>(std::max(1, input.bundle)));  // (8.14)
-  if (!(h > 0) || !(dsBar > 0)) return;
+  if (!(h > 0) || !(dsBar > 0) || !(fctEff > 0)) return;
 
   if (input.restraint) {
     CrackRestraintResult& r = section.crackRestraint;
@@ -147,7 +141,7 @@ void CrackProof(const CrackInput& input, double h, const double axis[2], double 
     l.moment = section.momentK;
     l.as = std::max(section.asMin, l.face == 1 ? std::max(section.as1, section.asr1) : std::max(section.as2, section.asr2));
     l.depth = h - axis[l.face - 1];
-    if (!(l.as > 0) || !(l.depth > 0) || !(axis[l.face - 1] > 0)) return;
+    if (!(l.as > 0) || !(l.depth > 0) || !(axis[l.face - 1] > 0) || !(m.es > 0) || !(m.ecm > 0)) return;
     l.valid = true;
     l.fctEff = fctEff;
     // A section whose tensile stress under the quasi-permanent moment stays
@@ -158,7 +152,9 @@ void CrackProof(const CrackInput& input, double h, const double axis[2], double 
       l.fulfilled = true;
       return;
     }
-    l.alphaE = kSteelModulus / SecantModulus(fck);
+    l.es = m.es;
+    l.ecm = m.ecm;
+    l.alphaE = m.es / m.ecm;
     l.sigma = CrackedSteelStress(l.moment, l.as, l.depth, l.alphaE, &l.neutralAxis);
     const double axisMm = axis[l.face - 1] * 1000;
     if (input.nationalAnnexDe) {

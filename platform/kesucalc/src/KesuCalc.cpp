@@ -25,8 +25,8 @@ using kesucalc::detail::Decimal;
 namespace {
 
 // The line the report prints on its first page: what the numbers are, the
-// checks this run made, with the norms they follow, and those it did not
-// make. An edition is named only where a clause was checked against a
+// checks this run made (made, not necessarily held: their outcome is in
+// the chapters), with the norms they follow, and those it did not make. An edition is named only where a clause was checked against a
 // published text.
 const char* const kNotTheDesignCalculation =
     "Vereinfachte Vergleichsrechnung mit Lehrbuchformeln - nicht die Bemessungsberechnung.";
@@ -35,7 +35,7 @@ std::string Statement(const WallInput& in, const WallResult& r) {
   std::vector<std::string> made;
   const bool atRest = in.stability.kind >= kesucalc::PressureChoice::kAtRest ||
                       (in.variant != "G2" && in.wallDesign.kind >= kesucalc::PressureChoice::kAtRest);
-  made.push_back(atRest ? "Erddruck nach Rankine und Erdruhedruck nach Jaky" : "Erddruck nach Rankine");
+  const char* pressure = atRest ? "Erddruck nach Rankine und Erdruhedruck nach Jaky" : "Erddruck nach Rankine";
   bool behindHeel = false;
   for (const kesucalc::CombinationResult& c : r.combinations) behindHeel = behindHeel || c.arrangement != 0;
   made.push_back("Gleiten");
@@ -66,7 +66,8 @@ std::string Statement(const WallInput& in, const WallResult& r) {
     }
     return text;
   };
-  std::string line = std::string(kNotTheDesignCalculation) + " Nachgewiesen werden: " + join(made);
+  std::string line =
+      std::string(kNotTheDesignCalculation) + " Geführt werden die Nachweise (" + pressure + "): " + join(made);
   if (!design.empty()) line += "; " + join(design) + " nach EN 1992-1-1";
   line += " (die Regeln der Normen sind nicht am veröffentlichten Text geprüft, daher ohne Ausgabe genannt).";
   if (r.bearing > 0 || r.bearingNotMade) {
@@ -120,11 +121,11 @@ int Child(int element, const char* path) {
 double ClassStrength(const char* name) { return NumberAfter(name ? name : "", "C"); }
 
 // A material of the design: the name the position gives it and the
-// property the design takes from its object; `value` is 0 and `reason`
-// says why when there is none.
-struct MaterialValue {
+// properties the design takes from its object, in the order asked for; a
+// property the object lacks is 0 and `reason` says why.
+struct MaterialValues {
   std::string name, reason;
-  double value = 0;
+  std::vector<double> values;
 };
 
 // The text of a number as the catalogue writes it ("30", "2.9", "2,9");
@@ -138,19 +139,21 @@ bool ParseNumber(std::string text, double& value) {
   return *end == 0 && std::isfinite(value);
 }
 
-// Property `shortName` of the material the reference `key` names, read
+// Properties `shortNames` of the material the reference `key` names, read
 // from the copy of the catalogue's object that the position carries with
 // the reference: the class's name says nothing about its values (a user's
 // class may be called anything). Of several entries of one property the
 // last counts, as in the catalogue, where the upper levels' entries come
 // last and win.
-MaterialValue MaterialProperty(int input, const char* key, const char* shortName, const char* what) {
+MaterialValues MaterialProperties(int input, const char* key, const std::vector<const char*>& shortNames,
+                                  const std::string& what) {
   const int reference = Child(Child(input, "mate"), key);
-  MaterialValue m;
+  MaterialValues m;
+  m.values.assign(shortNames.size(), 0.0);
   m.name = VAVIR_GetString(reference, "spez");
-  const std::string named = std::string(what) + (m.name.empty() ? "" : " \"" + m.name + "\"");
+  const std::string named = what + (m.name.empty() ? "" : " \"" + m.name + "\"");
   if (m.name.find_first_not_of(' ') == std::string::npos) {
-    m.reason = std::string(what) + " nicht gewählt";
+    m.reason = what + " nicht gewählt";
     return m;
   }
   const int object = VAVIR_FindFirstChild(reference, "objekt");
@@ -158,39 +161,60 @@ MaterialValue MaterialProperty(int input, const char* key, const char* shortName
     m.reason = named + " ohne Materialobjekt in der Position";
     return m;
   }
-  std::string text;
-  bool found = false;
-  for (int p = VAVIR_FindFirstChild(object, "Eigenschaft"); p; p = VAVIR_FindNextChild(p, "Eigenschaft")) {
-    if (std::string(VAVIR_GetString(p, "Kurzname")) != shortName) continue;
-    text = VAVIR_GetString(p, "Wert01");
-    found = true;
+  std::vector<std::string> missing, invalid;
+  for (size_t i = 0; i < shortNames.size(); ++i) {
+    std::string text;
+    bool found = false;
+    for (int p = VAVIR_FindFirstChild(object, "Eigenschaft"); p; p = VAVIR_FindNextChild(p, "Eigenschaft")) {
+      if (std::string(VAVIR_GetString(p, "Kurzname")) != shortNames[i]) continue;
+      text = VAVIR_GetString(p, "Wert01");
+      found = true;
+    }
+    double value = 0;
+    if (!found) {
+      missing.push_back(shortNames[i]);
+    } else if (!ParseNumber(text, value) || !(value > 0)) {
+      invalid.push_back(std::string(shortNames[i]) + " = \"" + text + "\" ist kein gültiger Wert");
+    } else {
+      m.values[i] = value;
+    }
   }
-  double value = 0;
-  if (!found) {
-    m.reason = named + ": das Materialobjekt hat keine Eigenschaft " + shortName;
-  } else if (!ParseNumber(text, value) || !(value > 0)) {
-    m.reason = named + ": " + shortName + " = \"" + text + "\" ist kein gültiger Wert";
-  } else {
-    m.value = value;
+  std::string reason;
+  if (!missing.empty()) {
+    reason = missing.size() == 1 ? "das Materialobjekt hat keine Eigenschaft " : "das Materialobjekt hat keine Eigenschaften ";
+    for (size_t i = 0; i < missing.size(); ++i) reason += (i == 0 ? "" : ", ") + missing[i];
   }
+  for (const std::string& text : invalid) reason += (reason.empty() ? "" : ", ") + text;
+  if (!reason.empty()) m.reason = named + ": " + reason;
   return m;
 }
 
 // The concrete and the reinforcing steel of the wall or the foundation, for
-// the design. A chosen class below the exposure classes' minimum class is
-// reported (EN 1992-1-1 4.2 with Annex E, the indicative strength classes
-// of the exposure classes).
+// the design: fck and fctm of the concrete (bending, shear, minimum
+// reinforcement, crack widths), its Ecm where the crack width under load is
+// proven, fyk and Es of the steel. A chosen class below the exposure
+// classes' minimum class is reported (EN 1992-1-1 4.2 with Annex E, the
+// indicative strength classes of the exposure classes).
 struct DesignMaterials {
-  MaterialValue concrete, steel;
+  MaterialValues concrete, steel;
+  kesucalc::PartMaterials values;
 };
 
 DesignMaterials ReadMaterials(int input, const char* expositionChild, const char* concreteKey, const char* steelKey,
-                              const char* of, std::vector<std::string>& notes) {
-  DesignMaterials m{MaterialProperty(input, concreteKey, "fck", (std::string("Beton ") + of).c_str()),
-                    MaterialProperty(input, steelKey, "fyk", (std::string("Betonstahl ") + of).c_str())};
+                              const char* of, bool crackUnderLoad, std::vector<std::string>& notes) {
+  std::vector<const char*> concreteValues{"fck", "fctm"};
+  if (crackUnderLoad) concreteValues.push_back("Ecm");
+  DesignMaterials m{MaterialProperties(input, concreteKey, concreteValues, std::string("Beton ") + of),
+                    MaterialProperties(input, steelKey, {"fyk", "Es"}, std::string("Betonstahl ") + of),
+                    {}};
+  m.values.fck = m.concrete.values[0];
+  m.values.fctm = m.concrete.values[1];
+  if (crackUnderLoad) m.values.ecm = m.concrete.values[2];
+  m.values.fyk = m.steel.values[0];
+  m.values.es = m.steel.values[1];
   const std::string minimum = VAVIR_GetString(Child(input, expositionChild), "beton");
   const double fckMin = ClassStrength(minimum.c_str());
-  if (m.concrete.value > 0 && fckMin > m.concrete.value) {
+  if (m.values.fck > 0 && fckMin > m.values.fck) {
     notes.push_back(std::string("Betonfestigkeitsklasse ") + of + " " + m.concrete.name +
                     " liegt unter der Mindestfestigkeitsklasse der Expositionsklassen (" + minimum + ").");
   }
@@ -204,7 +228,7 @@ std::vector<kesucalc::Unproven> MissingMaterials(const DesignMaterials& wall, co
   for (const auto& [check, m] : {std::pair<const char*, const DesignMaterials*>{"Bemessung der Wand", &wall},
                                  std::pair<const char*, const DesignMaterials*>{"Bemessung des Fundaments", &foundation}}) {
     std::string reason;
-    for (const MaterialValue* v : {&m->concrete, &m->steel}) {
+    for (const MaterialValues* v : {&m->concrete, &m->steel}) {
       if (!v->reason.empty()) reason += (reason.empty() ? "" : "; ") + v->reason;
     }
     if (!reason.empty()) missing.push_back({check, reason, ""});
@@ -269,24 +293,6 @@ WallInput ReadInput(int root, int input, std::vector<std::string>& notes,
   in.barWall = D(Child(input, "rissenachweis/wand"), "stabdurchmessergeschaetzt") / 1000.0;
   in.barFoundation = D(Child(input, "rissenachweis/fund"), "stabdurchmessergeschaetzt") / 1000.0;
 
-  // Only the cantilever wall is designed; a design without its materials'
-  // values is not made (no assumed strength) and not proven.
-  if (in.variant == "G1") {
-    const DesignMaterials wall =
-        ReadMaterials(input, "expositionsklassen/wand", "beton_wand", "betonstahl_wand", "der Wand", notes);
-    const DesignMaterials foundation = ReadMaterials(input, "expositionsklassen/fund", "beton_fundament",
-                                                     "betonstahl_fundament", "des Fundaments", notes);
-    in.fck = wall.concrete.value;
-    in.fyk = wall.steel.value;
-    in.fckFoundation = foundation.concrete.value;
-    in.fykFoundation = foundation.steel.value;
-    in.concreteWall = wall.concrete.name;
-    in.steelWall = wall.steel.name;
-    in.concreteFoundation = foundation.concrete.name;
-    in.steelFoundation = foundation.steel.name;
-    missingMaterials = MissingMaterials(wall, foundation);
-  }
-
   // The crack-width proofs: asked for by the output control and chosen for
   // the wall and the foundation; the permitted width from the exposure
   // classes, else from the requirement (0.2, 0.3, 0.4 mm).
@@ -332,6 +338,23 @@ WallInput ReadInput(int root, int input, std::vector<std::string>& notes,
   if (in.variant == "G1") {
     in.crackWall = crack("wand", "rissewand", "Wand");
     in.crackFoundation = crack("fund", "rissefund", "Fundament");
+  }
+
+  // Only the cantilever wall is designed; a design without its materials'
+  // values is not made (no assumed value) and not proven.
+  if (in.variant == "G1") {
+    const DesignMaterials wall = ReadMaterials(input, "expositionsklassen/wand", "beton_wand", "betonstahl_wand",
+                                               "der Wand", in.crackWall.load, notes);
+    const DesignMaterials foundation =
+        ReadMaterials(input, "expositionsklassen/fund", "beton_fundament", "betonstahl_fundament", "des Fundaments",
+                      in.crackFoundation.load, notes);
+    in.wallMaterials = wall.values;
+    in.foundationMaterials = foundation.values;
+    in.concreteWall = wall.concrete.name;
+    in.steelWall = wall.steel.name;
+    in.concreteFoundation = foundation.concrete.name;
+    in.steelFoundation = foundation.steel.name;
+    missingMaterials = MissingMaterials(wall, foundation);
   }
 
   const int bome = Child(input, "bome");

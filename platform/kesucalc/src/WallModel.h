@@ -171,6 +171,13 @@ struct Berm {
   double gamma = 0;     // kN/m³
 };
 
+// The values (N/mm²) the design of a part takes from the objects of its
+// concrete and its reinforcing steel; 0 where an object has none.
+struct PartMaterials {
+  double fck = 0, fctm = 0, ecm = 0;  // concrete: strength, mean tensile strength, secant modulus
+  double fyk = 0, es = 0;             // steel: yield strength, modulus
+};
+
 struct WallInput {
   std::string variant;  // "G1", "G2", "G3"
   PressureChoice stability, wallDesign;
@@ -184,8 +191,8 @@ struct WallInput {
   // Bar-axis distances (m): stem hill side, foundation top and bottom.
   double coverWall = 0, coverFoundationTop = 0, coverFoundationBottom = 0;
   double coverWallValley = 0;  // stem valley side; <= 0: as the hill side
-  // Strengths (N/mm²) of the wall's and the foundation's concrete and steel.
-  double fck = 0, fyk = 0, fckFoundation = 0, fykFoundation = 0;
+  // The values of the wall's and the foundation's concrete and steel.
+  PartMaterials wallMaterials, foundationMaterials;
   // Their names as the position gives them ("C30/37", "B500B").
   std::string concreteWall, concreteFoundation, steelWall, steelFoundation;
   // Soil.
@@ -260,6 +267,7 @@ struct CrackLoadResult {
   double moment = 0;       // kNm/m, quasi-permanent combination
   double as = 0;           // reinforcement of the face, cm²/m
   double depth = 0;        // effective depth, m
+  double es = 0, ecm = 0;  // moduli of the steel and the concrete, N/mm²
   double alphaE = 0;       // Es / Ecm
   double neutralAxis = 0;  // x, m
   double sigma = 0;        // steel stress, N/mm²
@@ -424,10 +432,11 @@ struct BearingFactors {
 BearingFactors BearingCapacityFactors(double phiDegrees);
 // Reinforcement (cm²/m) for a design moment (kNm/m) on a 1 m wide section;
 // negative when the section cannot take it with yielding steel.
-double BendingReinforcement(double moment, double effectiveDepth, double fck, double fyk);
+double BendingReinforcement(double moment, double effectiveDepth, double fck, double fyk, double es);
 // The largest related moment mu = M / (b d² fcd) the stress block carries
-// while the steel still yields (ConcreteDesign.cpp).
-double BendingLimit(double fyk);
+// while the steel (yield strength fyk, modulus Es) still yields
+// (ConcreteDesign.cpp).
+double BendingLimit(double fyk, double es);
 
 // Crack-width control without direct calculation (Cracks.cpp).
 // The limit bar diameter (mm) of the table for the steel stress (N/mm²) and
@@ -440,8 +449,8 @@ double StressForDiameter(double dsStar, double width, bool* beyond = nullptr);
 // moment (kNm/m) with the reinforcement (cm²/m) at the depth d (m).
 double CrackedSteelStress(double moment, double as, double d, double alphaE, double* neutralAxis = nullptr);
 // The proofs of one section: thickness h (m), the faces' axis distances
-// h - d (m), the concrete and steel strengths (N/mm²).
-void CrackProof(const CrackInput& input, double h, const double axis[2], double fck, double fyk,
+// h - d (m), the values of the section's concrete and steel.
+void CrackProof(const CrackInput& input, double h, const double axis[2], const PartMaterials& m,
                 SectionResult& section);
 
 }  // namespace kesucalc

@@ -318,7 +318,7 @@ void WallJoints(const WallInput& input, WallResult& result);
 // ConcreteDesign.cpp
 std::string SectionName(const std::string& place);
 void CrackProtocol(WallResult& result, const SectionResult& s, const CrackInput& crack, bool wall);
-void SectionChecks(SectionResult& s, double fck, double fyk, bool nationalAnnexDe, double shear,
+void SectionChecks(SectionResult& s, const PartMaterials& m, bool nationalAnnexDe, double shear,
                    const std::string& rule);
 // The bending design, minimum reinforcement, shear and crack proofs of a
 // cantilever wall's stem and spurs, on the base `body` with its actions.

@@ -38,8 +38,9 @@ WallInput HandWall(const char* variant) {
   in.baseFriction = 0.5;
   for (int i = 0; i < 6; ++i) in.allowedPressure[i] = 200;
   in.coverWall = in.coverFoundationTop = in.coverFoundationBottom = 0.05;
-  in.fck = in.fckFoundation = 25;
-  in.fyk = in.fykFoundation = 500;
+  // C25/30 and B500 with the values of their catalogue objects.
+  in.wallMaterials = in.foundationMaterials = {25, 0.30 * std::pow(25.0, 2.0 / 3.0), 22000 * std::pow(3.3, 0.3), 500,
+                                               200000};
   return in;
 }
 
@@ -86,10 +87,10 @@ TEST(KesuCalcFormulas, CoefficientsAgainstTheTextbookTables) {
 
   // 50 kNm/m on d = 0.25 m, C25/30, B500: fcd = 14.1667, mu = 0.05647,
   // omega = 0.05817, As = omega d fcd / fyd = 4.737 cm²/m.
-  EXPECT_NEAR(4.737, kesucalc::BendingReinforcement(50, 0.25, 25, 500), 1e-3);
-  EXPECT_EQ(0, kesucalc::BendingReinforcement(0, 0.25, 25, 500));
-  EXPECT_LT(kesucalc::BendingReinforcement(500, 0.1, 25, 500), 0);  // section too small
-  EXPECT_LT(kesucalc::BendingReinforcement(50, 0, 25, 500), 0);
+  EXPECT_NEAR(4.737, kesucalc::BendingReinforcement(50, 0.25, 25, 500, 200000), 1e-3);
+  EXPECT_EQ(0, kesucalc::BendingReinforcement(0, 0.25, 25, 500, 200000));
+  EXPECT_LT(kesucalc::BendingReinforcement(500, 0.1, 25, 500, 200000), 0);  // section too small
+  EXPECT_LT(kesucalc::BendingReinforcement(50, 0, 25, 500, 200000), 0);
 }
 
 TEST(KesuCalcFormulas, CombinationRulesAreRead) {
@@ -220,7 +221,7 @@ TEST(KesuCalcFormulas, StemDesignOfTheHandWall) {
   // Stem base: Mk = gamma Ka h^3 / 6, MEd = 1.35 Mk, d = 0.30 - 0.05.
   const double med = 1.35 * 18 / 3.0 * 27 / 6.0;
   EXPECT_HAND(med, r.sections[2].moment);
-  EXPECT_HAND(kesucalc::BendingReinforcement(med, 0.25, 25, 500), r.sections[2].as1);
+  EXPECT_HAND(kesucalc::BendingReinforcement(med, 0.25, 25, 500, 200000), r.sections[2].as1);
   EXPECT_GT(r.sections[0].as1, 0);  // valley spur: tension at the bottom
   EXPECT_GT(r.sections[1].as2, 0);  // hill spur: tension at the top
   EXPECT_EQ(0, r.sections[1].as1);
@@ -364,7 +365,7 @@ TEST(KesuCalcFormulas, ChosenEarthPressureWhereTheChoiceSaysSo) {
     ASSERT_EQ(3u, r.sections.size());
     const double med = 1.35 * 18 * c.kWall * 27 / 6.0;
     EXPECT_HAND(med, r.sections[2].moment);
-    EXPECT_HAND(kesucalc::BendingReinforcement(med, 0.25, 25, 500), r.sections[2].as1);
+    EXPECT_HAND(kesucalc::BendingReinforcement(med, 0.25, 25, 500, 200000), r.sections[2].as1);
   }
 
   // The gabion wall: the base proves the stability, the joints above it
@@ -909,6 +910,11 @@ TEST(KesuCalcFormulas, LimitDiametersOfTheCrackTable) {
   }
 }
 
+// C30/37 and C25/30 with B500, the concrete's values by the formulas of
+// the catalogue (fctm = 0.30 fck^(2/3), Ecm = 22000 ((fck + 8) / 10)^0.3).
+const kesucalc::PartMaterials kC30B500{30, 2.8965, 32836.6, 500, 200000};
+const kesucalc::PartMaterials kC25B500{25, 2.5650, 31475.8, 500, 200000};
+
 // One section by hand, per metre: h = 0.30 m, axis distances 0.05 m (face 1)
 // and 0.04 m (face 2), C30/37, B500, wk = 0.3 mm, bars 12 mm, fct,eff = 3.0,
 // the permanent moment 30 kNm/m stretching face 1, As1 = 6.0 cm²/m.
@@ -929,7 +935,7 @@ TEST(KesuCalcFormulas, CrackProofOfAHandSection) {
   // Below the cracking moment Mcr = fct,eff b h² / 6 = 3.0 0.09 / 6 = 45
   // kNm/m the section does not crack: no limit diameter, the proof holds.
   kesucalc::SectionResult s = section(30, 6.0);
-  kesucalc::CrackProof(in, 0.30, axis, 30, 500, s);
+  kesucalc::CrackProof(in, 0.30, axis, kC30B500, s);
   ASSERT_TRUE(s.crackLoad.valid);
   EXPECT_TRUE(s.crackLoad.uncracked);
   EXPECT_TRUE(s.crackLoad.fulfilled);
@@ -942,7 +948,7 @@ TEST(KesuCalcFormulas, CrackProofOfAHandSection) {
   // ds* = 25 - 9 (15.39 / 40) = 21.538 mm; modified
   // ds* 3.0/2.9 0.4 0.15 / (2 0.05) = 13.368 mm >= 12 mm.
   s = section(60, 12.0);
-  kesucalc::CrackProof(in, 0.30, axis, 30, 500, s);
+  kesucalc::CrackProof(in, 0.30, axis, kC30B500, s);
   ASSERT_TRUE(s.crackLoad.valid);
   EXPECT_FALSE(s.crackLoad.uncracked);
   EXPECT_EQ(1, s.crackLoad.face);
@@ -960,7 +966,7 @@ TEST(KesuCalcFormulas, CrackProofOfAHandSection) {
     bigger.diameter = diameter;
     bigger.bundle = bundle;
     s = section(60, 12.0);
-    kesucalc::CrackProof(bigger, 0.30, axis, 30, 500, s);
+    kesucalc::CrackProof(bigger, 0.30, axis, kC30B500, s);
     EXPECT_FALSE(s.crackLoad.fulfilled) << diameter << " " << bundle;
   }
 
@@ -974,7 +980,7 @@ TEST(KesuCalcFormulas, CrackProofOfAHandSection) {
   // ds* = 12 - 2 (39.28 / 40) = 10.036 mm, modified 10.036 0.62069 = 6.229 mm.
   in.restraint = true;
   s = section(60, 6.0);
-  kesucalc::CrackProof(in, 0.30, axis, 30, 500, s);
+  kesucalc::CrackProof(in, 0.30, axis, kC30B500, s);
   const kesucalc::CrackRestraintResult& r = s.crackRestraint;
   ASSERT_TRUE(r.valid);
   EXPECT_EQ("Biegezwang", r.type);
@@ -1012,7 +1018,7 @@ TEST(KesuCalcFormulas, CrackProofOfAHandSection) {
   centric.fctEff = 3.0;
   const double both[2] = {0.05, 0.05};
   s = section(30, 6.0);
-  kesucalc::CrackProof(centric, 0.50, both, 25, 500, s);
+  kesucalc::CrackProof(centric, 0.50, both, kC25B500, s);
   EXPECT_EQ("Hydratation", s.crackRestraint.type);
   EXPECT_HAND(0.86, s.crackRestraint.k);
   EXPECT_HAND(1.5, s.crackRestraint.fctEff);
@@ -1026,7 +1032,7 @@ TEST(KesuCalcFormulas, CrackProofOfAHandSection) {
   // The hydration choice counts only for the centric restraint.
   centric.centric = false;
   s = section(30, 6.0);
-  kesucalc::CrackProof(centric, 0.50, both, 25, 500, s);
+  kesucalc::CrackProof(centric, 0.50, both, kC25B500, s);
   EXPECT_EQ("Biegezwang", s.crackRestraint.type);
   EXPECT_HAND(3.0, s.crackRestraint.fctEff);
 }
@@ -1154,17 +1160,27 @@ TEST(KesuCalcFormulas, UnusableInputAborts) {
 // A material reference as the module writes it: the class's name and the
 // copy of its catalogue object, here with the one property the design
 // reads. An existing reference of that key is written anew.
-void Material(int mate, const char* key, const char* name, const char* shortName, const char* value) {
+using Properties = std::vector<std::pair<const char*, const char*>>;
+
+void Material(int mate, const char* key, const char* name, const Properties& properties) {
   int reference = VAVIR_FindFirstChild(mate, key);
   if (!reference) reference = VAVIR_AddChildElement(mate, key);
   VAVIR_SetString(reference, "spez", name);
   VAVIR_DeleteAllElements(reference, "objekt");
   const int object = VAVIR_AddChildElement(reference, "objekt");
   VAVIR_SetString(object, "Name", name);
-  const int property = VAVIR_AddChildElement(object, "Eigenschaft");
-  VAVIR_SetString(property, "Kurzname", shortName);
-  VAVIR_SetString(property, "Wert01", value);
+  for (const auto& [shortName, value] : properties) {
+    const int property = VAVIR_AddChildElement(object, "Eigenschaft");
+    VAVIR_SetString(property, "Kurzname", shortName);
+    VAVIR_SetString(property, "Wert01", value);
+  }
 }
+
+// The objects' values as the catalogue holds them (rounded).
+const Properties kC25{{"fck", "25"}, {"fctm", "2.6"}, {"Ecm", "31000"}};
+const Properties kC30{{"fck", "30"}, {"fctm", "2.9"}, {"Ecm", "33000"}};
+const Properties kC35{{"fck", "35"}, {"fctm", "3.2"}, {"Ecm", "34000"}};
+const Properties kB500{{"fyk", "500"}, {"Es", "200000"}};
 
 class KesuCalcDocument : public testing::Test {
  protected:
@@ -1189,10 +1205,10 @@ class KesuCalcDocument : public testing::Test {
     const int beme = VAVIR_AddChildElement(input, "beme");
     for (const char* name : {"bedfu", "bedfo", "bedwtal", "bedwberg"}) VAVIR_SetDouble(beme, name, 5.0);
     const int mate = VAVIR_AddChildElement(input, "mate");
-    Material(mate, "beton_wand", "C30/37", "fck", "30");
-    Material(mate, "beton_fundament", "C25/30", "fck", "25");
-    Material(mate, "betonstahl_wand", "BSt 500 S", "fyk", "500");
-    Material(mate, "betonstahl_fundament", "B500B", "fyk", "500");
+    Material(mate, "beton_wand", "C30/37", kC30);
+    Material(mate, "beton_fundament", "C25/30", kC25);
+    Material(mate, "betonstahl_wand", "BSt 500 S", kB500);
+    Material(mate, "betonstahl_fundament", "B500B", kB500);
     const int bome = VAVIR_AddChildElement(input, "bome");
     VAVIR_SetDouble(bome, "sohlreibung", 0.5);
     VAVIR_SetDouble(bome, "sigma00", 250);  // a constant bearing resistance
@@ -1280,7 +1296,7 @@ TEST_F(KesuCalcDocument, TheDesignTakesItsStrengthsFromTheMaterialObject) {
   KesuCalculate(doc_, 0);
   const double as1 = VAVIR_GetDouble(Path("bewehrung", "wand", "abschnitt1"), "as1");
   ASSERT_GT(as1, 0);
-  Material(mate, "beton_wand", "C99/99", "fck", "30");
+  Material(mate, "beton_wand", "C99/99", kC30);
   KesuCalculate(doc_, 0);
   EXPECT_EQ(30.0, protocolValue("wand", "fck"));
   EXPECT_DOUBLE_EQ(as1, VAVIR_GetDouble(Path("bewehrung", "wand", "abschnitt1"), "as1"));
@@ -1299,24 +1315,24 @@ TEST_F(KesuCalcDocument, TheDesignTakesItsStrengthsFromTheMaterialObject) {
     const char* reason;
   };
   const Case cases[] = {
-      {"a wall concrete without fck", [&] { Material(mate, "beton_wand", "C99/99", "fctm", "2.9"); }, "fund", "wand",
+      {"a wall concrete without fck", [&] { Material(mate, "beton_wand", "C99/99", {{"fctm", "2.9"}, {"Ecm", "33000"}}); }, "fund", "wand",
        "Beton der Wand \"C99/99\": das Materialobjekt hat keine Eigenschaft fck"},
       {"a foundation steel without its object",
        [&] { VAVIR_DeleteAllElements(VAVIR_FindFirstChild(mate, "betonstahl_fundament"), "objekt"); }, "wand", "fund",
        "Betonstahl des Fundaments \"B500B\" ohne Materialobjekt in der Position"},
-      {"a wall steel whose fyk is no number", [&] { Material(mate, "betonstahl_wand", "B500B", "fyk", "B500"); },
+      {"a wall steel whose fyk is no number", [&] { Material(mate, "betonstahl_wand", "B500B", {{"fyk", "B500"}, {"Es", "200000"}}); },
        "fund", "wand", "Betonstahl der Wand \"B500B\": fyk = \"B500\" ist kein gültiger Wert"},
-      {"a foundation concrete with fck 0", [&] { Material(mate, "beton_fundament", "C25/30", "fck", "0"); }, "wand",
+      {"a foundation concrete with fck 0", [&] { Material(mate, "beton_fundament", "C25/30", {{"fck", "0"}, {"fctm", "2.6"}, {"Ecm", "31000"}}); }, "wand",
        "fund", "Beton des Fundaments \"C25/30\": fck = \"0\" ist kein gültiger Wert"},
-      {"no foundation concrete chosen", [&] { Material(mate, "beton_fundament", "", "fck", "25"); }, "wand", "fund",
+      {"no foundation concrete chosen", [&] { Material(mate, "beton_fundament", "", kC25); }, "wand", "fund",
        "Beton des Fundaments nicht gewählt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Material(mate, "beton_wand", "C30/37", "fck", "30");
-    Material(mate, "beton_fundament", "C25/30", "fck", "25");
-    Material(mate, "betonstahl_wand", "B500B", "fyk", "500");
-    Material(mate, "betonstahl_fundament", "B500B", "fyk", "500");
+    Material(mate, "beton_wand", "C30/37", kC30);
+    Material(mate, "beton_fundament", "C25/30", kC25);
+    Material(mate, "betonstahl_wand", "B500B", kB500);
+    Material(mate, "betonstahl_fundament", "B500B", kB500);
     c.change();
     KesuCalculate(doc_, 0);
     EXPECT_EQ(0, VAVIR_GetInt(Result(), "abbruch"));
@@ -1607,10 +1623,10 @@ TEST(KesuCalcExamples, WhatTheUserEnteredIsUsed) {
   };
   const Case cases[] = {
       {"stronger wall concrete", "G1", nullptr,
-       [](int in) { Material(In(in, "mate"), "beton_wand", "C35/45", "fck", "35"); }, "bewehrung/wand/abschnitt1",
+       [](int in) { Material(In(in, "mate"), "beton_wand", "C35/45", kC35); }, "bewehrung/wand/abschnitt1",
        "as1", 0, -1, nullptr},
       {"wall concrete below the exposure classes' minimum", "G1", nullptr,
-       [](int in) { Material(In(in, "mate"), "beton_wand", "C25/30", "fck", "25"); }, "bewehrung/wand/abschnitt1",
+       [](int in) { Material(In(in, "mate"), "beton_wand", "C25/30", kC25); }, "bewehrung/wand/abschnitt1",
        "as1", 0, +1, "Betonfestigkeitsklasse der Wand C25/30 liegt unter der Mindestfestigkeitsklasse"},
       // The stem cracks with fct,eff = 1.5: a wider width than the exposure
       // classes' 0.3 mm is capped at it, a narrower one is checked.
@@ -2412,7 +2428,7 @@ TEST(KesuCalcExamples, BendingStopsWhereTheSteelNoLongerYields) {
   const double fcd = 0.85 * 30 / 1.5, fyd = 500 / 1.15;
   const double xi = 3.5 / (3.5 + fyd / 200000 * 1000), muLim = 0.8 * xi * (1 - 0.4 * xi);
   EXPECT_NEAR(0.3717, muLim, 1e-4);
-  EXPECT_NEAR(muLim, kesucalc::BendingLimit(500), 1e-12);
+  EXPECT_NEAR(muLim, kesucalc::BendingLimit(500, 200000), 1e-12);
   struct Case {
     double stem;  // cm
     bool designed;

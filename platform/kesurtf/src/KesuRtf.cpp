@@ -990,8 +990,9 @@ void ExpositionChapter(Writer& w, int root, int input, int result) {
     std::vector<std::vector<std::string>> rows;
     // The class the exposure classes listed below require at least, derived
     // from them (the position's stored class may stem from other classes),
-    // and the one the design uses (the chosen one; the position's minimum
-    // only where none is chosen).
+    // and the one the design used: the chosen one where the part was
+    // designed; the design never stands in the minimum for a class not
+    // chosen, it is not made.
     const std::string minimum = Str(e, "beton");
     const int classes = Child(e, "expositionsKlassen");
     const int info = Child(root, "info");
@@ -1009,7 +1010,12 @@ void ExpositionChapter(Writer& w, int root, int input, int result) {
                       minimum});
     }
     const std::string chosen = Str(Child(Child(input, "mate"), name == std::string("wand") ? "beton_wand" : "beton_fundament"), "spez");
-    rows.push_back({"Betonfestigkeitsklasse der Bemessung", chosen.empty() ? minimum : chosen});
+    const bool designed = Child(Child(result, "bewehrung"), name) != 0;
+    const bool none = chosen.find_first_not_of(' ') == std::string::npos;
+    rows.push_back({"Betonfestigkeitsklasse der Bemessung",
+                    none       ? std::string("keine gewählt, Bemessung nicht durchgeführt")
+                    : designed ? chosen
+                               : chosen + " (Bemessung nicht durchgeführt)"});
     for (const char* c : {"X0", "XC", "XD", "XS", "XF", "XA", "XM", "W"}) {
       if (Int(classes, c) != 0) rows.push_back({"Expositionsklasse", Str(classes, (std::string(c) + "_String").c_str())});
     }

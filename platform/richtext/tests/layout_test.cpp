@@ -37,8 +37,8 @@ int InkColumnsFrom(cairo_surface_t* surface, int from) {
 
 TEST(Layout, AParagraphPaintsInsideItsWrapWidth) {
   const std::string text =
-      "Vereinfachte Vergleichsrechnung mit Lehrbuchformeln - nicht die Bemessungsberechnung. Nachgewiesen werden: "
-      "Erddruck nach Rankine, Gleiten, Lage der Resultierenden (b/6, b/3) und Grundbruch nach DIN 4017 (bei "
+      "Vereinfachte Vergleichsrechnung mit Lehrbuchformeln - nicht die Bemessungsberechnung. Gef\\'fchrt werden die "
+      "Nachweise (Erddruck nach Rankine): Gleiten, Lage der Resultierenden (b/6, b/3) und Grundbruch nach DIN 4017 (bei "
       "ver\\'e4nderlicher Auflast auch ohne sie auf dem Sporn); Biegebemessung mit Spannungsblock (bis zur Streckgrenze "
       "des Betonstahls), Mindestbewehrung, Querkraft ohne Querkraftbewehrung und Rissbreitenbegrenzung ohne direkte "
       "Berechnung (nur infolge Last) nach EN 1992-1-1; fff lll iii jjj fff lll iii TTT fff lll iii ///";
