@@ -1603,6 +1603,22 @@ int In(int input, const char* path) {
   return element;
 }
 
+// Sets the property `shortName` of the material object the position
+// carries for the reference `key` (removes it when `value` is null).
+void ObjectProperty(int input, const char* key, const char* shortName, const char* value) {
+  const int object = In(input, (std::string("mate/") + key + "/objekt").c_str());
+  for (int p = VAVIR_FindFirstChild(object, "Eigenschaft"); p; p = VAVIR_FindNextChild(p, "Eigenschaft")) {
+    if (std::string(VAVIR_GetString(p, "Kurzname")) != shortName) continue;
+    if (value) {
+      VAVIR_SetString(p, "Wert01", value);
+    } else {
+      VAVIR_DeleteElement(p);
+    }
+    return;
+  }
+  ADD_FAILURE() << key << " has no " << shortName;
+}
+
 }  // namespace
 
 // Each input of the position moves the result the way an engineer expects;
@@ -2517,6 +2533,112 @@ TEST(KesuCalcExamples, TheReinforcementHandedBackIsTheRequiredOne) {
     }
   }
   EXPECT_NEAR(4.47, g1.Get("bewehrung/fund/schnitt_a_a", "as1"), 0.005);
+}
+
+// The design takes fctm, Ecm and Es from the material objects the position
+// carries, as it takes fck and fyk: objects with other values than the
+// standard's give other results. The G1 example with fct,eff = 1.5 for the
+// stem's crack proof (so that it cracks, StemCrackProofOfTheG1ExampleByHand),
+// by hand:
+// - minimum reinforcement after the German annex, fctm b h² / 6 / (fyk 0.9 d):
+//   stem (h = 0.30, d = 0.25 m) 2.89647: 3.8620, 4.0: 5.3333 cm²/m;
+//   spur A-A (h = 0.40, d = 0.34 m) 2.56496: 4.4705, 3.5: 6.1002 cm²/m;
+// - mu_lim = 0.8 xi (1 - 0.4 xi), xi = 3.5 / (3.5 + fyd / Es), fyd = 434.78:
+//   Es = 200 000: 0.37172, 150 000: 0.34185, 100 000: 0.29314;
+// - stem crack under load, As = 5.0235 cm²/m, Mqs = 27.538 kNm/m:
+//   alpha = Es / Ecm = 200000 / 32836.6 = 6.0908 (sigma_s = 230.39 N/mm²),
+//   200000 / 20000 = 10 (x = 0.045345 m, sigma_s = 233.38 N/mm²),
+//   100000 / 32836.6 = 3.0454 (x = 0.026170 m, sigma_s = 227.20 N/mm²).
+// Without one of them the part's design is not made, with the reason; Ecm
+// only where the part's crack proof under load asks for it.
+TEST(KesuCalcExamples, TheDesignTakesFctmEcmAndEsFromTheMaterialObjects) {
+  const std::string stem = "Schnitt 1-1 (Wandfuß)", toe = "Schnitt A-A (Sporn talseitig)";
+  const std::string crack = "Rissbreitenbegrenzung " + stem;
+  struct Case {
+    const char* what;
+    void (*change)(int input);
+    double stemMinimum, toeMinimum, stemLimit, toeLimit, alphaE, sigma;
+  };
+  const Case cases[] = {
+      {"the standard's values", nullptr, 3.8620, 4.4705, 0.37172, 0.37172, 6.0908, 230.39},
+      {"wall concrete fctm 4.0", [](int in) { ObjectProperty(in, "beton_wand", "fctm", "4.0"); }, 5.3333, 4.4705,
+       0.37172, 0.37172, 6.0908, std::nan("")},
+      {"foundation concrete fctm 3,5", [](int in) { ObjectProperty(in, "beton_fundament", "fctm", "3,5"); }, 3.8620,
+       6.1002, 0.37172, 0.37172, 6.0908, 230.39},
+      {"wall concrete Ecm 20000", [](int in) { ObjectProperty(in, "beton_wand", "Ecm", "20000"); }, 3.8620, 4.4705,
+       0.37172, 0.37172, 10.0, 233.38},
+      {"wall steel Es 100000", [](int in) { ObjectProperty(in, "betonstahl_wand", "Es", "100000"); }, 3.8620, 4.4705,
+       0.29314, 0.37172, 3.0454, 227.20},
+      {"foundation steel Es 150000", [](int in) { ObjectProperty(in, "betonstahl_fundament", "Es", "150000"); },
+       3.8620, 4.4705, 0.37172, 0.34185, 6.0908, 230.39},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    static void (*change)(int) = nullptr;
+    change = c.change;
+    const Calculated run("G1", [](int in) {
+      VAVIR_SetDouble(In(in, "rissenachweis/wand"), "fcteff", 1.5);
+      if (change) change(in);
+    });
+    ASSERT_EQ(0, VAVIR_GetInt(run.result, "abbruch")) << run.Message();
+    EXPECT_HAND(c.stemMinimum, run.Get("bewehrung/wand/abschnitt1", "asmin"));
+    EXPECT_HAND(c.toeMinimum, run.Get("bewehrung/fund/schnitt_a_a", "asmin"));
+    EXPECT_HAND(c.stemLimit, RowValue(run.result, stem, "Grenze für fließenden Betonstahl"));
+    EXPECT_HAND(c.toeLimit, RowValue(run.result, toe, "Grenze für fließenden Betonstahl"));
+    EXPECT_HAND(c.alphaE, RowValue(run.result, crack, "Verhältnis der E-Moduln"));
+    if (!std::isnan(c.sigma)) {
+      EXPECT_HAND(c.sigma, run.Get("bewehrung/wand/abschnitt1/last", "sigma1s"));
+    }
+  }
+
+  // A section that the steel cannot design names the modulus it used.
+  const Calculated thin("G1", [](int in) {
+    VAVIR_SetDouble(In(in, "geom"), "wand_dwu", 13);
+    ObjectProperty(in, "betonstahl_wand", "Es", "150000");
+  });
+  EXPECT_NE("", Note(thin.result, stem, "Querschnitt nicht bemessbar: μEd > μEd,lim, die Druckzone ist so hoch, dass "
+                                        "der Betonstahl die Streckgrenze nicht erreicht (εcu3 = 3,5 ‰, Es = 150 000 "
+                                        "N/mm²)"));
+
+  struct Missing {
+    const char* what;
+    void (*change)(int input);
+    const char* designed;  // the part still designed, or nullptr
+    const char* gone;      // the part not designed, or nullptr
+    const char* reason;
+  };
+  const Missing missing[] = {
+      {"wall concrete without fctm", [](int in) { ObjectProperty(in, "beton_wand", "fctm", nullptr); }, "fund", "wand",
+       "Beton der Wand \"C30/37\": das Materialobjekt hat keine Eigenschaft fctm"},
+      {"foundation steel without Es", [](int in) { ObjectProperty(in, "betonstahl_fundament", "Es", nullptr); },
+       "wand", "fund", "Betonstahl des Fundaments \"B500B\": das Materialobjekt hat keine Eigenschaft Es"},
+      {"wall concrete without fctm and Ecm, its crack proof under load asked for",
+       [](int in) {
+         ObjectProperty(in, "beton_wand", "fctm", nullptr);
+         ObjectProperty(in, "beton_wand", "Ecm", nullptr);
+       },
+       "fund", "wand", "Beton der Wand \"C30/37\": das Materialobjekt hat keine Eigenschaften fctm, Ecm"},
+      {"wall steel with Es 0", [](int in) { ObjectProperty(in, "betonstahl_wand", "Es", "0"); }, "fund", "wand",
+       "Betonstahl der Wand \"B500B\": Es = \"0\" ist kein gültiger Wert"},
+      {"foundation concrete without Ecm, no crack proof under load asked for",
+       [](int in) {
+         ObjectProperty(in, "beton_fundament", "Ecm", nullptr);
+         VAVIR_SetInt(In(in, "rissenachweis/fund"), "last", 0);
+       },
+       "fund", nullptr, nullptr},
+  };
+  for (const Missing& m : missing) {
+    SCOPED_TRACE(m.what);
+    const Calculated run("G1", m.change);
+    ASSERT_EQ(0, VAVIR_GetInt(run.result, "abbruch")) << run.Message();
+    EXPECT_NE(0, In(run.result, (std::string("bewehrung/") + m.designed).c_str()));
+    if (m.gone) {
+      EXPECT_EQ(0, In(run.result, (std::string("bewehrung/") + m.gone).c_str()));
+      EXPECT_NE(std::string::npos, run.Message().find(m.reason)) << run.Message();
+    } else {
+      EXPECT_EQ(std::string::npos, run.Message().find("Materialobjekt")) << run.Message();
+    }
+  }
 }
 
 // Ground failure is derived in the protocol whichever verification the

@@ -591,6 +591,9 @@ TEST_F(KesuRtfTest, PageOneNamesTheChecksTheReportHolds) {
           << claim.page << "\n" << page << "\n" << summary;
     }
     EXPECT_EQ(std::string(c.variant) == "G3", page.find("Gabionenkörbe") != std::string::npos);
+    // It lists the checks made; whether they hold, the chapters say.
+    EXPECT_NE(std::string::npos, page.find("Geführt werden die Nachweise (Erddruck nach Rankine")) << page;
+    EXPECT_EQ(std::string::npos, page.find("Nachgewiesen werden")) << page;
   }
 }
 
@@ -1044,6 +1047,48 @@ TEST_F(KesuRtfTest, TheMinimumConcreteClassFollowsFromTheListedClasses) {
       EXPECT_NE(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse (Angabe der Position; für XA2 hier "
                                                  "nicht abgeleitet)\tC45/55"));
     }
+  }
+}
+
+// The exposure chapter names the concrete class the design used; where
+// none is chosen, or the part was not designed (a material object without
+// the values the design needs), it says so and never stands in the exposure classes' minimum class.
+TEST_F(KesuRtfTest, TheExposureChapterNamesTheClassTheDesignUsed) {
+  struct Case {
+    const char* what;
+    void (*change)(int input);
+    const char* wall;        // the row of the wall
+    const char* foundation;  // the row of the foundation
+  };
+  const Case cases[] = {
+      {"as shipped", nullptr, "C30/37", "C25/30"},
+      {"no wall concrete chosen", [](int in) { VAVIR_SetString(VAVIR_FindFirstChild(VAVIR_FindFirstChild(in, "mate"), "beton_wand"), "spez", ""); },
+       "keine gewählt, Bemessung nicht durchgeführt", "C25/30"},
+      {"the foundation concrete's object without fck",
+       [](int in) {
+         const int concrete = VAVIR_FindFirstChild(VAVIR_FindFirstChild(in, "mate"), "beton_fundament");
+         VAVIR_DeleteAllElements(VAVIR_FindFirstChild(concrete, "objekt"), "Eigenschaft");
+       },
+       "C30/37", "C25/30 (Bemessung nicht durchgeführt)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open("G1");
+    if (c.change) {
+      c.change(Input());
+      KesuCalculate(doc_, 0);
+    }
+    const std::string text = PlainText(Report());
+    // The row under the table of the wall, then of the foundation.
+    auto row = [&](const char* table) {
+      const std::string label = "Betonfestigkeitsklasse der Bemessung\t";
+      const size_t at = text.find(label, text.find(std::string(table) + "\nBezeichnung\tWert"));
+      if (at == std::string::npos) return std::string();
+      const std::string line = text.substr(at + label.size(), text.find('\n', at) - at - label.size());
+      return line.substr(0, line.find_last_not_of('\t') + 1);
+    };
+    EXPECT_EQ(c.wall, row("Wand"));
+    EXPECT_EQ(c.foundation, row("Fundament"));
   }
 }
 
