@@ -512,8 +512,9 @@ using namespace detail;
 // (EN 1992-1-1 Table 3.1, fck <= 50 N/mm²); it reaches eps_yd = fyd / Es,
 // Es the modulus the steel's object gives, while
 //   x / d <= eps_cu / (eps_cu + eps_yd),
-// which for B500 with Es = 200 000 N/mm² (fyd = 434.8 N/mm², eps_yd = 2.174
-// per mille) is 0.617 and mu_lim = 0.372. Beyond it the design of the block would put a steel stress
+// which for B500 with Es = 200 000 N/mm² (EN 1992-1-1 3.2.7 (4), the
+// catalogue's value; fyd = 434.8 N/mm², eps_yd = 2.174 per mille) is 0.617
+// and mu_lim = 0.372. Beyond it the design of the block would put a steel stress
 // into As that the steel does not reach: the section is not designed.
 double BendingLimit(double fyk, double es) {
   constexpr double kEpsCu = 3.5e-3, kLambda = 0.8;
