@@ -222,7 +222,9 @@ TEST_F(KesuHostTest, TheWallIsDesignedOnlyWithAMaterialThatExistsAndWithItsOwnVa
        "|fck|99"},
       {"OhneFck", "C88/88", true, "fck", 0,
        {"Calculation: done",
-        "Nicht nachgewiesen: Beton der Wand \"C88/88\": das Materialobjekt hat keine Eigenschaft fck."},
+        // Its fctm follows from fck by the catalogue's formula: without fck it is 0.
+        "Nicht nachgewiesen: Beton der Wand \"C88/88\": das Materialobjekt hat keine Eigenschaft fck, fctm = \"0\" "
+        "ist kein gültiger Wert."},
        {"Standsicherheit nicht nachgewiesen", "Bemessung der Wand nicht nachgewiesen"}, "|fck|88"},
   };
   static const Case* current = nullptr;
