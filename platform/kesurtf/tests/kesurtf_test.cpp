@@ -253,11 +253,8 @@ class KesuRtfTest : public testing::Test {
     Open("G1");
   }
   void Open(const char* variant) {
-    if (doc_) VAVIR_CloseDoc(doc_);
-    doc_ = VAVIR_OpenDoc((std::string(KESU_DATA_DIR) + "/examples/KESU_" + variant + ".csx").c_str());
-    ASSERT_NE(0, doc_);
-    position_ = dir_ / (std::string("KESU_") + variant + ".csx");
-    ASSERT_TRUE(VAVIR_SaveDocAs(doc_, position_.c_str()));
+    Load(variant);
+    if (!doc_) return;
     const std::string part =
         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}{\\header\\pard Kopf\\par}"
         "{\\footer\\pard Fuss\\par}\\pard Vorspanntext\\par\\pard Wandh\\'f6he hw = 3.00 m, angelegt am 15.01.2026\\par}";
@@ -267,12 +264,18 @@ class KesuRtfTest : public testing::Test {
   }
   // The example saved into the test's folder as it is shipped: no printout
   // parts, not calculated.
+  // A copy that cannot be saved is closed at once: the report would
+  // otherwise be written beside the shipped example.
   void Load(const char* variant) {
     if (doc_) VAVIR_CloseDoc(doc_);
     doc_ = VAVIR_OpenDoc((std::string(KESU_DATA_DIR) + "/examples/KESU_" + variant + ".csx").c_str());
     ASSERT_NE(0, doc_);
     position_ = dir_ / (std::string("KESU_") + variant + ".csx");
-    ASSERT_TRUE(VAVIR_SaveDocAs(doc_, position_.c_str()));
+    if (!VAVIR_SaveDocAs(doc_, position_.c_str())) {
+      VAVIR_CloseDoc(doc_);
+      doc_ = 0;
+      FAIL() << "the example cannot be saved as " << position_;
+    }
   }
   // The two protocols of the load-combination library, as the module
   // stores them before the calculation: the example's actions (permanent,
