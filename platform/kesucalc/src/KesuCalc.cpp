@@ -26,8 +26,9 @@ namespace {
 
 // The line the report prints on its first page: what the numbers are, the
 // checks this run made (made, not necessarily held: their outcome is in
-// the chapters), with the norms they follow, and those it did not make. An edition is named only where a clause was checked against a
-// published text.
+// the chapters), with the norms they follow, and those it did not make. An
+// edition is named only where a clause was checked against a published
+// text.
 const char* const kNotTheDesignCalculation =
     "Vereinfachte Vergleichsrechnung mit Lehrbuchformeln - nicht die Bemessungsberechnung.";
 
