@@ -336,8 +336,9 @@ TEST_F(KesuHostTest, TheWallIsDesignedOnlyWithAMaterialThatExistsAndWithItsOwnVa
 }
 
 // The preview opens the position in the dialogs and calculates from the
-// results page: a wall concrete no catalogue holds stays in the position
-// written back.
+// results page: a wall concrete no catalogue holds is refused there as calc
+// refuses it (exit 2, with the check's message), and stays in the position,
+// whose copy is not written back.
 TEST_F(KesuHostTest, ThePreviewKeepsAClassNoCatalogueHolds) {
   const std::string position = Example("G1", [](int root) {
     const int wall = VAVIR_FindFirstChild(Input(root, "mate"), "beton_wand");
@@ -346,7 +347,11 @@ TEST_F(KesuHostTest, ThePreviewKeepsAClassNoCatalogueHolds) {
   });
   const fs::path out = dir_ / "bilder";
   const HostRun run = Host({"preview", position, out.string()});
-  EXPECT_EQ(0, run.status) << run.out;
+  EXPECT_EQ(2, run.status) << run.out;
+  EXPECT_TRUE(Has(run, "Beton der Wand \"C77/77\" ist nicht im Materialkatalog")) << run.out;
+  EXPECT_TRUE(Has(run, "Calculation: not run, the input has errors")) << run.out;
+  EXPECT_EQ(Identity(position).substr(Identity(position).find(':')),
+            Identity(out / "KESU_G1.csx").substr(Identity(out / "KESU_G1.csx").find(':')));
   const int doc = VAVIR_OpenDoc((out / "KESU_G1.csx").c_str());
   ASSERT_NE(0, doc);
   EXPECT_STREQ("C77/77",
