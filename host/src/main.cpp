@@ -11,7 +11,8 @@
 //                                             the preview's four tabs and the
 //                                             results page, and writes their
 //                                             pictures, the exported sketches
-//                                             and the output into the folder
+//                                             and the output into the folder;
+//                                             it checks and reports as calc
 //   kesuhost edit [position.csx]              the dialogs on the X display, for
 //                                             a person (see Edit.cpp)
 //
