@@ -227,6 +227,11 @@ bool IsCurrentOutput(int root, const std::string& path) {
   return std::memcmp(stored, zero, 16) != 0 && std::memcmp(stored, actual, 16) == 0;
 }
 
+// Says that the run did not write its report `rtf`.
+void ReportNotWritten(const std::string& rtf) {
+  Fail("the report " + rtf + " was not written" + (FileExists(rtf) ? " (the file there is an earlier one)" : ""));
+}
+
 enum class Pdf { kWritten, kNoOfficeSuite, kFailed };
 
 // Runs the PDF tool beside the host on the output and waits for it. The
@@ -522,7 +527,7 @@ int Calc(Module& module, const std::string& file) {
   const bool reportWritten = WrittenSince(rtfBefore, rtf);
   const bool current = IsCurrentOutput(root, rtf);
   if (status == kOk && !current) {
-    Fail("the report " + rtf + " was not written" + (FileExists(rtf) ? " (the file there is an earlier one)" : ""));
+    ReportNotWritten(rtf);
     status = kBadInput;
   }
   // A PDF of the output that a person can open, made of the current report
@@ -793,9 +798,8 @@ int Preview(Module& module, const std::string& file, const std::string& folderAr
       Fail("cannot save " + path + ": " + SaveFailure());
       status = kBadInput;
     }
-    const std::string& rtf = outputs.front().file;
-    if (status == kOk && !IsCurrentOutput(VAVIR_GetRootElement(doc), rtf)) {
-      Fail("the report " + rtf + " was not written" + (FileExists(rtf) ? " (the file there is an earlier one)" : ""));
+    if (status == kOk && !IsCurrentOutput(VAVIR_GetRootElement(doc), outputs.front().file)) {
+      ReportNotWritten(outputs.front().file);
       status = kBadInput;
     }
   }
