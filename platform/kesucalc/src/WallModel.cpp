@@ -517,6 +517,17 @@ WallResult CalculateWall(const WallInput& original) {
     Fail(result, "Unbekannte Variante '" + input.variant + "'.");
   }
   result.messages.insert(result.messages.begin(), notes.begin(), notes.end());
+  // The axis distances the design took, after raising them to what the
+  // exposure classes give, by the input's names: the report shows them
+  // beside the values typed.
+  if (input.variant == "G1" && !result.aborted) {
+    ProtocolSection axes{"achsabstaende", "Achsabstände der Bewehrung (angesetzt)", {}};
+    Row(axes, "Wand bergseitig", "bedwberg", input.coverWall * 100, "cm", 1);
+    Row(axes, "Wand talseitig", "bedwtal", input.coverWallValley * 100, "cm", 1);
+    Row(axes, "Fundament unten", "bedfu", input.coverFoundationBottom * 100, "cm", 1);
+    Row(axes, "Fundament oben", "bedfo", input.coverFoundationTop * 100, "cm", 1);
+    result.protocol.push_back(axes);
+  }
   // Input the checks above let through but that leads to no number gives no
   // result that would look like a check.
   if (!result.aborted) {

@@ -275,8 +275,10 @@ struct CrackLoadResult {
   double dsModified = 0;   // modified limit diameter, mm
   double dsBar = 0;        // bar (or bundle) diameter compared with it, mm
   bool fulfilled = false;
-  double fctEff = 0;          // effective tensile strength used, N/mm²
-  double crackingMoment = 0;  // Mcr = fct,eff b h² / 6, kNm/m
+  double fctEff = 0;          // effective tensile strength of the proof, N/mm²
+  double fctm = 0;            // the concrete's mean tensile strength, N/mm²; 0: not given
+  double fctCrack = 0;        // the lower of the two: whether the section cracks
+  double crackingMoment = 0;  // Mcr = fct b h² / 6 with that strength, kNm/m
   bool uncracked = false;     // |Mqs| <= Mcr: no crack to limit
   bool widthBelowTable = false;  // wk below the table's 0.2 mm: not proven
 };
@@ -403,6 +405,12 @@ struct WallResult {
   // The arrangement of the variable area loads of the eccentricity b/3.
   int eccentricityArrangement = 0;
   bool resultantOutside = false;  // of the base in some combination
+  // The combinations (of `combinations`) the checks of the base name as
+  // governing; -1: none.
+  int governingSliding = -1, governingBearing = -1, governingGroundFailure = -1;
+  // The simplification on the safe side a failing check rests on, where
+  // one does: named beside its verdict.
+  std::string slidingSimplification, groundFailureSimplification;
   // Intermediate values for the printout.
   double activeForce = 0, activeLever = 0, verticalForce = 0, eccentricity = 0, maxPressure = 0, allowedPressure = 0;
   double waterForce = 0, uplift = 0, passiveForce = 0;
