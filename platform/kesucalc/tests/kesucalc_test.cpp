@@ -2196,7 +2196,7 @@ TEST(KesuCalcExamples, GroundFailureOfBothCantileverExamplesByHand) {
     const std::string message = VAVIR_GetString(result, "message");
     // The failure list names the governing utilisation once.
     const bool g2 = std::string(c.variant) == "G2";
-    EXPECT_NE(std::string::npos, message.find(g2 ? "Grundbruch (Ausnutzung 1,77)" : "Grundbruch (Ausnutzung 1,06)"))
+    EXPECT_NE(std::string::npos, message.find(g2 ? "Grundbruch (Ausnutzung 1,77;" : "Grundbruch (Ausnutzung 1,06;"))
         << message;
     EXPECT_EQ(std::string::npos, message.find("nicht nachgewiesen: Grundbruch")) << message;
     VAVIR_CloseDoc(doc);
@@ -2474,8 +2474,8 @@ TEST(KesuCalcExamples, VerdictsTheCalculationMustEarnByHand) {
          VAVIR_SetDouble(In(in, "geom"), "fund_bh", 1.50);
          VAVIR_SetDouble(In(in, "bome"), "sohlreibung", 0.55);
        },
-       "grundbruch", 1.062, 0.0005, 0.893, "Grundbruch (Ausnutzung 1,06)"},
-      {"1: G2", "G2", nullptr, "grundbruch", 1.772, 0.0005, 1.356, "Grundbruch (Ausnutzung 1,77)"},
+       "grundbruch", 1.062, 0.0005, 0.893, "Grundbruch (Ausnutzung 1,06;"},
+      {"1: G2", "G2", nullptr, "grundbruch", 1.772, 0.0005, 1.356, "Grundbruch (Ausnutzung 1,77;"},
       // With the gabion wall's groundwater "tg" on both sides and the
       // baskets' weight along the base favourable (see
       // GroundwaterBendingJointsAndFavourableWeightsByHand).
@@ -2497,7 +2497,7 @@ TEST(KesuCalcExamples, VerdictsTheCalculationMustEarnByHand) {
       // Rn,k = 1.6261 (9 1.6261 6.734 0.2245 0.7912 + 10 0.0684 13.936 0.3694
       // 0.7912 + 5 24.850 0.3207 0.7750) = 83.20, mu = 82.32 1.4 / 83.20 =
       // 1.385 (1.412 without the minimum).
-      {"2: G3 ground failure", "G3", nullptr, "grundbruch", 1.385, 0.005, 0.812, "Grundbruch (Ausnutzung 1,39)"},
+      {"2: G3 ground failure", "G3", nullptr, "grundbruch", 1.385, 0.005, 0.812, "Grundbruch (Ausnutzung 1,39;"},
       {"3: tan δs above tan φ'", "G1",
        [](int in) {
          VAVIR_SetDouble(In(in, "geom"), "fund_bv", 0.60);
@@ -3088,4 +3088,91 @@ TEST(KesuCalcExamples, EveryPrintedNumberOfTheChecksCanBeFollowed) {
   EXPECT_HAND(7.386, u);
   EXPECT_HAND(row("Einwirkung"), 1.35 * (eah + eg) * c + 1.50 * eq * c + 1.35 * (w * c + u * s) - 1.00 * g * s);
   EXPECT_HAND(row("Normalkraft (ständig, nach Abzug des Auftriebs)"), (g - u) * c + (eah + eg + w) * s);
+}
+
+namespace {
+
+// A utilisation as the message prints it: "1,36".
+std::string Decimal(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  std::string german = text;
+  std::replace(german.begin(), german.end(), '.', ',');
+  return german;
+}
+
+// The combination of the result tree that carries `mark`, or 0.
+int Marked(int result, const char* mark) {
+  int found = 0, count = 0;
+  for (int c = VAVIR_FindFirstChild(VAVIR_FindFirstChild(result, "kombinationen"), "kombination"); c;
+       c = VAVIR_FindNextChild(c, "kombination")) {
+    if (VAVIR_GetInt(c, mark) != 0) found = c, ++count;
+  }
+  EXPECT_LE(count, 1) << mark;
+  return found;
+}
+
+}  // namespace
+
+// Each failing figure with its own combination: the calculation marks the
+// combination each check of the base names in its protocol ("Maßgebende
+// Kombination: ..."), the largest sliding utilisation for sliding; the
+// failure list of the message names the same; a figure that fails on a
+// documented simplification says which. G2 as shipped (sliding and ground
+// failure fail in different combinations) and G2 with a surcharge of
+// 40 kN/m², whose resultant leaves the base in 1.00*(1) + 1.50*(2) with the
+// surcharge only behind the heel: that combination governs ground failure.
+TEST(KesuCalcExamples, EachFailingFigureNamesItsOwnCombination) {
+  for (const double surcharge : {10.0, 40.0}) {
+    SCOPED_TRACE(surcharge);
+    static double q = 0;
+    q = surcharge;
+    const Calculated run("G2", [](int in) {
+      for (int g = VAVIR_FindFirstChild(In(in, "last"), "gruppe"); g; g = VAVIR_FindNextChild(g, "gruppe")) {
+        if (VAVIR_GetInt(g, "lf") == 2) VAVIR_SetDouble(g, "v", q);
+      }
+    });
+    ASSERT_EQ(0, VAVIR_GetInt(run.result, "abbruch")) << run.Message();
+    const int sliding = Marked(run.result, "massgebend_gleiten");
+    const int ground = Marked(run.result, "massgebend_grundbruch");
+    ASSERT_NE(0, sliding);
+    ASSERT_NE(0, ground);
+    auto rule = [](int c) {
+      return std::string(VAVIR_GetString(c, "regel")) +
+             (std::string(VAVIR_GetString(c, "anordnung")).empty() ? "" : ", veränderliche Auflast nur hinter dem Sporn");
+    };
+    EXPECT_HAND(run.Get("bodenmechanik/gleiten", "ausnutzung"), VAVIR_GetDouble(sliding, "gleiten"));
+    EXPECT_NE(std::string::npos, run.Message().find("Gleiten (Ausnutzung " +
+                                                    Decimal(VAVIR_GetDouble(sliding, "gleiten")) + "; " + rule(sliding) +
+                                                    ")"))
+        << run.Message();
+    // The ground-failure section names the marked combination, or the
+    // section of a resultant outside the base its first combination.
+    const std::string governs =
+        surcharge < 20 ? Note(run.result, "Grundbruch (DIN 4017, Streifenfundament)", "Maßgebende Kombination: ")
+                       : Note(run.result, "Sohldruck und Grundbruch: Lage der Resultierenden", "Resultierende außerhalb");
+    EXPECT_NE(std::string::npos, governs.find(std::string(VAVIR_GetString(ground, "regel")) + " (")) << governs;
+    const int element = In(run.result, "bodenmechanik/grundbruch");
+    if (surcharge < 20) {
+      // Exceeded in the 1.00*(1) + 1.50*(2) arrangement behind the heel.
+      EXPECT_NE(std::string::npos, run.Message().find("Grundbruch (Ausnutzung " +
+                                                      Decimal(VAVIR_GetDouble(ground, "grundbruch")) + "; " +
+                                                      rule(ground) + ")"))
+          << run.Message();
+    } else {
+      EXPECT_EQ("1.00*(1) + 1.50*(2), veränderliche Auflast nur hinter dem Sporn", rule(ground));
+      EXPECT_EQ(0, VAVIR_GetInt(element, "nachgewiesen"));
+    }
+    // Inclination and eccentricity from the design actions decide it.
+    EXPECT_STREQ("Neigung und Ausmitte der Resultierenden aus den Bemessungswerten der Einwirkungen",
+                 VAVIR_GetString(element, "vereinfachung"));
+    // The level base's sliding rests on no simplification.
+    EXPECT_FALSE(VAVIR_DoesAttributeExist(In(run.result, "bodenmechanik/gleiten"), "vereinfachung"));
+  }
+  // The gabion wall's sliding fails with the uplift vertical on its
+  // inclined base.
+  const Calculated g3("G3", nullptr);
+  EXPECT_GT(g3.Get("bodenmechanik/gleiten", "ausnutzung"), 1.0);
+  EXPECT_STREQ("Sohlwasserdruck lotrecht auf die geneigte Sohle, sein Anteil U sin α längs der Sohle treibend",
+               VAVIR_GetString(In(g3.result, "bodenmechanik/gleiten"), "vereinfachung"));
 }
