@@ -1206,11 +1206,8 @@ bool NotProvenIn(int combination, const char* check) {
   return VAVIR_DoesAttributeExist(combination, flag.c_str()) && Int(combination, flag.c_str()) == 0;
 }
 
-// The governing combination of a soil-mechanical check: the one with the
-// greatest utilisation of that check; of a check not proven without a
-// utilisation of its own, the first combination that leaves it unproven.
-// The calculation marks the combination each check of the base names in its
-// protocol; that one is taken where it is marked.
+// The combination the calculation marks as the one a check of the base
+// names in its protocol, or 0.
 int MarkedCombination(int result, const char* check) {
   const std::string mark = std::string("massgebend_") + check;
   for (int c = VAVIR_FindFirstChild(Child(result, "kombinationen"), "kombination"); c;
@@ -1220,6 +1217,10 @@ int MarkedCombination(int result, const char* check) {
   return 0;
 }
 
+// The governing combination of a soil-mechanical check: the one the
+// calculation marks; without a mark the one with the greatest utilisation
+// of that check, and of a check not proven without a utilisation of its
+// own the first combination that leaves it unproven.
 std::string GoverningCombination(int result, const char* check, bool unproven) {
   int best = MarkedCombination(result, check);
   for (int c = VAVIR_FindFirstChild(Child(result, "kombinationen"), "kombination"); c && !best;
@@ -1648,8 +1649,9 @@ void CombinationsChapter(Writer& w, int result, bool all) {
     };
     for (const char* check : {"gleiten", "sohldruck", "grundbruch"}) {
       int best = MarkedCombination(result, check);
+      const bool marked = best != 0;
       for (int c : list) {
-        if (!MarkedCombination(result, check) && (!best || Dbl(c, check) > Dbl(best, check))) best = c;
+        if (!marked && (!best || Dbl(c, check) > Dbl(best, check))) best = c;
       }
       keep(best);
     }
