@@ -343,6 +343,9 @@ class DeskTest : public testing::Test {
   // kesuhost edit on a copy of the G1 example (shown_), and the same desk
   // headless on another copy (headlessCopy_); the frame once it shows.
   Window OpenBoth(HeadlessDesk& headless);
+  // The frame on the display resized to a client area of `size`, as a
+  // window manager does it, and the headless desk's frame with it.
+  void ResizeBoth(Window frame, HeadlessDesk& headless, SIZE size);
 
   // Ctrl+S on the display; returns once the file is written again (it is
   // removed first, so that what is read afterwards is this save's).
@@ -664,6 +667,17 @@ Window DeskTest::EditWallHeight(const fs::path& position, const char* text) {
   const bool arrived = WaitFor([&] { return Screen(preview).data != sketchBefore.data; });
   EXPECT_TRUE(arrived) << "the sketch did not change";
   return arrived ? frame : 0;
+}
+
+void DeskTest::ResizeBoth(Window frame, HeadlessDesk& headless, SIZE size) {
+  RECT whole{}, client{};
+  GetWindowRect(headless.desk().Frame(), &whole);
+  GetClientRect(headless.desk().Frame(), &client);
+  ASSERT_TRUE(server_->Xdotool({"windowsize", std::to_string(frame), std::to_string(size.cx), std::to_string(size.cy)}));
+  SetWindowPos(headless.desk().Frame(), nullptr, 0, 0, size.cx + (whole.right - whole.left) - client.right,
+               size.cy + (whole.bottom - whole.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  KesuPumpMessages();
+  ASSERT_TRUE(WaitFor([&] { return Attributes(frame).width == size.cx && Attributes(frame).height == size.cy; }));
 }
 
 Window DeskTest::OpenBoth(HeadlessDesk& headless) {
@@ -1382,16 +1396,7 @@ TEST_F(DeskTest, ASketchRedrawnInANarrowFrameFitsTheLargeFrameAgainAndThePrintou
   HeadlessDesk headless;
   const Window frame = OpenBoth(headless);
   ASSERT_NE(0u, frame) << HostLog();
-  RECT whole{}, client{};
-  GetWindowRect(headless.desk().Frame(), &whole);
-  GetClientRect(headless.desk().Frame(), &client);
-  auto resize = [&](SIZE size) {
-    ASSERT_TRUE(server_->Xdotool({"windowsize", std::to_string(frame), std::to_string(size.cx), std::to_string(size.cy)}));
-    SetWindowPos(headless.desk().Frame(), nullptr, 0, 0, size.cx + (whole.right - whole.left) - client.right,
-                 size.cy + (whole.bottom - whole.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    KesuPumpMessages();
-    ASSERT_TRUE(WaitFor([&] { return Attributes(frame).width == size.cx && Attributes(frame).height == size.cy; }));
-  };
+  auto resize = [&](SIZE size) { ResizeBoth(frame, headless, size); };
   const HWND preview = headless.desk().Preview();
   const HWND graph = PageControl(preview, kPreviewGraph2D);
   ASSERT_NE(nullptr, graph);
@@ -1534,15 +1539,9 @@ TEST_F(DeskTest, ALaptopFrameShowsTheGeometryPageWhole) {
   const Window frame = OpenBoth(headless);
   ASSERT_NE(0u, frame) << HostLog();
   const std::vector<Step> geometry = {{Step::Click, headless.TabHeader(kGeometryTab), ""}};
-  RECT whole{}, client{};
-  GetWindowRect(headless.desk().Frame(), &whole);
-  GetClientRect(headless.desk().Frame(), &client);
   const SIZE size{1024, 600};
-  ASSERT_TRUE(server_->Xdotool({"windowsize", std::to_string(frame), std::to_string(size.cx), std::to_string(size.cy)}));
-  SetWindowPos(headless.desk().Frame(), nullptr, 0, 0, size.cx + (whole.right - whole.left) - client.right,
-               size.cy + (whole.bottom - whole.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  KesuPumpMessages();
-  ASSERT_TRUE(WaitFor([&] { return Attributes(frame).width == size.cx && Attributes(frame).height == size.cy; }));
+  ResizeBoth(frame, headless, size);
+  if (HasFatalFailure()) return;
   OnDisplay(geometry);
   Headless(geometry);
   RECT shown = ScreenRect(headless.Main());
@@ -3048,15 +3047,8 @@ TEST_F(DeskTest, AtANarrowDeskThePreviewsArrowsBringEveryTabInReach) {
   HeadlessDesk headless;
   const Window frame = OpenBoth(headless);
   ASSERT_NE(0u, frame) << HostLog();
-  RECT whole{}, client{};
-  GetWindowRect(headless.desk().Frame(), &whole);
-  GetClientRect(headless.desk().Frame(), &client);
-  const SIZE size{1000, 650};
-  ASSERT_TRUE(server_->Xdotool({"windowsize", std::to_string(frame), std::to_string(size.cx), std::to_string(size.cy)}));
-  SetWindowPos(headless.desk().Frame(), nullptr, 0, 0, size.cx + (whole.right - whole.left) - client.right,
-               size.cy + (whole.bottom - whole.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  KesuPumpMessages();
-  ASSERT_TRUE(WaitFor([&] { return Attributes(frame).width == size.cx && Attributes(frame).height == size.cy; }));
+  ResizeBoth(frame, headless, SIZE{1000, 650});
+  if (HasFatalFailure()) return;
 
   const HWND preview = headless.desk().Preview();
   const HWND tabs = GetDlgItem(preview, kPreviewTab);
