@@ -22,11 +22,14 @@ int* ClassIndex(CExpoKlassen& classes, int group) {
 constexpr int kXM = 6;
 constexpr int kW = 7;
 
-// The estimated bar diameter (mm) the covers are derived with; 10 mm when
-// none is given.
-double BarDiameter(const CDouble& estimated) {
-  const double d = CDouble(estimated).GetValue();
-  return d == 0.0 ? 10.0 : d;
+// The estimated bar diameter (mm) as the position holds it.
+double BarDiameter(const CDouble& estimated) { return CDouble(estimated).GetValue(); }
+
+// The axis distance (cm) the part's classes give for its estimated bar.
+double AxisDistance(const CExpoKlassen& expo, double estimatedBar) {
+  kesu_expo::Classes classes;
+  expo.GetClasses(classes);
+  return kesu_expo::AxisDistanceCm(classes, estimatedBar);
 }
 
 }  // namespace
@@ -122,11 +125,11 @@ void CKesuExpoDlg::ApplyMinimumValues() {
   data.riss_fund.fcteff = data.GetDefaultFctEff(data.mate.beton_fund_gruppe, data.mate.beton_fund_spez);
 
   // The axis distance: nominal cover plus half the bar, in cm.
-  const double wallAxis = (data.expo_wand.GetNominalCover(norm, dW, 0) + 0.5 * dW) * 0.1;
+  const double wallAxis = AxisDistance(data.expo_wand, dW);
   data.beme.bedwberg = wallAxis;
   data.beme.bedwtal = wallAxis;
   data.wand_cnom = wallAxis;
-  const double foundationAxis = (data.expo_fund.GetNominalCover(norm, dF, 0) + 0.5 * dF) * 0.1;
+  const double foundationAxis = AxisDistance(data.expo_fund, dF);
   data.beme.bedfu = foundationAxis;
   data.beme.bedfo = foundationAxis;
   data.fund_cnom = foundationAxis;

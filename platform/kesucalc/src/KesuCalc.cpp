@@ -242,7 +242,7 @@ void MinimumClassNotes(int root, int input, std::vector<std::string>& notes) {
       const std::string why = !minimum.derived.empty()
                                   ? "; sie folgt nicht aus den Expositionsklassen, deren Mindestfestigkeitsklasse " +
                                         minimum.derived + " eingehalten ist"
-                              : !minimum.notDerived.empty() ? "; für " + minimum.notDerived + " hier nicht abgeleitet"
+                              : !minimum.notDerived.empty() ? "; aus den Expositionsklassen nicht abgeleitet: " + minimum.notDerived
                                                             : "; keine Expositionsklasse gewählt";
       notes.push_back(chosen + " liegt unter der Mindestfestigkeitsklasse in der Eingabe (" + minimum.stored + why +
                       ").");

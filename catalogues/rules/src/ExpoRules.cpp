@@ -1,0 +1,92 @@
+// The exposure classes' minimum concrete and cover.
+#include "ExpoRules.h"
+
+#include <algorithm>
+
+namespace kesu_expo {
+
+namespace {
+
+// Minimum characteristic cylinder strength fck,min [N/mm²] per class, index
+// 0 of each row the group's "irrelevant" entry.
+//
+// DIN 1045-1 Table 3 (also taken for the German annex).
+const double kDinMinFck[kGroupCount][5] = {
+    {0, 12},              // X0
+    {0, 16, 16, 20, 25},  // XC1-XC4
+    {0, 30, 35, 35},      // XD1-XD3
+    {0, 30, 35, 35},      // XS1-XS3
+    {0, 25, 25, 25, 30},  // XF1-XF4
+    {0, 25, 35, 35},      // XA1-XA3
+    {0, 30, 30, 35},      // XM1-XM3
+};
+// EN 1992-1-1 Annex E, Table E.1N (indicative strength classes). XA1 asks
+// for C30/37 there.
+const double kEc2MinFck[kGroupCount][5] = {
+    {0, 12},              // X0
+    {0, 20, 25, 30, 30},  // XC1-XC4
+    {0, 30, 30, 35},      // XD1-XD3
+    {0, 30, 35, 35},      // XS1-XS3
+    {0, 30, 25, 30, 30},  // XF1-XF4
+    {0, 30, 30, 35},      // XA1-XA3
+    {0, 30, 30, 35},      // XM1-XM3
+};
+const int kGroupSize[kGroupCount] = {2, 5, 4, 4, 5, 4, 4};
+
+}  // namespace
+
+double ClassMinimumFck(bool din, int group, int index) {
+  if (group < 0 || group >= kGroupCount || index <= 0 || index >= kGroupSize[group]) return 0.0;
+  return (din ? kDinMinFck : kEc2MinFck)[group][index];
+}
+
+bool UsesDinTable(int normCode, bool noAnnex) { return normCode == 1 || (normCode == 30 && !noAnnex); }
+
+double MinimumFck(int normCode, bool noAnnex, const Classes& classes) {
+  const bool din = UsesDinTable(normCode, noAnnex);
+  double fckMin = 0.0;
+  for (int group = 0; group < kGroupCount; ++group) fckMin = std::max(fckMin, ClassMinimumFck(din, group, classes[group]));
+  return fckMin;
+}
+
+const char* ConcreteNorm(int normCode) { return normCode == 0 ? "EC2" : "DIN 1045-1"; }
+
+std::string MinimumConcrete(int normCode, bool noAnnex, const Classes& classes, const std::string& group,
+                            const std::vector<Concrete>& ordered) {
+  if (group.find("Normal") == std::string::npos && group.find("Leicht") == std::string::npos) return std::string();
+  const double fckMin = MinimumFck(normCode, noAnnex, classes);
+  for (const Concrete& concrete : ordered) {
+    if (concrete.fck >= fckMin) return concrete.name;
+  }
+  return std::string();
+}
+
+double NominalCover(const Classes& classes, double cMin) {
+  double c = cMin;
+  double allowance = 15.0;
+  const int xc = classes[kXC];
+  if (xc == 1) {
+    c = std::max(c, 10.0);
+    allowance = 10.0;
+  } else if (xc == 2 || xc == 3) {
+    c = std::max(c, 20.0);
+  } else if (xc == 4) {
+    c = std::max(c, 25.0);
+  }
+  for (const int chlorides : {classes[kXD], classes[kXS]}) {
+    if (chlorides >= 1 && chlorides <= 3) {
+      c = std::max(c, 40.0);
+      allowance = std::max(allowance, 15.0);
+    }
+  }
+  return c + allowance;
+}
+
+double CoverBarDiameter(double estimated) { return estimated == 0.0 ? 10.0 : estimated; }
+
+double AxisDistanceCm(const Classes& classes, double estimatedBar) {
+  const double bar = CoverBarDiameter(estimatedBar);
+  return (NominalCover(classes, bar) + 0.5 * bar) * 0.1;
+}
+
+}  // namespace kesu_expo
