@@ -294,9 +294,9 @@ void CheckExposureAxis(const CKesuData& d, CheckRun& run) {
     const double high = kesu_expo::AxisDistanceCm(largest, part.estimatedBar);
     const double asMillimetres = part.axis / 10.0;
     if (part.axis > high && asMillimetres >= low - 1e-9 && asMillimetres <= high + 1e-9) {
-      text += KesuTranslate("; der Wert kann nur in mm gespeichert sein (die Expositionsklassen ergeben ") +
-              Centimetres(low) + KesuTranslate(" bis ") + Centimetres(high) +
-              KesuTranslate("): Expositionsklassen erneut übernehmen");
+      text += KesuTranslate("; der Wert kann nur in mm gespeichert sein (") + DoubleToString(part.axis, 0) + " mm = " +
+              Centimetres(asMillimetres) + KesuTranslate("; die Expositionsklassen ergeben ") + Centimetres(low) +
+              KesuTranslate(" bis ") + Centimetres(high) + ")";
     }
     run.Grid(part.wall ? run.Places().geomWall : run.Places().geomFoundation, kKesuTabGeometry, 1, thinnest->col, text);
   }
