@@ -10,7 +10,10 @@ namespace {
 // Minimum characteristic cylinder strength fck,min [N/mm²] per class, index
 // 0 of each row the group's "irrelevant" entry.
 //
-// DIN 1045-1 Table 3 (also taken for the German annex).
+// DIN 1045-1 Table 3 (also taken for the German annex). Compared with
+// published reproductions: X0, XC and XD (the annex's Table E.1DE), XS and
+// XF1 (DIN 1045-2); XF2 to XF4, XA and XM not checked against a published
+// text.
 const double kDinMinFck[kGroupCount][5] = {
     {0, 12},              // X0
     {0, 16, 16, 20, 25},  // XC1-XC4
@@ -20,8 +23,9 @@ const double kDinMinFck[kGroupCount][5] = {
     {0, 25, 35, 35},      // XA1-XA3
     {0, 30, 30, 35},      // XM1-XM3
 };
-// EN 1992-1-1 Annex E, Table E.1N (indicative strength classes). XA1 asks
-// for C30/37 there.
+// EN 1992-1-1 Annex E, Table E.1N (indicative strength classes), compared
+// with a published reproduction (X0 to XA; XM is no class of EN
+// 1992-1-1). XA1 asks for C30/37 there.
 const double kEc2MinFck[kGroupCount][5] = {
     {0, 12},              // X0
     {0, 20, 25, 30, 30},  // XC1-XC4
