@@ -8,9 +8,9 @@
 // takes the paths for other codes.
 #pragma once
 
+#include "ExpoRules.h"
 #include "afx.h"
 #include "afxcoll.h"
-#include "ExpoRules.h"
 
 // The choice texts of a class group ("x0", "xc", "xd", "xs", "xf", "xa",
 // "xm", "w"; any case), index 0 ("irrelevant") first. Untranslated. XM has

@@ -11,8 +11,8 @@
 #include "MateHandler.h"
 #include "RtfWriter.h"
 #include "TreloManager.h"
-#include "ZODEDUR.h"
 #include "VAVIR.h"
+#include "ZODEDUR.h"
 
 namespace {
 
@@ -114,9 +114,9 @@ CString GetExpoGroupText(int normCode, CString key) {
 void CExpoKlassen::Reset() { m_nX0 = m_nXC = m_nXD = m_nXS = m_nXF = m_nXA = m_nXM = m_nW = 0; }
 
 int CExpoKlassen::GetRequirementClass(int /*normCode*/, int /*unused*/) const {
-  if (m_nXC == 2 || m_nXC == 3 || (m_nXD >= 1 && m_nXD <= 3) || (m_nXS >= 1 && m_nXS <= 3)) return 1;
-  if (m_nXC == 1) return 2;
-  return 1;
+  kesu_expo::Classes classes;
+  GetClasses(classes);
+  return kesu_expo::RequirementClass(classes);
 }
 
 int CExpoKlassen::GetAttackClass() const {
@@ -155,9 +155,9 @@ CString CExpoKlassen::GetMinConcreteClassForGroup(int normCode, int groupIndex, 
   cover = kesu_expo::NominalCover(alone, cMin);
   if (concreteGroup != "Normalbeton" && concreteGroup != "Leichtbeton") return CString();
   // The DIN values of the one group.
-  return CString(
-      kesu_expo::MinimumConcrete(1, false, alone, concreteGroup.GetString(), CatalogueConcretes(normCode, concreteGroup))
-          .c_str());
+  return CString(kesu_expo::MinimumConcrete(1, false, alone, concreteGroup.GetString(),
+                                            CatalogueConcretes(normCode, concreteGroup))
+                     .c_str());
 }
 
 double CExpoKlassen::GetNominalCover(int /*normCode*/, double cMin, int /*unused*/) const {

@@ -277,11 +277,13 @@ TEST_F(KesuHostTest, AnExposureAxisDistanceStoredInMillimetresIsRefused) {
   EXPECT_EQ(2, run.status) << run.out;
   EXPECT_FALSE(Has(run, "Calculation: done")) << run.out;
   EXPECT_TRUE(Has(run, "2 error(s), 0 warning(s) - cancelled")) << run.out;
-  EXPECT_TRUE(Has(run, "(Achsabstand cnom + ds/2 der Expositionsklassen Wand 40,0 cm) > (Dicke Wand oben 25,0 cm)/2; "
-                       "der Wert kann nur in mm gespeichert sein"))
+  EXPECT_TRUE(Has(run,
+                  "(Achsabstand cnom + ds/2 der Expositionsklassen Wand 40,0 cm) > (Dicke Wand oben 25,0 cm)/2; "
+                  "der Wert kann nur in mm gespeichert sein"))
       << run.out;
-  EXPECT_TRUE(Has(run, "(Achsabstand cnom + ds/2 der Expositionsklassen Fundament 50,0 cm) > (Fund.dicke tals. "
-                       "40,0 cm)/2"))
+  EXPECT_TRUE(Has(run,
+                  "(Achsabstand cnom + ds/2 der Expositionsklassen Fundament 50,0 cm) > (Fund.dicke tals. "
+                  "40,0 cm)/2"))
       << run.out;
   const std::string report = ReportText(dir_ / "Millimeter.rtf");
   EXPECT_NE(std::string::npos, report.find("Keine Ergebnisse vorhanden")) << report;

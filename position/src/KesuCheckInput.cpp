@@ -266,10 +266,16 @@ void CheckExposureAxis(const CKesuData& d, CheckRun& run) {
     bool wall;
     std::vector<Thickness> thicknesses;
   } parts[] = {
-      {d.wand_cnom, d.riss_wand.stabdurchmessergeschaetzt.GetValue(), "Wand", true,
+      {d.wand_cnom,
+       d.riss_wand.stabdurchmessergeschaetzt.GetValue(),
+       "Wand",
+       true,
        {{true, g.wand_dwo.GetValue(), kWallTop, "Dicke Wand oben"},
         {true, g.wand_dwu.GetValue(), kWallBottom, "Dicke Wand unten"}}},
-      {d.fund_cnom, d.riss_fund.stabdurchmessergeschaetzt.GetValue(), "Fundament", false,
+      {d.fund_cnom,
+       d.riss_fund.stabdurchmessergeschaetzt.GetValue(),
+       "Fundament",
+       false,
        {{g.fund_bv > 0, g.fund_dv.GetValue(), kFoundationValleyThickness, "Fund.dicke tals."},
         {true, g.fund_dm.GetValue(), kFoundationMiddleThickness, "Fund.dicke mitte"},
         {g.fund_bh > 0, g.fund_dh.GetValue(), kFoundationHillThickness, "Fund.dicke bergs."}}},
@@ -294,9 +300,9 @@ void CheckExposureAxis(const CKesuData& d, CheckRun& run) {
     const double high = kesu_expo::AxisDistanceCm(largest, part.estimatedBar);
     const double asMillimetres = part.axis / 10.0;
     if (part.axis > high && asMillimetres >= low - 1e-9 && asMillimetres <= high + 1e-9) {
-      text += KesuTranslate("; der Wert kann nur in mm gespeichert sein (") + DoubleToString(part.axis, 0) + " mm = " +
-              Centimetres(asMillimetres) + KesuTranslate("; die Expositionsklassen ergeben ") + Centimetres(low) +
-              KesuTranslate(" bis ") + Centimetres(high) + ")";
+      text += KesuTranslate("; der Wert kann nur in mm gespeichert sein (") + DoubleToString(part.axis, 0) +
+              " mm = " + Centimetres(asMillimetres) + KesuTranslate("; die Expositionsklassen ergeben ") +
+              Centimetres(low) + KesuTranslate(" bis ") + Centimetres(high) + ")";
     }
     run.Grid(part.wall ? run.Places().geomWall : run.Places().geomFoundation, kKesuTabGeometry, 1, thinnest->col, text);
   }

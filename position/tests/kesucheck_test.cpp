@@ -255,7 +255,9 @@ TEST_F(KesuCheckTest, AnExposureAxisDistanceBeyondHalfTheThicknessIsRefused) {
     std::vector<Seen> expected;
   };
   const Case cases[] = {
-      {"millimetres stored", 40, 50,
+      {"millimetres stored",
+       40,
+       50,
        {{'E',
          "(Achsabstand cnom + ds/2 der Expositionsklassen Wand 40,0 cm) > (Dicke Wand oben 25,0 cm)/2; der Wert kann "
          "nur in mm gespeichert sein (40 mm = 4,0 cm; die Expositionsklassen ergeben 2,8 cm bis 6,1 cm)",
@@ -264,7 +266,9 @@ TEST_F(KesuCheckTest, AnExposureAxisDistanceBeyondHalfTheThicknessIsRefused) {
          "(Achsabstand cnom + ds/2 der Expositionsklassen Fundament 50,0 cm) > (Fund.dicke tals. 40,0 cm)/2; der Wert "
          "kann nur in mm gespeichert sein (50 mm = 5,0 cm; die Expositionsklassen ergeben 3,1 cm bis 6,2 cm)",
          2, "Fundament", 1, 1}}},
-      {"centimetres beyond the wall's top", 13, 4.2,
+      {"centimetres beyond the wall's top",
+       13,
+       4.2,
        {{'E', "(Achsabstand cnom + ds/2 der Expositionsklassen Wand 13,0 cm) > (Dicke Wand oben 25,0 cm)/2", 2, "Wand",
          1, 2}}},
       {"half the thickness exactly", 12.5, 20, {}},

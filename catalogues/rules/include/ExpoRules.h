@@ -59,4 +59,12 @@ double CoverBarDiameter(double estimated);
 // the nominal cover plus half the bar, for the estimated bar diameter.
 double AxisDistanceCm(const Classes& classes, double estimatedBar);
 
+// The requirement class of the crack width: 2 for carbonation XC1 without
+// chlorides, else 1.
+int RequirementClass(const Classes& classes);
+
+// The crack width (mm) of a requirement index as the crack-width dialog
+// lists them: index 0 the narrowest, 0.2 mm, then 0.3 and 0.4 mm.
+double CrackWidthOfRequirement(int requirementClass);
+
 }  // namespace kesu_expo

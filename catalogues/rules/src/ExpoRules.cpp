@@ -49,7 +49,8 @@ bool UsesDinTable(int normCode, bool noAnnex) { return normCode == 1 || (normCod
 double MinimumFck(int normCode, bool noAnnex, const Classes& classes) {
   const bool din = UsesDinTable(normCode, noAnnex);
   double fckMin = 0.0;
-  for (int group = 0; group < kGroupCount; ++group) fckMin = std::max(fckMin, ClassMinimumFck(din, group, classes[group]));
+  for (int group = 0; group < kGroupCount; ++group)
+    fckMin = std::max(fckMin, ClassMinimumFck(din, group, classes[group]));
   return fckMin;
 }
 
@@ -91,6 +92,23 @@ double CoverBarDiameter(double estimated) { return estimated == 0.0 ? 10.0 : est
 double AxisDistanceCm(const Classes& classes, double estimatedBar) {
   const double bar = CoverBarDiameter(estimatedBar);
   return (NominalCover(classes, bar) + 0.5 * bar) * 0.1;
+}
+
+int RequirementClass(const Classes& classes) {
+  const int xc = classes[kXC], xd = classes[kXD], xs = classes[kXS];
+  if (xc == 2 || xc == 3 || (xd >= 1 && xd <= 3) || (xs >= 1 && xs <= 3)) return 1;
+  if (xc == 1) return 2;
+  return 1;
+}
+
+double CrackWidthOfRequirement(int requirementClass) {
+  // The requirement of the classes gives 2 for XC1 alone and 1 otherwise, so
+  // XC1 stores 0.4 mm and XC2 to XC4, XD and XS 0.3 mm, as EN 1992-1-1,
+  // Table 7.1N recommends for reinforced members; the reverse order would
+  // store 0.2 mm for XC1 while the proof checks 0.4 mm.
+  if (requirementClass <= 0) return 0.2;
+  if (requirementClass == 1) return 0.3;
+  return 0.4;
 }
 
 }  // namespace kesu_expo

@@ -39,15 +39,7 @@ CKesuExpoDlg::CKesuExpoDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
 CKesuExpoDlg::~CKesuExpoDlg() = default;
 
 double CKesuExpoDlg::CrackWidthOf(int requirementClass) {
-  // Index 0 the narrowest: "0.2 mm", "0.3 mm", "0.4 mm", the list of the
-  // crack-width dialog that shows the same index. The requirement of the
-  // classes gives 2 for XC1 alone and 1 otherwise, so XC1 stores 0.4 mm and
-  // XC2 to XC4, XD and XS 0.3 mm, as EN 1992-1-1, Table 7.1N recommends for
-  // reinforced members; the reverse order would store 0.2 mm for XC1 while
-  // the proof checks 0.4 mm.
-  if (requirementClass <= 0) return 0.2;
-  if (requirementClass == 1) return 0.3;
-  return 0.4;
+  return kesu_expo::CrackWidthOfRequirement(requirementClass);
 }
 
 void CKesuExpoDlg::DoDataExchange(CDataExchange* pDX) {

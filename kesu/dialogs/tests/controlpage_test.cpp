@@ -868,7 +868,9 @@ TEST_F(ExposureDialogTest, TheMinimumConcreteOfLightweightConcreteAndOtherCountr
     int country;
     const char* group;
     const char* concrete;
-  } const cases[] = {{0, "Normalbeton", "C25/30"}, {1, "Normalbeton", "C25/30"}, {0, "Leichtbeton", "LC25/28"},
+  } const cases[] = {{0, "Normalbeton", "C25/30"},
+                     {1, "Normalbeton", "C25/30"},
+                     {0, "Leichtbeton", "LC25/28"},
                      {2, "Leichtbeton", "LC25/28"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.country << " " << c.group);

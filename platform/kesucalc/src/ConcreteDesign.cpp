@@ -42,7 +42,8 @@ void CrackProtocol(WallResult& result, const SectionResult& s, const CrackInput&
   if (!crack.load && !crack.restraint) return;
   ProtocolSection p{wall ? "rissewand" : "rissefund", "Rissbreitenbegrenzung " + SectionName(s.place), {}};
   if (s.bendingFailed) {
-    Note(p, "Nicht nachgewiesen: der Querschnitt ist nicht bemessbar (" + NotDesignable(s) + "), keine Bewehrung ermittelt.");
+    Note(p, "Nicht nachgewiesen: der Querschnitt ist nicht bemessbar (" + NotDesignable(s) +
+                "), keine Bewehrung ermittelt.");
     result.protocol.push_back(p);
     return;
   }
@@ -205,9 +206,9 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
       // Without effective depth there is no related moment to compare.
       section.bendingFailed = true;
       section.noDepth = true;
-      result.messages.push_back("Querschnitt nicht bemessbar (" + NotDesignable(section) +
-                                ": der Achsabstand der Bewehrung lässt keinen Querschnitt übrig): " +
-                                SectionName(place) + ".");
+      result.messages.push_back(
+          "Querschnitt nicht bemessbar (" + NotDesignable(section) +
+          ": der Achsabstand der Bewehrung lässt keinen Querschnitt übrig): " + SectionName(place) + ".");
     } else if (as < 0) {
       section.bendingFailed = true;
       result.messages.push_back("Querschnitt nicht bemessbar (μEd = " + Decimal("%.3f", section.mu) + " > μEd,lim = " +
@@ -470,8 +471,8 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
       Row(section, "Bezogenes Moment", "μEd = MEd / (b d² fcd)", s.mu, "", 4);
       // The limit of the stress block's design with yielding steel; the
       // constants as at BendingLimit.
-      Row(section, "Grenze für fließenden Betonstahl",
-          "μEd,lim = ω (1 − ω/2), ω = 0,8 εcu3 / (εcu3 + fyd / Es)", s.muLimit, "", 4);
+      Row(section, "Grenze für fließenden Betonstahl", "μEd,lim = ω (1 − ω/2), ω = 0,8 εcu3 / (εcu3 + fyd / Es)",
+          s.muLimit, "", 4);
       Row(section, "Ausnutzungsgrad Biegung", "μ = μEd / μEd,lim", s.muLimit > 0 ? s.mu / s.muLimit : 0, "");
     }
     if (s.bendingFailed && !s.noDepth) {

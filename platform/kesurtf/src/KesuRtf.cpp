@@ -977,9 +977,9 @@ void ExpositionChapter(Writer& w, int root, int input, int result) {
       if (minimum.stored.empty() || minimum.stored == minimum.derived) {
         rows.push_back({"Mindestbetonfestigkeitsklasse aus den Expositionsklassen", minimum.derived});
       } else {
-        rows.push_back({"Mindestbetonfestigkeitsklasse (Eingabe; aus den Expositionsklassen folgt " + minimum.derived +
-                            ")",
-                        minimum.stored});
+        rows.push_back(
+            {"Mindestbetonfestigkeitsklasse (Eingabe; aus den Expositionsklassen folgt " + minimum.derived + ")",
+             minimum.stored});
       }
     } else if (!minimum.notDerived.empty()) {
       rows.push_back({"Mindestbetonfestigkeitsklasse (Eingabe; aus den Expositionsklassen nicht abgeleitet: " +
@@ -1001,15 +1001,16 @@ void ExpositionChapter(Writer& w, int root, int input, int result) {
     // The exposure dialog stores the axis distance of the bars it derives,
     // in cm: the nominal cover plus half the estimated bar diameter (10 mm
     // where none is estimated, as the dialog takes it).
+    kesu_expo::Classes chosenClasses;
+    ExposureClasses(classes, chosenClasses);
     const double axis = Dbl(e, "cnom");
     if (axis > 0) {
       const double estimated = Dbl(Child(Child(input, "rissenachweis"), name), "stabdurchmessergeschaetzt");
       const double bar = kesu_expo::CoverBarDiameter(estimated > 0 ? estimated : 0.0);
-      kesu_expo::Classes chosenClasses;
-      ExposureClasses(classes, chosenClasses);
       const double derived = kesu_expo::AxisDistanceCm(chosenClasses, bar);
       if (std::fabs(axis - derived) < 0.005) {
-        rows.push_back({"Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2", WithUnit(axis, 1, "cm")});
+        rows.push_back(
+            {"Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2", WithUnit(axis, 1, "cm")});
       } else {
         rows.push_back({"Achsabstand der Bewehrung a = cnom + ds/2 (Eingabe; aus den Expositionsklassen folgt " +
                             WithUnit(derived, 1, "cm") + ")",
@@ -1022,13 +1023,23 @@ void ExpositionChapter(Writer& w, int root, int input, int result) {
     }
     // One crack width per member: the one the crack proof checks (the
     // chosen one, at most the exposure classes' limit), with that limit.
+    // The limit is the classes' where it is what the dialog derives from
+    // them, else the input's with the derived one beside it.
     const double limit = Dbl(e, "riss");
+    const double derivedLimit = kesu_expo::CrackWidthOfRequirement(kesu_expo::RequirementClass(chosenClasses));
+    const bool classesLimit = std::fabs(limit - derivedLimit) < 1e-6;
+    const std::string derivedBeside = "aus den Expositionsklassen folgt " + WithUnit(derivedLimit, 2, "mm");
     const double checked = CheckedCrackWidth(result, name == std::string("wand") ? "rissewand" : "rissefund");
     if (checked > 0) {
-      rows.push_back({"Rissbreite wk im Nachweis (Grenzwert der Expositionsklassen " + WithUnit(limit, 2, "mm") + ")",
+      rows.push_back({"Rissbreite wk im Nachweis (" +
+                          (classesLimit ? "Grenzwert der Expositionsklassen " + WithUnit(limit, 2, "mm")
+                                        : "Grenzwert in der Eingabe " + WithUnit(limit, 2, "mm") + "; " + derivedBeside) +
+                          ")",
                       WithUnit(checked, 2, "mm")});
     } else {
-      rows.push_back({"Grenzwert der Rissbreite wk (Expositionsklassen)", WithUnit(limit, 2, "mm")});
+      rows.push_back({classesLimit ? std::string("Grenzwert der Rissbreite wk (Expositionsklassen)")
+                                   : "Grenzwert der Rissbreite wk (Eingabe; " + derivedBeside + ")",
+                      WithUnit(limit, 2, "mm")});
     }
     Table(w, {"Bezeichnung", "Wert"}, rows, {60, 40}, 99);
   }
@@ -1811,8 +1822,8 @@ KesuExposureMinimum KesuExposureMinimumClass(int root, int input, const char* pa
   const int norm = Int(Child(root, "info"), "norm");
   kesu_expo::Classes classes;
   ExposureClasses(Child(e, "expositionsKlassen"), classes);
-  const std::string group = Str(Child(Child(input, "mate"), std::string(part) == "wand" ? "beton_wand" : "beton_fundament"),
-                                "gruppe");
+  const std::string group =
+      Str(Child(Child(input, "mate"), std::string(part) == "wand" ? "beton_wand" : "beton_fundament"), "gruppe");
   KesuExposureMinimum minimum{KesuMinimumConcrete(norm, classes, group), std::string(), Str(e, "beton")};
   const bool chosen = std::any_of(std::begin(classes), std::end(classes), [](int index) { return index != 0; });
   if (minimum.derived.empty() && chosen) {

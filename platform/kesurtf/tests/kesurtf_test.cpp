@@ -1067,9 +1067,9 @@ TEST_F(KesuRtfTest, TheMinimumConcreteClassFollowsFromTheListedClasses) {
                   wallPart.find(std::string("Mindestbetonfestigkeitsklasse aus den Expositionsklassen\t") + c.derived));
         EXPECT_EQ(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse (Eingabe"));
       } else {
-        EXPECT_NE(std::string::npos,
-                  wallPart.find(std::string("Mindestbetonfestigkeitsklasse (Eingabe; aus den Expositionsklassen folgt ") +
-                                c.derived + ")\tC45/55"));
+        const std::string input =
+            std::string("Mindestbetonfestigkeitsklasse (Eingabe; aus den Expositionsklassen folgt ") + c.derived;
+        EXPECT_NE(std::string::npos, wallPart.find(input + ")\tC45/55"));
         EXPECT_EQ(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse aus den Expositionsklassen"));
       }
     }
@@ -1275,7 +1275,8 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
   const std::vector<Case> cases = {
       {"G1", "G1", nullptr, true,
        {"Standsicherheit nachgewiesen (", "veränderliche Auflast nur hinter dem Sporn",
-        "Baustoffe der Bemessung: Beton C30/37, Betonstahl B500B.", "Mindestbetonfestigkeitsklasse aus den Expositionsklassen\tC25/30",
+        "Baustoffe der Bemessung: Beton C30/37, Betonstahl B500B.",
+        "Mindestbetonfestigkeitsklasse aus den Expositionsklassen\tC25/30",
         "Vertikallasten und Hebelarme", "Boden auf dem Sporn bergseitig", "Mk,Q = Mk,G + Mk,L",
         "Nicht nachgewiesen: Gesamtstandsicherheit (Geländebruch), Setzungen, Lagesicherheit (EQU)", kProven}},
       // The combination that governs ground failure (the silt's minimum
@@ -2513,6 +2514,24 @@ TEST_F(KesuRtfTest, TheMinimumClassNoteAgreesWithTheExposureChapter) {
       EXPECT_EQ(std::string::npos, text.find("liegt unter der Mindestfestigkeitsklasse"));
     }
     EXPECT_NE(std::string::npos, text.find(c.chapter)) << c.chapter;
+  }
+}
+
+// The crack width limit is the exposure classes' only where it is what the
+// dialog derives from them (the example's foundation XC2: requirement 1,
+// 0.3 mm); a stored one that differs is the input's, the derived beside it.
+TEST_F(KesuRtfTest, TheExposureChapterCallsACrackWidthLimitTheClassesOnlyWhereItIsTheirs) {
+  for (const auto& [stored, printed] : std::vector<std::pair<double, const char*>>{
+           {0.3, "(Grenzwert der Expositionsklassen 0,30 mm)"},
+           {0.4, "(Grenzwert in der Eingabe 0,40 mm; aus den Expositionsklassen folgt 0,30 mm)"}}) {
+    SCOPED_TRACE(printed);
+    Load("G1");
+    VAVIR_SetDouble(Under(Input(), "expositionsklassen/fund"), "riss", stored);
+    KesuCalculate(doc_, 0);
+    const std::string text = PlainText(Report());
+    const size_t from = text.find("Fundament\nBezeichnung\tWert");
+    ASSERT_NE(std::string::npos, from);
+    EXPECT_NE(std::string::npos, text.find(std::string("Rissbreite wk im Nachweis ") + printed, from)) << text.substr(from, 900);
   }
 }
 
