@@ -2517,6 +2517,30 @@ TEST_F(KesuRtfTest, TheMinimumClassNoteAgreesWithTheExposureChapter) {
   }
 }
 
+// The shipped examples store what the exposure dialog stores: their
+// reports call every exposure value the classes' own and never the input's
+// against them.
+TEST_F(KesuRtfTest, TheExamplesReportsTakeTheirExposureValuesFromTheClasses) {
+  for (const char* variant : {"G1", "G2", "G3"}) {
+    SCOPED_TRACE(variant);
+    Load(variant);
+    KesuCalculate(doc_, 0);
+    const std::string text = PlainText(Report());
+    for (const char* input : {"folgt nicht aus den Expositionsklassen", "Eingabe; aus den Expositionsklassen",
+                              "Grenzwert in der Eingabe"}) {
+      EXPECT_EQ(std::string::npos, text.find(input)) << input;
+    }
+    if (std::string(variant) == "G1") {
+      for (const char* derived : {"Mindestbetonfestigkeitsklasse aus den Expositionsklassen\tC25/30",
+                                  "Mindestbetonfestigkeitsklasse aus den Expositionsklassen\tC16/20",
+                                  "Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2\t4,6 cm",
+                                  "Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2\t4,2 cm"}) {
+        EXPECT_NE(std::string::npos, text.find(derived)) << derived;
+      }
+    }
+  }
+}
+
 // The crack width limit is the exposure classes' only where it is what the
 // dialog derives from them (the example's foundation XC2: requirement 1,
 // 0.3 mm); a stored one that differs is the input's, the derived beside it.
