@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "handletable.h"
+#include "kesufile.h"
 #include "kesupath.h"
 #include "vavirtext.h"
 
@@ -431,16 +432,6 @@ bool ReadWholeFile(const std::string& native, std::vector<unsigned char>* bytes)
   return true;
 }
 
-std::string FolderOf(const std::string& native) {
-  size_t slash = native.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return native.substr(0, slash);
-}
-
-// Writes the document next to `native` under a temporary name, makes it
-// durable, then renames it over `native`. The old file is untouched unless
-// the rename, which is atomic, succeeds.
 // Writes what pugixml prints straight to a file descriptor. The disk starts
 // writing each few megabytes while the rest is still being printed, so that
 // the final sync has little left to wait for.
@@ -452,10 +443,10 @@ class FileWriter : public pugi::xml_writer {
     buffer_.insert(buffer_.end(), p, p + size);
     if (buffer_.size() >= kChunk) Flush();
   }
-  // Writes what is left and waits until the data are on disk.
-  bool Finish() {
+  // Writes what is left: 0 or the errno of the write that failed.
+  int Finish() {
     Flush();
-    return !failed_ && ::fdatasync(fd_) == 0;
+    return error_;
   }
 
  private:
@@ -463,58 +454,36 @@ class FileWriter : public pugi::xml_writer {
   static constexpr off_t kWriteBack = 4 << 20;
   void Flush() {
     size_t done = 0;
-    while (!failed_ && done < buffer_.size()) {
+    while (error_ == 0 && done < buffer_.size()) {
       ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
-        failed_ = true;
+        error_ = n < 0 ? errno : EIO;
         break;
       }
       done += static_cast<size_t>(n);
       written_ += n;
     }
     buffer_.clear();
-    if (!failed_ && written_ - started_ >= kWriteBack) {
+    if (error_ == 0 && written_ - started_ >= kWriteBack) {
       ::sync_file_range(fd_, started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
       started_ = written_;
     }
   }
   int fd_;
-  bool failed_ = false;
+  int error_ = 0;
   off_t written_ = 0;
   off_t started_ = 0;
   std::vector<char> buffer_;
 };
 
-bool WriteAtomically(const pugi::xml_document& xml, const std::string& native) {
-  if (native.empty() || native.back() == '/') return false;
-  std::string base = native.substr(native.rfind('/') == std::string::npos ? 0 : native.rfind('/') + 1);
-  std::string temp = FolderOf(native) + "/." + base + ".XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-
-  // The new file gets the old one's permissions, or the usual ones.
-  struct stat old;
-  mode_t mode;
-  if (::stat(native.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = ::fchmod(fd, mode) == 0;
-  if (ok) {
+// Written whole or not at all (kesufile.h): 0 or why not.
+int WriteAtomically(const pugi::xml_document& xml, const std::string& native) {
+  return KesuWriteFileWith(native, [&xml](int fd) {
     FileWriter writer(fd);
     xml.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
-    // The data (and the size needed to read them back) are on disk before
-    // the rename can make them the file.
-    ok = writer.Finish();
-  }
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = std::rename(temp.c_str(), native.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+    return writer.Finish();
+  });
 }
 
 // The header attributes of the root stand first in the file. A document
@@ -571,7 +540,7 @@ bool SaveTo(Document* doc, const char* path) {
   // A file that could not be opened again is not written.
   if (TooDeep(doc->xml.document_element())) return Failed(TooDeepText());
   OrderHeader(doc);
-  if (!WriteAtomically(doc->xml, native)) return Failed("nicht geschrieben");
+  if (const int error = WriteAtomically(doc->xml, native)) return Failed("nicht geschrieben: " + KesuWriteErrorText(error));
   LastError().clear();
   return true;
 }
