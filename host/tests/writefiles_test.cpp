@@ -157,8 +157,14 @@ TEST_F(KesuHostWriteTest, ALinkAtAFormerTemporaryNameIsNeverFollowed) {
 // a temporary of their own; none fails for another's temporary.
 TEST_F(KesuHostWriteTest, RunsAtTheSameTimeOnOnePositionEachWriteWhole) {
   const fs::path position = Example("Wand.csx");
+  // Another run's temporary under the name a writer once used for its own,
+  // half written: this run neither truncates nor takes it.
+  const std::string other = "another run's report, half written";
+  std::ofstream(dir_ / "Wand.rtf.part", std::ios::binary) << other;
   const WriteRun first = Calc(position);
   ASSERT_EQ(0, first.status) << first.out;
+  EXPECT_EQ(other, Bytes(dir_ / "Wand.rtf.part"));
+  fs::remove(dir_ / "Wand.rtf.part");
   const std::string report = Bytes(dir_ / "Wand.rtf");
   // The next runs write the report again, all at once.
   for (int round = 0; round < 2; ++round) {
