@@ -202,7 +202,7 @@ TEST_F(KesuHostWriteTest, TheLongestNamesAndPathsAreWritten) {
     fs::path folder;
   };
   const Case cases[] = {
-      {std::string(246, 'w') + ".csx", {}},
+      {std::string(251, 'w') + ".csx", {}},
       {"Wand.csx", fs::path(std::string(150, 'a')) / std::string(150, 'b')},
   };
   for (const Case& c : cases) {
