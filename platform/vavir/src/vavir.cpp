@@ -443,47 +443,58 @@ class FileWriter : public pugi::xml_writer {
     buffer_.insert(buffer_.end(), p, p + size);
     if (buffer_.size() >= kChunk) Flush();
   }
-  // Writes what is left: 0 or the errno of the write that failed.
-  int Finish() {
+  // Writes what is left (the whole write syncs the file to the disk).
+  bool Finish() {
     Flush();
-    return error_;
+    return !failed_;
   }
+  // Why the file was not written (an errno value).
+  int Error() const { return error_; }
 
  private:
   static constexpr size_t kChunk = 1 << 20;
   static constexpr off_t kWriteBack = 4 << 20;
   void Flush() {
     size_t done = 0;
-    while (error_ == 0 && done < buffer_.size()) {
+    while (!failed_ && done < buffer_.size()) {
       ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
-        error_ = n < 0 ? errno : EIO;
+        Fail(n < 0 ? errno : ENOSPC);
         break;
       }
       done += static_cast<size_t>(n);
       written_ += n;
     }
     buffer_.clear();
-    if (error_ == 0 && written_ - started_ >= kWriteBack) {
+    if (!failed_ && written_ - started_ >= kWriteBack) {
       ::sync_file_range(fd_, started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
       started_ = written_;
     }
   }
+  void Fail(int error) {
+    failed_ = true;
+    error_ = error;
+  }
   int fd_;
+  bool failed_ = false;
   int error_ = 0;
   off_t written_ = 0;
   off_t started_ = 0;
   std::vector<char> buffer_;
 };
 
-// Written whole or not at all (kesufile.h): 0 or why not.
-int WriteAtomically(const pugi::xml_document& xml, const std::string& native) {
-  return KesuWriteFileWith(native, [&xml](int fd) {
+// Written whole or not at all (kesufile.h). The reason of a failure is left
+// in errno for the caller to tell (EACCES for a write-protected file).
+bool WriteAtomically(const pugi::xml_document& xml, const std::string& native) {
+  const int error = KesuWriteFileWith(native, [&xml](int fd) {
     FileWriter writer(fd);
     xml.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
-    return writer.Finish();
+    return writer.Finish() ? 0 : writer.Error();
   });
+  if (error == 0) return true;
+  errno = error == KESU_WRITE_PROTECTED ? EACCES : error;
+  return false;
 }
 
 // The header attributes of the root stand first in the file. A document
@@ -533,14 +544,27 @@ void OrderHeader(Document* doc) {
   StoreTypes(root, std::move(types));
 }
 
+// A save refused for a reason of the document's own, not the system's:
+// errno 0.
+bool Refused(const std::string& why) {
+  errno = 0;
+  return Failed(why);
+}
+
 bool SaveTo(Document* doc, const char* path) {
-  if (!path || !*path) return Failed("kein Dateiname");
+  if (!path || !*path) return Refused("kein Dateiname");
   std::string native = KesuToNativePath(path);
-  if (native.empty()) return Failed("kein Dateiname");
+  if (native.empty()) return Refused("kein Dateiname");
   // A file that could not be opened again is not written.
-  if (TooDeep(doc->xml.document_element())) return Failed(TooDeepText());
+  if (TooDeep(doc->xml.document_element())) return Refused(TooDeepText());
   OrderHeader(doc);
-  if (const int error = WriteAtomically(doc->xml, native)) return Failed("nicht geschrieben: " + KesuWriteErrorText(error));
+  if (!WriteAtomically(doc->xml, native)) {
+    // The system's reason stays in errno, for the caller to say.
+    const int error = errno;
+    Failed("nicht geschrieben");
+    errno = error;
+    return false;
+  }
   LastError().clear();
   return true;
 }
