@@ -20,6 +20,7 @@
 #include "KesuRtfExposure.h"
 #include "KesuRtfPictures.h"
 #include "VAVIR.h"
+#include "kesufile.h"
 #include "kesupath.h"
 #include "kesuroot.h"
 #include "msgbox.h"
@@ -1909,24 +1910,15 @@ extern "C" void KesuWriteRtf(int document, int flag) {
   const std::string outputName = KesuRtfOutputName(VAVIR_GetCompleteFileName(document));
   if (outputName.empty()) return;
   const std::string text = Document(document, outputName);
-  // Written beside and renamed over, so that a failed write leaves no
-  // half-written output behind.
-  const std::string path = KesuToNativePath(outputName.c_str());
-  const std::string temporary = path + ".part";
-  int error = 0;
-  if (FILE* file = std::fopen(temporary.c_str(), "wb")) {
-    if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) error = errno ? errno : EIO;
-    if (std::fclose(file) != 0 && error == 0) error = errno ? errno : EIO;
-    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno ? errno : EIO;
-    if (error != 0) std::remove(temporary.c_str());
-  } else {
-    error = errno ? errno : EIO;
-  }
+  // Written whole or not at all: a failed write leaves the previous output
+  // as it was, and a write-protected one is not replaced.
+  const int error = KesuWriteFile(KesuToNativePath(outputName.c_str()), text);
   if (error == 0) return;
   // The previous output, if any, stands as it was; the user is told that
-  // this one is missing (a full disk, a folder that may not be written).
+  // this one is missing and why (a full disk, a folder that may not be
+  // written, a write-protected output).
   KesuMessageBox box;
-  box.text = "Die Ausgabedatei \"" + outputName + "\" konnte nicht geschrieben werden: " + std::strerror(error);
+  box.text = "Die Ausgabedatei \"" + outputName + "\" konnte nicht geschrieben werden: " + KesuWriteErrorText(error);
   box.caption = "KesuRtf";
   box.type = MB_OK | MB_ICONERROR;
   KesuShowMessageBox(box);

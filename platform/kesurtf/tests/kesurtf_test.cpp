@@ -1771,11 +1771,13 @@ TEST_F(KesuRtfTest, NothingIsWrittenWithoutANameOrAWritableFolder) {
   KesuWriteRtf(0, 1);  // no document
   EXPECT_TRUE(fs::is_empty(empty));
 
-  // A file that cannot be created (a folder stands in the way).
+  // A file that cannot be created (a folder of its name stands in the way):
+  // nothing is written, and nothing is left beside it.
   ASSERT_TRUE(VAVIR_SaveDocAs(doc_, (empty / "Wand.csx").c_str()));
-  fs::create_directories(empty / "Wand.rtf.part");
+  fs::create_directories(empty / "Wand.rtf");
   KesuWriteRtf(doc_, 1);
-  EXPECT_FALSE(fs::exists(empty / "Wand.rtf"));
+  EXPECT_TRUE(fs::is_empty(empty / "Wand.rtf"));
+  EXPECT_EQ(2, std::distance(fs::directory_iterator(empty), fs::directory_iterator()));
 
   if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
   const fs::path locked = dir_ / "locked";
