@@ -391,6 +391,11 @@ int OpenPosition(const std::string& file, const std::string& path) {
     return 0;
   }
   const int root = VAVIR_GetRootElement(doc);
+  if (const std::string doubled = DoubledElement(root); !doubled.empty()) {
+    Fail(path + " holds the element \"" + doubled + "\" twice; the position would lose one of them when saved");
+    VAVIR_CloseDoc(doc);
+    return 0;
+  }
   const std::string variant = WallVariant(VAVIR_GetString(root, "modulename"));
   if (!variant.empty()) VAVIR_SetString(root, "modulename", variant.c_str());
   return doc;

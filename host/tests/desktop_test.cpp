@@ -1882,7 +1882,7 @@ TEST_F(DeskTest, AFailedOpenKeepsTheOpenPosition) {
 
 // A position of a variant the module does not have is refused as a
 // damaged file is, naming the variant: the open position stays.
-TEST_F(DeskTest, APositionOfAnUnknownVariantIsRefusedAndTheOpenOneStays) {
+TEST_F(DeskTest, APositionOfAnUnknownVariantOrADoubledElementIsRefusedAndTheOpenOneStays) {
   HeadlessDesk headless;
   Desk& desk = headless.desk();
   headlessCopy_ = Example("headless");
@@ -1905,6 +1905,24 @@ TEST_F(DeskTest, APositionOfAnUnknownVariantIsRefusedAndTheOpenOneStays) {
     VAVIR_CloseDoc(doc);
     return other;
   };
+  // A position holding an element twice would lose one of them when saved.
+  for (const char* element : {"input", "geom"}) {
+    const fs::path doubled = dir_ / "headless" / (std::string("Doppelt_") + element + ".csx");
+    const int doc = VAVIR_OpenDoc(headlessCopy_.c_str());
+    const int root = VAVIR_GetRootElement(doc);
+    const int input = VAVIR_FindFirstChild(root, "input");
+    VAVIR_CloneElementTree(std::string(element) == "input" ? input : VAVIR_FindFirstChild(input, element),
+                           std::string(element) == "input" ? root : input);
+    EXPECT_TRUE(VAVIR_SaveDocAs(doc, doubled.c_str()));
+    VAVIR_CloseDoc(doc);
+    KesuScriptedMessageBoxes boxes;
+    EXPECT_FALSE(desk.Open(doubled.string()));
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("Die Position \"" + doubled.string() + "\" kann nicht geöffnet werden: die Position enthält das Element \"" +
+                  element + "\" zweimal, und eines ginge beim Speichern verloren.",
+              boxes.Boxes()[0].text);
+    EXPECT_EQ(document, desk.Document());
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.variant);
     const fs::path other = asVariant(c.variant);
