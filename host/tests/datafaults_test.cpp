@@ -128,24 +128,6 @@ void DamageFile(const fs::path& file, Damage damage) {
   }
 }
 
-// The material objects a position carries: per reference its object's name
-// and the number of its properties.
-std::vector<std::string> MaterialCopies(const fs::path& position) {
-  std::vector<std::string> copies;
-  const int doc = VAVIR_OpenDoc(position.c_str());
-  const int mate = VAVIR_FindFirstChild(VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "input"), "mate");
-  for (int reference = VAVIR_GetFirstChild(mate); reference; reference = VAVIR_GetNextChild(reference)) {
-    for (int object = VAVIR_FindFirstChild(reference, "objekt"); object; object = VAVIR_FindNextChild(object, "objekt")) {
-      int properties = 0;
-      for (int p = VAVIR_FindFirstChild(object, "Eigenschaft"); p; p = VAVIR_FindNextChild(p, "Eigenschaft")) ++properties;
-      copies.push_back(std::string(VAVIR_GetElementName(reference)) + ": " + VAVIR_GetString(object, "Name") + " (" +
-                       std::to_string(properties) + ")");
-    }
-  }
-  if (doc) VAVIR_CloseDoc(doc);
-  return copies;
-}
-
 class KesuHostFaultTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -281,7 +263,7 @@ TEST_F(KesuHostFaultTest, ADamagedCatalogueNeverCostsThePositionItsMaterialObjec
       fs::create_directories(folder);
       const fs::path position = folder / "Wand.csx";
       kesuhosttest::CopyExample(variant, position, werk);
-      const std::vector<std::string> carried = MaterialCopies(position);
+      const std::vector<std::string> carried = kesuhosttest::MaterialCopies(position);
       ASSERT_EQ(4u, carried.size());
       ASSERT_EQ("beton_wand: C31/38 Werk (" , carried[1].substr(0, 25));
 
@@ -293,22 +275,22 @@ TEST_F(KesuHostFaultTest, ADamagedCatalogueNeverCostsThePositionItsMaterialObjec
         EXPECT_EQ(2, run.status) << run.out;
         EXPECT_TRUE(Has(run, message)) << run.out;
       }
-      EXPECT_EQ(carried, MaterialCopies(position)) << "calc";
+      EXPECT_EQ(carried, kesuhosttest::MaterialCopies(position)) << "calc";
 
       const fs::path exported = folder / "Export.csx";
       run = HostIn(caseRoot, userData(), {"export", position.string(), variant, exported.string()});
       EXPECT_EQ(0, run.status) << run.out;
-      EXPECT_EQ(carried, MaterialCopies(exported)) << "export";
+      EXPECT_EQ(carried, kesuhosttest::MaterialCopies(exported)) << "export";
     }
     // The preview, of one variant per damage: its copy in another folder,
     // and the position itself previewed into its own folder.
     const fs::path position = dir_ / (std::to_string(index) + variants[index % 3]) / "Wand.csx";
-    const std::vector<std::string> carried = MaterialCopies(position);
+    const std::vector<std::string> carried = kesuhosttest::MaterialCopies(position);
     const fs::path out = dir_ / ("preview" + std::to_string(index));
     HostIn(caseRoot, userData(), {"preview", position.string(), out.string()});
-    EXPECT_EQ(carried, MaterialCopies(out / "Wand.csx")) << "preview into another folder, " << d.said;
+    EXPECT_EQ(carried, kesuhosttest::MaterialCopies(out / "Wand.csx")) << "preview into another folder, " << d.said;
     HostIn(caseRoot, userData(), {"preview", position.string(), position.parent_path().string()});
-    EXPECT_EQ(carried, MaterialCopies(position)) << "preview into its own folder, " << d.said;
+    EXPECT_EQ(carried, kesuhosttest::MaterialCopies(position)) << "preview into its own folder, " << d.said;
     ++index;
   }
 }

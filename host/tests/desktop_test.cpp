@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Desk.h"
+#include "ExampleCopy.h"
 #include "Edit.h"
 #include "VAVIR.h"
 #include "commctrl.h"
@@ -2230,6 +2231,52 @@ TEST_F(DeskTest, AClassNoCatalogueHoldsIsKeptRefusedAndSavedAsEntered) {
   EXPECT_EQ("C77/77", InputText(shown_, "mate/beton_wand", "spez"));
   Close(frame);
   EXPECT_EQ(0, WaitForExit(20)) << HostLog();
+}
+
+// Ctrl+S on a program root whose material catalogue is missing, empty, cut
+// short or malformed keeps the position's copies of its material objects,
+// a class only the position holds among them.
+TEST_F(DeskTest, CtrlSOnADamagedCatalogueKeepsTheMaterialObjects) {
+  if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
+  const std::string whole = Read(fs::path(KESU_DATA_DIR) / "Stoffe" / "Standard.xml");
+  const struct {
+    const char* what;
+    std::optional<std::string> catalogue;  // no file without one
+  } damages[] = {
+      {"missing", std::nullopt},
+      {"empty", ""},
+      {"cut short", whole.substr(0, whole.size() / 2)},
+      {"malformed", "<root></Kategorie></root>"},
+  };
+  const char* previous = std::getenv("KESU_ROOT");
+  const std::string previousRoot = previous ? previous : "";
+  int index = 0;
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    const fs::path root = dir_ / ("root" + std::to_string(index++));
+    fs::create_directories(root);
+    for (const char* folder : {"pi", "Stoffe", "Kalvo"})
+      fs::copy(fs::path(KESU_DATA_DIR) / folder, root / folder, fs::copy_options::recursive);
+    fs::remove(root / "Stoffe" / "Standard.xml");
+    if (damage.catalogue) std::ofstream(root / "Stoffe" / "Standard.xml", std::ios::binary) << *damage.catalogue;
+    shown_ = ChangedExample(dir_ / "display", [](int input) {
+      const int wall = VAVIR_FindFirstChild(VAVIR_FindFirstChild(input, "mate"), "beton_wand");
+      VAVIR_SetString(wall, "spez", "C31/38 Werk");
+      VAVIR_SetString(VAVIR_FindFirstChild(wall, "objekt"), "Name", "C31/38 Werk");
+    });
+    const std::vector<std::string> carried = kesuhosttest::MaterialCopies(shown_);
+    ASSERT_EQ(4u, carried.size());
+    setenv("KESU_ROOT", root.c_str(), 1);
+    StartHost(shown_.string(), server_->Name().c_str());
+    if (previous) setenv("KESU_ROOT", previousRoot.c_str(), 1); else unsetenv("KESU_ROOT");
+    const Window frame = WaitForWindow("KESU_G1.csx - DlgKesu");
+    ASSERT_NE(0u, frame) << HostLog();
+    ASSERT_TRUE(SaveOnDisplay()) << HostLog();
+    EXPECT_EQ(carried, kesuhosttest::MaterialCopies(shown_)) << HostLog();
+    Close(frame);
+    EXPECT_EQ(0, WaitForExit(20)) << HostLog();
+    StopHost();
+  }
 }
 
 // The slope typed into its edit is what the position keeps, also when the
