@@ -16,6 +16,7 @@
 
 #include "BaseData.h"
 #include "FileSystem.h"
+#include "MateHandler.h"
 #include "PlauCtrlV2.h"
 #include "PlauDlg.h"
 #include "PositionText.h"
@@ -349,6 +350,10 @@ CBaseData::CCalcResult& CBaseData::Calculate(CCalcResult& result, BOOL bWithOutp
     // the stored results and the report without ground: the run goes
     // through the input check, which refuses it by name.
     if (!m_LKData.GetNormFault().IsEmpty()) needed = true;
+    // The same for a material catalogue that cannot be read: the materials
+    // cannot be checked, and the check says so by the catalogue's name
+    // where the wall needs one.
+    if (!g_MateHandler.GetStandardFault().IsEmpty()) needed = true;
     bool outputStale = false;
     CString output;
     FileStamp outputBefore;
