@@ -33,6 +33,7 @@
 #include "commctrl.h"
 #include "commdlg.h"
 #include "kesugdi.h"
+#include "kesutest/DamagedCatalogue.h"
 #include "kesutest/TreeItems.h"
 #include "msgbox.h"
 #include "vistrel2d.h"
@@ -2241,16 +2242,7 @@ TEST_F(DeskTest, AClassNoCatalogueHoldsIsKeptRefusedAndSavedAsEntered) {
 // a class only the position holds among them.
 TEST_F(DeskTest, CtrlSOnADamagedCatalogueKeepsTheMaterialObjects) {
   if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
-  const std::string whole = Read(fs::path(KESU_DATA_DIR) / "Stoffe" / "Standard.xml");
-  const struct {
-    const char* what;
-    std::optional<std::string> catalogue;  // no file without one
-  } damages[] = {
-      {"missing", std::nullopt},
-      {"empty", ""},
-      {"cut short", whole.substr(0, whole.size() / 2)},
-      {"malformed", "<root></Kategorie></root>"},
-  };
+  const std::vector<kesutest::CatalogueDamage> damages = kesutest::CatalogueDamages();
   const char* previous = std::getenv("KESU_ROOT");
   const std::string previousRoot = previous ? previous : "";
   int index = 0;
@@ -2261,7 +2253,7 @@ TEST_F(DeskTest, CtrlSOnADamagedCatalogueKeepsTheMaterialObjects) {
     for (const char* folder : {"pi", "Stoffe", "Kalvo"})
       fs::copy(fs::path(KESU_DATA_DIR) / folder, root / folder, fs::copy_options::recursive);
     fs::remove(root / "Stoffe" / "Standard.xml");
-    if (damage.catalogue) std::ofstream(root / "Stoffe" / "Standard.xml", std::ios::binary) << *damage.catalogue;
+    if (damage.content) std::ofstream(root / "Stoffe" / "Standard.xml", std::ios::binary) << *damage.content;
     shown_ = ChangedExample(dir_ / "display", [](int input) {
       const int wall = VAVIR_FindFirstChild(VAVIR_FindFirstChild(input, "mate"), "beton_wand");
       VAVIR_SetString(wall, "spez", "C31/38 Werk");

@@ -6,9 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,7 @@
 #include "PositionTestTree.h"
 #include "PlauCtrlV2.h"
 #include "RegSettings.h"
+#include "kesutest/DamagedCatalogue.h"
 #include "VAVIR.h"
 #include "msgbox.h"
 
@@ -955,17 +953,7 @@ TEST_F(KesuDocumentTest, AnUnknownMaterialIsKeptAndRefusedAnEmptyOneTakesTheFirs
 // the position, once or again, keeps the copies of the objects it carries,
 // a class only the position holds among them, in every variant.
 TEST_F(KesuDocumentTest, ADamagedCatalogueKeepsThePositionsMaterialCopiesOnEverySave) {
-  std::ifstream in(std::string(KESU_DATA_DIR) + "/Stoffe/Standard.xml", std::ios::binary);
-  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const struct {
-    const char* what;
-    std::optional<std::string> catalogue;  // no file without one
-  } damages[] = {
-      {"missing", std::nullopt},
-      {"empty", ""},
-      {"cut short", whole.substr(0, whole.size() / 2)},
-      {"malformed", "<root></Kategorie></root>"},
-  };
+  const std::vector<kesutest::CatalogueDamage> damages = kesutest::CatalogueDamages();
   // The copies of a saved position: each reference's object name and its
   // properties.
   auto copies = [](int mate) {
@@ -993,7 +981,7 @@ TEST_F(KesuDocumentTest, ADamagedCatalogueKeepsThePositionsMaterialCopiesOnEvery
     for (const auto& damage : damages) {
       SCOPED_TRACE(std::string(variant) + ", catalogue " + damage.what);
       postest::TempTree tree;
-      if (damage.catalogue) tree.File("Stoffe/Standard.xml", *damage.catalogue);
+      if (damage.content) tree.File("Stoffe/Standard.xml", *damage.content);
       {
         postest::ScopedEnv root("KESU_ROOT", tree.Root());
         g_MateHandler.EnableStandardDb(FALSE);
