@@ -2243,8 +2243,6 @@ TEST_F(DeskTest, AClassNoCatalogueHoldsIsKeptRefusedAndSavedAsEntered) {
 TEST_F(DeskTest, CtrlSOnADamagedCatalogueKeepsTheMaterialObjects) {
   if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
   const std::vector<kesutest::CatalogueDamage> damages = kesutest::CatalogueDamages();
-  const char* previous = std::getenv("KESU_ROOT");
-  const std::string previousRoot = previous ? previous : "";
   int index = 0;
   for (const auto& damage : damages) {
     SCOPED_TRACE(damage.what);
@@ -2261,9 +2259,21 @@ TEST_F(DeskTest, CtrlSOnADamagedCatalogueKeepsTheMaterialObjects) {
     });
     const std::vector<std::string> carried = kesuhosttest::MaterialCopies(shown_);
     ASSERT_EQ(4u, carried.size());
+    // The desk on the damaged root keeps its user's data and settings of its
+    // own, so that nothing of it reaches the other tests' desks.
+    std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+    for (const char* name : {"KESU_ROOT", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "KESU_REGISTRY"}) {
+      const char* value = std::getenv(name);
+      kept.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
     setenv("KESU_ROOT", root.c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    setenv("KESU_REGISTRY", (root / "registry").c_str(), 1);
     StartHost(shown_.string(), server_->Name().c_str());
-    if (previous) setenv("KESU_ROOT", previousRoot.c_str(), 1); else unsetenv("KESU_ROOT");
+    for (const auto& [name, value] : kept) {
+      if (value) setenv(name.c_str(), value->c_str(), 1); else unsetenv(name.c_str());
+    }
     const Window frame = WaitForWindow("KESU_G1.csx - DlgKesu");
     ASSERT_NE(0u, frame) << HostLog();
     ASSERT_TRUE(SaveOnDisplay()) << HostLog();
