@@ -430,7 +430,9 @@ CString CMateHandler::GetStandardFault() const {
   };
   const char* reason = fault >= 0 && fault < 7 ? kReasons[fault] : kReasons[6];
   CString message;
-  message.Format("Der Materialkatalog \"%s\" %s.", file != nullptr ? file : "", reason);
+  // The file as this system names it: the library's Windows form would show
+  // a drive letter the system does not have.
+  message.Format("Der Materialkatalog \"%s\" %s.", KesuToNativePath(file).c_str(), reason);
   return message;
 }
 

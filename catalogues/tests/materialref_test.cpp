@@ -319,7 +319,7 @@ TEST_F(MaterialRefTest, ADamagedStandardCatalogueKeepsThePositionsCopies) {
   const CString fault = g_MateHandler.GetStandardFault();
   if (previous) ::setenv("KESU_ROOT", previousRoot.c_str(), 1); else ::unsetenv("KESU_ROOT");
   ASSERT_EQ(0, g_MateHandler.GetStandardRoot());
-  EXPECT_EQ("Der Materialkatalog \"" + KesuToWindowsPath((root + "/Stoffe/Standard.xml").c_str()) + "\" ist leer.",
+  EXPECT_EQ("Der Materialkatalog \"" + root + "/Stoffe/Standard.xml\" ist leer.",
             std::string(fault.GetString()));
 
   const std::string userCatalogue = ReadUserCatalogueFile();

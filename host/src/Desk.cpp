@@ -213,6 +213,10 @@ std::string Unreadable(const std::string& path, int* doc) {
     VAVIR_CloseDoc(opened);
     return "die Datei ist keine Position einer Stützwand";
   }
+  if (const std::string doubled = DoubledElement(VAVIR_GetRootElement(opened)); !doubled.empty()) {
+    VAVIR_CloseDoc(opened);
+    return "die Position enthält das Element \"" + doubled + "\" zweimal, und eines ginge beim Speichern verloren";
+  }
   // A variant the module does not have would replace the open position by
   // one whose pages miss their groups.
   const std::string variant = VAVIR_GetString(VAVIR_GetRootElement(opened), "modulename");

@@ -28,6 +28,20 @@ inline std::string WallVariant(const std::string& name) {
   return known ? std::string("G") + name[1] : std::string();
 }
 
+// The name of an element of a position that the module would drop without a
+// word when it saves: a second "input", or a second section of the input
+// ("geom", "mate", ...); the module reads the first of each and writes one.
+// "" when there is none.
+inline std::string DoubledElement(int root) {
+  const int input = VAVIR_FindFirstChild(root, "input");
+  if (input != 0 && VAVIR_FindNextChild(input, "input") != 0) return "input";
+  for (int section = VAVIR_GetFirstChild(input); section != 0; section = VAVIR_GetNextChild(section)) {
+    const char* name = VAVIR_GetElementName(section);
+    if (VAVIR_FindNextChild(section, name) != 0) return name;
+  }
+  return "";
+}
+
 inline std::string ExecutableFolder() {
   char path[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);

@@ -411,6 +411,11 @@ int OpenPosition(const std::string& file, const std::string& path) {
   // its pages would miss their groups, and an export or a save would write
   // a position no program opens.
   const int root = VAVIR_GetRootElement(doc);
+  if (const std::string doubled = DoubledElement(root); !doubled.empty()) {
+    Fail(path + " holds the element \"" + doubled + "\" twice; the position would lose one of them when saved");
+    VAVIR_CloseDoc(doc);
+    return 0;
+  }
   const std::string named = VAVIR_GetString(root, "modulename");
   const std::string variant = WallVariant(named);
   if (variant.empty()) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "VAVIR.h"
 
@@ -25,6 +26,24 @@ inline void CopyExample(const char* variant, const std::filesystem::path& copy, 
   if (change) change(root);
   VAVIR_SaveDocAs(doc, copy.c_str());
   VAVIR_CloseDoc(doc);
+}
+
+// The material objects a position carries: per reference its object's name
+// and the number of its properties.
+inline std::vector<std::string> MaterialCopies(const std::filesystem::path& position) {
+  std::vector<std::string> copies;
+  const int doc = VAVIR_OpenDoc(position.c_str());
+  const int mate = VAVIR_FindFirstChild(VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "input"), "mate");
+  for (int reference = VAVIR_GetFirstChild(mate); reference; reference = VAVIR_GetNextChild(reference)) {
+    for (int object = VAVIR_FindFirstChild(reference, "objekt"); object; object = VAVIR_FindNextChild(object, "objekt")) {
+      int properties = 0;
+      for (int p = VAVIR_FindFirstChild(object, "Eigenschaft"); p; p = VAVIR_FindNextChild(p, "Eigenschaft")) ++properties;
+      copies.push_back(std::string(VAVIR_GetElementName(reference)) + ": " + VAVIR_GetString(object, "Name") + " (" +
+                       std::to_string(properties) + ")");
+    }
+  }
+  if (doc) VAVIR_CloseDoc(doc);
+  return copies;
 }
 
 }  // namespace kesuhosttest

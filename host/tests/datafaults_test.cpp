@@ -30,11 +30,11 @@ struct FaultRun {
   std::string out;  // standard output and error together
 };
 
-// `kesuhost calc <position>` in a child with the program root `root`, the
+// `kesuhost <args>` in a child with the program root `root`, the
 // per-user data folder `userData` and, when `fileLimit` is not 0, a limit on
 // the size of every file it writes (a full disk: SIGXFSZ ignored, so that a
 // write beyond the limit fails as on a full disk instead of killing it).
-FaultRun CalcIn(const fs::path& root, const fs::path& userData, const std::string& position,
+FaultRun HostIn(const fs::path& root, const fs::path& userData, const std::vector<std::string>& args,
                 rlim_t fileLimit = 0) {
   const fs::path log = userData / "host.log";
   fs::create_directories(userData);
@@ -53,7 +53,10 @@ FaultRun CalcIn(const fs::path& root, const fs::path& userData, const std::strin
       const rlimit limit{fileLimit, fileLimit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
     }
-    execl(KESUHOST_PATH, KESUHOST_PATH, "calc", position.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(KESUHOST_PATH)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(KESUHOST_PATH, argv.data());
     _exit(127);
   }
   FaultRun run;
@@ -63,6 +66,11 @@ FaultRun CalcIn(const fs::path& root, const fs::path& userData, const std::strin
   std::ifstream in(log, std::ios::binary);
   run.out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return run;
+}
+
+FaultRun CalcIn(const fs::path& root, const fs::path& userData, const std::string& position,
+                rlim_t fileLimit = 0) {
+  return HostIn(root, userData, {"calc", position}, fileLimit);
 }
 
 bool Has(const FaultRun& run, const std::string& text) { return run.out.find(text) != std::string::npos; }
@@ -97,7 +105,7 @@ bool Lists(const std::vector<std::string>& files, const fs::path& file) {
   return false;
 }
 
-enum class Damage { Missing, Empty, CutShort, Unreadable };
+enum class Damage { Missing, Empty, CutShort, Unreadable, Malformed };
 
 void DamageFile(const fs::path& file, Damage damage) {
   const std::string whole = Bytes(file);
@@ -113,6 +121,9 @@ void DamageFile(const fs::path& file, Damage damage) {
       break;
     case Damage::Unreadable:
       fs::permissions(file, fs::perms::none);
+      break;
+    case Damage::Malformed:
+      WriteBytes(file, "<root></Kategorie></root>");
       break;
   }
 }
@@ -164,7 +175,7 @@ struct DamageCase {
 // The material catalogue's and the load norm's messages name the file and
 // what is wrong with it.
 std::string Expected(const fs::path& root, const DamageCase& c) {
-  const std::string file = "C:" + (root / c.file).string() + "\"";
+  const std::string file = (root / c.file).string() + "\"";
   if (std::string(c.file).rfind("Stoffe", 0) == 0) return "Der Materialkatalog \"" + file + " " + c.said + ".";
   return "Die Datei \"" + file + " der Lastnorm \"EC\" " + c.said +
          "; die Lastkombinationen können nicht gebildet werden.";
@@ -217,6 +228,73 @@ TEST_F(KesuHostFaultTest, ADamagedDataFolderRefusesTheRunByNameAndKeepsThePositi
   }
 }
 
+// A damaged standard catalogue never costs a position the copies of its
+// material objects, on any command that writes it: calc refuses the
+// cantilever and the gravity wall by the catalogue's name and keeps the file;
+// calc of a gabion wall (which needs no material), export and preview write
+// the copies along, a class only the position holds among them.
+TEST_F(KesuHostFaultTest, ADamagedCatalogueNeverCostsThePositionItsMaterialObjects) {
+  const struct {
+    Damage damage;
+    const char* said;
+  } damages[] = {
+      {Damage::Missing, "fehlt"},
+      {Damage::Empty, "ist leer"},
+      {Damage::CutShort, "ist unvollständig (abgeschnitten)"},
+      {Damage::Malformed, "ist kein gültiges Dokument"},
+  };
+  // The wall's concrete as a class of the user's that only the position
+  // holds.
+  const auto werk = [](int root) {
+    const int wall = VAVIR_FindFirstChild(VAVIR_FindFirstChild(VAVIR_FindFirstChild(root, "input"), "mate"), "beton_wand");
+    VAVIR_SetString(wall, "spez", "C31/38 Werk");
+    VAVIR_SetString(VAVIR_FindFirstChild(wall, "objekt"), "Name", "C31/38 Werk");
+  };
+  const char* const variants[] = {"G1", "G2", "G3"};
+  int index = 0;
+  for (const auto& d : damages) {
+    const fs::path caseRoot = dir_ / ("root" + std::to_string(index));
+    fs::copy(root(), caseRoot, fs::copy_options::recursive);
+    DamageFile(caseRoot / "Stoffe/Standard.xml", d.damage);
+    const std::string message = "Der Materialkatalog \"" + (caseRoot / "Stoffe/Standard.xml").string() + "\" " + d.said;
+    for (const char* variant : variants) {
+      SCOPED_TRACE(std::string(d.said) + ", " + variant);
+      const fs::path folder = dir_ / (std::to_string(index) + variant);
+      fs::create_directories(folder);
+      const fs::path position = folder / "Wand.csx";
+      kesuhosttest::CopyExample(variant, position, werk);
+      const std::vector<std::string> carried = kesuhosttest::MaterialCopies(position);
+      ASSERT_EQ(4u, carried.size());
+      ASSERT_EQ("beton_wand: C31/38 Werk (" , carried[1].substr(0, 25));
+
+      FaultRun run = CalcIn(caseRoot, userData(), position.string());
+      if (std::string(variant) == "G3") {
+        EXPECT_EQ(0, run.status) << run.out;
+        EXPECT_TRUE(Lists(WrittenFiles(run), position)) << run.out;
+      } else {
+        EXPECT_EQ(2, run.status) << run.out;
+        EXPECT_TRUE(Has(run, message)) << run.out;
+      }
+      EXPECT_EQ(carried, kesuhosttest::MaterialCopies(position)) << "calc";
+
+      const fs::path exported = folder / "Export.csx";
+      run = HostIn(caseRoot, userData(), {"export", position.string(), variant, exported.string()});
+      EXPECT_EQ(0, run.status) << run.out;
+      EXPECT_EQ(carried, kesuhosttest::MaterialCopies(exported)) << "export";
+    }
+    // The preview, of one variant per damage: its copy in another folder,
+    // and the position itself previewed into its own folder.
+    const fs::path position = dir_ / (std::to_string(index) + variants[index % 3]) / "Wand.csx";
+    const std::vector<std::string> carried = kesuhosttest::MaterialCopies(position);
+    const fs::path out = dir_ / ("preview" + std::to_string(index));
+    HostIn(caseRoot, userData(), {"preview", position.string(), out.string()});
+    EXPECT_EQ(carried, kesuhosttest::MaterialCopies(out / "Wand.csx")) << "preview into another folder, " << d.said;
+    HostIn(caseRoot, userData(), {"preview", position.string(), position.parent_path().string()});
+    EXPECT_EQ(carried, kesuhosttest::MaterialCopies(position)) << "preview into its own folder, " << d.said;
+    ++index;
+  }
+}
+
 // Mode bits stop only an unprivileged reader.
 TEST_F(KesuHostFaultTest, AnUnreadableDataFileRefusesTheRunByName) {
   const fs::path position = Example("Wand.csx");
@@ -262,10 +340,12 @@ TEST_F(KesuHostFaultTest, ARefusedRunLeavesThePositionFileAsItWas) {
   }
 }
 
-// A full disk while the report is written: the previous report stays whole,
-// the failure is said, the report is not listed and the exit is not 0; the
-// next run with room writes it.
-TEST_F(KesuHostFaultTest, AReportThatCannotBeWrittenIsSaidAndTheOldOneStays) {
+// A full disk while the report is written: the failure is said, the
+// report is not listed and the exit is not 0; the previous report, which
+// belongs to other input, is never left to be taken for this one's: it is
+// removed after the run, and that is said too. The next run with room
+// writes it.
+TEST_F(KesuHostFaultTest, AReportThatCannotBeWrittenIsSaidAndTheOldOneRemoved) {
   const fs::path position = Example("Wand.csx");
   const fs::path report = dir_ / "Wand.rtf";
   ASSERT_EQ(0, CalcIn(root(), userData(), position.string()).status);
@@ -282,8 +362,11 @@ TEST_F(KesuHostFaultTest, AReportThatCannotBeWrittenIsSaidAndTheOldOneStays) {
   EXPECT_EQ(1, run.status) << run.out;
   EXPECT_TRUE(Has(run, "Die Ausgabedatei \"" + report.string() + "\" konnte nicht geschrieben werden: File too large"))
       << run.out;
-  EXPECT_TRUE(Has(run, "the report " + report.string() + " was not written")) << run.out;
-  EXPECT_EQ(previous, Bytes(report)) << "the previous report was touched";
+  EXPECT_TRUE(Has(run, "the report " + report.string() + " was not written\n")) << run.out;
+  EXPECT_TRUE(Has(run, "Die Ausgabedatei \"" + report.string() +
+                           "\" gehörte zu einer früheren Eingabe und wurde gelöscht."))
+      << run.out;
+  EXPECT_FALSE(fs::exists(report)) << "the previous report stays as if it were this input's";
   EXPECT_FALSE(Lists(WrittenFiles(run), report)) << run.out;
   EXPECT_FALSE(fs::exists(report.string() + ".part"));
   for (const auto& entry : fs::directory_iterator(dir_)) EXPECT_NE(".part", entry.path().extension()) << entry.path();

@@ -27,11 +27,13 @@
 #include <vector>
 
 #include "Desk.h"
+#include "ExampleCopy.h"
 #include "Edit.h"
 #include "VAVIR.h"
 #include "commctrl.h"
 #include "commdlg.h"
 #include "kesugdi.h"
+#include "kesutest/DamagedCatalogue.h"
 #include "kesutest/TreeItems.h"
 #include "msgbox.h"
 #include "vistrel2d.h"
@@ -1884,7 +1886,7 @@ TEST_F(DeskTest, AFailedOpenKeepsTheOpenPosition) {
 
 // A position of a variant the module does not have is refused as a
 // damaged file is, naming the variant: the open position stays.
-TEST_F(DeskTest, APositionOfAnUnknownVariantIsRefusedAndTheOpenOneStays) {
+TEST_F(DeskTest, APositionOfAnUnknownVariantOrADoubledElementIsRefusedAndTheOpenOneStays) {
   HeadlessDesk headless;
   Desk& desk = headless.desk();
   headlessCopy_ = Example("headless");
@@ -1907,6 +1909,24 @@ TEST_F(DeskTest, APositionOfAnUnknownVariantIsRefusedAndTheOpenOneStays) {
     VAVIR_CloseDoc(doc);
     return other;
   };
+  // A position holding an element twice would lose one of them when saved.
+  for (const char* element : {"input", "geom"}) {
+    const fs::path doubled = dir_ / "headless" / (std::string("Doppelt_") + element + ".csx");
+    const int doc = VAVIR_OpenDoc(headlessCopy_.c_str());
+    const int root = VAVIR_GetRootElement(doc);
+    const int input = VAVIR_FindFirstChild(root, "input");
+    VAVIR_CloneElementTree(std::string(element) == "input" ? input : VAVIR_FindFirstChild(input, element),
+                           std::string(element) == "input" ? root : input);
+    EXPECT_TRUE(VAVIR_SaveDocAs(doc, doubled.c_str()));
+    VAVIR_CloseDoc(doc);
+    KesuScriptedMessageBoxes boxes;
+    EXPECT_FALSE(desk.Open(doubled.string()));
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("Die Position \"" + doubled.string() + "\" kann nicht geöffnet werden: die Position enthält das Element \"" +
+                  element + "\" zweimal, und eines ginge beim Speichern verloren.",
+              boxes.Boxes()[0].text);
+    EXPECT_EQ(document, desk.Document());
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.variant);
     const fs::path other = asVariant(c.variant);
@@ -2214,6 +2234,53 @@ TEST_F(DeskTest, AClassNoCatalogueHoldsIsKeptRefusedAndSavedAsEntered) {
   EXPECT_EQ("C77/77", InputText(shown_, "mate/beton_wand", "spez"));
   Close(frame);
   EXPECT_EQ(0, WaitForExit(20)) << HostLog();
+}
+
+// Ctrl+S on a program root whose material catalogue is missing, empty, cut
+// short or malformed keeps the position's copies of its material objects,
+// a class only the position holds among them.
+TEST_F(DeskTest, CtrlSOnADamagedCatalogueKeepsTheMaterialObjects) {
+  if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
+  const std::vector<kesutest::CatalogueDamage> damages = kesutest::CatalogueDamages();
+  int index = 0;
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    const fs::path root = dir_ / ("root" + std::to_string(index++));
+    fs::create_directories(root);
+    for (const char* folder : {"pi", "Stoffe", "Kalvo"})
+      fs::copy(fs::path(KESU_DATA_DIR) / folder, root / folder, fs::copy_options::recursive);
+    fs::remove(root / "Stoffe" / "Standard.xml");
+    if (damage.content) std::ofstream(root / "Stoffe" / "Standard.xml", std::ios::binary) << *damage.content;
+    shown_ = ChangedExample(dir_ / "display", [](int input) {
+      const int wall = VAVIR_FindFirstChild(VAVIR_FindFirstChild(input, "mate"), "beton_wand");
+      VAVIR_SetString(wall, "spez", "C31/38 Werk");
+      VAVIR_SetString(VAVIR_FindFirstChild(wall, "objekt"), "Name", "C31/38 Werk");
+    });
+    const std::vector<std::string> carried = kesuhosttest::MaterialCopies(shown_);
+    ASSERT_EQ(4u, carried.size());
+    // The desk on the damaged root keeps its user's data and settings of its
+    // own, so that nothing of it reaches the other tests' desks.
+    std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+    for (const char* name : {"KESU_ROOT", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "KESU_REGISTRY"}) {
+      const char* value = std::getenv(name);
+      kept.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("KESU_ROOT", root.c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    setenv("KESU_REGISTRY", (root / "registry").c_str(), 1);
+    StartHost(shown_.string(), server_->Name().c_str());
+    for (const auto& [name, value] : kept) {
+      if (value) setenv(name.c_str(), value->c_str(), 1); else unsetenv(name.c_str());
+    }
+    const Window frame = WaitForWindow("KESU_G1.csx - DlgKesu");
+    ASSERT_NE(0u, frame) << HostLog();
+    ASSERT_TRUE(SaveOnDisplay()) << HostLog();
+    EXPECT_EQ(carried, kesuhosttest::MaterialCopies(shown_)) << HostLog();
+    Close(frame);
+    EXPECT_EQ(0, WaitForExit(20)) << HostLog();
+    StopHost();
+  }
 }
 
 // The slope typed into its edit is what the position keeps, also when the

@@ -733,6 +733,42 @@ TEST_F(KesuHostTest, BadInputGetsOneLineAndANonZeroExit) {
   EXPECT_TRUE(Has(run, "cannot write")) << run.out;
 }
 
+// A position holding an element twice that the module reads once and
+// writes once (a second "input", a second section of it) would lose one of
+// them when saved: every command refuses it by the element's name, and the
+// file stays as it was.
+TEST_F(KesuHostTest, ADoubledElementIsRefusedByNameAndThePositionKept) {
+  const struct {
+    const char* element;
+    void (*change)(int root);
+  } cases[] = {
+      {"input", [](int root) { VAVIR_CloneElementTree(VAVIR_FindFirstChild(root, "input"), root); }},
+      {"geom",
+       [](int root) {
+         const int input = VAVIR_FindFirstChild(root, "input");
+         VAVIR_CloneElementTree(VAVIR_FindFirstChild(input, "geom"), input);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    const std::string position = Example("G1", c.change, (std::string("Doppelt_") + c.element + ".csx").c_str());
+    std::ifstream in(position, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string said =
+        position + " holds the element \"" + c.element + "\" twice; the position would lose one of them when saved";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"calc", position}, {"export", position, "G2", (dir_ / "Ziel.csx").string()},
+          {"preview", position, (dir_ / ("Vorschau_" + std::string(c.element))).string()}, {"targets", position}}) {
+      const HostRun run = Host(args);
+      EXPECT_EQ(1, run.status) << args[0] << "\n" << run.out;
+      EXPECT_TRUE(Has(run, args[0] == "preview" ? said.substr(position.size()) : said)) << args[0] << "\n" << run.out;
+    }
+    std::ifstream after(position, std::ios::binary);
+    EXPECT_EQ(before, std::string(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()));
+    EXPECT_FALSE(fs::exists(dir_ / "Ziel.csx"));
+  }
+}
+
 // By its mode, which holds for the superuser too.
 TEST_F(KesuHostTest, AReadOnlyFolderIsRefused) {
   const std::string position = Example("G1");

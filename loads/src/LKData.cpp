@@ -282,11 +282,13 @@ CString CLKData::GetNormFault() const {
       "kann nicht gelesen werden", "fehlt", "ist keine Datei", "kann nicht gelesen werden", "ist leer",
       "ist unvollständig (abgeschnitten)", "ist kein gültiges Dokument",
   };
+  // The file as this system names it, without the drive letter of the
+  // library's Windows form.
   CString message;
   message.Format(Translate("Die Datei \"%s\" der Lastnorm \"%s\" %s; die Lastkombinationen können nicht gebildet "
                            "werden.")
                      .GetString(),
-                 file != nullptr ? file : "", kNormNames[lknorm],
+                 KesuToNativePath(file).c_str(), kNormNames[lknorm],
                  Translate(fault >= 0 && fault < 7 ? kReasons[fault] : kReasons[6]).GetString());
   return message;
 }

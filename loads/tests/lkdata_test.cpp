@@ -313,7 +313,7 @@ TEST(LKDataTest, ADamagedNormFileKeepsWhatThePositionStores) {
     CLKData lk(nullptr);
     lk.ReadXml(doc.Root());
     lk.SetNorm(3);
-    EXPECT_EQ("Die Datei \"" + tree.Win("Kalvo/EC.xml") + "\" der Lastnorm \"EC\" " + c.said +
+    EXPECT_EQ("Die Datei \"" + tree.Path("Kalvo/EC.xml") + "\" der Lastnorm \"EC\" " + c.said +
                   "; die Lastkombinationen können nicht gebildet werden.",
               std::string(lk.GetNormFault().GetString()));
     const INT_PTR combinations = lk.resultTab.GetSize();

@@ -176,6 +176,13 @@ class CBaseData : public CLKDataOwner {
   void StoreOutputFingerprint();
   void ClearOutputFingerprint();
   bool IsOutputStale() const;
+  // Whether the output file is there and is the one the last run wrote for
+  // the current input (its fingerprint the stored one, which is not zero).
+  // Nothing else is shown, opened or printed as the output.
+  bool IsOutputCurrent() const;
+  // Removes an output file that a run did not replace (it belongs to other
+  // input) and says so; a write-protected one stays and is named.
+  void RemoveStaleOutput(const CString& output);
   // Stores the printout part for the output in the document's "rtfFiles".
   void StorePrintoutRtf();
   // Saves the current sketch as a picture beside the output file and

@@ -19,6 +19,7 @@
 
 #include "BaseData.h"
 #include "FileSystem.h"
+#include "MateHandler.h"
 #include "PlauCtrlV2.h"
 #include "PlauDlg.h"
 #include "PositionText.h"
@@ -217,6 +218,39 @@ bool CBaseData::IsOutputStale() const {
   return current != ReadFingerPrint(m_hDoc, "output_fingerprint");
 }
 
+bool CBaseData::IsOutputCurrent() const {
+  CString output;
+  GetOutputFileName(output);
+  const CFingerPrint stored = ReadFingerPrint(m_hDoc, "output_fingerprint");
+  return !output.IsEmpty() && CFileSystem::FileExists(output) && stored != CFingerPrint() && !IsOutputStale();
+}
+
+void CBaseData::RemoveStaleOutput(const CString& output) {
+  const std::string native = KesuToNativePath(output);
+  CString message;
+  std::error_code ec;
+  // A report the user protected is not removed behind the user's back; it
+  // is only never shown as current.
+  BYTE attributes = 0;
+  if (CFileSystem::GetAttributes(output, attributes) && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    message.Format(Translate("BaseData", "Die Ausgabedatei \"%s\" gehört zu einer früheren Eingabe; sie ist "
+                                         "schreibgeschützt und bleibt stehen, gilt aber nicht als Ausgabe.")
+                       .GetString(),
+                   native.c_str());
+  } else if (std::filesystem::remove(native, ec)) {
+    message.Format(Translate("BaseData", "Die Ausgabedatei \"%s\" gehörte zu einer früheren Eingabe und wurde "
+                                         "gelöscht.")
+                       .GetString(),
+                   native.c_str());
+  } else {
+    message.Format(Translate("BaseData", "Die Ausgabedatei \"%s\" gehört zu einer früheren Eingabe und konnte nicht "
+                                         "gelöscht werden: %s")
+                       .GetString(),
+                   native.c_str(), ec.message().c_str());
+  }
+  ShowMessage(message);
+}
+
 // ---------------------------------------------------------------------------
 // Printout part and sketch pictures
 
@@ -329,6 +363,10 @@ CBaseData::CCalcResult& CBaseData::Calculate(CCalcResult& result, BOOL bWithOutp
     // the stored results and the report without ground: the run goes
     // through the input check, which refuses it by name.
     if (!m_LKData.GetNormFault().IsEmpty()) needed = true;
+    // The same for a material catalogue that cannot be read: the materials
+    // cannot be checked, and the check says so by the catalogue's name
+    // where the wall needs one.
+    if (!g_MateHandler.GetStandardFault().IsEmpty()) needed = true;
     bool outputStale = false;
     CString output;
     FileStamp outputBefore;
@@ -429,6 +467,7 @@ CBaseData::CCalcResult& CBaseData::Calculate(CCalcResult& result, BOOL bWithOutp
       if (outputToReplace && StampOf(output) == outputBefore) {
         // Not written anew: what stands there does not belong to this input.
         WriteFingerPrint(m_hDoc, "output_fingerprint", CFingerPrint());
+        if (outputBefore.exists) RemoveStaleOutput(output);
       } else {
         StoreOutputFingerprint();
       }
@@ -479,9 +518,11 @@ void CBaseData::CalculateAndShowOutput(CRichTextCtrl* pControl) {
   if (!pControl || !::IsWindow(pControl->m_hWnd)) return;
   CCalcResult result;
   Calculate(result, TRUE, TRUE);
+  // Only the output of this input is shown; one that a run could not
+  // replace was removed or named by the run.
   CString output;
   GetOutputFileName(output);
-  if (!output.IsEmpty() && CFileSystem::FileExists(output)) {
+  if (IsOutputCurrent()) {
     LoadRtfIntoControl(pControl, output);
   } else {
     pControl->SetText(Translate("BaseData", "\n\nAusgabedatei nicht vorhanden!"));
@@ -494,7 +535,7 @@ void CBaseData::CalculateAndOpenOutput() {
   // The output goes where the settings say: viewer, PDF or Word document.
   CString output;
   GetOutputFileName(output);
-  if (!output.IsEmpty() && CFileSystem::FileExists(output)) ProcessRtfOutput(output);
+  if (IsOutputCurrent()) ProcessRtfOutput(output);
 }
 
 void CBaseData::RecalculateAndOpenOutput() {

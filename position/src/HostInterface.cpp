@@ -113,6 +113,11 @@ int Export(int sourceDocument, const CString& program, const CString& variant, c
     auto data = std::make_unique<CKesuData>();
     data->m_hDoc = target;
     data->Load(sourceDocument);
+    // The copies of the material objects go with the position, as when it
+    // is saved into its own document: the catalogues may not hold them.
+    const int sourceMate =
+        VAVIR_FindFirstChild(VAVIR_FindFirstChild(VAVIR_GetRootElement(sourceDocument), "input"), "mate");
+    if (sourceMate != 0) VAVIR_CloneElementTree(sourceMate, VAVIR_AddChildElement(VAVIR_GetRootElement(target), "input"));
     CString joined = program + variant;
     joined.MakeUpper();
     for (const char* known : {"G1", "G2", "G3"}) {

@@ -126,7 +126,10 @@ void CheckFoundation(CKesuData& d, CheckRun& run, bool g1) {
 // An empty name (a gap of a catalogue's order chosen in the material
 // dialog) or one the catalogues do not know would be designed with a
 // stand-in class; the catalogues on disk are left as they are.
-void CheckMaterials(const CKesuData& d, CheckRun& run) {
+// A gravity wall's materials are not designed (`designed` false): only a
+// catalogue that cannot be read refuses its run, since no material of the
+// position could then be looked up or refreshed.
+void CheckMaterials(const CKesuData& d, CheckRun& run, bool designed) {
   const CKesuData::CMateValues& m = d.mate;
   const CString norm = GetNormName(d.m_nNorm, false);
   const struct {
@@ -144,6 +147,7 @@ void CheckMaterials(const CKesuData& d, CheckRun& run) {
   // the catalogue instead of every material.
   const CString catalogueFault = g_MateHandler.GetStandardFault();
   if (!catalogueFault.IsEmpty()) run.Material(WithSlashes(catalogueFault));
+  if (!designed) return;
   for (const auto& material : materials) {
     CString name = material.name;
     name.Trim();
@@ -334,7 +338,7 @@ bool CheckKesuInputDetailed(CKesuData& data, CPlauCtrlV2& messages, const CKesuI
   if (g1 || g2) {
     CheckWall(data, run, g1);
     CheckFoundation(data, run, g1);
-    if (g1) CheckMaterials(data, run);
+    CheckMaterials(data, run, g1);
     if (g1) CheckExposureAxis(data, run);
     CheckHillLayers(data, run, g1);
   }

@@ -116,6 +116,32 @@ void ClearWallDesignChoices(Ausg& values) {
 // Files before this version keep their loads in three lists of their own.
 constexpr double kVersionWithLoadList = 15.2;
 
+// A copy of a position's "mate" element, kept in a document of its own
+// while the position's "input" is removed and written anew.
+class KeptMaterials {
+ public:
+  explicit KeptMaterials(int mate) {
+    if (mate == 0) return;
+    doc_ = VAVIR_CreateDoc("");
+    VAVIR_CloneElementTree(mate, VAVIR_GetRootElement(doc_));
+  }
+  ~KeptMaterials() {
+    if (doc_ != 0) VAVIR_CloseDoc(doc_);
+  }
+  KeptMaterials(const KeptMaterials&) = delete;
+  KeptMaterials& operator=(const KeptMaterials&) = delete;
+
+  // Puts the copy back as the "mate" of the new `input`, where the writer of
+  // the references finds the embedded objects it may keep.
+  void RestoreInto(int input) const {
+    const int mate = VAVIR_FindFirstChild(VAVIR_GetRootElement(doc_), "mate");
+    if (mate != 0 && input != 0 && VAVIR_FindFirstChild(input, "mate") == 0) VAVIR_CloneElementTree(mate, input);
+  }
+
+ private:
+  int doc_ = 0;
+};
+
 }  // namespace
 
 // ---- Control values ("steu") ------------------------------------------------
@@ -368,6 +394,11 @@ void CKesuData::Save(int hDoc) {
   m_LKData.GenerateCombinations();
 
   const int root = VAVIR_GetRootElement(hDoc);
+  // The material references carry copies of their catalogue objects, which
+  // may be the only ones left (a damaged catalogue, a class only this
+  // position holds): they are set aside while "input" is written anew, so
+  // that a reference the catalogues cannot refresh keeps its copy.
+  const KeptMaterials kept(VAVIR_FindFirstChild(VAVIR_FindFirstChild(root, "input"), "mate"));
   const int oldInput = VAVIR_FindFirstChild(root, "input");
   if (oldInput != 0) VAVIR_DeleteElement(oldInput);
   CBaseData::Save(hDoc);
@@ -392,6 +423,7 @@ void CKesuData::Save(int hDoc) {
   WriteAusg(input, "ausg", ausg);
   WriteAusg(VAVIR_FindFirstChild(input, "ausg"), "user", user);
 
+  kept.RestoreInto(input);
   WriteMate(input, m_nNorm);
   WriteGeom(input);
   WriteBeme(input);

@@ -220,6 +220,49 @@ TEST_F(CalcRunTest, TheSimpleCheckStopsTheRunAndItsOutput) {
   EXPECT_EQ(0, Calls("calcCalls"));
 }
 
+// A run that does not write its output leaves no earlier output to be
+// taken for this input's: it is removed after the run, and the message says
+// so. A write-protected one stays and is named; it is never the current
+// output.
+TEST_F(CalcRunTest, AnOutputTheRunDidNotReplaceIsRemovedAndSaid) {
+  Run();
+  ASSERT_TRUE(Output());
+  EXPECT_TRUE(data_.IsOutputCurrent());
+  data_.simpleOk = false;
+  data_.a = 2.0;
+  boxes_.Clear();
+  Run();
+  EXPECT_FALSE(Output());
+  EXPECT_FALSE(data_.IsOutputCurrent());
+  ASSERT_EQ(1u, boxes_.Boxes().size());
+  EXPECT_EQ("Die Ausgabedatei \"" + tree_.Path("Pos.rtf") + "\" gehörte zu einer früheren Eingabe und wurde gelöscht.",
+            boxes_.Boxes()[0].text);
+  // Nothing to remove: nothing said.
+  data_.a = 3.0;
+  boxes_.Clear();
+  Run();
+  EXPECT_TRUE(boxes_.Boxes().empty());
+
+  data_.simpleOk = true;
+  Run();
+  ASSERT_TRUE(Output());
+  const std::string protectedOutput = tree_.Read("Pos.rtf");
+  std::filesystem::permissions(tree_.Path("Pos.rtf"), std::filesystem::perms::owner_read);
+  data_.simpleOk = false;
+  data_.a = 4.0;
+  boxes_.Clear();
+  Run();
+  EXPECT_EQ(protectedOutput, tree_.Read("Pos.rtf"));
+  EXPECT_FALSE(data_.IsOutputCurrent());
+  ASSERT_EQ(1u, boxes_.Boxes().size());
+  EXPECT_EQ("Die Ausgabedatei \"" + tree_.Path("Pos.rtf") +
+                "\" gehört zu einer früheren Eingabe; sie ist schreibgeschützt und bleibt stehen, gilt aber nicht als "
+                "Ausgabe.",
+            boxes_.Boxes()[0].text);
+  std::filesystem::permissions(tree_.Path("Pos.rtf"), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+}
+
 TEST_F(CalcRunTest, TheDetailedCheckAsksTheUser) {
   data_.m_bDetailedCheck = true;
   struct Case {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -9,8 +10,11 @@
 #include <vector>
 
 #include "KesuTestData.h"
+#include "MateHandler.h"
+#include "PositionTestTree.h"
 #include "PlauCtrlV2.h"
 #include "RegSettings.h"
+#include "kesutest/DamagedCatalogue.h"
 #include "VAVIR.h"
 #include "msgbox.h"
 
@@ -943,6 +947,63 @@ TEST_F(KesuDocumentTest, AnUnknownMaterialIsKeptAndRefusedAnEmptyOneTakesTheFirs
       EXPECT_EQ(c.refused, messages.GetMessage(0).text);
     }
   }
+}
+
+// A standard catalogue that cannot be read gives no material object. Saving
+// the position, once or again, keeps the copies of the objects it carries,
+// a class only the position holds among them, in every variant.
+TEST_F(KesuDocumentTest, ADamagedCatalogueKeepsThePositionsMaterialCopiesOnEverySave) {
+  const std::vector<kesutest::CatalogueDamage> damages = kesutest::CatalogueDamages();
+  // The copies of a saved position: each reference's object name and its
+  // properties.
+  auto copies = [](int mate) {
+    std::string text;
+    for (int reference = VAVIR_GetFirstChild(mate); reference; reference = VAVIR_GetNextChild(reference)) {
+      for (int object = VAVIR_FindFirstChild(reference, "objekt"); object;
+           object = VAVIR_FindNextChild(object, "objekt")) {
+        text += std::string(VAVIR_GetString(object, "Name")) + ":";
+        for (int p = VAVIR_FindFirstChild(object, "Eigenschaft"); p; p = VAVIR_FindNextChild(p, "Eigenschaft"))
+          text += std::string(VAVIR_GetString(p, "Kurzname")) + "=" + VAVIR_GetString(p, "Wert01") + ";";
+        text += "\n";
+      }
+    }
+    return text;
+  };
+  for (const char* variant : {"G1", "G2", "G3"}) {
+    Doc example(VAVIR_OpenDoc(kesutest::ExamplePath(variant).c_str()));
+    // The wall's concrete as a class only this position holds.
+    const int wall = example.At("input\\mate\\beton_wand");
+    VAVIR_SetString(wall, "spez", "C31/38 Werk");
+    VAVIR_SetString(VAVIR_FindFirstChild(wall, "objekt"), "Name", "C31/38 Werk");
+    const std::string carried = copies(example.At("input\\mate"));
+    ASSERT_EQ(4, std::count(carried.begin(), carried.end(), '\n')) << carried;
+    ASSERT_NE(std::string::npos, carried.find("C31/38 Werk:")) << carried;
+    for (const auto& damage : damages) {
+      SCOPED_TRACE(std::string(variant) + ", catalogue " + damage.what);
+      postest::TempTree tree;
+      if (damage.content) tree.File("Stoffe/Standard.xml", *damage.content);
+      {
+        postest::ScopedEnv root("KESU_ROOT", tree.Root());
+        g_MateHandler.EnableStandardDb(FALSE);
+        g_MateHandler.EnableStandardDb(TRUE);
+        ASSERT_FALSE(g_MateHandler.GetStandardFault().IsEmpty());
+        Doc doc;
+        VAVIR_CloneElementTree(example.At("info"), doc.Root());
+        VAVIR_CloneElementTree(example.At("input"), doc.Root());
+        for (const char* name : {"progname", "modulename", "version"})
+          VAVIR_SetString(doc.Root(), name, VAVIR_GetString(example.Root(), name));
+        CKesuData data;
+        data.Load(doc.Handle());
+        data.Save(doc.Handle());
+        EXPECT_EQ(carried, copies(doc.At("input\\mate")));
+        data.Save(doc.Handle());
+        EXPECT_EQ(carried, copies(doc.At("input\\mate")));
+      }
+      g_MateHandler.EnableStandardDb(FALSE);
+      g_MateHandler.EnableStandardDb(TRUE);
+    }
+  }
+  ASSERT_TRUE(g_MateHandler.GetStandardFault().IsEmpty());
 }
 
 // Loading a gabion wall names the soil tab "Bodenaufbau"; the next

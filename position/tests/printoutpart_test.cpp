@@ -120,6 +120,9 @@ TEST_F(PrintoutPartTest, AnExistingOutputIsHandedToTheOutputActions) {
   EXPECT_TRUE(launches.empty());
   tree_.File("project/Wand.rtf", "{\\rtf1 x}");
   boxes_.Clear();
+  data.CalculateAndOpenOutput();  // a file no run wrote for this input: not opened
+  EXPECT_TRUE(launches.empty());
+  data.StoreOutputFingerprint();  // as the run that wrote it does
   data.CalculateAndOpenOutput();
   ASSERT_EQ(launches.size(), 1u);
   EXPECT_EQ(launches[0].back(), tree_.Path("project/Wand.rtf"));

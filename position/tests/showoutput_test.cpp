@@ -14,17 +14,23 @@
 namespace {
 
 // Counts the calculations instead of running one; the output file is laid
-// out by the test.
+// out by the test, and the run takes it as its own unless `failing`.
 class ShowData : public CBaseData {
  public:
   bool CheckInput(CStringArray&, int) override { return true; }
   CCalcResult& Calculate(CCalcResult& result, BOOL bWithOutput, BOOL) override {
     ++calculations;
     withOutput = bWithOutput;
+    if (failing) {
+      ClearOutputFingerprint();
+    } else {
+      StoreOutputFingerprint();
+    }
     return result;
   }
   int calculations = 0;
   BOOL withOutput = FALSE;
+  bool failing = false;
 };
 
 class ShowOutputTest : public ::testing::Test {
@@ -71,4 +77,13 @@ TEST_F(ShowOutputTest, TheOutputOrItsAbsenceIsShownAndNothingHappensWithoutAWind
   EXPECT_EQ(data_.calculations, 2);
   EXPECT_STREQ(box_.GetText(), "Nachweis\r\nGleiten");
   EXPECT_EQ(box_.GetSelStart(), 0);
+
+  // A file the run did not write for this input is not shown as its output.
+  data_.failing = true;
+  data_.CalculateAndShowOutput(&box_);
+  EXPECT_STREQ(box_.GetText(), "\r\n\r\nAusgabedatei nicht vorhanden!");
+  data_.failing = false;
+  data_.CalculateAndShowOutput(&box_);
+  tree_.File("project/wand.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 von Hand\\par}");
+  EXPECT_FALSE(data_.IsOutputCurrent());
 }

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "FileSystem.h"
 #include "HostInterface.h"
 #include "KesuData.h"
 #include "KesuDlg.h"
@@ -200,6 +201,14 @@ void CKesuPreviewDlg::OnEdit() {
   if (m_pData == nullptr) return;
   CString output;
   m_pData->GetOutputFileName(output);
+  // An output that belongs to other input is never opened as this one's.
+  if (!output.IsEmpty() && CFileSystem::FileExists(output) && !m_pData->IsOutputCurrent()) {
+    CString message;
+    message.Format(Translate("Die Ausgabedatei \"%s\" gehört nicht zur aktuellen Eingabe und wird nicht geöffnet."),
+                   KesuToNativePath(output).c_str());
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   ProcessRtfOutput(output);
 }
 
@@ -261,6 +270,9 @@ void CKesuPreviewDlg::OnPrint() {
   // made where the sketches had not been exported, is made again first, as
   // the printout tab makes it (and shown). One that still cannot be made is
   // left to the print routine to report.
-  if (!output.IsEmpty() && !OutputHoldsItsPictures(output)) ShowPrintout();
+  if (!output.IsEmpty() && (!m_pData->IsOutputCurrent() || !OutputHoldsItsPictures(output))) ShowPrintout();
+  // One that belongs to other input (kept because it is write-protected)
+  // is never printed as the output; the run has named it.
+  if (!m_pData->IsOutputCurrent() && CFileSystem::FileExists(output)) return;
   PrintRtfFile(output);
 }

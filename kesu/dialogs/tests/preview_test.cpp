@@ -648,6 +648,17 @@ TEST_F(PreviewTest, EditAndPrintHandTheOutputToTheViewerAndTheShell) {
   EXPECT_NE(std::string::npos, line.find("KESU_G1.rtf")) << line;
   EXPECT_EQ(Texts{}, Shown());
 
+  // A file changed beside it is no output of this input: "bearbeiten" says
+  // so and starts nothing.
+  std::ofstream(static_cast<const char*>(file), std::ios::trunc) << "{\\rtf1 von Hand}";
+  KesuClick(::GetDlgItem(Preview(), CKesuPreviewDlg::IDC_EDIT));
+  EXPECT_EQ(1u, runs.size());
+  ASSERT_EQ(1u, Shown().size());
+  EXPECT_EQ("Die Ausgabedatei \"" + std::string(static_cast<const char*>(file)) +
+                "\" gehört nicht zur aktuellen Eingabe und wird nicht geöffnet.",
+            Shown()[0]);
+  boxes_.Clear();
+
   // Without the file "bearbeiten" reports it and starts nothing ("drucken"
   // makes it again first).
   fs::remove(static_cast<const char*>(file));

@@ -8,8 +8,9 @@
 //   user      <per-user data folder>\local\zux\Stoffe\Benutzer.xml (the
 //             per-user data folder is the shell's CSIDL_APPDATA folder). When
 //             the file is missing it is made from the empty catalogue that
-//             ships as <program root>\Stoffe\Benutzer.xml (or, without that,
-//             as a new empty catalogue), so the user's catalogue is always
+//             ships as <program root>\Stoffe\Benutzer.xml (or, without that
+//             or when it is damaged, which is said on standard error, as a
+//             new empty catalogue), so the user's catalogue is always
 //             written outside the installation.
 // The program root is the platform's (kesuroot.h): KESU_ROOT when set, else
 // the installation beside the program, else the source tree's data folder

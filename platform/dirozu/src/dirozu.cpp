@@ -1,6 +1,7 @@
 // The material catalogues over the document library.
 #include "DIRozu.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -45,7 +46,13 @@ bool EnsureUserFile(const fs::path& file) {
   fs::create_directories(file.parent_path(), ec);
   if (ec) return false;
   const fs::path shipped = UserTemplateFile();
-  if (fs::is_regular_file(shipped, ec)) {
+  // A damaged template would become a user's catalogue that never opens
+  // and stays: it is refused by name, and the catalogue is made empty.
+  const KesuDataFileFault fault = fs::exists(shipped, ec) ? KesuDiagnoseDataFile(shipped.c_str()) : kDataFileMissing;
+  if (fault != kDataFileOk && fault != kDataFileMissing)
+    std::fprintf(stderr, "DIROZU: %s: the template of the user's material catalogue %s; an empty catalogue is made\n",
+                 shipped.c_str(), KesuDataFileFaultText(fault));
+  if (fault == kDataFileOk) {
     fs::copy_file(shipped, file, fs::copy_options::skip_existing, ec);
     if (!ec) {
       // The copy must be the user's to write, whatever the installation's

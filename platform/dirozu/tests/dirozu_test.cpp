@@ -137,6 +137,38 @@ TEST_F(DirozuTest, UserCatalogueIsMadeFromTheShippedEmptyOneAndOnlyOnce) {
   }
 }
 
+// A damaged template is not copied into the user's catalogue, where it
+// would stay and never open: it is refused by name on standard error, and
+// the user's catalogue is made empty.
+TEST_F(DirozuTest, ADamagedTemplateIsRefusedByNameAndTheUsersCatalogueMadeEmpty) {
+  const struct {
+    const char* what;
+    const char* content;
+    const char* said;
+  } cases[] = {
+      {"empty", "", "is empty"},
+      {"cut short", "<root><Kategorie Name=\"Be", "is cut short"},
+      {"malformed", "<root></Kategorie></root>", "is not a well-formed document"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove(UserFile(), ec);
+    Write(TemplateFile(), c.content);
+    ::testing::internal::CaptureStderr();
+    const int root = DIROZU_OpenUser(0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(0, root);
+    EXPECT_EQ(0, VAVIR_GetFirstChild(root));
+    EXPECT_TRUE(DIROZU_Close(root));
+    EXPECT_NE(std::string::npos,
+              said.find(TemplateFile().string() + ": the template of the user's material catalogue " + c.said))
+        << said;
+    EXPECT_NE(Read(UserFile()), c.content);
+    EXPECT_EQ(c.content, Read(TemplateFile()));
+  }
+}
+
 TEST_F(DirozuTest, ClosingWithoutSavingDropsTheChanges) {
   Write(TemplateFile(), "<root/>");
   int root = DIROZU_OpenUser(0);

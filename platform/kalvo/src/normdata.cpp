@@ -286,27 +286,6 @@ class Reader {
   std::map<int, int> proofElements_;
 };
 
-// What is wrong with a data file, in the words of the line on standard
-// error.
-const char* FaultText(KesuDataFileFault fault) {
-  switch (fault) {
-    case kDataFileMissing:
-      return "is missing";
-    case kDataFileNotAFile:
-      return "is not a file";
-    case kDataFileUnreadable:
-      return "cannot be read";
-    case kDataFileEmpty:
-      return "is empty";
-    case kDataFileCutShort:
-      return "is cut short";
-    case kDataFileOk:
-    case kDataFileMalformed:
-      break;
-  }
-  return "is not a well-formed document";
-}
-
 // Reads one norm; null after naming the file and its fault on standard
 // error, the fault (a KesuDataFileFault) in `fault`.
 std::unique_ptr<Norm> Load(const NormFile& entry, int& fault) {
@@ -324,7 +303,7 @@ std::unique_ptr<Norm> Load(const NormFile& entry, int& fault) {
     // norm document either.
     fault = found == kDataFileOk ? kDataFileMalformed : found;
     std::fprintf(stderr, "KALVO: %s: the data file of the norm \"%s\" %s\n", path.c_str(), entry.name,
-                 FaultText(static_cast<KesuDataFileFault>(fault)));
+                 KesuDataFileFaultText(static_cast<KesuDataFileFault>(fault)));
     return nullptr;
   }
   try {

@@ -14,6 +14,7 @@ installed, 1 for every other failure.
 import io
 import os
 import shutil
+import signal
 import stat
 import subprocess
 import sys
@@ -37,23 +38,40 @@ def target_name(path, extension):
     return os.path.join(folder, (stem if dot and stem else base) + extension)
 
 
+def end_group(process):
+    """Ends the office suite with everything it started: its launcher leads a
+    process group of its own, and the program that does the work is a child
+    of the launcher."""
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait()
+
+
 def convert(files, kind, work):
     office = shutil.which("soffice")
     if office is None:
         raise Missing("LibreOffice (soffice) is not installed")
-    profile = "file://" + os.path.join(work, "profile")
+    profile_folder = os.path.join(work, "profile")
+    profile = "file://" + profile_folder
     results = []
     for number, path in enumerate(files):
         if not os.path.isfile(path):
             raise Failure("the file '%s' does not exist" % path)
         out = os.path.join(work, "out%d" % number)
         os.mkdir(out)
+        run = subprocess.Popen(
+            [office, "-env:UserInstallation=" + profile, "--headless", "--convert-to", kind,
+             "--outdir", out, os.path.abspath(path)],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         try:
-            run = subprocess.run(
-                [office, "-env:UserInstallation=" + profile, "--headless", "--convert-to", kind,
-                 "--outdir", out, os.path.abspath(path)],
-                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=TIME_LIMIT)
+            run.wait(timeout=TIME_LIMIT)
         except subprocess.TimeoutExpired:
+            # Nothing of the suite may go on writing into the profile once
+            # it is removed.
+            end_group(run)
+            shutil.rmtree(profile_folder, ignore_errors=True)
             raise Failure("converting '%s' took longer than %d s" % (path, TIME_LIMIT))
         written = [os.path.join(out, name) for name in os.listdir(out)]
         if run.returncode != 0 or len(written) != 1:

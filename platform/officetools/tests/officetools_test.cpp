@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -182,4 +186,50 @@ TEST(OfficeToolsTest, ThePdfReplacesAnEarlierOneOnlyWholeAndFollowsTheUmask) {
   ASSERT_EQ(run.code, 0) << run.output;
   EXPECT_EQ(0604, mode());
   EXPECT_NE(tree.Read("a.pdf"), first);
+}
+
+// A conversion that passes its time limit ends the whole office suite, not
+// only its launcher: nothing of it goes on running or writing into the
+// private profile, which is removed with the rest of the run's folder.
+TEST(OfficeToolsTest, AConversionPastItsTimeLimitEndsTheWholeSuiteAndLeavesNoProfile) {
+  kesutest::TempTree tree;
+  tree.File("a.rtf", "{\\rtf1 a\\par}");
+  tree.File("tmp/.keep", "");
+  // The stand-in's launcher starts a worker that keeps its profile alive
+  // and waits for it, as the suite's launcher does.
+  tree.File("office/soffice",
+            "#!/bin/sh\n"
+            "profile=${1#-env:UserInstallation=file://}\n"
+            "( while :; do mkdir -p \"$profile\"; date > \"$profile/alive\"; sleep 0.1; done ) &\n"
+            "echo $! > \"$WORKER_PID\"\n"
+            "wait\n");
+  ASSERT_EQ(0, ::chmod(tree.Path("office/soffice").c_str(), 0755));
+  // The tool's own code with a time limit of one second.
+  const std::string command = "cd '" + std::string(KESU_TOOLS_DIR) + "' && WORKER_PID='" + tree.Path("worker") +
+                              "' TMPDIR='" + tree.Path("tmp") + "' PATH='" + tree.Path("office") +
+                              "':\"$PATH\" /usr/bin/python3 -c \"import sys, officejoin; officejoin.TIME_LIMIT = 1; "
+                              "sys.exit(officejoin.main('JoinPdf', 'pdf', [sys.argv[1]]))\" '" +
+                              tree.Path("a.rtf") + "'";
+  const ToolRun run = Shell(command);
+  EXPECT_EQ(run.code, 1) << run.output;
+  EXPECT_NE(run.output.find("JoinPdf: converting '" + tree.Path("a.rtf") + "' took longer than 1 s"),
+            std::string::npos)
+      << run.output;
+  const int worker = std::atoi(tree.Read("worker").c_str());
+  ASSERT_GT(worker, 0);
+  // A worker left running would make its profile again within 0.1 s. One
+  // that was ended may stay a zombie until it is reaped.
+  ::usleep(500000);
+  const auto running = [worker] {
+    std::ifstream stat("/proc/" + std::to_string(worker) + "/stat");
+    std::string pid, name, state;
+    return stat >> pid >> name >> state && state != "Z";
+  };
+  EXPECT_FALSE(running()) << "the worker " << worker << " still runs";
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.Path("tmp")))
+    left.insert(entry.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{".keep"}));
+  EXPECT_FALSE(tree.Exists("a.pdf"));
+  if (running()) ::kill(worker, SIGKILL);
 }

@@ -16,3 +16,6 @@ enum KesuDataFileFault {
 // The fault of the file at `nativePath`; kDataFileOk for a well-formed one
 // (whose content may still not be what its reader expects).
 KesuDataFileFault KesuDiagnoseDataFile(const char* nativePath);
+// What is wrong with a data file, in words for a line that names the file
+// ("is empty", "is cut short", ...).
+const char* KesuDataFileFaultText(KesuDataFileFault fault);

@@ -34,3 +34,22 @@ KesuDataFileFault KesuDiagnoseDataFile(const char* nativePath) {
   if (at + 1 >= end || text.find('>', at) >= end) return kDataFileCutShort;
   return kDataFileMalformed;
 }
+
+const char* KesuDataFileFaultText(KesuDataFileFault fault) {
+  switch (fault) {
+    case kDataFileMissing:
+      return "is missing";
+    case kDataFileNotAFile:
+      return "is not a file";
+    case kDataFileUnreadable:
+      return "cannot be read";
+    case kDataFileEmpty:
+      return "is empty";
+    case kDataFileCutShort:
+      return "is cut short";
+    case kDataFileOk:
+    case kDataFileMalformed:
+      break;
+  }
+  return "is not a well-formed document";
+}
