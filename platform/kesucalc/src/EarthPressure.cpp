@@ -345,25 +345,28 @@ const std::vector<LoadEffect>& LoadsIn(const WallInput& input, const Actions& a,
 void SurchargeRows(ProtocolSection& s, const std::string& prefix, const WallInput& input, const Actions& a,
                    bool levers) {
   const bool berm = a.bermThrust.h != 0;
-  std::string force = berm ? "(Eah + ΔEah,B)" : "Eah", moment = berm ? "(Eah zE + ΔEah,B zB)" : "Eah zE";
+  // The levers of the shares from the moments of the totals, which keep
+  // the digits a difference needs.
+  std::string force = berm ? "(Eah + ΔEah,B)" : "Eah", moment = berm ? "(ME + ΔME,B)" : "ME";
   for (const auto& [action, q] : SurchargesByAction(input)) {
     for (const LoadEffect& l : a.loads) {
       if (l.action != action || l.thrust == 0) continue;
       const std::string name = ActionName(input, action), sum = Decimal("%.2f", l.surchargeSum);
-      const std::string total = "Eah(Σq = " + sum + ")", lever = "zE(Σq = " + sum + ")";
+      const std::string total = "Eah(Σq = " + sum + ")", totalMoment = "ME(Σq = " + sum + ")";
       Row(s, prefix + "Erddruck aus Boden" + (berm ? ", Berme" : "") + " und Auflasten bis (" + name + "), Σq = " +
                  sum + " kN/m², horizontal",
           total + " = ∫ eah dz", l.total.h, "kN/m", 3);
       if (levers) {
-        Row(s, prefix + "Erddruck bis (" + name + "): Hebelarm über der Sohle", lever, l.total.Lever(), "m", 3);
+        Row(s, prefix + "Erddruck bis (" + name + "): Moment um die Sohle", totalMoment + " = ∫ eah (H − z) dz",
+            l.total.moment, "kNm/m", 3);
       }
       Row(s, prefix + "Erddruck aus Auflast (" + name + ")", "ΔEah = " + total + " − " + force, l.thrust, "kN/m", 3);
       if (levers) {
         Row(s, prefix + "Erddruck aus Auflast (" + name + "): Hebelarm über der Sohle",
-            "zq = (" + total + " " + lever + " − " + moment + ") / ΔEah", l.thrustLever, "m", 3);
+            "zq = (" + totalMoment + " − " + moment + ") / ΔEah", l.thrustLever, "m", 3);
       }
       force = total;
-      moment = total + " " + lever;
+      moment = totalMoment;
     }
   }
   // A combination without one of the surcharges takes the totals of its own.

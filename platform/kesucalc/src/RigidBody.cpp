@@ -528,10 +528,12 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
   // To three places, as the totals the surcharges' shares come from.
   Row(pressure, "Erddruck aus Boden, horizontal", "Eah = ∫ eah dz", a.soilThrust.h, "kN/m", 3);
   Row(pressure, "Hebelarm über der Sohle", "zE", a.soilThrust.Lever(), "m", 3);
+  Row(pressure, "Erddruck aus Boden: Moment um die Sohle", "ME = Eah zE", a.soilThrust.moment, "kNm/m", 3);
   if (a.bermThrust.h != 0) {
     Row(pressure, "Erddruck aus Berme (ständig)", "ΔEah,B = Eah(mit γB dB ab z0 = a tan(45° + φ/2)) − Eah",
         a.bermThrust.h, "kN/m", 3);
     Row(pressure, "Erddruck aus Berme: Hebelarm über der Sohle", "zB", a.bermThrust.Lever(), "m", 3);
+    Row(pressure, "Erddruck aus Berme: Moment um die Sohle", "ΔME,B = ΔEah,B zB", a.bermThrust.moment, "kNm/m", 3);
   }
   SurchargeRows(pressure, "", input, a, true);
   if (a.bermWeight > 0) Row(pressure, "Gewicht der Berme über dem Sporn", "GB = γB dB l", a.bermWeight, "kN/m");

@@ -46,7 +46,9 @@
 // - Actions: the soil, the structure and the water are permanent; every load
 //   belongs through its load case to an action of the load-combination data
 //   (permanent or variable). The earth pressure of a surcharge is the
-//   increase over the earth pressure of the soil alone.
+//   difference of two totals: the pressure of the soil with it and the
+//   surcharges before it (permanent ones first) acting together, less the
+//   one without it, for the surcharges each combination takes.
 // - Design values: every generated combination "f1*(1) + f2*(2) ..." of the
 //   ultimate limit state (geotechnical kind first) gives
 //   Ed = gG Gk + sum f_i A_i, with gG the factor of the first permanent

@@ -2566,7 +2566,15 @@ TEST_F(KesuRtfTest, TheSurchargesEarthPressureFollowsFromThePrintedTotals) {
         "Erddruck aus Auflast (1: ständig)\tΔEah = Eah(Σq = 2,50) − Eah\t2,535 kN/m",
         "Erddruck aus Boden und Auflasten bis (2: veränderlich), Σq = 12,50 kN/m², horizontal\tEah(Σq = 12,50) = ∫ "
         "eah dz\t36,162 kN/m",
-        "Erddruck aus Auflast (2: veränderlich)\tΔEah = Eah(Σq = 12,50) − Eah(Σq = 2,50)\t10,824 kN/m"}},
+        "Erddruck aus Auflast (2: veränderlich)\tΔEah = Eah(Σq = 12,50) − Eah(Σq = 2,50)\t10,824 kN/m",
+        // The levers from the moments of the totals about the base: (32,181
+        // − 28,084) / 2,535 = 1,616 and (49,530 − 32,181) / 10,824 = 1,603.
+        "Erddruck aus Boden: Moment um die Sohle\tME = Eah zE\t28,084 kNm/m",
+        "Erddruck bis (1: ständig): Moment um die Sohle\tME(Σq = 2,50) = ∫ eah (H − z) dz\t32,181 kNm/m",
+        "Erddruck aus Auflast (1: ständig): Hebelarm über der Sohle\tzq = (ME(Σq = 2,50) − ME) / ΔEah\t1,616 m",
+        "Erddruck bis (2: veränderlich): Moment um die Sohle\tME(Σq = 12,50) = ∫ eah (H − z) dz\t49,530 kNm/m",
+        "Erddruck aus Auflast (2: veränderlich): Hebelarm über der Sohle\tzq = (ME(Σq = 12,50) − ME(Σq = 2,50)) / "
+        "ΔEah\t1,603 m"}},
       {"G3",
        {"Erddruck aus Boden, horizontal\tEah = ∫ eah dz\t18,389 kN/m",
         "Erddruck aus Boden und Auflasten bis (1: ständig), Σq = 2,50 kN/m², horizontal\tEah(Σq = 2,50) = ∫ eah "
