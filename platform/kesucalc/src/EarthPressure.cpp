@@ -348,9 +348,11 @@ void SurchargeRows(ProtocolSection& s, const std::string& prefix, const WallInpu
   // The levers of the shares from the moments of the totals, which keep
   // the digits a difference needs.
   std::string force = berm ? "(Eah + ΔEah,B)" : "Eah", moment = berm ? "(ME + ΔME,B)" : "ME";
-  for (const auto& [action, q] : SurchargesByAction(input)) {
+  for (const auto& surcharge : SurchargesByAction(input)) {
     for (const LoadEffect& l : a.loads) {
-      if (l.action != action || l.thrust == 0) continue;
+      // Every surcharge that is part of a total, even one whose share is 0.
+      if (l.action != surcharge.first || l.surcharge == 0) continue;
+      const int action = l.action;
       const std::string name = ActionName(input, action), sum = Decimal("%.2f", l.surchargeSum);
       const std::string total = "Eah(Σq = " + sum + ")", totalMoment = "ME(Σq = " + sum + ")";
       Row(s, prefix + "Erddruck aus Boden" + (berm ? ", Berme" : "") + " und Auflasten bis (" + name + "), Σq = " +

@@ -72,7 +72,7 @@ void GabionWall(const WallInput& input, WallResult& result) {
   // earth pressure of the soil (and berm) and of each surcharge, the water
   // on its back and under it.
   struct Pushes {
-    double weight = 0, earth = 0, water = 0, uplift = 0, waterAbove = 0;
+    double weight = 0, earth = 0, berm = 0, water = 0, uplift = 0, waterAbove = 0;
     double weightLever = 0;  // of the weight above, about the joint's valley edge
     std::vector<ProtocolRow> surcharges;  // the shares of the surcharges, derived
     AlongJoint along;        // the permanent shares along the joint
@@ -125,7 +125,8 @@ void GabionWall(const WallInput& input, WallResult& result) {
       const double share = l.before.h * std::cos(tg) - l.before.v * std::sin(tg);
       if (share != 0) pushes[k].loadsAlong.emplace_back(l.action, share);
     }
-    pushes[k].earth = a.soilThrust.h + a.bermThrust.h;
+    pushes[k].earth = a.soilThrust.h;
+    pushes[k].berm = a.bermThrust.h;
     pushes[k].water = a.waterForce;
     pushes[k].uplift = a.uplift;
     pushes[k].waterAbove = a.waterHill;
@@ -205,6 +206,7 @@ void GabionWall(const WallInput& input, WallResult& result) {
     Row(s, name + ": Gewicht der Gabionen darüber", "G", p.weight, "kN/m");
     Row(s, name + ": Hebelarm des Gewichts um die Vorderkante", "xG = Σ G xi / G", p.weightLever, "m", 3);
     Row(s, name + ": Erddruck aus Boden, horizontal", "Eah", p.earth, "kN/m", 3);
+    if (p.berm != 0) Row(s, name + ": Erddruck aus Berme", "ΔEah,B", p.berm, "kN/m", 3);
     s.rows.insert(s.rows.end(), p.surcharges.begin(), p.surcharges.end());
     // Under water the two sides' pressures are shown even where they cancel.
     if (p.water != 0 || p.waterAbove > 0) {

@@ -292,6 +292,63 @@ TEST(KesuCalcFormulas, GeneratedCombinationsAndTheirActionsDriveTheDesignValues)
   EXPECT_HAND((1.35 * ea + 1.2 * dq + 1.5 * dq / 2) / (n * 0.5 / 1.1), sliding({b}));
 }
 
+// The minimum earth pressure of a cohesive soil holds for the whole
+// vertical stress with the surcharges a combination takes acting together,
+// and only those: behind the hand wall (plane 3.4 m) a clay, gamma 19, phi
+// 22.5°, c 10 (Ka = 0.44646, 2 c sqrt(Ka) = 13.364, Ka(40°) = 0.21744, the
+// two meet at sigma'v = 58.35 kN/m²), two variable surcharges, 10 kN/m²
+// (action 2) and 20 kN/m² (action 3). By hand, with E(q) the pressure with
+// q on the terrain (the minimum down to z = (58.35 - q) / 19, then the
+// pressure from phi and c): E(0) = 24.115, E(10) = 32.864, E(20) = 42.818,
+// E(30) = 53.978 kN/m. In 1.35*(1) + 1.50*(3) the surcharge of action 3
+// acts alone: Td = 1.35 E(0) + 1.5 (E(20) - E(0)) = 60.61 kN/m; with both,
+// 1.35*(1) + 1.50*(2) + 1.50*(3), Td = 1.35 E(0) + 1.5 (E(30) - E(0)) =
+// 77.35 kN/m. Taken from the set with both surcharges, action 3's share
+// would be E(30) - E(10) = 21.114 instead of 18.703 kN/m.
+TEST(KesuCalcFormulas, TheMinimumEarthPressureTakesTheSurchargesOfEachCombinationTogether) {
+  WallInput in = HandWall("G2");
+  in.layers = {{10, 19, 22.5, 10, -1}};
+  in.actions = {{1, true, "ständig"}, {2, false, "Verkehr"}, {3, false, "Lager"}};
+  in.loads.push_back({1, 1, 10.0, 0, 0, 0, 0, 0, 2});
+  in.loads.push_back({1, 1, 20.0, 0, 0, 0, 0, 0, 3});
+  const double ka = Ka(22.5), kmin = Ka(40), c2 = 2 * 10 * std::sqrt(ka), h = 3.4;
+  auto e = [&](double q) {
+    const double zc = std::min(h, std::max(0.0, (c2 / (ka - kmin) - q) / 19));
+    return kmin * (q * zc + 19 * zc * zc / 2) + ka * (q * (h - zc) + 19 * (h * h - zc * zc) / 2) - c2 * (h - zc);
+  };
+  EXPECT_NEAR(24.115, e(0), 0.0005);
+  EXPECT_NEAR(42.818, e(20), 0.0005);
+  const kesucalc::Combination one{"STR/GEO-2 BS-P", "1.35*(1) + 1.50*(3)", {{1, 1.35}, {3, 1.5}}};
+  const kesucalc::Combination both{"STR/GEO-2 BS-P", "1.35*(1) + 1.50*(2) + 1.50*(3)", {{1, 1.35}, {2, 1.5}, {3, 1.5}}};
+  in.combinations = {one, both};
+  const kesucalc::WallResult r = kesucalc::CalculateWall(in);
+  ASSERT_FALSE(r.aborted);
+  // Td is the same with the surcharges on the heel and only behind it.
+  auto td = [&r](const std::string& rule) {
+    for (const kesucalc::CombinationResult& c : r.combinations) {
+      if (c.rule == rule) return c.td;
+    }
+    return std::nan("");
+  };
+  EXPECT_NEAR(1.35 * e(0) + 1.5 * (e(20) - e(0)), td(one.rule), 1e-6);
+  EXPECT_NEAR(1.35 * e(0) + 1.5 * (e(30) - e(0)), td(both.rule), 1e-6);
+  EXPECT_NEAR(60.61, td(one.rule), 0.005);
+  EXPECT_NEAR(77.35, td(both.rule), 0.005);
+  // The protocol prints the shares of the set with both, and says that a
+  // combination without one of them takes its own totals.
+  bool said = false;
+  for (const kesucalc::ProtocolSection& section : r.protocol) {
+    for (const kesucalc::ProtocolRow& row : section.rows) {
+      said = said || row.text.rfind("In einer Kombination ohne eine der Auflasten", 0) == 0;
+      if (row.text == "Erddruck aus Auflast (Lager)") {
+        EXPECT_EQ("ΔEah = Eah(Σq = 30,00) − Eah(Σq = 10,00)", row.formula);
+        EXPECT_NEAR(e(30) - e(10), row.value, 1e-6);
+      }
+    }
+  }
+  EXPECT_TRUE(said);
+}
+
 TEST(KesuCalcFormulas, GabionJointsFromTheBottomWithTheFirstGroupOnTop) {
   WallInput in;
   in.variant = "G3";
