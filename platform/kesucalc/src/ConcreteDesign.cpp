@@ -74,9 +74,16 @@ void CrackProtocol(WallResult& result, const SectionResult& s, const CrackInput&
   if (l.valid) {
     Note(p, std::string("Last: Zugseite ") + faceName[l.face - 1] + ", quasi-ständige Kombination " +
                 s.ruleQuasiPermanent + ".");
+    if (l.fctm > 0) {
+      Note(p, "Ob der Querschnitt reißt, entscheidet die kleinere Zugfestigkeit: fct,eff der Eingabe oder fctm des "
+              "Betons.");
+    }
     Row(p, "Moment (quasi-ständig)", "Mqs = M(G + ψ2 Q)", l.moment, "kNm/m");
     Row(p, "Wirksame Zugfestigkeit", "fct,eff", l.fctEff, "N/mm²");
-    Row(p, "Rissmoment", "Mcr = fct,eff b h² / 6", l.crackingMoment, "kNm/m");
+    if (l.fctm > 0) Row(p, "Mittlere Zugfestigkeit des Betons", "fctm", l.fctm, "N/mm²");
+    Row(p, "Zugfestigkeit für die Rissbildung", l.fctm > 0 ? "fct = min(fct,eff; fctm)" : "fct = fct,eff", l.fctCrack,
+        "N/mm²");
+    Row(p, "Rissmoment", "Mcr = fct b h² / 6", l.crackingMoment, "kNm/m");
     if (l.uncracked) {
       Note(p, "Nachweis eingehalten: Querschnitt ungerissen (|Mqs| ≤ Mcr), keine Rissbreite zu begrenzen.");
       result.protocol.push_back(p);

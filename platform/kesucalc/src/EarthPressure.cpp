@@ -343,7 +343,7 @@ const std::vector<LoadEffect>& LoadsIn(const WallInput& input, const Actions& a,
 }
 
 void SurchargeRows(ProtocolSection& s, const std::string& prefix, const WallInput& input, const Actions& a,
-                   bool levers) {
+                   const Body* levers) {
   const bool berm = a.bermThrust.h != 0;
   // The levers of the shares from the moments of the totals, which keep
   // the digits a difference needs.
@@ -358,14 +358,22 @@ void SurchargeRows(ProtocolSection& s, const std::string& prefix, const WallInpu
       Row(s, prefix + "Erddruck aus Boden" + (berm ? ", Berme" : "") + " und Auflasten bis (" + name + "), Σq = " +
                  sum + " kN/m², horizontal",
           total + " = ∫ eah dz", l.total.h, "kN/m", 3);
+      // On an inclined base about its back corner, yv,1 below the valley
+      // edge.
+      const bool raised = levers && levers->backDrop != 0;
+      const std::string foot = raised ? "hintere Sohlkante" : "Sohle";
       if (levers) {
-        Row(s, prefix + "Erddruck bis (" + name + "): Moment um die Sohle", totalMoment + " = ∫ eah (H − z) dz",
+        Row(s, prefix + "Erddruck bis (" + name + "): Moment um die " + foot, totalMoment + " = ∫ eah (H − z) dz",
             l.total.moment, "kNm/m", 3);
       }
       Row(s, prefix + "Erddruck aus Auflast (" + name + ")", "ΔEah = " + total + " − " + force, l.thrust, "kN/m", 3);
       if (levers) {
-        Row(s, prefix + "Erddruck aus Auflast (" + name + "): Hebelarm über der Sohle",
+        Row(s, prefix + "Erddruck aus Auflast (" + name + "): Hebelarm über der " + (raised ? "hinteren Sohlkante" : "Sohle"),
             "zq = (" + totalMoment + " − " + moment + ") / ΔEah", l.thrustLever, "m", 3);
+      }
+      if (raised) {
+        Row(s, prefix + "Erddruck aus Auflast (" + name + "): Hebelarm um die Vorderkante", "zq − yv,1",
+            l.thrustLever - levers->backDrop, "m", 3);
       }
       force = total;
       moment = totalMoment;

@@ -33,6 +33,17 @@ inline std::string Decimal(const char* format, double value) {
   return text;
 }
 
+// The decimals that tell a value from the limit it is compared with: at
+// least three, more where three would print them alike (tan δ = 0,5205
+// against tan φ = 0,5206), at most eight.
+inline int DigitsToTell(double value, double limit) {
+  for (int digits = 3; digits < 8; ++digits) {
+    const double scale = std::pow(10.0, digits);
+    if (std::round(value * scale) != std::round(limit * scale)) return digits;
+  }
+  return 8;
+}
+
 // A length for the protocol's texts, in German notation.
 inline std::string Metres(double value) {
   std::string text = Format("%.2f", value);
@@ -352,8 +363,10 @@ std::vector<Thrust> Totals(const Soil& soil, double height, const std::vector<Su
                            const std::vector<double>& surcharges);
 // The rows that derive each surcharge's share of the earth pressure from
 // the printed totals.
+// With the levers and moments about the foot of the plane of `levers`
+// (null: none).
 void SurchargeRows(ProtocolSection& s, const std::string& prefix, const WallInput& input, const Actions& a,
-                   bool levers);
+                   const Body* levers);
 BermLoad BermOf(const WallInput& input);
 double PressureStart(const Soil& soil, double distance);
 Thrust BermThrust(const Soil& soil, const BermLoad& berm, double distance, double height, const Thrust& soilAlone);

@@ -725,6 +725,18 @@ std::vector<std::string> ValueRow(const char* label, const char* symbol, double 
   return {label, symbol, WithUnit(value, digits, unit)};
 }
 
+// The axis distance (cm) the design took for the input `name`, as the
+// calculation lists them; 0 where it does not.
+double AxisDistanceUsed(int result, const char* name) {
+  for (int s = VAVIR_FindFirstChild(Child(result, "protokoll"), "abschnitt"); s; s = VAVIR_FindNextChild(s, "abschnitt")) {
+    if (Str(s, "kapitel") != "achsabstaende") continue;
+    for (int z = VAVIR_FindFirstChild(s, "zeile"); z; z = VAVIR_FindNextChild(z, "zeile")) {
+      if (Str(z, "formel") == name) return Dbl(z, "wert");
+    }
+  }
+  return 0;
+}
+
 void SystemChapter(Writer& w, int root, int input, int result, const std::string& variant,
                    const std::string& outputName, int& figure, Legend& legend) {
   w.Chapter("System und Belastung");
@@ -837,12 +849,27 @@ void SystemChapter(Writer& w, int root, int input, int result, const std::string
     // hill side of the wall and the bottom of the foundation, the faces of
     // As1. The input check's messages number the wall's sides the other way
     // round; the line below the table says so, so that either can be found.
+    // Beside the value typed, the one the design took where it differs
+    // (raised to what the exposure classes give, or taken from them).
+    bool raised = false;
+    auto axis = [&](const char* label, const char* column, const char* name) {
+      std::vector<std::string> row = ValueRow(label, column, Dbl(beme, name), 1, "cm");
+      const double used = AxisDistanceUsed(result, name), typed = Dbl(beme, name);
+      if (used > 0 && std::fabs(used - typed) > 0.005) {
+        raised = true;
+        row[2] = (typed > 0 ? WithUnit(typed, 1, "cm") + " (Eingabe)" : std::string("keine Eingabe")) + "; angesetzt " +
+                 WithUnit(used, 1, "cm");
+      }
+      return row;
+    };
     Table(w, {"Bauteil, Seite", "Spalte", "Wert"},
-          {ValueRow("Wand bergseitig (As1)", "d1", Dbl(beme, "bedwberg"), 1, "cm"),
-           ValueRow("Wand talseitig (As2)", "d2", Dbl(beme, "bedwtal"), 1, "cm"),
-           ValueRow("Fundament unten (As1)", "d1", Dbl(beme, "bedfu"), 1, "cm"),
-           ValueRow("Fundament oben (As2)", "d2", Dbl(beme, "bedfo"), 1, "cm")},
-          {55, 15, 30}, 2);
+          {axis("Wand bergseitig (As1)", "d1", "bedwberg"), axis("Wand talseitig (As2)", "d2", "bedwtal"),
+           axis("Fundament unten (As1)", "d1", "bedfu"), axis("Fundament oben (As2)", "d2", "bedfo")},
+          {45, 10, 45}, 2);
+    if (raised) {
+      w.Italic("Angesetzt: der Achsabstand, mit dem die Bemessung und die Rissnachweise gerechnet sind (ein kleinerer "
+               "Wert als cnom + ds/2 der Expositionsklassen ist darauf angehoben, siehe Hinweise der Berechnung).");
+    }
     w.Italic("As1 liegt in der Wand bergseitig (Zugseite unter dem Erddruck), im Fundament unten. Die Meldungen der "
              "Eingabeprüfung bezeichnen die Achsabstände der Wand umgekehrt: talseitig [d1], bergseitig [d2].");
   } else {
@@ -1075,6 +1102,8 @@ struct Symbol {
 constexpr Symbol kSymbols[] = {
     {"μ", "Ausnutzungsgrad = Bemessungswert der Einwirkung / Bemessungswert des Widerstands; eingehalten für μ ≤ 1,00"},
     {"D", "Tiefe der Gründungssohle unter der Wandkrone"},
+    {"Dv", "Tiefe der Vorderkante der geneigten Sohle unter der Wandkrone"},
+    {"yv,1", "Höhe der Vorderkante der geneigten Sohle über ihrer hinteren Kante"},
     {"tgh", "Tiefe des Grundwassers bergseitig unter der Wandkrone"},
     {"tgv", "Tiefe des Grundwassers talseitig unter der Wandkrone"},
     {"tg", "Tiefe des Grundwassers unter der Wandkrone (beide Seiten)"},
@@ -1164,6 +1193,7 @@ struct Check {
   bool serviceability = false;  // a crack proof: not part of the stability
   bool design = false;          // a check of a section's design: its load-bearing capacity, not the stability
   bool guide = false;        // a comparison only as a guide (the tabulated bearing pressure)
+  std::string simplification;  // the simplification on the safe side a failing check rests on
   bool Failed() const { return !guide && (notProven || (stated ? !met : utilisation > 1.0)); }
 };
 
@@ -1174,12 +1204,24 @@ bool NotProvenIn(int combination, const char* check) {
   return VAVIR_DoesAttributeExist(combination, flag.c_str()) && Int(combination, flag.c_str()) == 0;
 }
 
-// The governing combination of a soil-mechanical check: the one with the
-// greatest utilisation of that check; of a check not proven without a
-// utilisation of its own, the first combination that leaves it unproven.
-std::string GoverningCombination(int result, const char* check, bool unproven) {
-  int best = 0;
+// The combination the calculation marks as the one a check of the base
+// names in its protocol, or 0.
+int MarkedCombination(int result, const char* check) {
+  const std::string mark = std::string("massgebend_") + check;
   for (int c = VAVIR_FindFirstChild(Child(result, "kombinationen"), "kombination"); c;
+       c = VAVIR_FindNextChild(c, "kombination")) {
+    if (Int(c, mark.c_str()) != 0) return c;
+  }
+  return 0;
+}
+
+// The governing combination of a soil-mechanical check: the one the
+// calculation marks; without a mark the one with the greatest utilisation
+// of that check, and of a check not proven without a utilisation of its
+// own the first combination that leaves it unproven.
+std::string GoverningCombination(int result, const char* check, bool unproven) {
+  int best = MarkedCombination(result, check);
+  for (int c = VAVIR_FindFirstChild(Child(result, "kombinationen"), "kombination"); c && !best;
        c = VAVIR_FindNextChild(c, "kombination")) {
     if (unproven) {
       if (NotProvenIn(c, check)) {
@@ -1226,6 +1268,7 @@ std::vector<Check> Checks(int result, const std::string& chapter) {
       if (!(u > 0) && !unproven) return;
       Check* c = add(name, u, check ? GoverningCombination(result, check, unproven && !(u > 0)) : std::string());
       c->guide = Int(e, "nur_als_anhalt") != 0;
+      c->simplification = Str(e, "vereinfachung");
       if (unproven) {
         c->notProven = true;
         c->reason = Str(e, "grund");
@@ -1269,6 +1312,9 @@ std::vector<Check> Checks(int result, const std::string& chapter) {
       const size_t at = text.find(word);
       if (at == std::string::npos) continue;
       text.erase(at, word.size());
+      // A section's design names its section: the same check of two
+      // sections are two lines, each with its own verdict.
+      if (designChapter) text += " " + Str(s, "titel");
       if (Dbl(z, "wert") > 0) add(text, Dbl(z, "wert"), "")->design = designChapter;
     }
   }
@@ -1308,9 +1354,11 @@ std::string Stated(const Check& c) {
   } else if (c.utilisation > 0) {
     text += " μ = " + German(c.utilisation, 2) + (c.utilisation > 1.0 ? " > 1,00" : " ≤ 1,00");
     // The figure alone says that it fails, unless the sentence goes on to
-    // another combination's reason.
-    if (c.utilisation > 1.0 && !c.guide && c.notProven) {
-      text += " nicht eingehalten" + (c.combination.empty() ? std::string() : " (" + c.combination + ")");
+    // another combination's reason; a figure that fails stands beside its
+    // own combination.
+    if (c.utilisation > 1.0 && !c.guide) {
+      if (c.notProven) text += " nicht eingehalten";
+      if (!c.combination.empty()) text += " (" + c.combination + ")";
     }
   }
   if (c.notProven) {
@@ -1318,6 +1366,7 @@ std::string Stated(const Check& c) {
             (c.reason.empty() ? "" : " (" + GermanText(c.reason) + ")");
   }
   if (c.guide) text += " (nur als Anhalt)";
+  if (c.Failed() && !c.simplification.empty()) text += ", im vereinfachten Modell: " + GermanText(c.simplification);
   return text;
 }
 
@@ -1363,6 +1412,13 @@ const Check* GoverningOf(const std::vector<Check>& checks) {
   return governing ? governing : &checks.front();
 }
 
+// The line that names the governing check's combination, with the check it
+// belongs to: the other checks stated above may have combinations of their own.
+void GoverningCombinationLine(Writer& w, const Check& governing) {
+  if (governing.combination.empty()) return;
+  w.Text("Maßgebende Einwirkungskombination (" + governing.name + "): " + governing.combination);
+}
+
 // The closing lines of a chapter of checks: the result, the governing
 // check and its combination.
 void Conclusion(Writer& w, const std::vector<Check>& checks) {
@@ -1380,7 +1436,7 @@ void Conclusion(Writer& w, const std::vector<Check>& checks) {
     w.Bold("Ergebnis: " + FailedHeading(failed) + ": " + list + ".");
     governing = GoverningFailure(failed);
   }
-  if (!governing->combination.empty()) w.Text("Maßgebende Einwirkungskombination: " + governing->combination);
+  GoverningCombinationLine(w, *governing);
 }
 
 // ---------------------------------------------------------------------------
@@ -1465,6 +1521,10 @@ void SoilChapter(Writer& w, int result, Legend& legend) {
     if (!line.empty()) w.Italic("Formelzeichen: " + line);
     for (const Check& c : soil) {
       if (c.notProven) w.Text(c.name + " nicht nachgewiesen: " + GermanText(c.reason) + ".");
+      if (c.Failed() && !c.simplification.empty()) {
+        w.Text(c.name + (Exceeded(c) ? " nicht eingehalten" : " nicht nachgewiesen") + " im vereinfachten Modell: " +
+               GermanText(c.simplification) + ".");
+      }
     }
   }
   Protocol(w, result, "bodenmechanik", true, legend);
@@ -1579,15 +1639,17 @@ void CombinationsChapter(Writer& w, int result, bool all) {
     return;
   }
   if (!all) {
-    // The governing combination of each check, once each.
+    // The governing combination of each check, once each: the one the
+    // calculation names in the check's protocol, else the largest figure.
     std::vector<int> relevant;
     auto keep = [&relevant](int c) {
       if (c && std::find(relevant.begin(), relevant.end(), c) == relevant.end()) relevant.push_back(c);
     };
     for (const char* check : {"gleiten", "sohldruck", "grundbruch"}) {
-      int best = 0;
+      int best = MarkedCombination(result, check);
+      const bool marked = best != 0;
       for (int c : list) {
-        if (!best || Dbl(c, check) > Dbl(best, check)) best = c;
+        if (!marked && (!best || Dbl(c, check) > Dbl(best, check))) best = c;
       }
       keep(best);
     }
@@ -1700,7 +1762,7 @@ void Summary(Writer& w, int result) {
     if (failed.empty()) governing = GoverningFailure(designFailed);
   }
   if (!serviceFailed.empty()) w.Bold("Gebrauchstauglichkeit nicht nachgewiesen: " + list(serviceFailed) + ".");
-  if (!governing->combination.empty()) w.Text("Maßgebende Einwirkungskombination: " + governing->combination);
+  GoverningCombinationLine(w, *governing);
 }
 
 std::string Document(int document, const std::string& outputName) {

@@ -446,24 +446,27 @@ TEST_F(KesuRtfTest, ChaptersAndTheReportEndWithTheirResult) {
       }
     }
   };
-  // The combination of the greatest sliding utilisation, as printed.
+  // The combination of the greatest sliding utilisation, the one the
+  // calculation marks as governing sliding, as printed.
   int governing = 0;
   for (int c = VAVIR_FindFirstChild(VAVIR_FindFirstChild(Result(), "kombinationen"), "kombination"); c;
        c = VAVIR_FindNextChild(c, "kombination")) {
     if (!governing || VAVIR_GetDouble(c, "gleiten") > VAVIR_GetDouble(governing, "gleiten")) governing = c;
   }
   ASSERT_NE(0, governing);
+  EXPECT_EQ(1, VAVIR_GetInt(governing, "massgebend_gleiten"));
   std::string rule = VAVIR_GetString(governing, "regel");
   rule = std::regex_replace(rule, std::regex("([0-9])\\.([0-9])"), "$1,$2");
   rule = std::regex_replace(rule, std::regex("\\*"), " · ");
-  const std::string combination =
-      "Maßgebende Einwirkungskombination: " + std::string(VAVIR_GetString(governing, "art")) + ": " + rule;
+  const std::string named = std::string(VAVIR_GetString(governing, "art")) + ": " + rule;
+  const std::string combination = "Maßgebende Einwirkungskombination (Gleiten): " + named;
 
   set("gleiten", "Ausnutzungsgrad Gleiten", 1.09);
   set("grundbruch", "Ausnutzungsgrad Grundbruch", 0.5);
   std::string text = PlainText(Report());
-  for (const std::string& expected : {std::string("Ergebnis: Nicht eingehalten: Gleiten μ = 1,09 > 1,00."),
-                                      std::string("Standsicherheit nicht nachgewiesen: Gleiten μ = 1,09 > 1,00."),
+  // The figure that fails stands beside its own combination.
+  for (const std::string& expected : {"Ergebnis: Nicht eingehalten: Gleiten μ = 1,09 > 1,00 (" + named + ").",
+                                      "Standsicherheit nicht nachgewiesen: Gleiten μ = 1,09 > 1,00 (" + named + ").",
                                       combination, std::string("Gleiten\t1,09\tnicht eingehalten")}) {
     EXPECT_NE(std::string::npos, text.find(expected)) << expected;
   }
@@ -482,7 +485,7 @@ TEST_F(KesuRtfTest, ChaptersAndTheReportEndWithTheirResult) {
   set("gleiten", "Ausnutzungsgrad Gleiten", 1.49);
   text = PlainText(Report());
   EXPECT_NE(std::string::npos,
-            text.find("Standsicherheit nicht nachgewiesen: Gleiten μ = 1,49 > 1,00; Grundbruch μ = 1,27 > 1,00."));
+            text.find("Standsicherheit nicht nachgewiesen: Gleiten μ = 1,49 > 1,00 (" + named + "); Grundbruch μ = 1,27 > 1,00 ("));
 }
 
 // After a failure the summary and the chapter name the combination of the
@@ -500,6 +503,11 @@ TEST_F(KesuRtfTest, AfterAFailureTheGoverningChecksCombinationIsNamed) {
   ASSERT_NE(std::string(VAVIR_GetString(slides, "regel")), VAVIR_GetString(breaks, "regel"));
   VAVIR_SetDouble(slides, "gleiten", 1.2);
   VAVIR_SetDouble(breaks, "grundbruch", 1.5);
+  // The calculation's marks of the governing combinations go with them.
+  for (const int c : combinations) {
+    VAVIR_SetInt(c, "massgebend_gleiten", c == slides);
+    VAVIR_SetInt(c, "massgebend_grundbruch", c == breaks);
+  }
   const int soil = VAVIR_FindFirstChild(Result(), "bodenmechanik");
   VAVIR_SetDouble(VAVIR_FindFirstChild(soil, "gleiten"), "ausnutzung", 1.2);
   VAVIR_SetDouble(VAVIR_FindFirstChild(soil, "grundbruch"), "ausnutzung", 1.5);
@@ -511,25 +519,30 @@ TEST_F(KesuRtfTest, AfterAFailureTheGoverningChecksCombinationIsNamed) {
       if (text == "Ausnutzungsgrad Grundbruch") VAVIR_SetDouble(z, "wert", 1.5);
     }
   }
-  auto named = [](int c) {
+  auto combination = [](int c) {
     std::string rule = VAVIR_GetString(c, "regel");
     rule = std::regex_replace(rule, std::regex("([0-9])\\.([0-9])"), "$1,$2");
     rule = std::regex_replace(rule, std::regex("\\*"), " · ");
     const std::string arrangement = VAVIR_GetString(c, "anordnung");
-    return "Maßgebende Einwirkungskombination: " + std::string(VAVIR_GetString(c, "art")) + ": " + rule +
-           (arrangement.empty() ? "" : " (" + arrangement + ")") + "\n";
+    return std::string(VAVIR_GetString(c, "art")) + ": " + rule + (arrangement.empty() ? "" : " (" + arrangement + ")");
   };
+  auto named = [&combination](const char* check, int c) {
+    return "Maßgebende Einwirkungskombination (" + std::string(check) + "): " + combination(c) + "\n";
+  };
+  // Each figure beside its own combination, the closing line names the
+  // governing check with its combination.
+  const std::string failed = "Gleiten μ = 1,20 > 1,00 (" + combination(slides) + "); Grundbruch μ = 1,50 > 1,00 (" +
+                             combination(breaks) + ")";
   const std::string text = PlainText(Report());
   const size_t summary = text.find("  Zusammenfassung\n");
   ASSERT_NE(std::string::npos, summary);
-  EXPECT_NE(std::string::npos,
-            text.find("Standsicherheit nicht nachgewiesen: Gleiten μ = 1,20 > 1,00; Grundbruch μ = 1,50 > 1,00.", summary));
-  EXPECT_NE(std::string::npos, text.find(named(breaks), summary)) << named(breaks);
-  EXPECT_EQ(std::string::npos, text.find(named(slides), summary)) << "the first check not met";
+  EXPECT_NE(std::string::npos, text.find("Standsicherheit nicht nachgewiesen: " + failed, summary)) << failed;
+  EXPECT_NE(std::string::npos, text.find(named("Grundbruch", breaks), summary)) << named("Grundbruch", breaks);
+  EXPECT_EQ(std::string::npos, text.find(named("Gleiten", slides), summary)) << "the first check not met";
   // The chapter's result names the same.
-  const size_t chapter = text.find("Ergebnis: Nicht eingehalten: Gleiten μ = 1,20 > 1,00; Grundbruch μ = 1,50 > 1,00.");
+  const size_t chapter = text.find("Ergebnis: Nicht eingehalten: " + failed);
   ASSERT_NE(std::string::npos, chapter);
-  EXPECT_EQ(chapter + text.substr(chapter).find('\n') + 1, text.find(named(breaks), chapter));
+  EXPECT_LT(text.find(named("Grundbruch", breaks), chapter), text.find("Zusammenfassung", chapter));
 }
 
 // Page 1 names exactly the checks the report holds: each of its claims has
@@ -548,10 +561,10 @@ TEST_F(KesuRtfTest, PageOneNamesTheChecksTheReportHolds) {
       {"Nur als Anhalt: Sohldruck mit den Tabellenwerten", "Sohldruck\t"},
       {"in vier Wandschnitten", "Schnitt 4: Kippen b/3\t"},
       {"in jeder Gabionenfuge", "Fuge 2: Gleiten\t"},
-      {"Biegebemessung mit Spannungsblock", "Biegung\t"},
-      {"Querkraft ohne Querkraftbewehrung", "Querkraft\t"},
+      {"Biegebemessung mit Spannungsblock", "Biegung Schnitt"},
+      {"Querkraft ohne Querkraftbewehrung", "Querkraft Schnitt"},
       {"Rissbreitenbegrenzung ohne direkte Berechnung", "Rissbreitenbegrenzung Schnitt"},
-      {"EN 1992-1-1", "Biegung\t"},
+      {"EN 1992-1-1", "Biegung Schnitt"},
       {"geneigte Sohle", "Geneigte Sohle\t"},  // small inside page 1's sentence
       {"Fundament unter den Gabionen", "Fundament unter den Gabionen\t"},
   };
@@ -619,9 +632,17 @@ TEST_F(KesuRtfTest, NumbersSymbolsAndTheNormReadAsOne) {
     // per side.
     const char* water = std::string(variant) == "G3" ? "tg: Tiefe des Grundwassers unter der Wandkrone (beide Seiten)"
                                                      : "tgh: Tiefe des Grundwassers";
-    for (const char* once : {"D: Tiefe der Gründungssohle", water, "hGW,b: Grundwasserstand", "γw: Wichte des Wassers",
-                             "μ: Ausnutzungsgrad"}) {
+    // The gabion wall's inclined base has its depth H at the back corner,
+    // where the water levels count from, and Dv at its valley edge: no D.
+    const bool g3 = std::string(variant) == "G3";
+    for (const char* once : {g3 ? "Dv: Tiefe der Vorderkante" : "D: Tiefe der Gründungssohle", water,
+                             "hGW,b: Grundwasserstand", "γw: Wichte des Wassers", "μ: Ausnutzungsgrad"}) {
       EXPECT_EQ(1u, Count(text, once)) << once;
+    }
+    if (g3) {
+      EXPECT_EQ(0u, Count(text, "D: Tiefe der Gründungssohle"));
+      EXPECT_EQ(std::string::npos, text.find("\tD = ")) << "D for a second depth";
+      EXPECT_NE(std::string::npos, text.find("hGW,b = H − tg\t1,016 m")) << "3,016 − 2,00";
     }
     // The joints' friction is that of the wall's own joints.
     EXPECT_EQ(std::string(variant) == "G3", text.find("zwischen den Gabionen") != std::string::npos);
@@ -922,16 +943,20 @@ TEST_F(KesuRtfTest, TheDesignHeightsCarryTheTitlesTheyWereTypedUnder) {
     double value;      // cm
     const char* row;   // side, column title and value as printed
   };
+  // The wall's 4.5 cm lies below the exposure classes' axis distance
+  // (40 + 12/2) / 10 = 4.6 cm and is raised to it: both are shown.
   const Case cases[] = {
-      {"bedwberg", 4.5, "\nWand bergseitig (As1)\td1\t4,5 cm"},
-      {"bedwtal", 5.5, "\nWand talseitig (As2)\td2\t5,5 cm"},
-      {"bedfu", 6.5, "\nFundament unten (As1)\td1\t6,5 cm"},
-      {"bedfo", 7.5, "\nFundament oben (As2)\td2\t7,5 cm"},
+      {"bedwberg", 4.5, "\nWand bergseitig (As1)\td1\t4,5 cm (Eingabe); angesetzt 4,6 cm\t"},
+      {"bedwtal", 5.5, "\nWand talseitig (As2)\td2\t5,5 cm\t"},
+      {"bedfu", 6.5, "\nFundament unten (As1)\td1\t6,5 cm\t"},
+      {"bedfo", 7.5, "\nFundament oben (As2)\td2\t7,5 cm\t"},
   };
   const int beme = VAVIR_FindFirstChild(Input(), "beme");
   for (const Case& c : cases) VAVIR_SetDouble(beme, c.name, c.value);
+  KesuCalculate(doc_, 0);
   const std::string text = PlainText(Report());
   for (const Case& c : cases) EXPECT_EQ(1u, Count(text, c.row)) << c.name;
+  EXPECT_NE(std::string::npos, text.find("Angesetzt: der Achsabstand, mit dem die Bemessung"));
   EXPECT_NE(std::string::npos, text.find("As1 liegt in der Wand bergseitig (Zugseite unter dem Erddruck), im "
                                          "Fundament unten. Die Meldungen der Eingabeprüfung bezeichnen die "
                                          "Achsabstände der Wand umgekehrt: talseitig [d1], bergseitig [d2]."));
@@ -1272,16 +1297,23 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
       // behind the heel fails with 1.75 (Td = 61.24, Nd = 127.6, b' =
       // 1.372 m, Rn,k = 102.17 kN/m).
       {"G2", "G2", nullptr, false,
-       {"Standsicherheit nicht nachgewiesen: ",
-        "Grundbruch μ = 1,75 > 1,00 nicht eingehalten (STR/GEO-2 BS-P: 1,35 · (1) + 1,50 · (2) (Auflast nur "
-        "hinter dem Sporn)) und nicht nachgewiesen (tan δ = 0,524 ≥ tan φ = 0,521 (1,00 · (1) + 1,50 · (2);",
-        "Grundbruch\t1,75\tnicht eingehalten, nicht nachgewiesen", "Schnitt 4: Eigengewicht der Wand darüber",
+       {"Standsicherheit nicht nachgewiesen: ", "Grundbruch\t1,75\tnicht eingehalten, nicht nachgewiesen",
+        "Schnitt 4: Eigengewicht der Wand darüber",
         "Grundbruchnachweis: nicht eingehalten (μ = 1,75 > 1,00 in 1,35 · (1) + 1,50 · (2); veränderliche Auflast nur "
-        "hinter dem Sporn) und nicht nachgewiesen (tan δ = 0,524",
+        "hinter dem Sporn) und nicht nachgewiesen (tan δ = 0,524 ≥ tan φ = 0,521 (1,00 · (1) + 1,50 · (2);",
         "1,00 · (1) + 1,50 · (2) (Auflast nur hinter dem Sporn)\t49,57 kN/m\t1,11\t76,9 kN/m²\t0,27\tnicht "
         "nachgewiesen",
-        "Maßgebende Einwirkungskombination: STR/GEO-2 BS-P: 1,35 · (1) + 1,50 · (2) (Auflast nur hinter dem Sporn)"},
-       {kProven}},
+        "1,35 · (1) + 1,50 · (2) (Auflast nur hinter dem Sporn)\t61,24 kN/m\t1,37\t93,0 kN/m²\t0,33\t1,75",
+        // Each figure beside its own combination: sliding governs in
+        // 1,35 · (1) + 1,50 · (2), ground failure fails behind the heel in
+        // the same factors and is not proven in 1,00 · (1) + 1,50 · (2).
+        "Gleiten μ = 1,37 > 1,00 (STR/GEO-2 BS-P: 1,35 · (1) + 1,50 · (2)); Grundbruch μ = 1,75 > 1,00 nicht "
+        "eingehalten (STR/GEO-2 BS-P: 1,35 · (1) + 1,50 · (2) (Auflast nur hinter dem Sporn)) und nicht nachgewiesen "
+        "(tan δ = 0,524 ≥ tan φ = 0,521 (1,00 · (1) + 1,50 · (2); veränderliche Auflast nur hinter dem Sporn)), im "
+        "vereinfachten Modell: Neigung und Ausmitte der Resultierenden aus den Bemessungswerten der Einwirkungen",
+        "Maßgebende Einwirkungskombination (Grundbruch): STR/GEO-2 BS-P: 1,35 · (1) + 1,50 · (2) (Auflast nur hinter "
+        "dem Sporn)"},
+       {kProven, "Maßgebende Einwirkungskombination: "}},
       // One combination fails ground failure, another cannot be checked by
       // it: each figure beside its own combination. A surcharge of 12 kN/m²
       // (Hk,Q = Eah(Σq = 14.5) - Eah(Σq = 2.5) = 13.085 kN/m) tilts
@@ -1330,11 +1362,15 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
          VAVIR_SetDouble(VAVIR_FindFirstChild(in, "geom"), "wand_dwu", 14);
        },
        true,
-       {"Querschnitt nicht bemessbar", "Tragfähigkeit der Bauteile (Bemessung) nicht nachgewiesen: Biegung μ = 1,04 > 1,00",
+       {"Querschnitt nicht bemessbar",
+        "Tragfähigkeit der Bauteile (Bemessung) nicht nachgewiesen: Biegung Schnitt 1-1 (Wandfuß) μ = 1,04 > 1,00",
+        // Each line of the summary names its section: the spurs' shear
+        // holds, the stem's is not proven.
+        "\nQuerkraft Schnitt A-A (Sporn talseitig)\t0,", "\nQuerkraft Schnitt 1-1 (Wandfuß)\t–\tnicht nachgewiesen",
         "Querkraft Schnitt 1-1 (Wandfuß) nicht nachgewiesen (der Querschnitt ist nicht bemessbar",
         "Gebrauchstauglichkeit nicht nachgewiesen: Rissbreitenbegrenzung Schnitt 1-1 (Wandfuß) nicht nachgewiesen (der "
         "Querschnitt ist nicht bemessbar"},
-       {"Standsicherheit nicht nachgewiesen", "σs = Mqs / (As (d − x/3))"}},
+       {"Standsicherheit nicht nachgewiesen", "σs = Mqs / (As (d − x/3))", "\nQuerkraft\t0,", "\nBiegung\t1,"}},
       // Ground failure not proven in the governing combination: the reason,
       // not the 0,58 of 1,35 · (1), where the method applies (by hand: the
       // variable surcharge's share Eah(Σq = 22.5) - Eah(Σq = 2.5) = 19.557
@@ -1344,7 +1380,8 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
       {"5: G3 with a surcharge of 20 kN/m² and tan δs 1,40", "G3",
        [](int in) { FrictionAndSurcharge(in, 1.40, 20); },
        false,
-       {"; Grundbruch nicht nachgewiesen (tan δ = 0,560 ≥ tan φ = 0,521 (1,35 · (1) + 1,50 · (2)));",
+       {"; Grundbruch nicht nachgewiesen (tan δ = 0,560 ≥ tan φ = 0,521 (1,35 · (1) + 1,50 · (2))), im vereinfachten "
+        "Modell: Neigung und Ausmitte der Resultierenden aus den Bemessungswerten der Einwirkungen;",
         "Grundbruch\t–\tnicht nachgewiesen", "Grundbruchnachweis: nicht nachgewiesen (tan δ = 0,560",
         "Streifenfundament)\nMaßgebende Kombination: 1,35 · (1) + 1,50 · (2) (STR/GEO-2 BS-P)",
         "1,35 · (1) + 1,50 · (2)\t47,64 kN/m\t1,70\t72,1 kN/m²\t0,26\tnicht nachgewiesen",
@@ -1448,6 +1485,68 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
     EXPECT_EQ(summaryFailed, unstable || text.find("Gebrauchstauglichkeit nicht nachgewiesen") != std::string::npos ||
                                  text.find("Tragfähigkeit der Bauteile (Bemessung) nicht nachgewiesen") != std::string::npos);
   }
+}
+
+// A number of the report ("0,5205", "1,016 m") read back.
+double Number(const std::string& text) {
+  std::string number = text;
+  std::replace(number.begin(), number.end(), ',', '.');
+  return std::atof(number.c_str());
+}
+
+// A verdict that turns on a digit shows the digits, and the combinations'
+// table holds the combination each check names:
+// - G2's ground failure: tan δ beside tan φ = tan 27,5° = 0,520567 (by
+//   hand), each in as many digits as tell them apart, and the printed
+//   figures decide as the verdict does: where it governs (1,35 · (1) +
+//   1,50 · (2) behind the heel) tan δ = 61,24 / 127,62 = 0,480 < 0,521, the
+//   method applies; in 1,00 · (1) + 1,50 · (2) behind the heel 49,57 /
+//   94,53 = 0,524 ≥ 0,521, not proven (with the minimum earth pressure on
+//   the soil with the surcharges acting together, see the calculation's
+//   tests);
+// - G2 with a surcharge of 40 kN/m² behind the wall: the resultant leaves
+//   the base in 1,00 · (1) + 1,50 · (2) with the surcharge only behind the
+//   heel, which leaves ground failure not proven: that combination stands
+//   among the governing ones, with "nicht nachgewiesen";
+// - G3's inclined base: the lever about the valley edge zE − yv,1 follows
+//   from the printed zE and yv,1, yv,1 = 2,00 sin 10° = 0,347 m (by hand).
+TEST_F(KesuRtfTest, EachVerdictShowsItsDigitsAndItsCombination) {
+  Open("G2");
+  std::string text = PlainText(Report());
+  const std::regex pair("Neigung der Resultierenden\ttan δ = Td / Nd\t(0,[0-9]+)\t\nGrenze der Neigung \\(tan δ < "
+                        "tan φ\\)\ttan φ\t(0,[0-9]+)\t");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(text, m, pair));
+  EXPECT_EQ("0,480", m[1].str());
+  EXPECT_EQ("0,521", m[2].str());
+  EXPECT_NE(std::string::npos, text.find("Grundbruch nicht nachgewiesen: tan δ = 0,524 ≥ tan φ = 0,521 (1,00 · (1) + "
+                                         "1,50 · (2); veränderliche Auflast nur hinter dem Sporn)."));
+  EXPECT_EQ(m[1].length(), m[2].length()) << "the same digits";
+  EXPECT_NE(m[1].str(), m[2].str());
+  EXPECT_LT(Number(m[1]), Number(m[2]));
+  EXPECT_NE(std::string::npos, text.find("Ausnutzungsgrad Grundbruch\tμ = Nd γR,v / Rn,k\t"));
+
+  Open("G2");
+  FrictionAndSurcharge(Input(), 0.52, 40);
+  KesuCalculate(doc_, 0);
+  text = PlainText(Report());
+  const size_t table = text.find("Maßgebende Einwirkungskombinationen\n");
+  ASSERT_NE(std::string::npos, table);
+  const std::string chapter = text.substr(table, text.find("Nachweise in Wandschnitten", table) - table);
+  EXPECT_NE(std::string::npos, text.find("Grundbruch nicht nachgewiesen (Resultierende außerhalb der Sohlfläche (1,00 · "
+                                         "(1) + 1,50 · (2); veränderliche Auflast nur hinter dem Sporn"));
+  EXPECT_TRUE(std::regex_search(chapter, std::regex("\t1,00 · \\(1\\) \\+ 1,50 · \\(2\\) \\(Auflast nur hinter "
+                                                    "dem Sporn\\)\t[^\n]*\tnicht nachgewiesen\t\n")))
+      << chapter;
+
+  Open("G3");
+  text = PlainText(Report());
+  const std::regex lever("\tzE\t([0-9],[0-9]{3}) m\t\n[^\n]*\tyv,1\t([0-9],[0-9]{3}) m\t\nHebelarm um die "
+                         "Vorderkante\tzE − yv,1\t([0-9],[0-9]{3}) m\t");
+  ASSERT_TRUE(std::regex_search(text, m, lever));
+  EXPECT_EQ("0,347", m[2].str());
+  EXPECT_NEAR(Number(m[1]) - Number(m[2]), Number(m[3]), 0.0011);
+  EXPECT_NE(std::string::npos, text.find("Dv = H − yv,1\t2,668 m"));
 }
 
 TEST_F(KesuRtfTest, CancelledRunsAndMissingPartsGiveAShortCompleteReport) {
