@@ -21,7 +21,8 @@
 //   with sigma'v from gamma above and gamma' (buoyant) below the water; in
 //   a cohesive layer never below the minimum earth pressure, the active
 //   pressure of the layer with phi = 40° and no cohesion, Ka(40°) sigma'v
-//   (DIN 4085; EarthPressure.cpp says how the surcharges enter it).
+//   (DIN 4085), sigma'v with the berm and every surcharge a combination
+//   takes acting together (see Actions below and Characteristic).
 // - The earth pressure the position chooses, separately for the stability
 //   proofs (base, G2 wall joints, gabion base) and for the wall design (G1
 //   stem and spurs, gabion joints above the base): active; active increased
