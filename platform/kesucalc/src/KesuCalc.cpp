@@ -239,11 +239,11 @@ void MinimumClassNotes(int root, int input, std::vector<std::string>& notes) {
                       ").");
     } else if (!minimum.stored.empty() && minimum.stored != minimum.derived &&
                ClassStrength(minimum.stored.c_str()) > fck) {
-      const std::string why = !minimum.derived.empty()
-                                  ? "; sie folgt nicht aus den Expositionsklassen, deren Mindestfestigkeitsklasse " +
-                                        minimum.derived + " eingehalten ist"
-                              : !minimum.notDerived.empty() ? "; für " + minimum.notDerived + " hier nicht abgeleitet"
-                                                            : "; keine Expositionsklasse gewählt";
+      const std::string why =
+          !minimum.derived.empty() ? "; sie folgt nicht aus den Expositionsklassen, deren Mindestfestigkeitsklasse " +
+                                         minimum.derived + " eingehalten ist"
+          : !minimum.notDerived.empty() ? "; aus den Expositionsklassen nicht abgeleitet: " + minimum.notDerived
+                                        : "; keine Expositionsklasse gewählt";
       notes.push_back(chosen + " liegt unter der Mindestfestigkeitsklasse in der Eingabe (" + minimum.stored + why +
                       ").");
     }

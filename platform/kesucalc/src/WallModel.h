@@ -322,6 +322,7 @@ struct SectionResult {
   double asBending = 0;     // the bending design alone, cm²/m
   std::string rule;   // the governing combination
   bool bendingFailed = false;  // the section cannot take the moment
+  bool noDepth = false;        // ... for want of effective depth (d <= 0)
   double thickness = 0;      // h, m
   double asr1 = 0, asr2 = 0;  // restraint reinforcement per face, cm²/m
   double asMin = 0;           // minimum (robustness) reinforcement, cm²/m

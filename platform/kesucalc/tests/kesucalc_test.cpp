@@ -1620,6 +1620,45 @@ TEST_F(KesuCalcDocument, ExposureAxisDistancesAreCentimetres) {
   }
 }
 
+// An axis distance that leaves no section: "cnom" 40 and 50 stored as
+// millimetres read as cm raise every design height beyond the thickness
+// (the wall foot 0.30 - 0.40 = -0.100 m). The input check refuses such a
+// position before the run; run directly, each section says it has no
+// effective depth and is not proven, never a comparison of μEd with its
+// limit that does not hold.
+TEST_F(KesuCalcDocument, ASectionWithoutEffectiveDepthSaysSo) {
+  const int input = VAVIR_FindFirstChild(root_, "input");
+  VAVIR_DeleteAllElements(input, "expositionsklassen");
+  const int classes = VAVIR_AddChildElement(input, "expositionsklassen");
+  VAVIR_SetDouble(VAVIR_AddChildElement(classes, "wand"), "cnom", 40);
+  VAVIR_SetDouble(VAVIR_AddChildElement(classes, "fund"), "cnom", 50);
+  KesuCalculate(doc_, 0);
+  const std::string message = VAVIR_GetString(Result(), "message");
+  EXPECT_EQ(std::string::npos, message.find("μEd = 0,000")) << message;
+  EXPECT_EQ(std::string::npos, message.find("> μEd,lim")) << message;
+  EXPECT_NE(std::string::npos, message.find("Querschnitt nicht bemessbar (keine statische Nutzhöhe, d = -0,100 m ≤ 0: "
+                                            "der Achsabstand der Bewehrung lässt keinen Querschnitt übrig): Schnitt 1-1 "
+                                            "(Wandfuß)."))
+      << message;
+  // Each section's own protocol: not proven, without a utilisation.
+  const int protocol = VAVIR_FindFirstChild(Result(), "protokoll");
+  int sections = 0;
+  for (int s = VAVIR_FindFirstChild(protocol, "abschnitt"); s; s = VAVIR_FindNextChild(s, "abschnitt")) {
+    const std::string title = VAVIR_GetString(s, "titel");
+    if (title.rfind("Schnitt", 0) != 0) continue;
+    ++sections;
+    bool notProven = false;
+    for (int z = VAVIR_FindFirstChild(s, "zeile"); z; z = VAVIR_FindNextChild(z, "zeile")) {
+      const std::string text = VAVIR_GetString(z, "text");
+      EXPECT_NE("Ausnutzungsgrad Biegung", text) << title;
+      if (text.rfind("Nicht nachgewiesen: der Querschnitt ist nicht bemessbar (keine statische Nutzhöhe", 0) == 0)
+        notProven = true;
+    }
+    EXPECT_TRUE(notProven) << title;
+  }
+  EXPECT_EQ(3, sections);
+}
+
 TEST_F(KesuCalcDocument, GabionWallWritesItsJoints) {
   VAVIR_SetString(root_, "modulename", "G3");
   const int geom = VAVIR_FindFirstChild(VAVIR_FindFirstChild(root_, "input"), "geom");
@@ -1843,8 +1882,13 @@ TEST(KesuCalcExamples, WhatTheUserEnteredIsUsed) {
        [](int in) { Material(In(in, "mate"), "beton_wand", "C35/45", kC35); }, "bewehrung/wand/abschnitt1",
        "as1", 0, -1, nullptr},
       {"wall concrete below the exposure classes' minimum", "G1", nullptr,
-       [](int in) { Material(In(in, "mate"), "beton_wand", "C25/30", kC25); }, "bewehrung/wand/abschnitt1",
-       "as1", 0, +1, "Betonfestigkeitsklasse der Wand C25/30 liegt unter der Mindestfestigkeitsklasse"},
+       [](int in) {
+         Material(In(in, "mate"), "beton_wand", "C20/25", {{"fck", "20"}, {"fctm", "2.2"}, {"Ecm", "30000"}});
+       },
+       "bewehrung/wand/abschnitt1", "as1", 0, +1,
+       // XC4 and XF1 ask for fck 25 each by DIN 1045-1 Table 3.
+       "Betonfestigkeitsklasse der Wand C20/25 liegt unter der Mindestfestigkeitsklasse der Expositionsklassen "
+       "(C25/30)."},
       // The stem cracks with fct,eff = 1.5: a wider width than the exposure
       // classes' 0.3 mm is capped at it, a narrower one is checked.
       {"wider crack width for the wall than the exposure classes allow", "G1",
@@ -2038,8 +2082,9 @@ TEST(KesuCalcExamples, QuestionableInputIsReported) {
       {"axis distance below cnom + ds/2",
        [](int in) { VAVIR_SetDouble(In(in, "beme"), "bedwtal", 4.0); },
        "Achsabstand Wand talseitig 4,0 cm (Eingabe) kleiner als cnom + ds/2 = 4,6 cm; angesetzt ist 4,6 cm."},
-      {"foundation axis distance", [](int in) { VAVIR_SetDouble(In(in, "beme"), "bedfu", 5.0); },
-       "Achsabstand Fundament unten 5,0 cm (Eingabe) kleiner als cnom + ds/2 = 5,7 cm; angesetzt ist 5,7 cm."},
+      // XC2 with 14 mm bars: (max(14, 20) + 15 + 14/2) / 10 = 4.2 cm.
+      {"foundation axis distance", [](int in) { VAVIR_SetDouble(In(in, "beme"), "bedfu", 4.0); },
+       "Achsabstand Fundament unten 4,0 cm (Eingabe) kleiner als cnom + ds/2 = 4,2 cm; angesetzt ist 4,2 cm."},
   };
   for (const char* variant : {"G1", "G2", "G3"}) {
     const Calculated plain(variant, nullptr);
@@ -2636,10 +2681,10 @@ TEST(KesuCalcExamples, VerdictsTheCalculationMustEarnByHand) {
 
   // 3: an axis distance below cnom + ds/2 designs as the larger would.
   {
-    const Calculated low("G1", [](int in) { VAVIR_SetDouble(In(in, "beme"), "bedfu", 5.0); });
-    const Calculated needed("G1", [](int in) { VAVIR_SetDouble(In(in, "beme"), "bedfu", 5.7); });
+    const Calculated low("G1", [](int in) { VAVIR_SetDouble(In(in, "beme"), "bedfu", 4.0); });
+    const Calculated needed("G1", [](int in) { VAVIR_SetDouble(In(in, "beme"), "bedfu", 4.2); });
     EXPECT_DOUBLE_EQ(needed.Get("bewehrung/fund/schnitt_a_a", "as1"), low.Get("bewehrung/fund/schnitt_a_a", "as1"));
-    EXPECT_NE(std::string::npos, low.Message().find("angesetzt ist 5,7 cm.")) << low.Message();
+    EXPECT_NE(std::string::npos, low.Message().find("angesetzt ist 4,2 cm.")) << low.Message();
   }
 
   // 4: the upright gabion wall with its full passive resistance.

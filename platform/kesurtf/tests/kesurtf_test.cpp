@@ -1042,45 +1042,62 @@ TEST_F(KesuRtfTest, AnAdjectiveOfACheckNameIsSmallInsideASentence) {
 }
 
 // The minimum strength class follows from the exposure classes the report
-// lists (EN 1992-1-1 Table E.1N; with the German annex its Table E.1DE),
-// not from the class the position stored; a stored class that differs is
-// shown as the input's, and a class whose minimum is not taken leaves the
-// position's own, saying so.
+// lists, derived as the exposure dialog derives it (the DIN 1045-1 table
+// for design code 1 and for 30 whatever the country, else EN 1992-1-1 Table
+// E.1N; the first concrete of the part's group in the material catalogue
+// that reaches it, so a lightweight group gets its LC class), not from the
+// class the position stored: that one is called the input's, with the
+// derived one beside it, and the classes' own only where it is the same.
 TEST_F(KesuRtfTest, TheMinimumConcreteClassFollowsFromTheListedClasses) {
   struct Case {
     const char* what;
-    int norm;
+    int norm, country;
+    const char* group;
     std::vector<std::pair<const char*, int>> classes;
     const char* derived;  // nullptr: not derived
   };
   const Case cases[] = {
-      {"German annex, XC4 and XF1", 30, {{"XC", 4}, {"XF", 1}}, "C25/30"},
-      {"German annex, XC2", 30, {{"XC", 2}}, "C16/20"},
-      {"German annex, XD2 above XC1", 30, {{"XC", 1}, {"XD", 2}}, "C35/45"},
-      {"EN recommended, XC4 and XF1", 0, {{"XC", 4}, {"XF", 1}}, "C30/37"},
-      {"EN recommended, XC2", 0, {{"XC", 2}}, "C25/30"},
-      {"German annex, XA2 not taken", 30, {{"XC", 4}, {"XA", 2}}, nullptr},
+      {"German annex, XC4 and XF1", 30, 0, "Normalbeton", {{"XC", 4}, {"XF", 1}}, "C25/30"},
+      {"German annex, another country", 30, 1, "Normalbeton", {{"XC", 4}, {"XF", 1}}, "C25/30"},
+      {"German annex, XC2", 30, 0, "Normalbeton", {{"XC", 2}}, "C16/20"},
+      {"German annex, XD2 above XC1", 30, 0, "Normalbeton", {{"XC", 1}, {"XD", 2}}, "C35/45"},
+      {"German annex, XA2", 30, 0, "Normalbeton", {{"XC", 4}, {"XA", 2}}, "C35/45"},
+      {"German annex, lightweight concrete", 30, 0, "Leichtbeton", {{"XC", 4}, {"XF", 1}}, "LC25/28"},
+      {"EN recommended, XC4 and XF1", 0, 0, "Normalbeton", {{"XC", 4}, {"XF", 1}}, "C30/37"},
+      {"EN recommended, XC2", 0, 0, "Normalbeton", {{"XC", 2}}, "C25/30"},
+      {"a group of neither kind", 30, 0, "Sonderbeton", {{"XC", 4}}, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    VAVIR_SetInt(VAVIR_FindFirstChild(VAVIR_GetRootElement(doc_), "info"), "norm", c.norm);
+    const int info = VAVIR_FindFirstChild(VAVIR_GetRootElement(doc_), "info");
+    VAVIR_SetInt(info, "norm", c.norm);
+    VAVIR_SetInt(info, "laendercode", c.country);
+    VAVIR_SetString(VAVIR_FindFirstChild(VAVIR_FindFirstChild(Input(), "mate"), "beton_wand"), "gruppe", c.group);
     const int wall = VAVIR_FindFirstChild(VAVIR_FindFirstChild(Input(), "expositionsklassen"), "wand");
-    VAVIR_SetString(wall, "beton", "C45/55");  // stored by an edited position
     const int classes = VAVIR_FindFirstChild(wall, "expositionsKlassen");
     for (const char* group : {"X0", "XC", "XD", "XS", "XF", "XA", "XM"}) VAVIR_SetInt(classes, group, 0);
     for (const auto& [group, index] : c.classes) VAVIR_SetInt(classes, group, index);
-    const std::string text = PlainText(Report());
-    const size_t from = text.find("Wand\nBezeichnung\tWert");
-    const std::string wallPart = text.substr(from, text.find("Fundament\nBezeichnung\tWert", from) - from);
-    if (c.derived) {
-      EXPECT_NE(std::string::npos,
-                wallPart.find(std::string("Mindestbetonfestigkeitsklasse der Expositionsklassen\t") + c.derived));
-      EXPECT_NE(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse in der Eingabe (folgt nicht aus den "
-                                                 "Expositionsklassen)\tC45/55"));
-    } else {
-      EXPECT_EQ(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse der Expositionsklassen"));
-      EXPECT_NE(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse (Angabe der Position; für XA2 hier "
-                                                 "nicht abgeleitet)\tC45/55"));
+    for (const char* stored : {"C45/55", c.derived ? c.derived : "C45/55"}) {
+      VAVIR_SetString(wall, "beton", stored);  // stored by an edited position, or by the dialog
+      const std::string text = PlainText(Report());
+      const size_t from = text.find("Wand\nBezeichnung\tWert");
+      const std::string wallPart = text.substr(from, text.find("Fundament\nBezeichnung\tWert", from) - from);
+      EXPECT_EQ(std::string::npos, wallPart.find("folgt nicht aus den Expositionsklassen"));
+      if (!c.derived) {
+        EXPECT_EQ(std::string::npos, wallPart.find("aus den Expositionsklassen\t"));
+        EXPECT_NE(std::string::npos,
+                  wallPart.find("Mindestbetonfestigkeitsklasse (Eingabe; aus den Expositionsklassen nicht abgeleitet: "
+                                "die Betongruppe „Sonderbeton“ ist weder Normal- noch Leichtbeton)\tC45/55"));
+      } else if (std::string(stored) == c.derived) {
+        EXPECT_NE(std::string::npos,
+                  wallPart.find(std::string("Mindestbetonfestigkeitsklasse aus den Expositionsklassen\t") + c.derived));
+        EXPECT_EQ(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse (Eingabe"));
+      } else {
+        const std::string input =
+            std::string("Mindestbetonfestigkeitsklasse (Eingabe; aus den Expositionsklassen folgt ") + c.derived;
+        EXPECT_NE(std::string::npos, wallPart.find(input + ")\tC45/55"));
+        EXPECT_EQ(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse aus den Expositionsklassen"));
+      }
     }
   }
 }
@@ -1284,7 +1301,8 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
   const std::vector<Case> cases = {
       {"G1", "G1", nullptr, true,
        {"Standsicherheit nachgewiesen (", "veränderliche Auflast nur hinter dem Sporn",
-        "Baustoffe der Bemessung: Beton C30/37, Betonstahl B500B.", "Mindestbetonfestigkeitsklasse der Expositionsklassen",
+        "Baustoffe der Bemessung: Beton C30/37, Betonstahl B500B.",
+        "Mindestbetonfestigkeitsklasse aus den Expositionsklassen\tC25/30",
         "Vertikallasten und Hebelarme", "Boden auf dem Sporn bergseitig", "Mk,Q = Mk,G + Mk,L",
         "Nicht nachgewiesen: Gesamtstandsicherheit (Geländebruch), Setzungen, Lagesicherheit (EQU)", kProven}},
       // With the silt's minimum earth pressure on the soil with the
@@ -1776,11 +1794,13 @@ TEST_F(KesuRtfTest, NothingIsWrittenWithoutANameOrAWritableFolder) {
   KesuWriteRtf(0, 1);  // no document
   EXPECT_TRUE(fs::is_empty(empty));
 
-  // A file that cannot be created (a folder stands in the way).
+  // A file that cannot be created (a folder of its name stands in the way):
+  // nothing is written, and nothing is left beside it.
   ASSERT_TRUE(VAVIR_SaveDocAs(doc_, (empty / "Wand.csx").c_str()));
-  fs::create_directories(empty / "Wand.rtf.part");
+  fs::create_directories(empty / "Wand.rtf");
   KesuWriteRtf(doc_, 1);
-  EXPECT_FALSE(fs::exists(empty / "Wand.rtf"));
+  EXPECT_TRUE(fs::is_empty(empty / "Wand.rtf"));
+  EXPECT_EQ(2, std::distance(fs::directory_iterator(empty), fs::directory_iterator()));
 
   if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
   const fs::path locked = dir_ / "locked";
@@ -2299,8 +2319,10 @@ TEST_F(KesuRtfTest, EveryInputThePagesEditReachesTheReport) {
       {"G1", "mate/betonstahl_fundament", nullptr,
        [](int in) { OtherClass(in, "mate/betonstahl_fundament", "B450C", "fyk", "450"); }, E::kChecks, nullptr},
       {"G1", "mate/beton_wand/gruppe", nullptr,
-       [](int in) { VAVIR_SetString(Under(in, "mate/beton_wand"), "gruppe", "Leichtbeton"); }, E::kNothing,
-       "the catalogue group the class is taken from; the copy of its object gives the strength"},
+       // The group the exposure classes' minimum concrete is chosen from;
+       // the copy of the class's object gives the strength.
+       [](int in) { VAVIR_SetString(Under(in, "mate/beton_wand"), "gruppe", "Leichtbeton"); }, E::kShown,
+       "Mindestbetonfestigkeitsklasse (Eingabe; aus den Expositionsklassen folgt LC25/28)\tC25/30"},
       {"G2 G3", "mate/beton_wand", nullptr,
        [](int in) { VAVIR_SetString(Under(in, "mate/beton_wand"), "spez", "C35/45"); }, E::kShown,
        "ohne Bemessung in dieser Vergleichsrechnung nicht verwendet"},
@@ -2561,33 +2583,43 @@ TEST_F(KesuRtfTest, EveryInputThePagesEditReachesTheReport) {
 // The calculation's note on a concrete class below the minimum and the
 // exposure chapter speak of the same class: the one the listed exposure
 // classes give (the example's wall XC4 and XF1 under the German annex:
-// C25/30); the position's stored "beton" (C30/37 in the example, which the
-// material dialog never updates) is the input's.
+// C25/30, which the example stores as the dialog does); a stored "beton"
+// that differs (the material dialog never updates it) is the input's.
 TEST_F(KesuRtfTest, TheMinimumClassNoteAgreesWithTheExposureChapter) {
   struct Case {
     const char* what;
     const char* wall;  // the wall's concrete class and its fck
     const char* fck;
-    int xa;              // XA of the wall: 2 is a class whose minimum is not taken
+    int xa;              // XA of the wall
+    const char* stored;  // the stored minimum, nullptr: the example's
     const char* note;    // the calculation's note, nullptr: none
+    const char* chapter;
   };
   const Case cases[] = {
-      {"C25/30 meets the classes' C25/30, below the input's C30/37", "C25/30", "25", 0,
-       "Betonfestigkeitsklasse der Wand C25/30 liegt unter der Mindestfestigkeitsklasse in der Eingabe (C30/37; sie "
-       "folgt nicht aus den Expositionsklassen, deren Mindestfestigkeitsklasse C25/30 eingehalten ist)."},
-      {"C20/25 below the classes' C25/30", "C20/25", "20", 0,
+      {"C25/30 meets the classes' C25/30", "C25/30", "25", 0, nullptr, nullptr,
+       "Mindestbetonfestigkeitsklasse aus den Expositionsklassen\tC25/30"},
+      {"C20/25 below the classes' C25/30", "C20/25", "20", 0, nullptr,
        "Betonfestigkeitsklasse der Wand C20/25 liegt unter der Mindestfestigkeitsklasse der Expositionsklassen "
-       "(C25/30)."},
-      {"C30/37 as shipped", "C30/37", "30", 0, nullptr},
-      {"XA2 not taken: the input's C30/37 stands", "C25/30", "25", 2,
-       "Betonfestigkeitsklasse der Wand C25/30 liegt unter der Mindestfestigkeitsklasse in der Eingabe (C30/37; für "
-       "XA2 hier nicht abgeleitet)."},
+       "(C25/30).",
+       "Mindestbetonfestigkeitsklasse aus den Expositionsklassen\tC25/30"},
+      {"C30/37 as shipped", "C30/37", "30", 0, nullptr, nullptr,
+       "Mindestbetonfestigkeitsklasse aus den Expositionsklassen\tC25/30"},
+      // XA2 asks for fck 35 by DIN 1045-1 Table 3.
+      {"XA2 above the stored class", "C30/37", "30", 2, nullptr,
+       "Betonfestigkeitsklasse der Wand C30/37 liegt unter der Mindestfestigkeitsklasse der Expositionsklassen "
+       "(C35/45).",
+       "Mindestbetonfestigkeitsklasse (Eingabe; aus den Expositionsklassen folgt C35/45)\tC25/30"},
+      {"an input's class above the classes'", "C30/37", "30", 0, "C35/45",
+       "Betonfestigkeitsklasse der Wand C30/37 liegt unter der Mindestfestigkeitsklasse in der Eingabe (C35/45; sie "
+       "folgt nicht aus den Expositionsklassen, deren Mindestfestigkeitsklasse C25/30 eingehalten ist).",
+       "Mindestbetonfestigkeitsklasse (Eingabe; aus den Expositionsklassen folgt C25/30)\tC35/45"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Load("G1");
     OtherClass(Input(), "mate/beton_wand", c.wall, "fck", c.fck);
     VAVIR_SetInt(Under(Input(), "expositionsklassen/wand/expositionsKlassen"), "XA", c.xa);
+    if (c.stored) VAVIR_SetString(Under(Input(), "expositionsklassen/wand"), "beton", c.stored);
     KesuCalculate(doc_, 0);
     const std::string text = PlainText(Report());
     EXPECT_EQ(std::string::npos, text.find("der Expositionsklassen (C30/37)"));
@@ -2596,22 +2628,59 @@ TEST_F(KesuRtfTest, TheMinimumClassNoteAgreesWithTheExposureChapter) {
     } else {
       EXPECT_EQ(std::string::npos, text.find("liegt unter der Mindestfestigkeitsklasse"));
     }
-    if (c.xa == 0) {
-      EXPECT_NE(std::string::npos, text.find("Mindestbetonfestigkeitsklasse der Expositionsklassen\tC25/30"));
-      EXPECT_NE(std::string::npos,
-                text.find("Mindestbetonfestigkeitsklasse in der Eingabe (folgt nicht aus den Expositionsklassen)\tC30/37"));
-    } else {
-      EXPECT_NE(std::string::npos,
-                text.find("Mindestbetonfestigkeitsklasse (Angabe der Position; für XA2 hier nicht abgeleitet)\tC30/37"));
+    EXPECT_NE(std::string::npos, text.find(c.chapter)) << c.chapter;
+  }
+}
+
+// The shipped examples store what the exposure dialog stores: their
+// reports call every exposure value the classes' own and never the input's
+// against them.
+TEST_F(KesuRtfTest, TheExamplesReportsTakeTheirExposureValuesFromTheClasses) {
+  for (const char* variant : {"G1", "G2", "G3"}) {
+    SCOPED_TRACE(variant);
+    Load(variant);
+    KesuCalculate(doc_, 0);
+    const std::string text = PlainText(Report());
+    for (const char* input : {"folgt nicht aus den Expositionsklassen", "Eingabe; aus den Expositionsklassen",
+                              "Grenzwert in der Eingabe"}) {
+      EXPECT_EQ(std::string::npos, text.find(input)) << input;
+    }
+    if (std::string(variant) == "G1") {
+      for (const char* derived : {"Mindestbetonfestigkeitsklasse aus den Expositionsklassen\tC25/30",
+                                  "Mindestbetonfestigkeitsklasse aus den Expositionsklassen\tC16/20",
+                                  "Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2\t4,6 cm",
+                                  "Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2\t4,2 cm"}) {
+        EXPECT_NE(std::string::npos, text.find(derived)) << derived;
+      }
     }
   }
 }
 
+// The crack width limit is the exposure classes' only where it is what the
+// dialog derives from them (the example's foundation XC2: requirement 1,
+// 0.3 mm); a stored one that differs is the input's, the derived beside it.
+TEST_F(KesuRtfTest, TheExposureChapterCallsACrackWidthLimitTheClassesOnlyWhereItIsTheirs) {
+  for (const auto& [stored, printed] : std::vector<std::pair<double, const char*>>{
+           {0.3, "(Grenzwert der Expositionsklassen 0,30 mm)"},
+           {0.4, "(Grenzwert in der Eingabe 0,40 mm; aus den Expositionsklassen folgt 0,30 mm)"}}) {
+    SCOPED_TRACE(printed);
+    Load("G1");
+    VAVIR_SetDouble(Under(Input(), "expositionsklassen/fund"), "riss", stored);
+    KesuCalculate(doc_, 0);
+    const std::string text = PlainText(Report());
+    const size_t from = text.find("Fundament\nBezeichnung\tWert");
+    ASSERT_NE(std::string::npos, from);
+    EXPECT_NE(std::string::npos, text.find(std::string("Rissbreite wk im Nachweis ") + printed, from)) << text.substr(from, 900);
+  }
+}
+
 // The exposure dialog stores the bars' axis distance in cm; the chapter
-// prints it and the nominal cover it implies with the estimated bar (the
-// example: wall (40 + 12/2) / 10 = 4.6 cm, foundation (50 + 14/2) / 10 =
-// 5.7 cm; the dialog's own value for XC2 with 16 mm bars, (max(16, 20) +
-// 15 + 8) / 10 = 4.3 cm; no bar estimated: 10 mm, as the dialog takes it).
+// prints it and the nominal cover it implies with the estimated bar, and
+// calls it the exposure classes' only where it is what the dialog derives
+// from them, else the input's with the derived one beside it (the example's
+// foundation XC2: (max(14, 20) + 15 + 14/2) / 10 = 4.2 cm; with 16 mm bars
+// (20 + 15 + 8) / 10 = 4.3 cm; no bar estimated: 10 mm, as the dialog takes
+// it, (20 + 15 + 5) / 10 = 4.0 cm).
 TEST_F(KesuRtfTest, TheExposureChapterPrintsTheAxisDistanceTheDialogStores) {
   struct Case {
     const char* what;
@@ -2619,15 +2688,18 @@ TEST_F(KesuRtfTest, TheExposureChapterPrintsTheAxisDistanceTheDialogStores) {
     const char* printed;
   };
   const Case cases[] = {
-      {"the example's foundation", 5.7, 14,
-       "Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2\t5,7 cm\t\nBetondeckung cnom = a − ds/2 "
-       "(geschätzter Stabdurchmesser ds = 14 mm)\t50 mm"},
+      {"the example's foundation", 4.2, 14,
+       "Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2\t4,2 cm\t\nBetondeckung cnom = a − ds/2 "
+       "(geschätzter Stabdurchmesser ds = 14 mm)\t35 mm"},
       {"XC2 with 16 mm bars", 4.3, 16,
        "Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2\t4,3 cm\t\nBetondeckung cnom = a − ds/2 "
        "(geschätzter Stabdurchmesser ds = 16 mm)\t35 mm"},
-      {"no bar estimated", 2.5, 0,
-       "Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2\t2,5 cm\t\nBetondeckung cnom = a − ds/2 "
-       "(geschätzter Stabdurchmesser ds = 10 mm)\t20 mm"},
+      {"no bar estimated", 4.0, 0,
+       "Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2\t4,0 cm\t\nBetondeckung cnom = a − ds/2 "
+       "(geschätzter Stabdurchmesser ds = 10 mm)\t35 mm"},
+      {"an axis distance the classes do not give", 5.7, 14,
+       "Achsabstand der Bewehrung a = cnom + ds/2 (Eingabe; aus den Expositionsklassen folgt 4,2 cm)\t5,7 cm\t\n"
+       "Betondeckung cnom = a − ds/2 (geschätzter Stabdurchmesser ds = 14 mm)\t50 mm"},
       {"none stored", 0, 14, "Achsabstand der Bewehrung aus den Expositionsklassen\tnicht angegeben"},
   };
   for (const Case& c : cases) {
