@@ -235,7 +235,9 @@ TEST_F(KesuHostTest, CalcPrintsTheSummaryAndTheWrittenFiles) {
   EXPECT_TRUE(Has(run, "Calculation: done"));
   EXPECT_TRUE(Has(run, "nicht die Bemessungsberechnung"));
   EXPECT_TRUE(Has(run, "Result tree:"));
-  EXPECT_TRUE(Has(run, "breite_gesamt = 2.550"));
+  // The example's spurs as the dimensioning finds them: 0.45 + 0.30 + 1.85 m
+  // (at 1.80 m the heel still slides, 1.004; see the calculation's tests).
+  EXPECT_TRUE(Has(run, "breite_gesamt = 2.600"));
   EXPECT_TRUE(Has(run, "abschnitt1: "));
   EXPECT_TRUE(Has(run, "Written files:\n  " + position + "\n  " + (dir_ / "KESU_G1.rtf").string() + "\n  " +
                           (dir_ / "KESU_G1.pdf").string()));

@@ -287,28 +287,45 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
   const double stemWaterForce =
       input.waterHill > 0 && hw > input.waterHill ? kGammaWater * std::pow(hw - input.waterHill, 2) / 2.0 : 0;
   const double stemPermanentShear = stemThrust.h + stemBerm.h + stemWaterForce;
+  // The earth pressure of the surcharges a combination takes, acting
+  // together with the soil and the berm: each one's share (the difference
+  // of two totals, see Characteristic) times its factor; without a
+  // combination the permanent ones.
+  std::vector<Surcharge> stemBase;
+  if (berm.q > 0) stemBase.push_back({berm.q, PressureStart(stemSoil, berm.start)});
+  const std::vector<std::pair<int, double>> stemSurcharges = SurchargesByAction(input);
+  auto factorIn = [&](const Combination* c, int action) {
+    return c ? FactorOf(input, *c, action) : (IsPermanent(input, action) ? 1.0 : 0.0);
+  };
+  auto stemEarth = [&](const Combination* c) {
+    std::vector<double> q, f;
+    for (const auto& [action, value] : stemSurcharges) {
+      if (factorIn(c, action) == 0 || value == 0) continue;
+      q.push_back(value);
+      f.push_back(factorIn(c, action));
+    }
+    const std::vector<Thrust> totals = Totals(stemSoil, hw, stemBase, q);
+    Thrust t;
+    for (size_t k = 0; k < q.size(); ++k) {
+      t.h += f[k] * (totals[k + 1].h - totals[k].h);
+      t.moment += f[k] * (totals[k + 1].moment - totals[k].moment);
+    }
+    return t;
+  };
   // The shear force at the stem base of a combination.
   auto stemShear = [&](const Combination& c) {
-    double v = PermanentFactor(input, c) * stemPermanentShear;
+    double v = PermanentFactor(input, c) * stemPermanentShear + stemEarth(&c).h;
     for (const WallLoad& load : input.loads) {
       const double f = FactorOf(input, c, load.action);
-      if (f == 0) continue;
-      if ((load.kind == 1 && load.side == 1) || (load.kind == 2 && !(load.side == 0 && load.x < 0))) {
-        v += f * (Integrate(stemSoil, load.v, hw).h - stemThrust.h);
-      }
-      if (HorizontalOnPlane(load) && load.y >= 0 && load.y < hw) v += f * load.h;
+      if (f != 0 && HorizontalOnPlane(load) && load.y >= 0 && load.y < hw) v += f * load.h;
     }
     return std::fabs(v);
   };
   auto stemLoads = [&](const Combination* c) {
-    double m = 0;
-    std::vector<std::pair<int, double>> surcharges;
+    double m = stemEarth(c).moment;
     for (const WallLoad& load : input.loads) {
-      const double f = c ? FactorOf(input, *c, load.action) : (IsPermanent(input, load.action) ? 1.0 : 0.0);
+      const double f = factorIn(c, load.action);
       if (f == 0) continue;
-      if ((load.kind == 1 && load.side == 1) || (load.kind == 2 && !(load.side == 0 && load.x < 0))) {
-        m += f * (Integrate(stemSoil, load.v, hw).moment - stemThrust.moment);
-      }
       if (HorizontalOnPlane(load) && load.y >= 0 && load.y < hw) m += f * load.h * (hw - load.y);
       if (load.kind == 3) m += f * load.m;
     }
@@ -431,11 +448,41 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
   }
 
   ProtocolSection stemForces{"schnittgroessen_wand", "Charakteristische Schnittgrößen am Wandfuß", {}};
-  PressureRows(stemForces, stemSoil, hw);
+  PressureRows(stemForces, stemSoil, hw,
+               PressureStates(stemBase.empty() ? Surcharge{} : stemBase.front(), stemSurcharges));
   Row(stemForces, "Erddruck aus Boden am Wandfuß", "Eah,w", stemThrust.h, "kN/m");
   if (stemBerm.h != 0) Row(stemForces, "Erddruck aus Berme am Wandfuß", "ΔEah,w", stemBerm.h, "kN/m");
   Row(stemForces, berm.q > 0 ? "Moment aus Boden, Berme und Wasser" : "Moment aus Boden und Wasser", "Mk,G",
       stemPermanent, "kNm/m");
+  {
+    // Each surcharge's moment: the difference of two totals, as the
+    // combinations take it.
+    std::vector<double> q;
+    std::vector<int> actions;
+    for (const auto& [action, value] : stemSurcharges) {
+      if (value == 0) continue;
+      q.push_back(value);
+      actions.push_back(action);
+    }
+    const std::vector<Thrust> totals = Totals(stemSoil, hw, stemBase, q);
+    if (!q.empty()) {
+      Row(stemForces, berm.q > 0 ? "Moment aus dem Erddruck von Boden und Berme" : "Moment aus dem Erddruck des Bodens",
+          "Mk,E", totals[0].moment, "kNm/m", 3);
+    }
+    std::string before = "Mk,E";
+    double sum = 0;
+    for (size_t k = 0; k < q.size(); ++k) {
+      sum += q[k];
+      const std::string name = ActionName(input, actions[k]), total = "Mk,E(Σq = " + Decimal("%.2f", sum) + ")";
+      Row(stemForces,
+          "Moment aus dem Erddruck von Boden" + std::string(berm.q > 0 ? ", Berme" : "") + " und Auflasten bis (" +
+              name + "), Σq = " + Decimal("%.2f", sum) + " kN/m²",
+          total, totals[k + 1].moment, "kNm/m", 3);
+      Row(stemForces, "Moment aus Auflast (" + name + ")", "ΔMk = " + total + " − " + before,
+          totals[k + 1].moment - totals[k].moment, "kNm/m", 3);
+      before = total;
+    }
+  }
   {
     // Every load with the factor 1, the variable surcharges included.
     Combination all;

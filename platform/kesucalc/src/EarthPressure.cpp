@@ -12,16 +12,56 @@
 namespace kesucalc {
 namespace detail {
 
-Thrust Integrate(const Soil& soil, double q, double height, std::vector<float>* profile, double qFrom) {
+// The surcharges acting at depth z: those that have begun above it.
+double SurchargeAt(const std::vector<Surcharge>& surcharges, double z) {
+  double q = 0;
+  for (const Surcharge& s : surcharges) {
+    if (z >= s.from) q += s.q;
+  }
+  return q;
+}
+
+Thrust Integrate(const Soil& soil, const std::vector<Surcharge>& surcharges, double height,
+                 std::vector<float>* profile) {
   Thrust thrust;
   if (height <= 0) return thrust;
-  const double dz = height / kSteps;
-  for (int k = 0; k < kSteps; ++k) {
-    const double z = (k + 0.5) * dz;
-    const double e = soil.Pressure(z, q, qFrom);
-    thrust.h += e * std::cos(soil.Slope()) * dz;
-    thrust.v += e * std::sin(soil.Slope()) * dz;
-    thrust.moment += e * std::cos(soil.Slope()) * dz * (height - z);
+  // The pressure is linear in z between the layer boundaries, the water
+  // level, the depths where a surcharge begins and where the pressure
+  // changes its branch (the minimum, 0): summed exactly piece by piece, so
+  // that a total and the difference of two totals follow to the last
+  // printed digit.
+  std::vector<double> points{0, height};
+  auto inside = [&points, height](double z) {
+    if (z > 0 && z < height) points.push_back(z);
+  };
+  double top = 0;
+  for (size_t i = 0; i + 1 < soil.Count(); ++i) inside(top += soil.Layer(i).thickness);
+  inside(soil.WaterDepth());
+  for (const Surcharge& s : surcharges) inside(s.from);
+  std::sort(points.begin(), points.end());
+  const size_t pieces = points.size() - 1;
+  for (size_t k = 0; k < pieces; ++k) {
+    const double a = points[k], b = points[k + 1], mid = (a + b) / 2;
+    if (!(b > a)) continue;
+    const double q = SurchargeAt(surcharges, mid);
+    const double sa = soil.EffectiveStress(a, q), sb = soil.EffectiveStress(b, q);
+    for (const double kink : soil.Kinks(soil.LayerAt(mid))) {
+      if ((sa - kink) * (sb - kink) < 0) points.push_back(a + (b - a) * (kink - sa) / (sb - sa));
+    }
+  }
+  std::sort(points.begin(), points.end());
+  for (size_t k = 0; k + 1 < points.size(); ++k) {
+    const double a = points[k], b = points[k + 1], mid = (a + b) / 2;
+    if (!(b > a)) continue;
+    const size_t layer = soil.LayerAt(mid);
+    const double q = SurchargeAt(surcharges, mid);
+    const double ea = soil.PressureIn(layer, a, q), eb = soil.PressureIn(layer, b, q);
+    const double force = (ea + eb) / 2 * (b - a);
+    // About the bottom of the plane: the integral of e (height - z).
+    const double moment = (b - a) / 6 * (ea * (2 * (height - a) + (height - b)) + eb * ((height - a) + 2 * (height - b)));
+    thrust.h += force * std::cos(soil.Slope());
+    thrust.v += force * std::sin(soil.Slope());
+    thrust.moment += moment * std::cos(soil.Slope());
   }
   if (profile) {
     // The layer boundaries get both of their values.
@@ -37,12 +77,47 @@ Thrust Integrate(const Soil& soil, double q, double height, std::vector<float>* 
     }
     std::sort(depths.begin(), depths.end());
     for (double z : depths) {
+      const double at = std::min(z, height * (1 - 1e-9));
       profile->push_back(static_cast<float>(z));
-      profile->push_back(
-          static_cast<float>(soil.Pressure(std::min(z, height * (1 - 1e-9)), q, qFrom) * std::cos(soil.Slope())));
+      profile->push_back(static_cast<float>(soil.Pressure(at, SurchargeAt(surcharges, at)) * std::cos(soil.Slope())));
     }
   }
   return thrust;
+}
+
+Thrust Integrate(const Soil& soil, double q, double height, std::vector<float>* profile, double qFrom) {
+  return Integrate(soil, std::vector<Surcharge>{{q, qFrom}}, height, profile);
+}
+
+std::vector<Thrust> Totals(const Soil& soil, double height, const std::vector<Surcharge>& base,
+                           const std::vector<double>& surcharges) {
+  std::vector<Surcharge> acting = base;
+  std::vector<Thrust> totals{Integrate(soil, acting, height)};
+  for (const double q : surcharges) {
+    acting.push_back({q, 0});
+    totals.push_back(Integrate(soil, acting, height));
+  }
+  return totals;
+}
+
+std::vector<std::pair<int, double>> SurchargesByAction(const WallInput& input) {
+  std::vector<std::pair<int, double>> byAction;
+  for (const bool permanent : {true, false}) {
+    for (const WallLoad& load : input.loads) {
+      if (IsPermanent(input, load.action) != permanent) continue;
+      // An area load on the terrain behind the plane; a partial one is
+      // taken as a full surcharge (on the safe side).
+      const bool area = (load.kind == 1 && load.side == 1) || (load.kind == 2 && !(load.side == 0 && load.x < 0));
+      if (!area) continue;
+      auto it = std::find_if(byAction.begin(), byAction.end(), [&](const auto& p) { return p.first == load.action; });
+      if (it == byAction.end()) {
+        byAction.emplace_back(load.action, load.v);
+      } else {
+        it->second += load.v;
+      }
+    }
+  }
+  return byAction;
 }
 
 
@@ -95,8 +170,11 @@ Actions Characteristic(const WallInput& input, const Body& body, std::vector<flo
 
   // The berm: its pressure on the plane and its weight over the heel.
   const BermLoad berm = BermOf(input);
+  std::vector<Surcharge> permanentSurcharges;
   if (berm.q > 0) {
     const double start = body.heelStart + berm.start;
+    a.berm = {berm.q, PressureStart(soil, start - body.width)};
+    permanentSurcharges.push_back(a.berm);
     a.bermThrust = BermThrust(soil, berm, start - body.width, body.planeHeight, a.soilThrust);
     a.permanent.Horizontal(a.bermThrust.h, a.bermThrust.Lever() - body.backDrop);
     a.permanent.Vertical(a.bermThrust.v, body.BackX());
@@ -129,7 +207,9 @@ Actions Characteristic(const WallInput& input, const Body& body, std::vector<flo
     for (LoadEffect& l : a.loads) {
       if (l.action == action) return l;
     }
-    a.loads.push_back(LoadEffect{action, {}, {}, 0, 0, 0, {}});
+    LoadEffect added;
+    added.action = action;
+    a.loads.push_back(added);
     return a.loads.back();
   };
   for (const WallLoad& load : input.loads) {
@@ -137,7 +217,6 @@ Actions Characteristic(const WallInput& input, const Body& body, std::vector<flo
     switch (load.kind) {
       case 1:
         if (load.side == 1) {
-          l.surcharge += load.v;
           if (body.heelWidth > 0) {
             l.effect.Vertical(load.v * body.heelWidth, body.heelStart + body.heelWidth / 2);
             l.onHeel.Vertical(load.v * body.heelWidth, body.heelStart + body.heelWidth / 2);
@@ -148,7 +227,6 @@ Actions Characteristic(const WallInput& input, const Body& body, std::vector<flo
         // Taken as a full surcharge for the earth pressure (on the safe side);
         // its part over the heel bears on the base.
         if (load.side == 0 && load.x < 0) break;
-        l.surcharge += load.v;
         const double from = std::max(body.heelStart, body.heelStart + load.x);
         const double to = std::min(body.width, body.heelStart + load.x + load.b);
         if (to > from) {
@@ -175,33 +253,143 @@ Actions Characteristic(const WallInput& input, const Body& body, std::vector<flo
         break;
     }
   }
-  for (LoadEffect& l : a.loads) {
-    if (l.surcharge == 0) continue;
-    const Thrust full = Integrate(soil, l.surcharge, body.planeHeight);
-    l.thrust = full.h - a.soilThrust.h;
-    l.thrustLever = l.thrust != 0 ? (full.moment - a.soilThrust.moment) / l.thrust : 0;
-    l.effect.Horizontal(l.thrust, l.thrustLever - body.backDrop);
-    l.effect.Vertical(full.v - a.soilThrust.v, body.BackX());
-  }
   // An inclined joint: the forces normal to it and along it toward the
   // valley; the moment about its valley edge stays.
   a.verticalBefore = a.permanent.v;
   a.horizontalBefore = a.permanent.h;
-  for (LoadEffect& l : a.loads) l.before = l.effect;
-  if (body.inclination != 0) {
-    const double c = std::cos(body.inclination), s = std::sin(body.inclination);
-    auto along = [c, s](Effect& e) {
-      const double h = e.h, v = e.v;
-      e.h = h * c - v * s;
-      e.v = v * c + h * s;
-    };
-    along(a.permanent);
-    for (LoadEffect& l : a.loads) {
-      along(l.effect);
-      along(l.onHeel);
+  const double c = std::cos(body.inclination), s = std::sin(body.inclination);
+  auto along = [c, s](Effect& e) {
+    const double h = e.h, v = e.v;
+    e.h = h * c - v * s;
+    e.v = v * c + h * s;
+  };
+  if (body.inclination != 0) along(a.permanent);
+
+  // The earth pressure of the surcharges: the minimum earth pressure holds
+  // for the pressure of the soil with every surcharge acting together, so a
+  // surcharge's share is the difference of two totals, with and without it,
+  // the permanent ones first (they act in every combination). It depends on
+  // which surcharges a combination takes: the shares again for each set.
+  const std::vector<std::pair<int, double>> surcharges = SurchargesByAction(input);
+  for (LoadEffect& l : a.loads) {
+    for (const auto& [action, q] : surcharges) {
+      if (action == l.action) l.surcharge = q;
     }
   }
+  const std::vector<LoadEffect> own = a.loads;
+  const Thrust start{a.soilThrust.h + a.bermThrust.h, a.soilThrust.v + a.bermThrust.v,
+                     a.soilThrust.moment + a.bermThrust.moment};
+  auto shares = [&](const std::vector<char>& active) {
+    std::vector<LoadEffect> loads = own;
+    std::vector<Surcharge> acting = permanentSurcharges;
+    Thrust before = start;
+    double sum = 0;
+    for (const auto& [action, q] : surcharges) {
+      const size_t i = static_cast<size_t>(
+          std::find_if(loads.begin(), loads.end(), [&](const LoadEffect& l) { return l.action == action; }) -
+          loads.begin());
+      if (i >= loads.size() || !active[i] || q == 0) continue;
+      acting.push_back({q, 0});
+      sum += q;
+      LoadEffect& l = loads[i];
+      l.total = Integrate(soil, acting, body.planeHeight);
+      l.surchargeSum = sum;
+      l.thrust = l.total.h - before.h;
+      l.thrustLever = l.thrust != 0 ? (l.total.moment - before.moment) / l.thrust : 0;
+      l.effect.Horizontal(l.thrust, l.thrustLever - body.backDrop);
+      l.effect.Vertical(l.total.v - before.v, body.BackX());
+      before = l.total;
+    }
+    for (LoadEffect& l : loads) {
+      l.before = l.effect;
+      if (body.inclination != 0) {
+        along(l.effect);
+        along(l.onHeel);
+      }
+    }
+    return loads;
+  };
+  auto activeIn = [&](const Combination* combination) {
+    std::vector<char> active;
+    for (const LoadEffect& l : own) {
+      active.push_back(combination ? FactorOf(input, *combination, l.action) != 0 : IsPermanent(input, l.action));
+    }
+    return active;
+  };
+  const std::vector<char> all(own.size(), 1);
+  a.loads = shares(all);
+  a.sets.push_back({all, a.loads});
+  std::vector<std::vector<char>> wanted{activeIn(nullptr)};
+  for (const Combination& combination : DesignCombinations(input)) wanted.push_back(activeIn(&combination));
+  for (const Combination& combination : input.combinations) wanted.push_back(activeIn(&combination));
+  for (const std::vector<char>& active : wanted) {
+    const bool known = std::any_of(a.sets.begin(), a.sets.end(), [&](const Actions::LoadSet& set) {
+      return set.active == active;
+    });
+    if (!known) a.sets.push_back({active, shares(active)});
+  }
   return a;
+}
+
+const std::vector<LoadEffect>& LoadsIn(const WallInput& input, const Actions& a, const Combination* c) {
+  std::vector<char> active;
+  for (const LoadEffect& l : a.loads) {
+    active.push_back(c ? FactorOf(input, *c, l.action) != 0 : IsPermanent(input, l.action));
+  }
+  for (const Actions::LoadSet& set : a.sets) {
+    if (set.active == active) return set.loads;
+  }
+  return a.loads;
+}
+
+void SurchargeRows(ProtocolSection& s, const std::string& prefix, const WallInput& input, const Actions& a,
+                   const Body* levers) {
+  const bool berm = a.bermThrust.h != 0;
+  // The levers of the shares from the moments of the totals, which keep
+  // the digits a difference needs.
+  std::string force = berm ? "(Eah + ΔEah,B)" : "Eah", moment = berm ? "(ME + ΔME,B)" : "ME";
+  for (const auto& surcharge : SurchargesByAction(input)) {
+    for (const LoadEffect& l : a.loads) {
+      // Every surcharge that is part of a total, even one whose share is 0.
+      if (l.action != surcharge.first || l.surcharge == 0) continue;
+      const int action = l.action;
+      const std::string name = ActionName(input, action), sum = Decimal("%.2f", l.surchargeSum);
+      const std::string total = "Eah(Σq = " + sum + ")", totalMoment = "ME(Σq = " + sum + ")";
+      Row(s, prefix + "Erddruck aus Boden" + (berm ? ", Berme" : "") + " und Auflasten bis (" + name + "), Σq = " +
+                 sum + " kN/m², horizontal",
+          total + " = ∫ eah dz", l.total.h, "kN/m", 3);
+      // On an inclined base about its back corner, yv,1 below the valley
+      // edge.
+      const bool raised = levers && levers->backDrop != 0;
+      const std::string foot = raised ? "hintere Sohlkante" : "Sohle";
+      if (levers) {
+        Row(s, prefix + "Erddruck bis (" + name + "): Moment um die " + foot, totalMoment + " = ∫ eah (H − z) dz",
+            l.total.moment, "kNm/m", 3);
+      }
+      Row(s, prefix + "Erddruck aus Auflast (" + name + ")", "ΔEah = " + total + " − " + force, l.thrust, "kN/m", 3);
+      if (levers) {
+        Row(s, prefix + "Erddruck aus Auflast (" + name + "): Hebelarm über der " + (raised ? "hinteren Sohlkante" : "Sohle"),
+            "zq = (" + totalMoment + " − " + moment + ") / ΔEah", l.thrustLever, "m", 3);
+      }
+      if (raised) {
+        Row(s, prefix + "Erddruck aus Auflast (" + name + "): Hebelarm um die Vorderkante", "zq − yv,1",
+            l.thrustLever - levers->backDrop, "m", 3);
+      }
+      force = total;
+      moment = totalMoment;
+    }
+  }
+  // A combination without one of the surcharges takes the totals of its own.
+  bool other = false;
+  for (const Actions::LoadSet& set : a.sets) {
+    for (size_t i = 0; i < set.loads.size(); ++i) {
+      other = other || (set.active[i] && std::fabs(set.loads[i].thrust - a.loads[i].thrust) > 1e-9);
+    }
+  }
+  if (other) {
+    Note(s, prefix + "In einer Kombination ohne eine der Auflasten sind die Anteile der übrigen ebenso aus den Summen "
+                     "der Auflasten gebildet, die sie zusammen ansetzt.");
+  }
 }
 
 // Passive resistance in front of the base (characteristic, the chosen share).
@@ -221,9 +409,10 @@ double Passive(const WallInput& input, double cover, double waterAboveBase) {
 
 
 // Where the minimum earth pressure of layer i governs on a plane of the
-// given height under the soil alone: from its top to the depth where the
-// pressure from phi and c reaches it (both grow with the effective stress,
-// the former faster where Ka > Ka(40°)). Empty when it does not govern.
+// given height under the given surcharges: from its top to the depth where
+// the pressure from phi and c reaches it (both grow with the effective
+// stress, the former faster where Ka > Ka(40°)). Empty when it does not
+// govern.
 struct DepthRange {
   double from = 0, to = 0;
   bool toBottom = false;  // down to the layer's bottom on the plane
@@ -231,17 +420,17 @@ struct DepthRange {
   bool Empty() const { return !(to > from); }
 };
 
-DepthRange MinimumGoverns(const Soil& soil, size_t i, double height) {
+DepthRange MinimumGoverns(const Soil& soil, size_t i, double height, const std::vector<Surcharge>& surcharges) {
   double top = 0;
   for (size_t k = 0; k < i; ++k) top += soil.Layer(k).thickness;
   const double bottom = i + 1 == soil.Count() ? height : std::min(height, top + soil.Layer(i).thickness);
   if (!(bottom > top)) return {0, 0, false, false};
   if (soil.KaMin(i) <= 0 || soil.Layer(i).gamma <= 0) return {};
   auto governs = [&](double z) {
-    const double sigma = soil.EffectiveStress(z, 0);
+    const double sigma = soil.EffectiveStress(z, SurchargeAt(surcharges, z));
     return soil.MinimumActive(i, sigma) > soil.FromStrength(i, sigma) + 1e-9;
   };
-  // Just inside the layer: at the terrain both are 0.
+  // Just inside the layer: at the terrain without a surcharge both are 0.
   const double inside = 1e-9 * (bottom - top);
   if (!governs(top + inside)) return {};
   if (governs(bottom - inside)) return {top, bottom, true};
@@ -253,10 +442,29 @@ DepthRange MinimumGoverns(const Soil& soil, size_t i, double height) {
   return {top, low, false};
 }
 
+std::vector<PressureState> PressureStates(const Surcharge& berm, const std::vector<std::pair<int, double>>& surcharges) {
+  std::vector<PressureState> states;
+  std::vector<Surcharge> acting;
+  if (berm.q > 0) acting.push_back(berm);
+  states.push_back({berm.q > 0 ? "Boden mit Berme, ohne Auflasten" : "Boden ohne Auflasten", acting});
+  double sum = 0;
+  for (const auto& surcharge : surcharges) {
+    const double q = surcharge.second;
+    if (q == 0) continue;
+    sum += q;
+    acting.push_back({q, 0});
+    states.push_back(
+        {std::string(berm.q > 0 ? "Boden, Berme und Auflasten" : "Boden und Auflasten") + ", Σq = " +
+             Decimal("%.2f", sum) + " kN/m²",
+         acting});
+  }
+  return states;
+}
+
 // The coefficients of the chosen earth pressure, layer by layer, on a plane
 // of the given height; for a cohesive layer the minimum earth pressure and
-// where it governs.
-void PressureRows(ProtocolSection& s, const Soil& soil, double height) {
+// where it governs under each total of the surcharges.
+void PressureRows(ProtocolSection& s, const Soil& soil, double height, const std::vector<PressureState>& states) {
   const PressureChoice& choice = soil.Choice();
   static const char* const kNames[] = {"aktiver Erddruck", "erhöhter aktiver Erddruck", "Erdruhedruck",
                                        "zwischen aktivem und Erdruhedruck"};
@@ -266,6 +474,7 @@ void PressureRows(ProtocolSection& s, const Soil& soil, double height) {
   } else if (choice.kind == PressureChoice::kBetween) {
     Row(s, "Anteil des Erdruhedrucks", "e = ea + p (e0 − ea)", choice.increase, "%", 1);
   }
+  bool cohesive = false;
   for (size_t i = 0; i < soil.Count(); ++i) {
     Row(s, "Schicht " + std::to_string(i + 1) + ": aktiver Erddruckbeiwert",
         "Ka = cos β (cos β − √(cos²β − cos²φ)) / (cos β + √(cos²β − cos²φ))", soil.Ka(i), "", 3);
@@ -277,16 +486,24 @@ void PressureRows(ProtocolSection& s, const Soil& soil, double height) {
     const std::string layer = "Schicht " + std::to_string(i + 1);
     Row(s, layer + ": Beiwert des Mindesterddrucks (bindiger Boden, Ersatzreibungswinkel 40°, ohne Kohäsion)",
         "Ka,min = Ka(φ = 40°)", soil.KaMin(i), "", 3);
-    const DepthRange range = MinimumGoverns(soil, i, height);
-    if (!range.reached) continue;
-    if (range.Empty()) {
-      Note(s, layer + ": der Mindesterddruck eah,min = Ka,min σ'v ist nicht maßgebend (Boden ohne Auflasten).");
-    } else {
-      Note(s, layer + ": der Mindesterddruck eah,min = Ka,min σ'v ist maßgebend von z = " + Metres(range.from) +
-                  " bis z = " + Metres(range.to) + " unter der Oberkante der Erddruckebene (Boden ohne Auflasten; "
-                  "Auflasten verkürzen den Bereich)" +
-                  (range.toBottom ? "." : ", darunter eah = Ka σ'v − 2 c √Ka."));
+    for (const PressureState& state : states) {
+      const DepthRange range = MinimumGoverns(soil, i, height, state.surcharges);
+      if (!range.reached) break;
+      cohesive = true;
+      const std::string under = layer + " (" + state.title + "): ";
+      if (range.Empty()) {
+        Note(s, under + "eah = Ka σ'v − 2 c √Ka maßgebend über die ganze Schicht, der Mindesterddruck "
+                        "eah,min = Ka,min σ'v nicht.");
+      } else {
+        Note(s, under + "der Mindesterddruck eah,min = Ka,min σ'v ist maßgebend von z = " + Metres(range.from) +
+                    " bis z = " + Metres(range.to) + " unter der Oberkante der Erddruckebene" +
+                    (range.toBottom ? "." : ", darunter eah = Ka σ'v − 2 c √Ka."));
+      }
     }
+  }
+  if (cohesive) {
+    Note(s, "Der Mindesterddruck gilt für die gesamte lotrechte Spannung σ'v mit allen Auflasten, die zusammen "
+            "wirken; der Anteil einer Auflast am Erddruck ist die Differenz zweier solcher Summen.");
   }
 }
 

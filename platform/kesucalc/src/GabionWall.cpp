@@ -72,9 +72,9 @@ void GabionWall(const WallInput& input, WallResult& result) {
   // earth pressure of the soil (and berm) and of each surcharge, the water
   // on its back and under it.
   struct Pushes {
-    double weight = 0, earth = 0, water = 0, uplift = 0, waterAbove = 0;
+    double weight = 0, earth = 0, berm = 0, water = 0, uplift = 0, waterAbove = 0;
     double weightLever = 0;  // of the weight above, about the joint's valley edge
-    std::vector<std::pair<int, double>> surcharges;  // action, thrust
+    std::vector<ProtocolRow> surcharges;  // the shares of the surcharges, derived
     AlongJoint along;        // the permanent shares along the joint
     std::vector<std::pair<int, double>> loadsAlong;  // action, share along the joint
   };
@@ -125,13 +125,14 @@ void GabionWall(const WallInput& input, WallResult& result) {
       const double share = l.before.h * std::cos(tg) - l.before.v * std::sin(tg);
       if (share != 0) pushes[k].loadsAlong.emplace_back(l.action, share);
     }
-    pushes[k].earth = a.soilThrust.h + a.bermThrust.h;
+    pushes[k].earth = a.soilThrust.h;
+    pushes[k].berm = a.bermThrust.h;
     pushes[k].water = a.waterForce;
     pushes[k].uplift = a.uplift;
     pushes[k].waterAbove = a.waterHill;
-    for (const LoadEffect& l : a.loads) {
-      if (l.thrust != 0) pushes[k].surcharges.emplace_back(l.action, l.thrust);
-    }
+    ProtocolSection shares;
+    SurchargeRows(shares, "Fuge " + std::to_string(k + 1) + ": ", input, a, nullptr);
+    pushes[k].surcharges = shares.rows;
     alongQ[k] = CharacteristicSum(input, a, true).h;
     if (k == 0) {
       const std::vector<float> pressure = result.pressure;
@@ -210,10 +211,9 @@ void GabionWall(const WallInput& input, WallResult& result) {
     Row(s, name + ": Höhe der Erddruckebene", "H = yk − yh", crownY - placed[n].by, "m", 3);
     Row(s, name + ": Gewicht der Gabionen darüber", "G", p.weight, "kN/m");
     Row(s, name + ": Hebelarm des Gewichts um die Vorderkante", "xG = Σ G xi / G", p.weightLever, "m", 3);
-    Row(s, name + ": Erddruck aus Boden, horizontal", "Eah", p.earth, "kN/m");
-    for (const auto& [action, thrust] : p.surcharges) {
-      Row(s, name + ": Erddruck aus Auflast (" + ActionName(input, action) + ")", "ΔEah", thrust, "kN/m");
-    }
+    Row(s, name + ": Erddruck aus Boden, horizontal", "Eah", p.earth, "kN/m", 3);
+    if (p.berm != 0) Row(s, name + ": Erddruck aus Berme", "ΔEah,B", p.berm, "kN/m", 3);
+    s.rows.insert(s.rows.end(), p.surcharges.begin(), p.surcharges.end());
     // Under water the two sides' pressures are shown even where they cancel.
     if (p.water != 0 || p.waterAbove > 0) {
       Row(s, name + ": Wasserdruck (Differenz)", "W = γw (hw,b² − hw,t²) / 2", p.water, "kN/m");
@@ -256,7 +256,9 @@ void GabionWall(const WallInput& input, WallResult& result) {
   }
   if (forces.rows.empty()) Note(forces, "Keine Fuge über der Sohle: die Wand hat nur eine Lage.");
   const Soil design(input.layers, input.terrainSlope, input.waterHill > 0 ? input.waterHill : -1, input.wallDesign);
-  PressureRows(forces, design, crownY);
+  const BermLoad berm = BermOf(input);
+  PressureRows(forces, design, crownY,
+               PressureStates({berm.q, PressureStart(design, berm.start)}, SurchargesByAction(input)));
   result.protocol.push_back(forces);
   std::vector<float> profile;
   Integrate(design, 0, crownY, &profile);

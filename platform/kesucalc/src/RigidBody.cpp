@@ -193,7 +193,7 @@ double DesignAlongJoint(const WallInput& input, const Body& body, const Actions&
   const AlongJoint g = PermanentAlongJoint(body, a);
   double t = factored(g.earth, gG, gInf) + factored(g.water, gG, gInf) + factored(g.weights, gG, gInf);
   const double cs = std::cos(body.inclination), sn = std::sin(body.inclination);
-  for (const LoadEffect& l : a.loads) {
+  for (const LoadEffect& l : LoadsIn(input, a, &c)) {
     const double f = FactorOf(input, c, l.action);
     const double fInf = IsPermanent(input, l.action) ? std::min(1.0, f) : 0.0;
     t += factored(l.before.h * cs - l.before.v * sn, f, fInf);
@@ -219,7 +219,7 @@ CombinationResult CheckCombination(const WallInput& input, const Body& body, con
   const Effect ed = Design(input, a, c, arrangement);
   // Resistance from the characteristic permanent vertical forces.
   Effect nk = a.permanent;
-  for (const LoadEffect& l : a.loads) {
+  for (const LoadEffect& l : LoadsIn(input, a, &c)) {
     if (IsPermanent(input, l.action) && FactorOf(input, c, l.action) > 0) nk.Add(l.effect, 1.0);
   }
   r.td = std::max(0.0, body.inclination != 0 ? DesignAlongJoint(input, body, a, c) : ed.h);
@@ -512,7 +512,7 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
   const double zw = HillWaterDepth(input) >= 0 ? HillWaterDepth(input) + rise : -1;
   const Soil soil(input.layers, input.terrainSlope, zw, body.pressure);
   ProtocolSection system{"system", "Erddruckbeiwerte und Wasserstände", {}};
-  PressureRows(system, soil, body.planeHeight);
+  PressureRows(system, soil, body.planeHeight, PressureStates(a.berm, SurchargesByAction(input)));
   if (input.valley.gamma > 0) {
     Row(system, "Boden talseitig: passiver Erddruckbeiwert", "Kp = tan²(45° + φ/2)",
         PassiveCoefficient(input.valley.phi), "", 3);
@@ -550,33 +550,24 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
   // On an inclined base the plane stands on its back corner, which lies
   // yv,1 below the valley edge the moments are taken about.
   const bool raised = body.backDrop != 0;
-  const int leverDigits = raised ? 3 : 2;
-  Row(pressure, "Höhe der Erddruckebene", "H", body.planeHeight, "m", leverDigits);
-  Row(pressure, "Erddruck aus Boden, horizontal", "Eah = ∫ eah dz", a.soilThrust.h, "kN/m");
+  Row(pressure, "Höhe der Erddruckebene", "H", body.planeHeight, "m", raised ? 3 : 2);
+  // To three places, as the totals the surcharges' shares come from.
+  Row(pressure, "Erddruck aus Boden, horizontal", "Eah = ∫ eah dz", a.soilThrust.h, "kN/m", 3);
   Row(pressure, raised ? "Hebelarm über der hinteren Sohlkante" : "Hebelarm über der Sohle", "zE", a.soilThrust.Lever(),
-      "m", leverDigits);
+      "m", 3);
   if (raised) {
     Row(pressure, "Höhe der Vorderkante über der hinteren Sohlkante", "yv,1", body.backDrop, "m", 3);
     Row(pressure, "Hebelarm um die Vorderkante", "zE − yv,1", a.soilThrust.Lever() - body.backDrop, "m", 3);
   }
-  for (const LoadEffect& l : a.loads) {
-    if (l.thrust != 0) {
-      Row(pressure, "Erddruck aus Auflast (" + ActionName(input, l.action) + ")", "ΔEah = Ka q H", l.thrust, "kN/m");
-      Row(pressure,
-          "Erddruck aus Auflast (" + ActionName(input, l.action) + "): Hebelarm über der " +
-              (raised ? "hinteren Sohlkante" : "Sohle"),
-          "zq", l.thrustLever, "m", leverDigits);
-      if (raised) {
-        Row(pressure, "Erddruck aus Auflast (" + ActionName(input, l.action) + "): Hebelarm um die Vorderkante",
-            "zq − yv,1", l.thrustLever - body.backDrop, "m", 3);
-      }
-    }
-  }
+  Row(pressure, raised ? "Erddruck aus Boden: Moment um die hintere Sohlkante" : "Erddruck aus Boden: Moment um die Sohle",
+      "ME = Eah zE", a.soilThrust.moment, "kNm/m", 3);
   if (a.bermThrust.h != 0) {
-    Row(pressure, "Erddruck aus Berme (ständig)", "ΔEah = ∫ Ka γB dB dz ab z0 = a tan(45° + φ/2)", a.bermThrust.h,
-        "kN/m");
-    Row(pressure, "Erddruck aus Berme: Hebelarm über der Sohle", "zB", a.bermThrust.Lever(), "m");
+    Row(pressure, "Erddruck aus Berme (ständig)", "ΔEah,B = Eah(mit γB dB ab z0 = a tan(45° + φ/2)) − Eah",
+        a.bermThrust.h, "kN/m", 3);
+    Row(pressure, "Erddruck aus Berme: Hebelarm über der Sohle", "zB", a.bermThrust.Lever(), "m", 3);
+    Row(pressure, "Erddruck aus Berme: Moment um die Sohle", "ΔME,B = ΔEah,B zB", a.bermThrust.moment, "kNm/m", 3);
   }
+  SurchargeRows(pressure, "", input, a, &body);
   if (a.bermWeight > 0) Row(pressure, "Gewicht der Berme über dem Sporn", "GB = γB dB l", a.bermWeight, "kN/m");
   if (a.waterForce != 0) Row(pressure, "Wasserdruck (Differenz)", "W = γw (hw,b² − hw,t²) / 2", a.waterForce, "kN/m");
   if (a.uplift > 0) {

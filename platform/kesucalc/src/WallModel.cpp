@@ -116,7 +116,7 @@ double PermanentFactor(const WallInput& input, const Combination& c) {
 Effect Design(const WallInput& input, const Actions& a, const Combination& c, int arrangement) {
   Effect e;
   e.Add(a.permanent, PermanentFactor(input, c));
-  for (const LoadEffect& l : a.loads) {
+  for (const LoadEffect& l : LoadsIn(input, a, &c)) {
     const double f = FactorOf(input, c, l.action);
     e.Add(l.effect, f);
     if (arrangement == kBehindHeel && !IsPermanent(input, l.action)) e.Add(l.onHeel, -f);
@@ -127,7 +127,7 @@ Effect Design(const WallInput& input, const Actions& a, const Combination& c, in
 // Characteristic: the permanent actions alone, or with every variable one.
 Effect CharacteristicSum(const WallInput& input, const Actions& a, bool variable, int arrangement) {
   Effect e = a.permanent;
-  for (const LoadEffect& l : a.loads) {
+  for (const LoadEffect& l : variable ? a.loads : LoadsIn(input, a, nullptr)) {
     if (!variable && !IsPermanent(input, l.action)) continue;
     e.Add(l.effect, 1.0);
     if (arrangement == kBehindHeel && !IsPermanent(input, l.action)) e.Add(l.onHeel, -1.0);

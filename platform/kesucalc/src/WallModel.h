@@ -21,7 +21,8 @@
 //   with sigma'v from gamma above and gamma' (buoyant) below the water; in
 //   a cohesive layer never below the minimum earth pressure, the active
 //   pressure of the layer with phi = 40° and no cohesion, Ka(40°) sigma'v
-//   (DIN 4085; EarthPressure.cpp says how the surcharges enter it).
+//   (DIN 4085), sigma'v with the berm and every surcharge a combination
+//   takes acting together (see Actions below and Characteristic).
 // - The earth pressure the position chooses, separately for the stability
 //   proofs (base, G2 wall joints, gabion base) and for the wall design (G1
 //   stem and spurs, gabion joints above the base): active; active increased
@@ -51,7 +52,9 @@
 // - Actions: the soil, the structure and the water are permanent; every load
 //   belongs through its load case to an action of the load-combination data
 //   (permanent or variable). The earth pressure of a surcharge is the
-//   increase over the earth pressure of the soil alone.
+//   difference of two totals: the pressure of the soil with it and the
+//   surcharges before it (permanent ones first) acting together, less the
+//   one without it, for the surcharges each combination takes.
 // - Design values: every generated combination "f1*(1) + f2*(2) ..." of the
 //   ultimate limit state (geotechnical kind first) gives
 //   Ed = gG Gk + sum f_i A_i, with gG the factor of the first permanent

@@ -114,10 +114,11 @@ class Soil {
 
   // The chosen pressure at depth z, parallel to the terrain; the surcharge q
   // presses from the depth qFrom down.
-  double Pressure(double z, double q, double qFrom = 0) const {
-    const size_t i = LayerAt(z);
+  double Pressure(double z, double q, double qFrom = 0) const { return PressureIn(LayerAt(z), z, z >= qFrom ? q : 0); }
+  // The same in layer i (at a layer boundary, the side of layer i).
+  double PressureIn(size_t i, double z, double q) const {
     if (m_layers[i].gamma <= 0) return 0;
-    const double sigma = EffectiveStress(z, z >= qFrom ? q : 0);
+    const double sigma = EffectiveStress(z, q);
     const double active = std::max(FromStrength(i, sigma), MinimumActive(i, sigma));
     const double share = m_choice.increase / 100.0;
     switch (m_choice.kind) {
@@ -139,6 +140,17 @@ class Soil {
     return std::max(0.0, m_ka[i] * sigma - 2.0 * m_layers[i].cohesion * std::sqrt(m_ka[i]));
   }
   double MinimumActive(size_t i, double sigma) const { return m_kaMin[i] * sigma; }
+  // The effective stresses at which the pressure of layer i changes its
+  // branch: where the pressure from phi and c meets the minimum, and where
+  // it reaches 0.
+  std::vector<double> Kinks(size_t i) const {
+    std::vector<double> kinks;
+    const double c = m_layers[i].cohesion, ka = m_ka[i];
+    if (!(c > 0) || !(ka > 0)) return kinks;
+    kinks.push_back(2.0 * c * std::sqrt(ka) / ka);
+    if (ka != m_kaMin[i]) kinks.push_back(2.0 * c * std::sqrt(ka) / (ka - m_kaMin[i]));
+    return kinks;
+  }
 
   double Ka(size_t i) const { return m_ka[i]; }
   double KaMin(size_t i) const { return m_kaMin[i]; }
@@ -155,6 +167,11 @@ class Soil {
   double m_slope;
   double m_zw;
   PressureChoice m_choice;
+};
+
+// A surcharge on the terrain behind a plane: q from the depth `from` down.
+struct Surcharge {
+  double q = 0, from = 0;
 };
 
 // Resultant of the active pressure on the plane from its top down to the
@@ -230,13 +247,21 @@ struct Body {
 
 struct LoadEffect {
   int action = 0;
+  // With its share of the earth pressure (see Characteristic).
   Effect effect;
   // The part of `effect` that the area loads put on the base over the heel:
   // a variable one is favourable there for the bearing checks, so they are
   // also made with it left off (the surcharge only behind the heel).
   Effect onHeel;
   double surcharge = 0;
-  double thrust = 0, thrustLever = 0;  // its earth pressure
+  // Its share of the earth pressure: the difference of two totals, the
+  // pressure of the soil with this surcharge and those before it acting
+  // together and the one without it (0 where it is not in the set).
+  double thrust = 0, thrustLever = 0;
+  // The totals: the surcharges up to and including this one, and the
+  // pressure under them.
+  double surchargeSum = 0;
+  Thrust total;
   // `effect` before an inclined joint's resolution: horizontal and
   // vertical (favourable and unfavourable shares are factored apart).
   Effect before;
@@ -246,14 +271,27 @@ struct Actions {
   Effect permanent;  // soil, structure, water, berm
   Thrust soilThrust;
   Thrust bermThrust;
+  Surcharge berm;  // the berm as a surcharge on the plane
   double bermWeight = 0;  // of the berm over the heel
   double waterHill = 0, waterValley = 0;  // heights above the base
   double waterForce = 0, uplift = 0, upliftX = 0;
   // The vertical forces before an inclined joint's resolution: the weights
   // (and the soil on the spurs), V and H of the permanent actions.
   double verticalBefore = 0, horizontalBefore = 0;
-  std::vector<LoadEffect> loads;          // one per action
+  std::vector<LoadEffect> loads;          // one per action, every surcharge acting
+  // The earth pressure depends on which surcharges act together: the loads
+  // again for each set of actions a combination takes (active[i] for
+  // loads[i]); `loads` is the set with all of them.
+  struct LoadSet {
+    std::vector<char> active;
+    std::vector<LoadEffect> loads;
+  };
+  std::vector<LoadSet> sets;
 };
+
+// The loads of a combination: with the earth pressure of the surcharges it
+// takes acting together. The permanent ones alone for `c` null.
+const std::vector<LoadEffect>& LoadsIn(const WallInput& input, const Actions& a, const Combination* c);
 
 // Where the variable area loads stand for a check: on the heel as well (as
 // entered), or only behind it (the heel's share left off).
@@ -312,6 +350,23 @@ void CantileverWall(const WallInput& input, WallResult& result, bool stabilityOn
 
 // EarthPressure.cpp
 Thrust Integrate(const Soil& soil, double q, double height, std::vector<float>* profile = nullptr, double qFrom = 0);
+Thrust Integrate(const Soil& soil, const std::vector<Surcharge>& surcharges, double height,
+                 std::vector<float>* profile = nullptr);
+// The area loads behind a plane as surcharges, summed per action: the
+// permanent actions first, then the variable ones, each in the order of
+// the input. The shares of the earth pressure follow in this order.
+std::vector<std::pair<int, double>> SurchargesByAction(const WallInput& input);
+// The totals of the earth pressure under `base` (the berm) and the
+// surcharges added one by one: totals[0] without any, totals[k] with the
+// first k acting together.
+std::vector<Thrust> Totals(const Soil& soil, double height, const std::vector<Surcharge>& base,
+                           const std::vector<double>& surcharges);
+// The rows that derive each surcharge's share of the earth pressure from
+// the printed totals.
+// With the levers and moments about the foot of the plane of `levers`
+// (null: none).
+void SurchargeRows(ProtocolSection& s, const std::string& prefix, const WallInput& input, const Actions& a,
+                   const Body* levers);
 BermLoad BermOf(const WallInput& input);
 double PressureStart(const Soil& soil, double distance);
 Thrust BermThrust(const Soil& soil, const BermLoad& berm, double distance, double height, const Thrust& soilAlone);
@@ -319,7 +374,14 @@ Force Trapezoid(double x0, double length, double a, double b, double gamma);
 double HillWaterDepth(const WallInput& input);
 Actions Characteristic(const WallInput& input, const Body& body, std::vector<float>* profile);
 double Passive(const WallInput& input, double cover, double waterAboveBase);
-void PressureRows(ProtocolSection& s, const Soil& soil, double height);
+// The surcharges of the totals PressureRows says the governing branch for:
+// a title and the surcharges acting together.
+struct PressureState {
+  std::string title;
+  std::vector<Surcharge> surcharges;
+};
+std::vector<PressureState> PressureStates(const Surcharge& berm, const std::vector<std::pair<int, double>>& surcharges);
+void PressureRows(ProtocolSection& s, const Soil& soil, double height, const std::vector<PressureState>& states);
 double ValleyUnitWeight(const WallInput& input, double base, double d);
 void TotalThrust(const Actions& a, WallResult& result);
 void ProfileProtocol(WallResult& result, const char* chapter, const char* title);

@@ -292,6 +292,63 @@ TEST(KesuCalcFormulas, GeneratedCombinationsAndTheirActionsDriveTheDesignValues)
   EXPECT_HAND((1.35 * ea + 1.2 * dq + 1.5 * dq / 2) / (n * 0.5 / 1.1), sliding({b}));
 }
 
+// The minimum earth pressure of a cohesive soil holds for the whole
+// vertical stress with the surcharges a combination takes acting together,
+// and only those: behind the hand wall (plane 3.4 m) a clay, gamma 19, phi
+// 22.5°, c 10 (Ka = 0.44646, 2 c sqrt(Ka) = 13.364, Ka(40°) = 0.21744, the
+// two meet at sigma'v = 58.35 kN/m²), two variable surcharges, 10 kN/m²
+// (action 2) and 20 kN/m² (action 3). By hand, with E(q) the pressure with
+// q on the terrain (the minimum down to z = (58.35 - q) / 19, then the
+// pressure from phi and c): E(0) = 24.115, E(10) = 32.864, E(20) = 42.818,
+// E(30) = 53.978 kN/m. In 1.35*(1) + 1.50*(3) the surcharge of action 3
+// acts alone: Td = 1.35 E(0) + 1.5 (E(20) - E(0)) = 60.61 kN/m; with both,
+// 1.35*(1) + 1.50*(2) + 1.50*(3), Td = 1.35 E(0) + 1.5 (E(30) - E(0)) =
+// 77.35 kN/m. Taken from the set with both surcharges, action 3's share
+// would be E(30) - E(10) = 21.114 instead of 18.703 kN/m.
+TEST(KesuCalcFormulas, TheMinimumEarthPressureTakesTheSurchargesOfEachCombinationTogether) {
+  WallInput in = HandWall("G2");
+  in.layers = {{10, 19, 22.5, 10, -1}};
+  in.actions = {{1, true, "ständig"}, {2, false, "Verkehr"}, {3, false, "Lager"}};
+  in.loads.push_back({1, 1, 10.0, 0, 0, 0, 0, 0, 2});
+  in.loads.push_back({1, 1, 20.0, 0, 0, 0, 0, 0, 3});
+  const double ka = Ka(22.5), kmin = Ka(40), c2 = 2 * 10 * std::sqrt(ka), h = 3.4;
+  auto e = [&](double q) {
+    const double zc = std::min(h, std::max(0.0, (c2 / (ka - kmin) - q) / 19));
+    return kmin * (q * zc + 19 * zc * zc / 2) + ka * (q * (h - zc) + 19 * (h * h - zc * zc) / 2) - c2 * (h - zc);
+  };
+  EXPECT_NEAR(24.115, e(0), 0.0005);
+  EXPECT_NEAR(42.818, e(20), 0.0005);
+  const kesucalc::Combination one{"STR/GEO-2 BS-P", "1.35*(1) + 1.50*(3)", {{1, 1.35}, {3, 1.5}}};
+  const kesucalc::Combination both{"STR/GEO-2 BS-P", "1.35*(1) + 1.50*(2) + 1.50*(3)", {{1, 1.35}, {2, 1.5}, {3, 1.5}}};
+  in.combinations = {one, both};
+  const kesucalc::WallResult r = kesucalc::CalculateWall(in);
+  ASSERT_FALSE(r.aborted);
+  // Td is the same with the surcharges on the heel and only behind it.
+  auto td = [&r](const std::string& rule) {
+    for (const kesucalc::CombinationResult& c : r.combinations) {
+      if (c.rule == rule) return c.td;
+    }
+    return std::nan("");
+  };
+  EXPECT_NEAR(1.35 * e(0) + 1.5 * (e(20) - e(0)), td(one.rule), 1e-6);
+  EXPECT_NEAR(1.35 * e(0) + 1.5 * (e(30) - e(0)), td(both.rule), 1e-6);
+  EXPECT_NEAR(60.61, td(one.rule), 0.005);
+  EXPECT_NEAR(77.35, td(both.rule), 0.005);
+  // The protocol prints the shares of the set with both, and says that a
+  // combination without one of them takes its own totals.
+  bool said = false;
+  for (const kesucalc::ProtocolSection& section : r.protocol) {
+    for (const kesucalc::ProtocolRow& row : section.rows) {
+      said = said || row.text.rfind("In einer Kombination ohne eine der Auflasten", 0) == 0;
+      if (row.text == "Erddruck aus Auflast (Lager)") {
+        EXPECT_EQ("ΔEah = Eah(Σq = 30,00) − Eah(Σq = 10,00)", row.formula);
+        EXPECT_NEAR(e(30) - e(10), row.value, 1e-6);
+      }
+    }
+  }
+  EXPECT_TRUE(said);
+}
+
 TEST(KesuCalcFormulas, GabionJointsFromTheBottomWithTheFirstGroupOnTop) {
   WallInput in;
   in.variant = "G3";
@@ -443,11 +500,11 @@ TEST(KesuCalcFormulas, CohesiveSoilIsNotDesignedBelowItsMinimumEarthPressure) {
   };
   const Case cases[] = {
       {"stiff clay, c = 10", {10, 19, 22.5, 10, -1}, 24.12, 18.59, 18.59,
-       "Schicht 1: der Mindesterddruck eah,min = Ka,min σ'v ist maßgebend von z = 0,00 m bis z = 3,07 m unter der "
-       "Oberkante der Erddruckebene (Boden ohne Auflasten; Auflasten verkürzen den Bereich), darunter eah = Ka σ'v − "
-       "2 c √Ka."},
+       "Schicht 1 (Boden ohne Auflasten): der Mindesterddruck eah,min = Ka,min σ'v ist maßgebend von z = 0,00 m bis "
+       "z = 3,07 m unter der Oberkante der Erddruckebene, darunter eah = Ka σ'v − 2 c √Ka."},
       {"clay, c = 2", {10, 19, 22.5, 2, -1}, 40.76, 30.98, 28.44,
-       "Schicht 1: der Mindesterddruck eah,min = Ka,min σ'v ist maßgebend von z = 0,00 m bis z = 0,61 m"},
+       "Schicht 1 (Boden ohne Auflasten): der Mindesterddruck eah,min = Ka,min σ'v ist maßgebend von z = 0,00 m bis "
+       "z = 0,61 m"},
       {"sand, c = 0", {10, 18, 30, 0, -1}, 34.68, 27.0, 27.0, nullptr},
   };
   auto row = [](const kesucalc::WallResult& r, const std::string& chapter, const std::string& start) {
@@ -474,12 +531,12 @@ TEST(KesuCalcFormulas, CohesiveSoilIsNotDesignedBelowItsMinimumEarthPressure) {
       continue;
     }
     EXPECT_NEAR(0.217, coefficient.value, 5e-4);
-    EXPECT_EQ(0u, row(r, "system", c.note).text.rfind(c.note, 0)) << row(r, "system", "Schicht 1: der").text;
+    EXPECT_EQ(0u, row(r, "system", c.note).text.rfind(c.note, 0)) << row(r, "system", "Schicht 1 (").text;
     // The stem's plane ends above 3.07 m: the minimum governs to its foot.
     if (c.layer.cohesion == 10) {
-      EXPECT_EQ("Schicht 1: der Mindesterddruck eah,min = Ka,min σ'v ist maßgebend von z = 0,00 m bis z = 3,00 m unter "
-                "der Oberkante der Erddruckebene (Boden ohne Auflasten; Auflasten verkürzen den Bereich).",
-                row(r, "schnittgroessen_wand", "Schicht 1: der").text);
+      EXPECT_EQ("Schicht 1 (Boden ohne Auflasten): der Mindesterddruck eah,min = Ka,min σ'v ist maßgebend von z = "
+                "0,00 m bis z = 3,00 m unter der Oberkante der Erddruckebene.",
+                row(r, "schnittgroessen_wand", "Schicht 1 (").text);
     }
   }
 }
@@ -727,9 +784,12 @@ TEST(KesuCalcExamples, CantileverWallsAgainstTheHandComputation) {
     const double wh = 0.5 * 10 * 1.4 * 1.4, wv = 0.5 * 10 * 0.6 * 0.6;
     const double uplift = (6 + 14) / 2.0 * b, xUplift = b * (6 + 2 * 14) / (3.0 * 20);
     const Diagram soil = ExamplePressure(D, 2.0, 0);
-    const Diagram q1 = ExamplePressure(D, 2.0, 2.5), q2 = ExamplePressure(D, 2.0, 10);
-    const double e1 = q1.force - soil.force, e2 = q2.force - soil.force;
-    const double m1 = q1.moment - soil.moment, m2 = q2.moment - soil.moment;
+    // Each surcharge's share is the difference of two totals, the minimum
+    // earth pressure taken on the soil with the surcharges acting together:
+    // the permanent one on the soil, the variable one on both.
+    const Diagram q1 = ExamplePressure(D, 2.0, 2.5), q2 = ExamplePressure(D, 2.0, 12.5);
+    const double e1 = q1.force - soil.force, e2 = q2.force - q1.force;
+    const double m1 = q1.moment - soil.moment, m2 = q2.moment - q1.moment;
     const double v1 = 2.5 * c.bh, v2 = 10 * c.bh, xLoad = heel + c.bh / 2;
 
     EXPECT_HAND(soil.force + e1 + e2, Under(result, "bodenmechanik", "erddruck"));
@@ -793,9 +853,8 @@ TEST(KesuCalcExamples, CantileverWallsAgainstTheHandComputation) {
     if (std::string(c.variant) == "G1") {
       // Stem base: earth pressure and water over the stem's 3 m, the water
       // 1 m above the stem base; the largest moment is 1.35 / 1.5.
-      const Diagram s = ExamplePressure(hw, 2.0, 0);
-      const Diagram s1 = ExamplePressure(hw, 2.0, 2.5), s2 = ExamplePressure(hw, 2.0, 10);
-      const double med = 1.35 * (s.moment + 10 * 1.0 / 6) + 1.35 * (s1.moment - s.moment) + 1.5 * (s2.moment - s.moment);
+      const Diagram s1 = ExamplePressure(hw, 2.0, 2.5), s2 = ExamplePressure(hw, 2.0, 12.5);
+      const double med = 1.35 * (s1.moment + 10 * 1.0 / 6) + 1.5 * (s2.moment - s1.moment);
       EXPECT_HAND(med, Under(result, "bewehrung/wand/abschnitt1", "med"));
       // C30/37, B500B, d = 0.30 - 0.05.
       const double fcd = 0.85 * 30 / 1.5, mu = med / 1000 / (0.25 * 0.25 * fcd);
@@ -893,15 +952,15 @@ TEST(KesuCalcExamples, GabionWallJointsAgainstTheHandComputation) {
       xUplift = b * (hv + 2 * hh) / (3 * (hh + hv));
     }
     const Diagram soil = ExamplePressure(h, 2.0, 0);
-    const Diagram q1 = ExamplePressure(h, 2.0, 2.5), q2 = ExamplePressure(h, 2.0, 10);
+    const Diagram q1 = ExamplePressure(h, 2.0, 2.5), q2 = ExamplePressure(h, 2.0, 12.5);
     const double vG = w - uplift;
     const double mG = mw - uplift * xUplift - soil.moment - wh * hh / 3 + wv * hv / 3 - (q1.moment - soil.moment);
-    const double mQ = mG - (q2.moment - soil.moment);
+    const double mQ = mG - (q2.moment - q1.moment);
     const double eG = b / 2 - mG / vG, eQ = b / 2 - mQ / vG;
     const double friction = k == 0 ? 0.52 : 0.6;
     double td = 0;
     for (const auto& [g, f2] : std::vector<std::pair<double, double>>{{1.35, 0}, {1.35, 1.5}, {1.0, 0}, {1.0, 1.5}}) {
-      td = std::max(td, g * (soil.force + wh - wv + q1.force - soil.force) + f2 * (q2.force - soil.force));
+      td = std::max(td, g * (soil.force + wh - wv + q1.force - soil.force) + f2 * (q2.force - q1.force));
     }
     const double rd = vG * friction / 1.1;
     const std::string name = "gabione" + std::to_string(k + 1);
@@ -1175,9 +1234,10 @@ TEST(KesuCalcExamples, CrackProofOfTheG1Example) {
 
   // Loads: the stem's moment under the quasi-permanent combination
   // 1.00*(1) + 0.30*(2): the soil's, the water's 1 m above the stem base and
-  // the surcharges' 2.5 + 0.3 10 = 5.5 kN/m².
-  const Diagram quasi = ExamplePressure(3.0, 2.0, 2.5 + 0.3 * 10);
-  const double mqs = quasi.moment + 10.0 / 6;
+  // the surcharges', the variable one's share the difference of the totals
+  // under 12.5 and 2.5 kN/m².
+  const Diagram permanent = ExamplePressure(3.0, 2.0, 2.5), all = ExamplePressure(3.0, 2.0, 12.5);
+  const double mqs = permanent.moment + 0.3 * (all.moment - permanent.moment) + 10.0 / 6;
   EXPECT_HAND(mqs, Protocol(result, "Rissbreitenbegrenzung Schnitt 1-1 (Wandfuß)", "Mqs"));
   // Below the cracking moment 2.8965 0.30² / 6 = 43.45 kNm/m (fctm below
   // fct,eff = 3.0): uncracked, no steel stress and no limit diameter, so the
@@ -2178,28 +2238,27 @@ TEST(KesuCalcExamples, TheTiltedGabionGeometryCanBeFollowedFromTheInputs) {
 // on the heel, so it governs standing only behind it: the loads of the
 // combination 1.35 / 1.50 from the hand computation of the walls above
 // (the same earth pressure behind both, the silt's minimum earth pressure
-// included: Eah = 22.803 kN/m of the soil, 2.535 and 10.578 of the
-// surcharges), Td = 1.35 (22.803 + 9.8 - 1.8 + 2.535) + 1.5 10.578
-// = 60.872 kN/m, less the surcharge's 1.5 10 bh on the heel at 1.65 m from
-// the valley edge.
+// on the soil with the surcharges acting together: Eah = 22.803 kN/m of
+// the soil, 25.338 with 2.5 kN/m² and 36.162 with 12.5 kN/m², so the
+// surcharges' shares 2.535 and 10.824), Td = 1.35 (22.803 + 9.8 - 1.8 +
+// 2.535) + 1.5 10.824 = 61.242 kN/m, less the surcharge's 1.5 10 bh on the
+// heel at 1.65 m from the valley edge.
 //   phi = 27.5°, c = 5 kN/m², gamma2 = 9 (silt under water),
 //   gamma1 = (0.2 18 + 0.6 10) / 0.8 = 12.0 (sand in front, water 0.2 m
 //   below its surface), d = 0.8 m, gR,v = 1.4;
 //   Nd0 = 13.936, Nc0 = 24.850, Nb0 = 6.734.
-// G1 (b = 2.4 m): on the heel too Nd = 174.557, Md = 175.19 kNm/m about
-//   the valley edge; behind it Nd = 174.557 - 22.5 = 152.057,
-//   Md = 175.19 - 22.5 1.65 = 138.07, e = 1.2 - 0.90801 = 0.29199,
-//   b' = 1.8160: tan d = 0.4003, id = 0.3596, ib = 0.2157, ic = 0.3101;
-//   Rn,k = 1.8160 (23.74 + 48.11 + 38.53) = 200.4 kN/m,
-//   mu = 152.057 1.4 / 200.4 = 1.062: it fails (0.885 on the heel too).
-// G2 (b = 2.1 m): Nd = 141.116 - 13.5 = 127.616, Md = 110.35 - 13.5 1.65
-//   = 88.07, e = 0.35988, b' = 1.3802: tan d = 0.4770, id = 0.2735,
-//   ib = 0.1431, ic = 0.2174; Rn,k = 1.3802 (11.97 + 36.59 + 27.01)
-//   = 104.3 kN/m, mu = 1.713 (1.339 on the heel too). In 1.00 / 1.50 behind
-//   the heel Td = 49.204, Nd = 94.530, tan d = 0.52051, just below
-//   tan phi = 0.52057: DIN 4017 applies there, with b' = 1.2405, id =
-//   0.2299, ib = 0.1102, ic = 0.1704, Rn,k = 1.2405 (8.29 + 30.76 + 21.17)
-//   = 74.70 kN/m and mu = 94.530 1.4 / 74.70 = 1.772, which governs.
+// G1 (b = 2.4 m): behind the heel Nd = 152.057, Md = 137.52 kNm/m about
+//   the valley edge (the variable share's moment about the base 17.350),
+//   e = 1.2 - 0.90441 = 0.29560, b' = 1.8088: tan d = 0.4028, id = 0.3567,
+//   ib = 0.2130, ic = 0.3070; Rn,k = 197.55 kN/m,
+//   mu = 152.057 1.4 / 197.55 = 1.078: it fails.
+// G2 (b = 2.1 m): Nd = 127.616, Md = 87.52, e = 0.36417, b' = 1.3717:
+//   tan d = 0.4799, id = 0.2705, ib = 0.1407, ic = 0.2141; Rn,k = 102.17
+//   kN/m, mu = 1.749, which governs. In 1.00 / 1.50 behind the heel Td =
+//   1.00 (22.803 + 8.0 + 2.535) + 1.5 10.824 = 49.574, Nd = 94.530, tan d
+//   = 0.52443, not below tan phi = 0.52057: DIN 4017 does not apply there,
+//   and ground failure is also not proven (taken apart per surcharge, Td =
+//   49.204 and tan d = 0.52051 had just kept it applicable).
 TEST(KesuCalcExamples, GroundFailureOfBothCantileverExamplesByHand) {
   struct Case {
     const char* variant;
@@ -2207,8 +2266,8 @@ TEST(KesuCalcExamples, GroundFailureOfBothCantileverExamplesByHand) {
     double nd, tanDelta, width, id, ib, ic, rnk, utilisation, td;
   };
   const Case cases[] = {
-      {"G1", 0.6, 1.5, 152.057, 0.4003, 1.8160, 0.3596, 0.2157, 0.3101, 200.4, 1.062, 60.872},
-      {"G2", 0.6, 0.9, 94.530, 0.52051, 1.2405, 0.2299, 0.1102, 0.1704, 74.70, 1.772, 49.204},
+      {"G1", 0.6, 1.5, 152.057, 0.4028, 1.8088, 0.3567, 0.2130, 0.3070, 197.55, 1.0776, 61.242},
+      {"G2", 0.6, 0.9, 127.616, 0.4799, 1.3717, 0.2705, 0.1407, 0.2141, 102.17, 1.7486, 61.242},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.variant);
@@ -2241,32 +2300,39 @@ TEST(KesuCalcExamples, GroundFailureOfBothCantileverExamplesByHand) {
     const std::string message = VAVIR_GetString(result, "message");
     // The failure list names the governing utilisation once.
     const bool g2 = std::string(c.variant) == "G2";
-    EXPECT_NE(std::string::npos, message.find(g2 ? "Grundbruch (Ausnutzung 1,77;" : "Grundbruch (Ausnutzung 1,06;"))
-        << message;
-    EXPECT_EQ(std::string::npos, message.find("nicht nachgewiesen: Grundbruch")) << message;
+    if (g2) {
+      EXPECT_NE(std::string::npos, message.find("Nachweis der Sohle nicht nachgewiesen: Grundbruch.")) << message;
+      EXPECT_NE(std::string::npos, message.find("tan δ = 0,524 nicht kleiner als tan φ = 0,521 (1.00*(1) + 1.50*(2)"))
+          << message;
+      EXPECT_EQ(std::string::npos, message.find("Grundbruch (Ausnutzung")) << message;
+    } else {
+      EXPECT_NE(std::string::npos, message.find("Grundbruch (Ausnutzung 1,08;")) << message;
+      EXPECT_EQ(std::string::npos, message.find("nicht nachgewiesen: Grundbruch")) << message;
+    }
     VAVIR_CloseDoc(doc);
   }
 }
 
 // The stem's crack proof for loads in the G1 example by hand: the
-// quasi-permanent combination 1.00*(1) + 0.30*(2) gives Mqs = 28.61 kNm/m
-// (the diagram of the test above with q = 2.5 + 0.3 10 = 5.5 kN/m², the
-// silt's minimum earth pressure included, and the water's 10 1.0³ / 6).
+// quasi-permanent combination 1.00*(1) + 0.30*(2) gives Mqs = 28.71 kNm/m
+// (the diagrams of the test above over the stem's 3.0 m: with 2.5 kN/m²
+// 23.054, with 12.5 kN/m² 36.368 kNm/m, Mqs = 23.054 + 0.3 (36.368 -
+// 23.054) + the water's 10 1.0³ / 6; 28.61 with the minimum apart).
 // With the example's fct,eff = 3.0 the lower fctm = 2.8965 decides whether
 // it cracks: Mcr = 2.8965 0.30² / 6 = 43.45 kNm/m > Mqs: the stem does not
 // crack, with and without the annex, and no load values are written.
-// With fct,eff = 1.5 (Mcr = 22.5 kNm/m) it cracks: As = 4.9987 cm²/m
-// (bending, MEd = 52.94 kNm/m, above the minimum reinforcement),
-// d = 0.25 m, h - d = 0.05 m, alpha = 6.0908, rho = 0.0019995:
-// x = alpha rho d (-1 + sqrt(1 + 2 / (alpha rho))) = 0.036091 m,
-// sigma = 0.028614 / (4.9987e-4 (0.25 - x/3)) = 240.54 N/mm²; wk = 0.2 mm,
+// With fct,eff = 1.5 (Mcr = 22.5 kNm/m) it cracks: As = 5.0375 cm²/m
+// (bending, MEd = 53.34 kNm/m, above the minimum reinforcement),
+// d = 0.25 m, h - d = 0.05 m, alpha = 6.0908, rho = 0.0020150:
+// x = alpha rho d (-1 + sqrt(1 + 2 / (alpha rho))) = 0.036219 m,
+// sigma = 0.028715 / (5.0375e-4 (0.25 - x/3)) = 239.58 N/mm²; wk = 0.2 mm,
 // bars 6 mm.
-// German annex: ds* = 0.2 3.48e6 / 240.54² = 12.029 mm,
-//   ds = max(12.029 240.54 499.87 / (4 50 1000 2.9), 12.029 1.5 / 2.9)
-//      = max(2.494, 6.222) = 6.222 mm >= 6 mm: the stem passes.
-// Without the annex: ds* = 12 - 4 (0.54 / 40) = 11.946 mm (Table 7.2N,
-//   between 240 and 280 N/mm²),
-//   ds = 11.946 1.5 / 2.9 0.4 0.15 / (2 0.05) = 3.707 mm < 6 mm: it fails.
+// German annex: ds* = 0.2 3.48e6 / 239.58² = 12.126 mm,
+//   ds = max(12.126 239.58 503.75 / (4 50 1000 2.9), 12.126 1.5 / 2.9)
+//      = max(2.523, 6.272) = 6.272 mm >= 6 mm: the stem passes.
+// Without the annex: ds* = 16 - 4 (39.58 / 40) = 12.042 mm (Table 7.2N,
+//   between 200 and 240 N/mm²),
+//   ds = 12.042 1.5 / 2.9 0.4 0.15 / (2 0.05) = 3.737 mm < 6 mm: it fails.
 TEST(KesuCalcExamples, StemCrackProofOfTheG1ExampleByHand) {
   struct Case {
     int norm;
@@ -2276,7 +2342,7 @@ TEST(KesuCalcExamples, StemCrackProofOfTheG1ExampleByHand) {
     bool passes;
   };
   for (const Case& c : {Case{30, 3.0, 12, true, 0, 0, true}, Case{0, 3.0, 12, true, 0, 0, true},
-                        Case{30, 1.5, 6, false, 12.029, 6.222, true}, Case{0, 1.5, 6, false, 11.946, 3.707, false}}) {
+                        Case{30, 1.5, 6, false, 12.126, 6.272, true}, Case{0, 1.5, 6, false, 12.042, 3.737, false}}) {
     SCOPED_TRACE(std::to_string(c.norm) + " " + std::to_string(c.fctEff));
     const int doc = OpenExample("G1");
     const int root = VAVIR_GetRootElement(doc);
@@ -2287,9 +2353,9 @@ TEST(KesuCalcExamples, StemCrackProofOfTheG1ExampleByHand) {
     KesuCalculate(doc, 0);
     const int result = VAVIR_FindFirstChild(root, "result");
     ASSERT_EQ(0, VAVIR_GetInt(result, "abbruch"));
-    EXPECT_HAND(4.9987, Under(result, "bewehrung/wand/abschnitt1", "as1"));
+    EXPECT_HAND(5.0375, Under(result, "bewehrung/wand/abschnitt1", "as1"));
     const std::string title = "Rissbreitenbegrenzung Schnitt 1-1 (Wandfuß)";
-    EXPECT_HAND(28.61, Protocol(result, title, "Mqs"));
+    EXPECT_HAND(28.71, Protocol(result, title, "Mqs"));
     EXPECT_HAND(std::min(c.fctEff, 2.8965) * 0.09 / 6 * 1000, Protocol(result, title, "Mcr"));
     if (c.uncracked) {
       EXPECT_EQ(0, VAVIR_FindFirstChild(VAVIR_FindFirstChild(VAVIR_FindFirstChild(VAVIR_FindFirstChild(result, "bewehrung"),
@@ -2298,8 +2364,8 @@ TEST(KesuCalcExamples, StemCrackProofOfTheG1ExampleByHand) {
                                         "last"));
       EXPECT_NE("", Note(result, title, "Nachweis eingehalten: Querschnitt ungerissen"));
     } else {
-      EXPECT_HAND(28.61, Under(result, "bewehrung/wand/abschnitt1/last", "m1rl"));
-      EXPECT_HAND(240.54, Under(result, "bewehrung/wand/abschnitt1/last", "sigma1s"));
+      EXPECT_HAND(28.71, Under(result, "bewehrung/wand/abschnitt1/last", "m1rl"));
+      EXPECT_HAND(239.58, Under(result, "bewehrung/wand/abschnitt1/last", "sigma1s"));
       EXPECT_HAND(c.dsStar, Under(result, "bewehrung/wand/abschnitt1/last", "ds1_stern"));
       EXPECT_HAND(c.dsMax, Under(result, "bewehrung/wand/abschnitt1/last", "ds1_max"));
     }
@@ -2379,8 +2445,15 @@ TEST(KesuCalcFormulas, DimensioningStopsAtTheFirstWidthThatHolds) {
 // carries the widths found (the path of the steps ends at 0.45 m, not at
 // 0.40 m: the spur that lowers the largest utilisation more grows first).
 // Sliding decides the hill spur, by hand as in the walls above (the silt's
-// minimum earth pressure included): with 0.45 m and 1.80 m (b = 2.55 m)
-// Td = 60.872 kN/m against Vk,G 0.52 / 1.1, mu = 0.998; with 1.75 m 1.021.
+// minimum earth pressure on the soil with the surcharges acting together):
+// Td = 1.35 (22.803 + 8.0 + 2.535) + 1.5 10.824 = 61.242 kN/m; with
+// 0.45 m and 1.80 m (b = 2.55 m) Nk = 20.625 + 25.5 + 55.8 1.80 + 2.5 1.80
+// + 7.6 0.45 - 10 2.55 = 128.985, mu = 61.242 / (128.985 0.52 / 1.1) =
+// 1.004 > 1: the dimensioning goes on; with 1.85 m (b = 2.60 m) Nk =
+// 131.900, mu = 0.982. (Taken apart per surcharge the minimum gave Td =
+// 60.872 and 0.998 at 1.80 m.) The same steps by hand (both spurs, 40 cm
+// and then 5 cm steps, the spur that lowers the largest utilisation more
+// first) end at 0.45 / 1.85 m.
 TEST(KesuCalcExamples, TheG1ExampleDimensionsItsSpursAndHolds) {
   const int doc = OpenExample("G1");
   const int root = VAVIR_GetRootElement(doc);
@@ -2388,9 +2461,9 @@ TEST(KesuCalcExamples, TheG1ExampleDimensionsItsSpursAndHolds) {
   const int result = VAVIR_FindFirstChild(root, "result");
   ASSERT_EQ(0, VAVIR_GetInt(result, "abbruch"));
   EXPECT_NEAR(0.45, Under(result, "geometrie", "breite_tal"), 1e-9);
-  EXPECT_NEAR(1.80, Under(result, "geometrie", "breite_berg"), 1e-9);
-  EXPECT_NEAR(2.55, Under(result, "geometrie", "breite_gesamt"), 1e-9);
-  EXPECT_HAND(0.998, Under(result, "bodenmechanik/gleiten", "ausnutzung"));
+  EXPECT_NEAR(1.85, Under(result, "geometrie", "breite_berg"), 1e-9);
+  EXPECT_NEAR(2.60, Under(result, "geometrie", "breite_gesamt"), 1e-9);
+  EXPECT_NEAR(0.982, Under(result, "bodenmechanik/gleiten", "ausnutzung"), 0.0005);
   for (const char* check : {"gleiten", "kippen/e6", "kippen/e3", "sohldruck", "grundbruch"}) {
     EXPECT_LE(Under(result, (std::string("bodenmechanik/") + check).c_str(), "ausnutzung"), 1.0) << check;
   }
@@ -2400,7 +2473,7 @@ TEST(KesuCalcExamples, TheG1ExampleDimensionsItsSpursAndHolds) {
   }
   const std::string message = VAVIR_GetString(result, "message");
   EXPECT_EQ(std::string::npos, message.find("nicht eingehalten")) << message;
-  EXPECT_NE(std::string::npos, message.find("Spornbreiten talseitig 0,45 m, bergseitig 1,80 m")) << message;
+  EXPECT_NE(std::string::npos, message.find("Spornbreiten talseitig 0,45 m, bergseitig 1,85 m")) << message;
   VAVIR_CloseDoc(doc);
 }
 
@@ -2479,24 +2552,28 @@ TEST(KesuCalcFormulas, MinimumReinforcementAndShearOfTheStemByHand) {
 // many places as the hand value has).
 // 1. The variable surcharge (10 kN/m², 1.5) on the heel is favourable for
 //    ground failure; only behind the heel it governs (hand, with the silt's
-//    minimum earth pressure: G1 with the widths 0.40 / 1.85 m 0.917 (Nd =
-//    177.55, Md = 172.62, b' = 1.9444, tan d = 0.3428, Rn,k = 271.09),
-//    G1 with 0.60 / 1.50 m 1.062, G2 1.772; see
+//    minimum earth pressure on the soil with the surcharges acting
+//    together: G1 with the widths 0.40 / 1.85 m 0.927 (Nd = 177.55, Md =
+//    172.07, b' = 1.9383, tan d = 0.3449, Rn,k = 268.00), G1 with 0.60 /
+//    1.50 m 1.078, G2 1.749 in 1.35 / 1.50, and in 1.00 / 1.50 G2's tan d =
+//    0.5244 is not below tan phi = 0.5206: not proven there; see
 //    GroundFailureOfBothCantileverExamplesByHand).
 // 2. The gabion wall's base rises 2.0 sin 10° = 0.35 m toward the valley:
 //    its valley edge lies 0.07 m below the valley ground, not the entered
 //    0.40 m; sliding then has next to no passive share (hand 1.02) and
 //    ground failure with d = 0.07 m and the base inclination factors fails.
 // 3. tan δs = 0.55 above tan φ' = tan 27.5° = 0.521 takes tan φ' (hand:
-//    sliding Td = 60.872 against Vk,G = 112.635, 1.142 instead of 1.08
+//    sliding Td = 61.242 against Vk,G = 112.635, 1.149 instead of 1.09
 //    with 0.55); an axis distance below cnom + ds/2 is designed with the
 //    larger (the same reinforcement as entering it).
 // 4. A check that cannot be made is not proven: the upright gabion wall
 //    embedded 1.2 m with its full passive resistance slides safely, but in
 //    1.35 / 1.50 tan δ is not below tan φ = 0.521: with the water "tg"
-//    2.0 m deep on both sides and the silt's minimum earth pressure
-//    Td = 1.35 (18.219 + 2.166) + 1.5 9.105 = 41.178, Nd = 1.35 (76.5 -
-//    10 1.0 2.0) = 76.275, tan δ = 0.540 (0.544 without the minimum).
+//    2.0 m deep on both sides and the silt's minimum earth pressure on the
+//    soil with the surcharges acting together (the variable share
+//    Ea(12.5) - Ea(2.5) = 9.351 kN/m) Td = 1.35 (18.219 + 2.166) + 1.5
+//    9.351 = 41.548, Nd = 1.35 (76.5 - 10 1.0 2.0) = 76.275, tan δ = 0.545
+//    (0.540 with the minimum apart per surcharge).
 TEST(KesuCalcExamples, VerdictsTheCalculationMustEarnByHand) {
   struct Case {
     const char* what;
@@ -2512,19 +2589,19 @@ TEST(KesuCalcExamples, VerdictsTheCalculationMustEarnByHand) {
          VAVIR_SetDouble(In(in, "geom"), "fund_bv", 0.40);
          VAVIR_SetDouble(In(in, "geom"), "fund_bh", 1.85);
        },
-       "grundbruch", 0.917, 0.0005, 0.814, nullptr},
+       "grundbruch", 0.9275, 0.0005, 0.917, nullptr},
       {"1: G1 with spurs 0.60 / 1.50 m and tan δs 0.55", "G1",
        [](int in) {
          VAVIR_SetDouble(In(in, "geom"), "fund_bv", 0.60);
          VAVIR_SetDouble(In(in, "geom"), "fund_bh", 1.50);
          VAVIR_SetDouble(In(in, "bome"), "sohlreibung", 0.55);
        },
-       "grundbruch", 1.062, 0.0005, 0.893, "Grundbruch (Ausnutzung 1,06;"},
-      {"1: G2", "G2", nullptr, "grundbruch", 1.772, 0.0005, 1.356, "Grundbruch (Ausnutzung 1,77;"},
+       "grundbruch", 1.0776, 0.0005, 1.062, "Grundbruch (Ausnutzung 1,08;"},
+      {"1: G2", "G2", nullptr, "grundbruch", 1.7486, 0.0005, 1.772, "Nachweis der Sohle nicht nachgewiesen: Grundbruch."},
       // With the gabion wall's groundwater "tg" on both sides and the
       // baskets' weight along the base favourable (see
       // GroundwaterBendingJointsAndFavourableWeightsByHand).
-      {"2: G3 sliding", "G3", nullptr, "gleiten", 1.152, 0.005, 0.974,
+      {"2: G3 sliding", "G3", nullptr, "gleiten", 1.165, 0.005, 0.974,
        "Einbindetiefe 0,40 m (Eingabe) größer als die Tiefe der Sohle an der Vorderkante unter dem Gelände talseitig "
        "(0,07 m); angesetzt ist 0,07 m."},
       // The checker's 1.03 to 1.09 take the soil under the base moist; the
@@ -2535,21 +2612,23 @@ TEST(KesuCalcExamples, VerdictsTheCalculationMustEarnByHand) {
       // pressure of the soil and the permanent surcharge with the silt's
       // minimum (GroundwaterBendingJointsAndFavourableWeightsByHand) 20.570
       // kN/m, moment -23.374 + 20.570 0.3473 about the valley edge: Nk =
-      // 59.209, Mk = 60.697; N = 1.35 59.209 + 1.5 9.162 s = 82.32,
-      // T = 32.29 kN/m, M = 1.35 60.697 - 1.5 (13.191 - 9.162 0.3473) =
-      // 66.93, e = 0.1870, b' = 1.6261 m, tan d = 0.3922, id = 0.3694,
-      // ib = 0.2245, ic = 0.3207, gamma1 = 10 (all below the water),
-      // Rn,k = 1.6261 (9 1.6261 6.734 0.2245 0.7912 + 10 0.0684 13.936 0.3694
-      // 0.7912 + 5 24.850 0.3207 0.7750) = 83.20, mu = 82.32 1.4 / 83.20 =
-      // 1.385 (1.412 without the minimum).
-      {"2: G3 ground failure", "G3", nullptr, "grundbruch", 1.385, 0.005, 0.812, "Grundbruch (Ausnutzung 1,39;"},
+      // 59.209, Mk = 60.697; the variable surcharge's share Ea(12.5) -
+      // Ea(2.5) = 9.409 kN/m, 13.461 kNm/m: N = 1.35 59.209 + 1.5 9.409 s =
+      // 82.38, T = 32.65 kN/m, M = 1.35 60.697 - 1.5 (13.461 - 9.409
+      // 0.3473) = 66.65, e = 0.1910, b' = 1.6181 m, tan d = 0.3963, id =
+      // 0.3644, ib = 0.2200, ic = 0.3153, gamma1 = 10 (all below the water),
+      // Rn,k = 1.6181 (9 1.6181 6.734 0.2200 0.7912 + 10 0.0684 13.936 0.3644
+      // 0.7912 + 5 24.850 0.3153 0.7750) = 81.19, mu = 82.38 1.4 / 81.19 =
+      // 1.421 (1.385 with the minimum taken apart per surcharge, 1.412
+      // without the minimum).
+      {"2: G3 ground failure", "G3", nullptr, "grundbruch", 1.421, 0.005, 1.385, "Grundbruch (Ausnutzung 1,42;"},
       {"3: tan δs above tan φ'", "G1",
        [](int in) {
          VAVIR_SetDouble(In(in, "geom"), "fund_bv", 0.60);
          VAVIR_SetDouble(In(in, "geom"), "fund_bh", 1.50);
          VAVIR_SetDouble(In(in, "bome"), "sohlreibung", 0.55);
        },
-       "gleiten", 1.142, 0.0005, 1.086,
+       "gleiten", 1.1489, 0.0005, 1.142,
        "Sohlreibungsbeiwert tan δs = 0,550 (Eingabe) größer als tan φ' = 0,521 des Bodens unter der Sohle; angesetzt "
        "ist tan φ' = 0,521."},
   };
@@ -2573,9 +2652,11 @@ TEST(KesuCalcExamples, VerdictsTheCalculationMustEarnByHand) {
     EXPECT_NE(std::string::npos,
               Note(g2.result, "Grundbruch (DIN 4017, Streifenfundament)", "Maßgebende Kombination")
                   .find("veränderliche Auflast nur hinter dem Sporn"));
-    // In 1.00 / 1.50 behind the heel tan δ = 0.5205, just below 0.5206:
-    // proven, and failing with 1.772.
-    EXPECT_EQ(std::string::npos, g2.Message().find("nicht nachgewiesen: Grundbruch")) << g2.Message();
+    // In 1.00 / 1.50 behind the heel tan δ = 0.5244, not below 0.5206: not
+    // proven there (0.5205 with the minimum taken apart per surcharge),
+    // and failing with 1.749 in 1.35 / 1.50.
+    EXPECT_NE(std::string::npos, g2.Message().find("Nachweis der Sohle nicht nachgewiesen: Grundbruch."))
+        << g2.Message();
   }
 
   // 2: the gabion base by hand. d = 0.068 m; tan φ = 0.5206, α = 10°:
@@ -2620,7 +2701,7 @@ TEST(KesuCalcExamples, VerdictsTheCalculationMustEarnByHand) {
     const int ground = In(upright.result, "bodenmechanik/grundbruch");
     ASSERT_NE(0, ground);
     EXPECT_EQ(0, VAVIR_GetInt(ground, "nachgewiesen"));
-    EXPECT_NE(std::string::npos, std::string(VAVIR_GetString(ground, "grund")).find("tan δ = 0,540 ≥ tan φ = 0,521"));
+    EXPECT_NE(std::string::npos, std::string(VAVIR_GetString(ground, "grund")).find("tan δ = 0,545 ≥ tan φ = 0,521"));
     EXPECT_NE(std::string::npos, upright.Message().find("Nachweis der Sohle nicht nachgewiesen: Grundbruch."))
         << upright.Message();
   }
@@ -2694,10 +2775,14 @@ double RowValue(int result, const std::string& title, const std::string& text) {
 // earth pressure Ka(40°) sigma'v (see ExamplePressure), which raises the
 // soil's share and lowers the surcharges': on the base's plane (3.01566 m,
 // water 2.0 m) Ea = 18.389 kN/m, moment about the plane's foot 20.184 kNm/m
-// (16.957 and 18.087 without the minimum), dEa(2.5) = 2.181 / 3.191,
-// dEa(10) = 9.162 / 13.191 (2.574 / 3.699, 10.298 / 14.794); on joint 2's
+// (16.957 and 18.087 without the minimum), the surcharges' shares the
+// differences of the totals with the surcharges acting together:
+// dEa(2.5) = Ea(2.5) - Ea(0) = 2.181 / 3.191, dEa(10) = Ea(12.5) - Ea(2.5)
+// = 9.409 / 13.461 (2.574 / 3.699, 10.298 / 14.794 without the minimum;
+// 9.162 / 13.191 with the minimum taken apart per surcharge); on joint 2's
 // (2.00023 m) Ea = 8.982 / 6.539, dEa(2.5) = 1.338 / 1.438, dEa(10) =
-// 5.523 / 5.773 (7.650 / 5.883, 1.640 / 1.559, 6.558 / 6.236). A joint's
+// 5.678 / 5.805 (7.650 / 5.883, 1.640 / 1.559, 6.558 / 6.236; 5.523 /
+// 5.773 apart). A joint's
 // valley edge lies b s above the plane's foot, so a change dEa of the
 // force and dM of its moment about the foot change N by dEa s and the
 // moment about the valley edge by -dM + dEa b s.
@@ -2733,13 +2818,14 @@ double RowValue(int result, const std::string& title, const std::string& text) {
 //    Td = 1.35 3.3682 c + 1.5 2.9641 c - 17.0 s = 5.905; Nk = 17.0 c +
 //    3.3682 s = 17.327, Rd = 17.327 0.6 / 1.1 = 9.451, mu = 0.625 (before
 //    0.515 with 1.35 on the weight too). Joint 2: Ea = 8.982, dEa = 1.338 /
-//    5.523, G = 42.5: Td = 1.35 10.320 c + 1.5 5.523 c - 42.5 s = 14.498,
-//    Nk = 42.5 c + 10.320 s = 43.646, Rd = 23.807, mu = 0.609 (0.618
-//    without the minimum; before 0.509). The base: the earth pressure
-//    18.389 c = 18.11 and the water (U sin a) 3.47 kN/m along it with 1.35,
-//    the weights' -13.28 with 1.00, the surcharges 2.181 c with 1.35 and
-//    9.162 c with 1.5: Td = 32.29, Rd = 59.21 0.52 / 1.1 + 0.04 / 1.35 =
-//    28.02, mu = 1.152 (1.166 without the minimum; before 1.02; the
+//    5.678, G = 42.5: Td = 1.35 10.320 c + 1.5 5.678 c - 42.5 s = 14.727,
+//    Nk = 42.5 c + 10.320 s = 43.646, Rd = 23.807, mu = 0.619 (0.609 with
+//    the minimum apart per surcharge; before 0.509). The base: the earth
+//    pressure 18.389 c = 18.11 and the water (U sin a) 3.47 kN/m along it
+//    with 1.35, the weights' -13.28 with 1.00, the surcharges 2.181 c with
+//    1.35 and 9.409 c with 1.5: Td = 32.65, Rd = 59.21 0.52 / 1.1 + 0.04 /
+//    1.35 = 28.02, mu = 1.165 (1.152 apart, 1.166 without the minimum;
+//    before 1.02; the
 //    checker's 1.14 takes the uplift's share along the joint with the
 //    weights at 1.00, but the water is unfavourable here).
 TEST(KesuCalcExamples, GroundwaterBendingJointsAndFavourableWeightsByHand) {
@@ -2769,11 +2855,11 @@ TEST(KesuCalcExamples, GroundwaterBendingJointsAndFavourableWeightsByHand) {
        "Schnitt 4: Wasserdruck in der Fuge (Auftrieb)", 3.60, none},
       {"4: G2, Nk on the foundation", "G2", nullptr, nullptr, nullptr, g2joints.c_str(),
        "Schnitt 4: Ständige Normalkraft", 33.90, 33.90},
-      {"5: G3 joint 2", "G3", nullptr, "bodenmechanik/gleiten_gabionen/gabione2", "ausnutzung", nullptr, nullptr, 0.609,
-       0.509},
+      {"5: G3 joint 2", "G3", nullptr, "bodenmechanik/gleiten_gabionen/gabione2", "ausnutzung", nullptr, nullptr, 0.619,
+       0.609},
       {"5: G3 joint 3", "G3", nullptr, "bodenmechanik/gleiten_gabionen/gabione3", "ausnutzung", nullptr, nullptr, 0.625,
        0.515},
-      {"5: G3 base", "G3", nullptr, "bodenmechanik/gleiten", "ausnutzung", nullptr, nullptr, 1.152, 1.02},
+      {"5: G3 base", "G3", nullptr, "bodenmechanik/gleiten", "ausnutzung", nullptr, nullptr, 1.165, 1.152},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -2794,21 +2880,27 @@ TEST(KesuCalcExamples, GroundwaterBendingJointsAndFavourableWeightsByHand) {
 // stems of 30, 15, 14 and 13 cm, the axis distance 5 cm, C30/37 (fcd =
 // 0.85 30 / 1.5 = 17.0), B500 (fyd = 434.8 N/mm²). MEd is that of the
 // earth pressure over the stem (CantileverWallsAgainstTheHandComputation,
-// the silt's minimum earth pressure included), 52.95 kNm/m, whatever the
-// thickness. The stress block with yielding steel holds to x/d = 3.5 /
+// the silt's minimum earth pressure on the soil with the surcharges
+// acting together), 53.34 kNm/m, whatever the thickness. The stress block with yielding steel holds to x/d = 3.5 /
 // (3.5 + 434.8 / 200) = 0.6169, omega = 0.8 x/d = 0.4935, mu_lim = 0.4935
 // (1 - 0.4935 / 2) = 0.3717. Beyond it the section is not designed: with
-// d = 0.09 m, mu = 0.385 and omega = 1 - sqrt(1 - 2 mu) = 0.5195 gave
-// about As = 18.3 cm²/m before, but by strain compatibility 0.05295 =
-// 13.6 x (0.09 - 0.4 x) gives x = 0.0584 m (x/d = 0.649), the steel strain
-// 3.5 (0.09 - 0.0584) / 0.0584 = 1.89 per mille, 378 N/mm², and As =
-// 0.8 0.0584 17 / 378 = 21.0 cm²/m: the formula's value is wrong, and the
-// verdict must not pass on it.
+// d = 0.09 m, mu = 0.387 and omega = 1 - sqrt(1 - 2 mu) = 0.525 would give
+// about As = 18.5 cm²/m (18.3 before with 52.95 kNm/m), but by strain
+// compatibility 0.05334 = 13.6 x (0.09 - 0.4 x) gives x = 0.0591 m (x/d =
+// 0.657), the steel strain 3.5 (0.09 - 0.0591) / 0.0591 = 1.83 per mille,
+// 366 N/mm², and As = 0.8 0.0591 17 / 366 = 22.0 cm²/m: the formula's
+// value is wrong, and the verdict must not pass on it.
 TEST(KesuCalcExamples, BendingStopsWhereTheSteelNoLongerYields) {
   const Diagram s = ExamplePressure(3.0, 2.0, 0);
-  const Diagram s1 = ExamplePressure(3.0, 2.0, 2.5), s2 = ExamplePressure(3.0, 2.0, 10);
-  const double med = 1.35 * (s.moment + 10 * 1.0 / 6) + 1.35 * (s1.moment - s.moment) + 1.5 * (s2.moment - s.moment);
-  EXPECT_NEAR(52.95, med, 0.05);
+  const Diagram s1 = ExamplePressure(3.0, 2.0, 2.5), s2 = ExamplePressure(3.0, 2.0, 12.5);
+  // The soil with the permanent surcharge, and the variable one's share as
+  // the difference of the totals (the minimum earth pressure on the whole).
+  const double med = 1.35 * (s1.moment + 10 * 1.0 / 6) + 1.5 * (s2.moment - s1.moment);
+  EXPECT_NEAR(53.34, med, 0.005);
+  // Taken apart, per surcharge, the minimum gave 52.94; without it 53.20.
+  EXPECT_NEAR(52.94, 1.35 * (s.moment + 10 * 1.0 / 6) + 1.35 * (s1.moment - s.moment) +
+                         1.5 * (ExamplePressure(3.0, 2.0, 10).moment - s.moment),
+              0.005);
   const double fcd = 0.85 * 30 / 1.5, fyd = 500 / 1.15;
   const double xi = 3.5 / (3.5 + fyd / 200000 * 1000), muLim = 0.8 * xi * (1 - 0.4 * xi);
   EXPECT_NEAR(0.3717, muLim, 1e-4);
@@ -2845,8 +2937,8 @@ TEST(KesuCalcExamples, BendingStopsWhereTheSteelNoLongerYields) {
     } else {
       EXPECT_EQ(0.0, as);
       EXPECT_GT(std::fabs(as - c.asBefore), 1.0);
-      // The message prints the protocol's value (0.3845 here, a hair from
-      // the rounding step; the hand value above is within its tolerance).
+      // The message prints the protocol's value (0.387 here; the hand value
+      // above is within its tolerance).
       char text[96];
       std::snprintf(text, sizeof text, "Querschnitt nicht bemessbar (μEd = %.3f > μEd,lim = 0,372",
                     RowValue(run.result, section, "Bezogenes Moment"));
@@ -2916,11 +3008,12 @@ TEST(KesuCalcExamples, TheReinforcementHandedBackIsTheRequiredOne) {
 //   spur A-A (h = 0.40, d = 0.34 m) 2.56496: 4.4705, 3.5: 6.1002 cm²/m;
 // - mu_lim = 0.8 xi (1 - 0.4 xi), xi = 3.5 / (3.5 + fyd / Es), fyd = 434.78:
 //   Es = 200 000: 0.37172, 150 000: 0.34185, 100 000: 0.29314;
-// - stem crack under load, As = 4.9987 cm²/m, Mqs = 28.614 kNm/m (the
-//   silt's minimum earth pressure included):
-//   alpha = Es / Ecm = 200000 / 32836.6 = 6.0908 (sigma_s = 240.54 N/mm²),
-//   200000 / 20000 = 10 (x = 0.045244 m, sigma_s = 243.67 N/mm²),
-//   100000 / 32836.6 = 3.0454 (x = 0.026109 m, sigma_s = 237.23 N/mm²).
+// - stem crack under load, As = 5.0375 cm²/m, Mqs = 28.715 kNm/m (the
+//   silt's minimum earth pressure on the soil with the surcharges acting
+//   together, StemCrackProofOfTheG1ExampleByHand):
+//   alpha = Es / Ecm = 200000 / 32836.6 = 6.0908 (sigma_s = 239.58 N/mm²),
+//   200000 / 20000 = 10 (x = 0.045402 m, sigma_s = 242.70 N/mm²),
+//   100000 / 32836.6 = 3.0454 (x = 0.026204 m, sigma_s = 236.26 N/mm²).
 // Without one of them the part's design is not made, with the reason; Ecm
 // only where the part's crack proof under load asks for it.
 TEST(KesuCalcExamples, TheDesignTakesFctmEcmAndEsFromTheMaterialObjects) {
@@ -2932,17 +3025,17 @@ TEST(KesuCalcExamples, TheDesignTakesFctmEcmAndEsFromTheMaterialObjects) {
     double stemMinimum, toeMinimum, stemLimit, toeLimit, alphaE, sigma;
   };
   const Case cases[] = {
-      {"the standard's values", nullptr, 3.8620, 4.4705, 0.37172, 0.37172, 6.0908, 240.54},
+      {"the standard's values", nullptr, 3.8620, 4.4705, 0.37172, 0.37172, 6.0908, 239.58},
       {"wall concrete fctm 4.0", [](int in) { ObjectProperty(in, "beton_wand", "fctm", "4.0"); }, 5.3333, 4.4705,
        0.37172, 0.37172, 6.0908, std::nan("")},
       {"foundation concrete fctm 3,5", [](int in) { ObjectProperty(in, "beton_fundament", "fctm", "3,5"); }, 3.8620,
-       6.1002, 0.37172, 0.37172, 6.0908, 240.54},
+       6.1002, 0.37172, 0.37172, 6.0908, 239.58},
       {"wall concrete Ecm 20000", [](int in) { ObjectProperty(in, "beton_wand", "Ecm", "20000"); }, 3.8620, 4.4705,
-       0.37172, 0.37172, 10.0, 243.67},
+       0.37172, 0.37172, 10.0, 242.70},
       {"wall steel Es 100000", [](int in) { ObjectProperty(in, "betonstahl_wand", "Es", "100000"); }, 3.8620, 4.4705,
-       0.29314, 0.37172, 3.0454, 237.23},
+       0.29314, 0.37172, 3.0454, 236.26},
       {"foundation steel Es 150000", [](int in) { ObjectProperty(in, "betonstahl_fundament", "Es", "150000"); },
-       3.8620, 4.4705, 0.37172, 0.34185, 6.0908, 240.54},
+       3.8620, 4.4705, 0.37172, 0.34185, 6.0908, 239.58},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -3072,18 +3165,21 @@ TEST(KesuCalcExamples, EveryPrintedNumberOfTheChecksCanBeFollowed) {
   // 3.40 m; layer 1 1.20 m with Ka = tan²(28.75°) = 0.30097, layer 2 with
   // Ka = tan²(31.25°) = 0.36821): without the silt's minimum earth pressure
   // zq = (0.30097 · 1.2 · 2.8 + 0.36821 · 2.2² / 2) / (0.30097 · 1.2 +
-  // 0.36821 · 2.2) = 1.624 m, whatever q. With it the surcharge adds only
-  // Ka(40°) q = 0.2174 q where the minimum governs with and without it
-  // (sigma'v + q below 40.25 kN/m², down to 2.11 m for q = 2.5 and 1.66 m
-  // for q = 10), Ka q - 6.068 + (Ka - 0.21744) sigma'v between that depth
-  // and 2.38 m, and Ka q below: summed as ExamplePressure sums them, dEah =
-  // 2.535 kN/m with the moment 4.097 kNm/m, zq = 1.616 m, for q = 2.5, and
-  // 10.578 / 16.985, zq = 1.606 m, for q = 10.
+  // 0.36821 · 2.2) = 1.624 m, whatever q. With it a surcharge's share is the
+  // difference of the totals with and without it (the minimum on the soil
+  // with the surcharges acting together: sigma'v + Σq below 40.25 kN/m²,
+  // down to 2.38 m without a surcharge, 2.10 m with 2.5 and 1.52 m with
+  // 12.5 kN/m²): Eah = 22.803 / 28.084 kNm/m, with 2.5 kN/m² 25.338 /
+  // 32.181, with 12.5 kN/m² 36.162 / 49.531 (ExamplePressure), so dEah =
+  // 2.535 kN/m, zq = 4.097 / 2.535 = 1.616 m for the permanent surcharge and
+  // 10.824 kN/m, zq = 17.350 / 10.824 = 1.603 m for the variable one (10.578
+  // and 1.606 m taken apart before).
   const Calculated g1("G1", nullptr);
   EXPECT_HAND(1.6163, RowValue(g1.result, "Erddruck und Wasserdruck",
                                "Erddruck aus Auflast (1: ständig): Hebelarm über der Sohle"));
-  EXPECT_HAND(1.6057, RowValue(g1.result, "Erddruck und Wasserdruck",
-                               "Erddruck aus Auflast (2: veränderlich): Hebelarm über der Sohle"));
+  EXPECT_NEAR(1.6028, RowValue(g1.result, "Erddruck und Wasserdruck",
+                               "Erddruck aus Auflast (2: veränderlich): Hebelarm über der Sohle"),
+              0.0005);
   // The ground pressure under the spurs in their governing combinations:
   // within b/6 a trapezoid, σd = Nd/b (1 ± 6 ed/b) at the edges, linear
   // between (the given widths: b = 1.00 + 0.30 + 2.50 m).
@@ -3164,7 +3260,7 @@ int Marked(int result, const char* mark) {
 // Kombination: ..."), the largest sliding utilisation for sliding; the
 // failure list of the message names the same; a figure that fails on a
 // documented simplification says which. G2 as shipped (sliding and ground
-// failure fail in different combinations) and G2 with a surcharge of
+// failure fail in different arrangements) and G2 with a surcharge of
 // 40 kN/m², whose resultant leaves the base in 1.00*(1) + 1.50*(2) with the
 // surcharge only behind the heel: that combination governs ground failure.
 TEST(KesuCalcExamples, EachFailingFigureNamesItsOwnCombination) {
@@ -3199,10 +3295,17 @@ TEST(KesuCalcExamples, EachFailingFigureNamesItsOwnCombination) {
     EXPECT_NE(std::string::npos, governs.find(std::string(VAVIR_GetString(ground, "regel")) + " (")) << governs;
     const int element = In(run.result, "bodenmechanik/grundbruch");
     if (surcharge < 20) {
-      // Exceeded in the 1.00*(1) + 1.50*(2) arrangement behind the heel.
-      EXPECT_NE(std::string::npos, run.Message().find("Grundbruch (Ausnutzung " +
-                                                      Decimal(VAVIR_GetDouble(ground, "grundbruch")) + "; " +
-                                                      rule(ground) + ")"))
+      // Exceeded in 1.35*(1) + 1.50*(2) behind the heel (1.749), and not
+      // proven in 1.00*(1) + 1.50*(2) behind it, where tan δ = 0.524 is not
+      // below tan φ = 0.521 (GroundFailureOfBothCantileverExamplesByHand):
+      // the message says it is not proven, naming that combination.
+      EXPECT_EQ("1.35*(1) + 1.50*(2), veränderliche Auflast nur hinter dem Sporn", rule(ground));
+      EXPECT_NEAR(1.7486, VAVIR_GetDouble(ground, "grundbruch"), 0.0005);
+      EXPECT_EQ(0, VAVIR_GetInt(element, "nachgewiesen"));
+      EXPECT_NE(std::string::npos, run.Message().find("Nachweis der Sohle nicht nachgewiesen: Grundbruch."))
+          << run.Message();
+      EXPECT_NE(std::string::npos, run.Message().find("tan δ = 0,524 nicht kleiner als tan φ = 0,521 (1.00*(1) + "
+                                                      "1.50*(2); veränderliche Auflast nur hinter dem Sporn)"))
           << run.Message();
     } else {
       EXPECT_EQ("1.00*(1) + 1.50*(2), veränderliche Auflast nur hinter dem Sporn", rule(ground));

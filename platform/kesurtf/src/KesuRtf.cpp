@@ -1100,7 +1100,6 @@ constexpr Symbol kSymbols[] = {
     {"tan δF", nullptr},  // by the variant, see Legend::For
     {"tan δs", "Reibungsbeiwert der Sohle"},
     {"αg", "Neigung der Gabionen (ihre Fugen steigen zur Talseite)"},
-    {"Hi", "Dicke der Schicht i in der Höhe der Erddruckebene"},
     {"MEd", "Bemessungsmoment; positiv mit Zug auf der Seite von As1, negativ mit Zug auf der Seite von As2"},
     {"μEd", "bezogenes Bemessungsmoment"},
     {"μEd,lim", "größtes bezogenes Moment, bei dem der Betonstahl noch die Streckgrenze erreicht"},
@@ -1122,7 +1121,6 @@ std::string ReportSymbols(const std::string& text, const std::string& formula) {
   replace("Nk μ /", "Nk tan δF /");
   replace("hw,b", "hGW,b");
   replace("hw,t", "hGW,t");
-  replace("ΔEah = Ka q H", "ΔEah = Σ Ka,i q Hi");
   return out;
 }
 

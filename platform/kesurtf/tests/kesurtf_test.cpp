@@ -915,8 +915,9 @@ TEST_F(KesuRtfTest, AGabionJointUnderWaterShowsWhatPushesOnIt) {
   const size_t joint = text.find("Fuge 2 liegt unter dem Grundwasser: Wasserstand 0,500 m");
   ASSERT_NE(std::string::npos, joint) << text;
   const std::string rows = text.substr(joint, text.find("Fuge 3:", joint) - joint);
-  for (const char* row : {"Fuge 2: Erddruck aus Boden, horizontal\tEah\t", "Fuge 2: Erddruck aus Auflast (1: ständig)\tΔEah\t",
-                          "Fuge 2: Erddruck aus Auflast (2: veränderlich)\tΔEah\t",
+  for (const char* row : {"Fuge 2: Erddruck aus Boden, horizontal\tEah\t",
+                          "Fuge 2: Erddruck aus Auflast (1: ständig)\tΔEah = Eah(Σq = 2,50) − Eah\t",
+                          "Fuge 2: Erddruck aus Auflast (2: veränderlich)\tΔEah = Eah(Σq = 12,50) − Eah(Σq = 2,50)\t",
                           "Fuge 2: Sohlwasserdruck (Auftrieb)\tU\t7,39 kN/m",
                           "Fuge 2: Normalkraft (ständig, nach Abzug des Auftriebs)\tNk\t"}) {
     EXPECT_NE(std::string::npos, rows.find(row)) << row << "\n" << rows;
@@ -1304,47 +1305,58 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
         "Mindestbetonfestigkeitsklasse aus den Expositionsklassen\tC25/30",
         "Vertikallasten und Hebelarme", "Boden auf dem Sporn bergseitig", "Mk,Q = Mk,G + Mk,L",
         "Nicht nachgewiesen: Gesamtstandsicherheit (Geländebruch), Setzungen, Lagesicherheit (EQU)", kProven}},
-      // The combination that governs ground failure (the silt's minimum
-      // earth pressure brings its tan δ = 0.5205 just below tan φ, see the
-      // calculation's tests) is among the governing ones: Td = 49.20 kN/m,
-      // sliding 49.20 / (94.53 0.52 / 1.1) = 1.10, σ = 94.53 / 1.2405 =
-      // 76.2 kN/m², 76.2 / 280 = 0.27, ground failure 1.77.
+      // With the silt's minimum earth pressure on the soil with the
+      // surcharges acting together (see the calculation's tests) the
+      // variable surcharge's share is 10.824 kN/m: 1,00 · (1) + 1,50 · (2)
+      // behind the heel has Td = 33.338 + 1.5 10.824 = 49.57 kN/m, sliding
+      // 49.57 / (94.53 0.52 / 1.1) = 1.11, e = 0.4355 m, σ = 94.53 / 1.2289
+      // = 76.9 kN/m², 76.9 / 280 = 0.27, and tan δ = 49.57 / 94.53 = 0.524
+      // not below tan φ = 0.521: not proven there; 1,35 · (1) + 1,50 · (2)
+      // behind the heel fails with 1.75 (Td = 61.24, Nd = 127.6, b' =
+      // 1.372 m, Rn,k = 102.17 kN/m).
       {"G2", "G2", nullptr, false,
-       {"Standsicherheit nicht nachgewiesen: ", "Grundbruch μ = 1,77 > 1,00", "Grundbruch\t1,77\tnicht eingehalten\t\n",
-        "Schnitt 4: Eigengewicht der Wand darüber", "Grundbruchnachweis: nicht eingehalten (μ = 1,77 > 1,00).",
-        "1,00 · (1) + 1,50 · (2) (Auflast nur hinter dem Sporn)\t49,20 kN/m\t1,10\t76,2 kN/m²\t0,27\t1,77",
+       {"Standsicherheit nicht nachgewiesen: ", "Grundbruch\t1,75\tnicht eingehalten, nicht nachgewiesen",
+        "Schnitt 4: Eigengewicht der Wand darüber",
+        "Grundbruchnachweis: nicht eingehalten (μ = 1,75 > 1,00 in 1,35 · (1) + 1,50 · (2); veränderliche Auflast nur "
+        "hinter dem Sporn) und nicht nachgewiesen (tan δ = 0,524 ≥ tan φ = 0,521 (1,00 · (1) + 1,50 · (2);",
+        "1,00 · (1) + 1,50 · (2) (Auflast nur hinter dem Sporn)\t49,57 kN/m\t1,11\t76,9 kN/m²\t0,27\tnicht "
+        "nachgewiesen",
+        "1,35 · (1) + 1,50 · (2) (Auflast nur hinter dem Sporn)\t61,24 kN/m\t1,37\t93,0 kN/m²\t0,33\t1,75",
         // Each figure beside its own combination: sliding governs in
-        // 1,35 · (1) + 1,50 · (2) (there 1,36; 1,10 in the other one).
-        "Gleiten μ = 1,36 > 1,00 (STR/GEO-2 BS-P: 1,35 · (1) + 1,50 · (2)); Grundbruch μ = 1,77 > 1,00 (STR/GEO-2 "
-        "BS-P: 1,00 · (1) + 1,50 · (2) (Auflast nur hinter dem Sporn)), im vereinfachten Modell: Neigung und Ausmitte "
-        "der Resultierenden aus den Bemessungswerten der Einwirkungen",
-        "Maßgebende Einwirkungskombination (Grundbruch): STR/GEO-2 BS-P: 1,00 · (1) + 1,50 · (2) (Auflast nur hinter "
+        // 1,35 · (1) + 1,50 · (2), ground failure fails behind the heel in
+        // the same factors and is not proven in 1,00 · (1) + 1,50 · (2).
+        "Gleiten μ = 1,37 > 1,00 (STR/GEO-2 BS-P: 1,35 · (1) + 1,50 · (2)); Grundbruch μ = 1,75 > 1,00 nicht "
+        "eingehalten (STR/GEO-2 BS-P: 1,35 · (1) + 1,50 · (2) (Auflast nur hinter dem Sporn)) und nicht nachgewiesen "
+        "(tan δ = 0,524 ≥ tan φ = 0,521 (1,00 · (1) + 1,50 · (2); veränderliche Auflast nur hinter dem Sporn)), im "
+        "vereinfachten Modell: Neigung und Ausmitte der Resultierenden aus den Bemessungswerten der Einwirkungen",
+        "Maßgebende Einwirkungskombination (Grundbruch): STR/GEO-2 BS-P: 1,35 · (1) + 1,50 · (2) (Auflast nur hinter "
         "dem Sporn)"},
-       {kProven, "nicht nachgewiesen (tan δ", "Maßgebende Einwirkungskombination: "}},
+       {kProven, "Maßgebende Einwirkungskombination: "}},
       // One combination fails ground failure, another cannot be checked by
       // it: each figure beside its own combination. A surcharge of 12 kN/m²
-      // (Hk,Q = 12.80 kN/m) tilts 1,00 · (1) + 1,50 · (2) behind the heel
-      // past tan φ: Td = 33.34 + 1.50 12.80 = 52.54 kN/m, tan δ = 52.54 /
-      // 94.53 = 0.556 ≥ tan 27.5° = 0.521, sliding 52.54 / 44.69 = 1.18;
+      // (Hk,Q = Eah(Σq = 14.5) - Eah(Σq = 2.5) = 13.085 kN/m) tilts
+      // 1,00 · (1) + 1,50 · (2) behind the heel past tan φ: Td = 33.34 +
+      // 1.50 13.085 = 52.97 kN/m, tan δ = 52.97 / 94.53 = 0.560 ≥ tan 27.5° =
+      // 0.521, sliding 52.97 / 44.69 = 1.19, σ = 94.53 / 1.1135 = 84.9 kN/m²;
       // 1,35 · (1) + 1,50 · (2) behind the heel fails: Td = 1.35 33.34 +
-      // 1.50 12.80 = 64.20, Nd = 1.35 94.53 = 127.6, tan δ = 0.503, b' =
-      // 1.296 m, Rn,k = 85.72 kN/m, μ = 127.6 1.40 / 85.72 = 2.08.
+      // 1.50 13.085 = 64.63, Nd = 1.35 94.53 = 127.6, tan δ = 0.506, b' =
+      // 1.286 m, Rn,k = 83.54 kN/m, μ = 127.6 1.40 / 83.54 = 2.14.
       {"5: G2 with a surcharge of 12 kN/m²", "G2", [](int in) { FrictionAndSurcharge(in, 0.52, 12); }, false,
        {"Standsicherheit nicht nachgewiesen: ",
-        "Grundbruch μ = 2,08 > 1,00 nicht eingehalten (STR/GEO-2 BS-P: 1,35 · (1) + 1,50 · (2) (Auflast nur "
-        "hinter dem Sporn)) und nicht nachgewiesen (tan δ = 0,556 ≥ tan φ = 0,521 (1,00 · (1) + 1,50 · (2);",
+        "Grundbruch μ = 2,14 > 1,00 nicht eingehalten (STR/GEO-2 BS-P: 1,35 · (1) + 1,50 · (2) (Auflast nur "
+        "hinter dem Sporn)) und nicht nachgewiesen (tan δ = 0,560 ≥ tan φ = 0,521 (1,00 · (1) + 1,50 · (2);",
         "Ergebnis: Nicht eingehalten oder nicht nachgewiesen: ",
-        "Grundbruch\t2,08\tnicht eingehalten, nicht nachgewiesen",
-        "Grundbruchnachweis: nicht eingehalten (μ = 2,08 > 1,00 in 1,35 · (1) + 1,50 · (2); veränderliche Auflast nur "
-        "hinter dem Sporn) und nicht nachgewiesen (tan δ = 0,556",
-        "1,00 · (1) + 1,50 · (2) (Auflast nur hinter dem Sporn)\t52,54 kN/m\t1,18\t83,8 kN/m²\t0,30\tnicht "
+        "Grundbruch\t2,14\tnicht eingehalten, nicht nachgewiesen",
+        "Grundbruchnachweis: nicht eingehalten (μ = 2,14 > 1,00 in 1,35 · (1) + 1,50 · (2); veränderliche Auflast nur "
+        "hinter dem Sporn) und nicht nachgewiesen (tan δ = 0,560",
+        "1,00 · (1) + 1,50 · (2) (Auflast nur hinter dem Sporn)\t52,97 kN/m\t1,19\t84,9 kN/m²\t0,30\tnicht "
         "nachgewiesen"},
-       {kProven, "Grundbruch μ = 2,08 > 1,00, nicht nachgewiesen", "Grundbruch\t2,08\tnicht nachgewiesen"}},
+       {kProven, "Grundbruch μ = 2,14 > 1,00, nicht nachgewiesen", "Grundbruch\t2,14\tnicht nachgewiesen"}},
       {"G3", "G3", nullptr, false,
-       {"Standsicherheit nicht nachgewiesen: Gleiten μ = 1,15 > 1,00", "Einbindetiefe an der Vorderkante",
+       {"Standsicherheit nicht nachgewiesen: Gleiten μ = 1,17 > 1,00", "Einbindetiefe an der Vorderkante",
         "angesetzt ist 0,07 m.", "N = V cos α + H sin α", "T = H cos α − V sin α", "Gabionenlage 1 (von unten)",
         "ξd = ξb = e^(−0,045 α tan φ)", "Neigung der Gabionen (Lagen und Fugen)", "Rd = Nk tan δs / γR,h",
-        "U = γw (hGW,t + hGW,b) / 2 · b cos α", "Grundbruchnachweis: nicht eingehalten (μ = 1,39 > 1,00)."},
+        "U = γw (hGW,t + hGW,b) / 2 · b cos α", "Grundbruchnachweis: nicht eingehalten (μ = 1,42 > 1,00)."},
        {kProven}},
       {"1: G1 surcharge only behind the heel", "G1",
        [](int in) {
@@ -1353,7 +1365,7 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
          VAVIR_SetDouble(VAVIR_FindFirstChild(in, "geom"), "fund_bh", 1.5);
          VAVIR_SetDouble(VAVIR_FindFirstChild(in, "bome"), "sohlreibung", 0.55);
        },
-       false, {"Grundbruch μ = 1,06 > 1,00", "(Auflast nur hinter dem Sporn)"}},
+       false, {"Grundbruch μ = 1,08 > 1,00", "(Auflast nur hinter dem Sporn)"}},
       {"3: tan δs above tan φ'", "G1",
        [](int in) { VAVIR_SetDouble(VAVIR_FindFirstChild(in, "bome"), "sohlreibung", 0.6); }, true,
        {"Hinweis: Sohlreibungsbeiwert tan δs = 0,600 (Eingabe) größer als tan φ' = 0,521"}},
@@ -1369,7 +1381,7 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
        },
        true,
        {"Querschnitt nicht bemessbar",
-        "Tragfähigkeit der Bauteile (Bemessung) nicht nachgewiesen: Biegung Schnitt 1-1 (Wandfuß) μ = 1,03 > 1,00",
+        "Tragfähigkeit der Bauteile (Bemessung) nicht nachgewiesen: Biegung Schnitt 1-1 (Wandfuß) μ = 1,04 > 1,00",
         // Each line of the summary names its section: the spurs' shear
         // holds, the stem's is not proven.
         "\nQuerkraft Schnitt A-A (Sporn talseitig)\t0,", "\nQuerkraft Schnitt 1-1 (Wandfuß)\t–\tnicht nachgewiesen",
@@ -1378,35 +1390,38 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
         "Querschnitt ist nicht bemessbar"},
        {"Standsicherheit nicht nachgewiesen", "σs = Mqs / (As (d − x/3))", "\nQuerkraft\t0,", "\nBiegung\t1,"}},
       // Ground failure not proven in the governing combination: the reason,
-      // not the 0,58 of 1,35 · (1), where the method applies (by hand in the
-      // calculation's tests: Td = 47.06 kN/m, sliding 1.68, σ = 84.92 /
-      // 1.1937 = 71.1 kN/m², 0.25).
+      // not the 0,58 of 1,35 · (1), where the method applies (by hand: the
+      // variable surcharge's share Eah(Σq = 22.5) - Eah(Σq = 2.5) = 19.557
+      // kN/m, 27.999 kNm/m about the plane's foot, as in the calculation's
+      // tests: Td = 47.64 kN/m, sliding 47.64 / 28.05 = 1.70, Nd = 85.03,
+      // tan δ = 0.560, e = 0.4104 m, σ = 85.03 / 1.1791 = 72.1 kN/m², 0.26).
       {"5: G3 with a surcharge of 20 kN/m² and tan δs 1,40", "G3",
        [](int in) { FrictionAndSurcharge(in, 1.40, 20); },
        false,
-       {"; Grundbruch nicht nachgewiesen (tan δ = 0,554 ≥ tan φ = 0,521 (1,35 · (1) + 1,50 · (2))), im vereinfachten "
+       {"; Grundbruch nicht nachgewiesen (tan δ = 0,560 ≥ tan φ = 0,521 (1,35 · (1) + 1,50 · (2))), im vereinfachten "
         "Modell: Neigung und Ausmitte der Resultierenden aus den Bemessungswerten der Einwirkungen;",
-        "Grundbruch\t–\tnicht nachgewiesen", "Grundbruchnachweis: nicht nachgewiesen (tan δ = 0,554",
+        "Grundbruch\t–\tnicht nachgewiesen", "Grundbruchnachweis: nicht nachgewiesen (tan δ = 0,560",
         "Streifenfundament)\nMaßgebende Kombination: 1,35 · (1) + 1,50 · (2) (STR/GEO-2 BS-P)",
-        "1,35 · (1) + 1,50 · (2)\t47,06 kN/m\t1,68\t71,1 kN/m²\t0,25\tnicht nachgewiesen",
-        // The figures tan δ comes from: 47,06 / 84,92 = 0,554.
-        "Einwirkung parallel zur Sohle\tTd\t47,06 kN/m\t\nNormalkraft\tNd\t84,92 kN/m\t\nNeigung der "
-        "Resultierenden\ttan δ = Td / Nd\t0,554\t\n"},
+        "1,35 · (1) + 1,50 · (2)\t47,64 kN/m\t1,70\t72,1 kN/m²\t0,26\tnicht nachgewiesen",
+        // The figures tan δ comes from: 47,64 / 85,03 = 0,560.
+        "Einwirkung parallel zur Sohle\tTd\t47,64 kN/m\t\nNormalkraft\tNd\t85,03 kN/m\t\nNeigung der "
+        "Resultierenden\ttan δ = Td / Nd\t0,560\t\n"},
        {"Grundbruch μ = 0,58", "Ausnutzungsgrad Grundbruch", kProven}},
       // The resultant leaves the base in one combination: its name and ed
       // beside b/2 (2,10 m / 2), in the reason and in a section of their own.
       // About the toe, from the printed loads and levers: the permanent
       // weights 120.50 kNm/m, the earth 22.80 1.232, the water 8.00 0.527,
-      // the surcharges 2.53 1.616 and 1.50 45.42 1.617: Md = -26.07 kNm/m,
-      // ed = 1.05 + 26.07 / 94.53 = 1.326 m.
+      // the surcharges 2.535 1.616 and 1.50 45.813 1.618 (the variable one's
+      // share Eah(Σq = 42.5) - Eah(Σq = 2.5)): Md = -27.06 kNm/m, ed = 1.05 +
+      // 27.06 / 94.53 = 1.336 m.
       {"7: G2 with tan δs 1,40 and a surcharge of 40 kN/m²", "G2",
        [](int in) { FrictionAndSurcharge(in, 1.40, 40); },
        false,
        {"Grundbruch nicht nachgewiesen (Resultierende außerhalb der Sohlfläche (1,00 · (1) + 1,50 · (2); "
-        "veränderliche Auflast nur hinter dem Sporn: |ed| = 1,326 m ≥ b/2 = 1,050 m))",
+        "veränderliche Auflast nur hinter dem Sporn: |ed| = 1,336 m ≥ b/2 = 1,050 m))",
         "Resultierende außerhalb der Sohlfläche in der Kombination 1,00 · (1) + 1,50 · (2) (STR/GEO-2 BS-P); "
         "veränderliche Auflast nur hinter dem Sporn:\n",
-        "Ausmitte\ted = b/2 − Md/Nd\t1,326 m\t\nGrenze\tb/2\t1,050 m\t\n"},
+        "Ausmitte\ted = b/2 − Md/Nd\t1,336 m\t\nGrenze\tb/2\t1,050 m\t\n"},
        {kProven}},
       // The ground failure of G1 holds for a level base, not for the
       // inclined one entered.
@@ -1422,7 +1437,7 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
          VAVIR_SetDouble(VAVIR_FindFirstChild(in, "bome"), "einbindetiefe", 0);
          VAVIR_SetDouble(VAVIR_FindFirstChild(in, "bowa"), "tiefe_tal", 1.8);
        },
-       false, {"Standsicherheit nicht nachgewiesen: Grundbruch", "nicht nachgewiesen (tan δ = 0,540 ≥ tan φ = 0,521"}},
+       false, {"Standsicherheit nicht nachgewiesen: Grundbruch", "nicht nachgewiesen (tan δ = 0,545 ≥ tan φ = 0,521"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1501,7 +1516,12 @@ double Number(const std::string& text) {
 // table holds the combination each check names:
 // - G2's ground failure: tan δ beside tan φ = tan 27,5° = 0,520567 (by
 //   hand), each in as many digits as tell them apart, and the printed
-//   figures decide as the verdict does (the method applies: tan δ < tan φ);
+//   figures decide as the verdict does: where it governs (1,35 · (1) +
+//   1,50 · (2) behind the heel) tan δ = 61,24 / 127,62 = 0,480 < 0,521, the
+//   method applies; in 1,00 · (1) + 1,50 · (2) behind the heel 49,57 /
+//   94,53 = 0,524 ≥ 0,521, not proven (with the minimum earth pressure on
+//   the soil with the surcharges acting together, see the calculation's
+//   tests);
 // - G2 with a surcharge of 40 kN/m² behind the wall: the resultant leaves
 //   the base in 1,00 · (1) + 1,50 · (2) with the surcharge only behind the
 //   heel, which leaves ground failure not proven: that combination stands
@@ -1515,7 +1535,10 @@ TEST_F(KesuRtfTest, EachVerdictShowsItsDigitsAndItsCombination) {
                         "tan φ\\)\ttan φ\t(0,[0-9]+)\t");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(text, m, pair));
-  EXPECT_EQ("0,5206", m[2].str());
+  EXPECT_EQ("0,480", m[1].str());
+  EXPECT_EQ("0,521", m[2].str());
+  EXPECT_NE(std::string::npos, text.find("Grundbruch nicht nachgewiesen: tan δ = 0,524 ≥ tan φ = 0,521 (1,00 · (1) + "
+                                         "1,50 · (2); veränderliche Auflast nur hinter dem Sporn)."));
   EXPECT_EQ(m[1].length(), m[2].length()) << "the same digits";
   EXPECT_NE(m[1].str(), m[2].str());
   EXPECT_LT(Number(m[1]), Number(m[2]));
@@ -2693,28 +2716,90 @@ TEST_F(KesuRtfTest, TheExposureChapterPrintsTheAxisDistanceTheDialogStores) {
   }
 }
 
-// The earth-pressure chapter names the minimum earth pressure of a cohesive
-// layer and where it governs: the example's silt (c = 5 kN/m²) from its top
-// at 1.20 m down to 2.38 m on the base's plane (ExamplePressure of the
-// calculation's tests: sigma'v = 40.25 kN/m² at 2.0 + (40.25 - 36.8) / 9
-// m); a stiff clay behind the whole G1 wall (phi 22.5°, c = 10 kN/m², gamma
-// 19, buoyant 9, water 2.0 m below the crown) down to the foot of the
-// plane: sigma'v stays below 13.364 / (0.44646 - 0.21744) = 58.35 kN/m²
-// (38 + 9 1.4 = 50.6 at 3.4 m).
+// A surcharge's share of the earth pressure is printed as what it is, the
+// difference of two totals with the surcharges acting together, each total
+// printed, so that the share follows from the printed figures (the formula
+// "ΔEah = Σ Ka,i q Hi" gave 2.93 / 11.71 for G1 beside 2.53 / 10.58).
+// By hand (ExamplePressure of the calculation's tests, the minimum on the
+// whole vertical stress): G1's base plane (3.40 m) Eah = 22.803, with 2.5
+// kN/m² 25.338, with 12.5 kN/m² 36.162 kN/m; G3's (3.01566 m) 18.389,
+// 20.569 and 29.979 kN/m.
+TEST_F(KesuRtfTest, TheSurchargesEarthPressureFollowsFromThePrintedTotals) {
+  struct Case {
+    const char* variant;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"G1",
+       {"Erddruck aus Boden, horizontal\tEah = ∫ eah dz\t22,803 kN/m",
+        "Erddruck aus Boden und Auflasten bis (1: ständig), Σq = 2,50 kN/m², horizontal\tEah(Σq = 2,50) = ∫ eah "
+        "dz\t25,338 kN/m",
+        "Erddruck aus Auflast (1: ständig)\tΔEah = Eah(Σq = 2,50) − Eah\t2,535 kN/m",
+        "Erddruck aus Boden und Auflasten bis (2: veränderlich), Σq = 12,50 kN/m², horizontal\tEah(Σq = 12,50) = ∫ "
+        "eah dz\t36,162 kN/m",
+        "Erddruck aus Auflast (2: veränderlich)\tΔEah = Eah(Σq = 12,50) − Eah(Σq = 2,50)\t10,824 kN/m",
+        // The levers from the moments of the totals about the base: (32,181
+        // − 28,084) / 2,535 = 1,616 and (49,530 − 32,181) / 10,824 = 1,603.
+        "Erddruck aus Boden: Moment um die Sohle\tME = Eah zE\t28,084 kNm/m",
+        "Erddruck bis (1: ständig): Moment um die Sohle\tME(Σq = 2,50) = ∫ eah (H − z) dz\t32,181 kNm/m",
+        "Erddruck aus Auflast (1: ständig): Hebelarm über der Sohle\tzq = (ME(Σq = 2,50) − ME) / ΔEah\t1,616 m",
+        "Erddruck bis (2: veränderlich): Moment um die Sohle\tME(Σq = 12,50) = ∫ eah (H − z) dz\t49,530 kNm/m",
+        "Erddruck aus Auflast (2: veränderlich): Hebelarm über der Sohle\tzq = (ME(Σq = 12,50) − ME(Σq = 2,50)) / "
+        "ΔEah\t1,603 m"}},
+      {"G3",
+       {"Erddruck aus Boden, horizontal\tEah = ∫ eah dz\t18,389 kN/m",
+        "Erddruck aus Boden und Auflasten bis (1: ständig), Σq = 2,50 kN/m², horizontal\tEah(Σq = 2,50) = ∫ eah "
+        "dz\t20,569 kN/m",
+        "Erddruck aus Auflast (1: ständig)\tΔEah = Eah(Σq = 2,50) − Eah\t2,181 kN/m",
+        "Erddruck aus Boden und Auflasten bis (2: veränderlich), Σq = 12,50 kN/m², horizontal\tEah(Σq = 12,50) = ∫ "
+        "eah dz\t29,979 kN/m",
+        "Erddruck aus Auflast (2: veränderlich)\tΔEah = Eah(Σq = 12,50) − Eah(Σq = 2,50)\t9,409 kN/m"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variant);
+    Load(c.variant);
+    KesuCalculate(doc_, 0);
+    const std::string text = PlainText(Report());
+    for (const std::string& row : c.rows) EXPECT_NE(std::string::npos, text.find(row)) << row;
+    EXPECT_EQ(std::string::npos, text.find("Ka,i q Hi"));
+    EXPECT_EQ(std::string::npos, text.find("ΔEah = Ka q H"));
+  }
+}
+
+// The earth-pressure chapter gives the minimum earth pressure's coefficient
+// per cohesive layer and where it governs, for the soil alone and for each
+// total of the surcharges acting together (the minimum holds for the whole
+// vertical stress): the example's silt (c = 5 kN/m²) meets its minimum at
+// sigma'v + Σq = 6.068 / (0.36821 - 0.21744) = 40.25 kN/m² (ExamplePressure
+// of the calculation's tests), on the base's plane from its top at 1.20 m
+// down to 2.0 + (40.245 - 36.8) / 9 = 2.38 m without a surcharge, to 2.0 +
+// (37.745 - 36.8) / 9 = 2.10 m with 2.5 kN/m² and to 1.2 + (27.745 - 21.6)
+// / 19 = 1.52 m with 12.5 kN/m²; a stiff clay behind the whole G1 wall (phi
+// 22.5°, c = 10 kN/m², gamma 19, buoyant 9, water 2.0 m below the crown)
+// meets it at 13.364 / (0.44646 - 0.21744) = 58.35 kN/m²: without a
+// surcharge and with 2.5 kN/m² not above the foot of the plane (38 + 9 1.4
+// = 50.6 at 3.4 m), with 12.5 kN/m² at 2.0 + (45.85 - 38) / 9 = 2.87 m.
 TEST_F(KesuRtfTest, TheEarthPressureChapterSaysWhereTheMinimumGoverns) {
   struct Case {
     const char* what;
     bool clay;
-    const char* printed;
+    std::vector<const char*> printed;
   };
   const Case cases[] = {
       {"the example", false,
-       "Schicht 2: der Mindesterddruck eah,min = Ka,min σ'v ist maßgebend von z = 1,20 m bis z = 2,38 m unter der "
-       "Oberkante der Erddruckebene (Boden ohne Auflasten; Auflasten verkürzen den Bereich), darunter eah = Ka σ'v − "
-       "2 c √Ka."},
+       {"Schicht 2 (Boden ohne Auflasten): der Mindesterddruck eah,min = Ka,min σ'v ist maßgebend von z = 1,20 m bis "
+        "z = 2,38 m unter der Oberkante der Erddruckebene, darunter eah = Ka σ'v − 2 c √Ka.",
+        "Schicht 2 (Boden und Auflasten, Σq = 2,50 kN/m²): der Mindesterddruck eah,min = Ka,min σ'v ist maßgebend von "
+        "z = 1,20 m bis z = 2,10 m unter der Oberkante der Erddruckebene, darunter eah = Ka σ'v − 2 c √Ka.",
+        "Schicht 2 (Boden und Auflasten, Σq = 12,50 kN/m²): der Mindesterddruck eah,min = Ka,min σ'v ist maßgebend von "
+        "z = 1,20 m bis z = 1,52 m unter der Oberkante der Erddruckebene, darunter eah = Ka σ'v − 2 c √Ka."}},
       {"stiff clay", true,
-       "Schicht 1: der Mindesterddruck eah,min = Ka,min σ'v ist maßgebend von z = 0,00 m bis z = 1,20 m unter der "
-       "Oberkante der Erddruckebene (Boden ohne Auflasten; Auflasten verkürzen den Bereich)."},
+       {"Schicht 1 (Boden ohne Auflasten): der Mindesterddruck eah,min = Ka,min σ'v ist maßgebend von z = 0,00 m bis "
+        "z = 1,20 m unter der Oberkante der Erddruckebene.",
+        "Schicht 2 (Boden und Auflasten, Σq = 2,50 kN/m²): der Mindesterddruck eah,min = Ka,min σ'v ist maßgebend von "
+        "z = 1,20 m bis z = 3,40 m unter der Oberkante der Erddruckebene.",
+        "Schicht 2 (Boden und Auflasten, Σq = 12,50 kN/m²): der Mindesterddruck eah,min = Ka,min σ'v ist maßgebend von "
+        "z = 1,20 m bis z = 2,87 m unter der Oberkante der Erddruckebene, darunter eah = Ka σ'v − 2 c √Ka."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -2731,7 +2816,7 @@ TEST_F(KesuRtfTest, TheEarthPressureChapterSaysWhereTheMinimumGoverns) {
     const std::string text = PlainText(Report());
     const size_t from = text.find("Erddruckbeiwerte und Wasserstände");
     ASSERT_NE(std::string::npos, from);
-    EXPECT_NE(std::string::npos, text.find(c.printed, from)) << c.printed;
+    for (const char* printed : c.printed) EXPECT_NE(std::string::npos, text.find(printed, from)) << printed;
     EXPECT_NE(std::string::npos, text.find("Beiwert des Mindesterddrucks (bindiger Boden, Ersatzreibungswinkel 40°, "
                                            "ohne Kohäsion)\tKa,min = Ka(φ = 40°)\t0,217",
                                            from));
