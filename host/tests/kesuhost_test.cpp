@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -656,6 +657,59 @@ TEST_F(KesuHostTest, BadInputGetsOneLineAndANonZeroExit) {
   const HostRun run = Host({"export", Example("G1"), "G2", (dir_ / "fehlt" / "y.csx").string()});
   EXPECT_EQ(1, run.status);
   EXPECT_TRUE(Has(run, "cannot write")) << run.out;
+}
+
+// A number attribute whose text is no whole number ("3,5" would be read as
+// 3, calculated and saved back as 3) refuses the position on every command
+// that opens it, naming the element, the attribute and the text; the file
+// stays as it is, and so does the copy the preview works on.
+TEST_F(KesuHostTest, ANumberTheFileCannotHoldIsRefusedOnEveryCommand) {
+  struct Case {
+    const char* variant;
+    const char* stored;
+    const char* edited;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"G1", "wand_hw=\"3\"", "wand_hw=\"3,5\"",
+       "is no position file (Element \"root/input/geom\", Attribut \"wand_hw\": \"3,5\" ist keine Zahl (die Datei "
+       "schreibt Zahlen mit Dezimalpunkt))"},
+      {"G3", "breite=\"2\"", "breite=\"2,5\"",
+       "is no position file (Element \"root/input/geom/gabionengruppe\", Attribut \"breite\": \"2,5\" ist keine "
+       "Zahl (die Datei schreibt Zahlen mit Dezimalpunkt))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variant);
+    const fs::path position = Example(c.variant, nullptr, "Komma.csx");
+    std::string text;
+    {
+      std::ifstream in(position, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t at = text.find(c.stored);
+    ASSERT_NE(std::string::npos, at);
+    text.replace(at, std::strlen(c.stored), c.edited);
+    std::ofstream(position, std::ios::binary | std::ios::trunc) << text;
+    const std::string before = Identity(position);
+    const fs::path target = dir_ / "Export.csx";
+    const fs::path out = dir_ / (std::string("vorschau_") + c.variant);
+    fs::create_directories(out);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"calc", position.string()},
+          std::vector<std::string>{"export", position.string(), "G2", target.string()},
+          std::vector<std::string>{"preview", position.string(), out.string()}}) {
+      SCOPED_TRACE(args[0]);
+      const HostRun run = Host(args);
+      EXPECT_EQ(1, run.status) << run.out;
+      EXPECT_TRUE(Has(run, c.said)) << run.out;
+      EXPECT_FALSE(Has(run, "Sanitizer")) << run.out;
+      EXPECT_EQ(before, Identity(position));
+    }
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(dir_ / "Komma.rtf"));
+    EXPECT_EQ(before, Identity(out / "Komma.csx"));
+    EXPECT_FALSE(fs::exists(out / "preview_2d.png"));
+  }
 }
 
 // By its mode, which holds for the superuser too.
