@@ -430,7 +430,9 @@ CString CMateHandler::GetStandardFault() const {
   const char* reason = fault >= 0 && fault < 7 ? kReasons[fault] : kReasons[6];
   // Shown in the input check: the format and the reason are translated
   // each, the file's name is not.
-  auto translate = [](const char* text) { return TRELO_Translate("ZUX Eingabe", "tragon_i_common", "MateHandler", text); };
+  auto translate = [](const char* text) {
+    return TRELO_Translate("ZUX Eingabe", "tragon_i_common", "MateHandler", text);
+  };
   CString message;
   message.Format(translate("Der Materialkatalog \"%s\" %s."), file != nullptr ? file : "", translate(reason));
   return message;

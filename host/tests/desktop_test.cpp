@@ -27,6 +27,7 @@
 
 #include "Desk.h"
 #include "Edit.h"
+#include "ExampleCopy.h"
 #include "VAVIR.h"
 #include "commctrl.h"
 #include "commdlg.h"
@@ -1839,32 +1840,11 @@ TEST_F(DeskTest, ADocumentNestedTooDeeplyIsRefusedWithTheReason) {
 // text; the file stays as it is. Headless the box's text is read, on the
 // display the desk started on such a file says so and opens a new position.
 TEST_F(DeskTest, ANumberTheFileCannotHoldIsRefusedByName) {
-  struct Case {
-    const char* variant;
-    const char* stored;
-    const char* edited;
-    const char* said;
-  };
-  const Case cases[] = {
-      {"G1", "wand_hw=\"3\"", "wand_hw=\"3,5\"",
-       "Element \"root/input/geom\", Attribut \"wand_hw\": \"3,5\" ist keine Zahl (die Datei schreibt Zahlen mit "
-       "Dezimalpunkt)"},
-      {"G3", "breite=\"2\"", "breite=\"2,5\"",
-       "Element \"root/input/geom/gabionengruppe\", Attribut \"breite\": \"2,5\" ist keine Zahl (die Datei "
-       "schreibt Zahlen mit Dezimalpunkt)"},
-  };
-  auto edited = [](const Case& c, const fs::path& file) {
-    std::string text = Read(fs::path(KESU_DATA_DIR) / "examples" / (std::string("KESU_") + c.variant + ".csx"));
-    const size_t at = text.find(c.stored);
-    if (at != std::string::npos) text.replace(at, std::strlen(c.stored), c.edited);
-    std::ofstream(file, std::ios::binary) << text;
-    return text;
-  };
-  for (const Case& c : cases) {
+  for (const kesuhosttest::UnholdableNumber& c : kesuhosttest::kUnholdableNumbers) {
     SCOPED_TRACE(c.variant);
     const fs::path file = dir_ / "headless" / (std::string("Komma_") + c.variant + ".csx");
-    const std::string text = edited(c, file);
-    ASSERT_NE(std::string::npos, text.find(c.edited));
+    const std::string text = kesuhosttest::CopyExampleEdited(c, file);
+    ASSERT_NE("", text);
     HeadlessDesk headless;
     KesuScriptedMessageBoxes boxes;
     ASSERT_TRUE(headless.Open(file));
@@ -1878,7 +1858,7 @@ TEST_F(DeskTest, ANumberTheFileCannotHoldIsRefusedByName) {
 
   if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
   const fs::path file = dir_ / "display" / "Komma.csx";
-  const std::string text = edited(cases[0], file);
+  const std::string text = kesuhosttest::CopyExampleEdited(kesuhosttest::kUnholdableNumbers[0], file);
   StartHost(file.string(), server_->Name().c_str());
   const Window box = WaitForBox();
   ASSERT_NE(0u, box) << HostLog();

@@ -664,32 +664,10 @@ TEST_F(KesuHostTest, BadInputGetsOneLineAndANonZeroExit) {
 // that opens it, naming the element, the attribute and the text; the file
 // stays as it is, and so does the copy the preview works on.
 TEST_F(KesuHostTest, ANumberTheFileCannotHoldIsRefusedOnEveryCommand) {
-  struct Case {
-    const char* variant;
-    const char* stored;
-    const char* edited;
-    const char* said;
-  };
-  const Case cases[] = {
-      {"G1", "wand_hw=\"3\"", "wand_hw=\"3,5\"",
-       "is no position file (Element \"root/input/geom\", Attribut \"wand_hw\": \"3,5\" ist keine Zahl (die Datei "
-       "schreibt Zahlen mit Dezimalpunkt))"},
-      {"G3", "breite=\"2\"", "breite=\"2,5\"",
-       "is no position file (Element \"root/input/geom/gabionengruppe\", Attribut \"breite\": \"2,5\" ist keine "
-       "Zahl (die Datei schreibt Zahlen mit Dezimalpunkt))"},
-  };
-  for (const Case& c : cases) {
+  for (const kesuhosttest::UnholdableNumber& c : kesuhosttest::kUnholdableNumbers) {
     SCOPED_TRACE(c.variant);
-    const fs::path position = Example(c.variant, nullptr, "Komma.csx");
-    std::string text;
-    {
-      std::ifstream in(position, std::ios::binary);
-      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const size_t at = text.find(c.stored);
-    ASSERT_NE(std::string::npos, at);
-    text.replace(at, std::strlen(c.stored), c.edited);
-    std::ofstream(position, std::ios::binary | std::ios::trunc) << text;
+    const fs::path position = dir_ / "Komma.csx";
+    ASSERT_NE("", kesuhosttest::CopyExampleEdited(c, position));
     const std::string before = Identity(position);
     const fs::path target = dir_ / "Export.csx";
     const fs::path out = dir_ / (std::string("vorschau_") + c.variant);
@@ -701,7 +679,7 @@ TEST_F(KesuHostTest, ANumberTheFileCannotHoldIsRefusedOnEveryCommand) {
       SCOPED_TRACE(args[0]);
       const HostRun run = Host(args);
       EXPECT_EQ(1, run.status) << run.out;
-      EXPECT_TRUE(Has(run, c.said)) << run.out;
+      EXPECT_TRUE(Has(run, "is no position file (" + std::string(c.said) + ")")) << run.out;
       EXPECT_FALSE(Has(run, "Sanitizer")) << run.out;
       EXPECT_EQ(before, Identity(position));
     }
