@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "Files.h"
 #include "InterfaceDoc.h"
 #include "VAVIR.h"
 #include "commctrl.h"
@@ -162,20 +163,6 @@ std::string TemporaryFolder() {
   return "/tmp";
 }
 
-// Why a file could not be made in a folder, for the person; "" when the
-// reason says nothing to them.
-std::string WhyNotWritten(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return "der Datenträger ist voll";
-    case EACCES:
-    case EPERM:
-    case EROFS: return "der Ordner ist schreibgeschützt";
-    default: return "";
-  }
-}
-
 // The text of a regular file; none for anything else (a pipe put in the
 // file's place must not block the desk) or when it cannot be read.
 std::optional<std::string> ReadWhole(const std::string& path) {
@@ -203,18 +190,6 @@ std::optional<std::pair<size_t, size_t>> FileState(const std::string& path) {
   const std::optional<std::string> text = ReadWhole(path);
   if (!text) return std::nullopt;
   return std::pair{std::hash<std::string>{}(*text), text->size()};
-}
-
-// Whether an existing file must not be written: one without any write
-// permission bit (its owner protected it: that holds for the superuser
-// too, whom the system lets write anything), one this user may not write,
-// or one on a read-only file system. The desk saves through a new file
-// renamed over the old one, which the folder's permission alone would allow.
-bool WriteProtected(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
-  return access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
 }
 
 // Whether two paths name the same file (links included).
@@ -349,7 +324,10 @@ void Desk::Layout() {
 
 void Desk::UpdateCaption() {
   const std::string name = path_.empty() ? "Neue Position" : FileName(path_);
-  SetWindowTextA(Frame(), (name + (readOnly_ ? " (schreibgeschützt)" : "") + " - " + kCaption).c_str());
+  // A file its owner protected shows so as one opened read-only: both are
+  // saved only under another name.
+  const bool protectedFile = readOnly_ || (!path_.empty() && WriteProtected(path_));
+  SetWindowTextA(Frame(), (name + (protectedFile ? " (schreibgeschützt)" : "") + " - " + kCaption).c_str());
 }
 
 int Desk::Box(const std::string& text, UINT type) {
@@ -376,7 +354,7 @@ std::optional<std::string> Desk::Snapshot(bool tell) {
   const std::string folder = TemporaryFolder();
   std::string name = folder + "/kesudeskXXXXXX";
   const int fd = mkstemp(name.data());
-  const int error = fd < 0 ? errno : 0;
+  int error = fd < 0 ? errno : 0;
   std::optional<std::string> text;
   if (fd >= 0) {
     close(fd);
@@ -402,6 +380,7 @@ std::optional<std::string> Desk::Snapshot(bool tell) {
       }
     }
     const bool written = VAVIR_SaveDoc(copy);
+    if (!written) error = errno;
     VAVIR_CloseDoc(copy);
     if (written) text = ReadWhole(name);
     unlink(name.c_str());
@@ -415,7 +394,7 @@ std::optional<std::string> Desk::Snapshot(bool tell) {
   // Said once, not at every look.
   if (tell && !snapshotTold_) {
     snapshotTold_ = true;
-    const std::string why = WhyNotWritten(error);
+    const std::string why = SystemReason(error);
     Box("Im temporären Ordner \"" + folder + "\" kann nicht geschrieben werden" + (why.empty() ? "" : ": " + why) +
             ". Daher lässt sich nicht prüfen, ob die Position geändert wurde. Es geht nichts verloren: Die Position "
             "gilt als geändert, und vor dem Schließen wird gefragt, ob sie gespeichert werden soll.",
@@ -516,6 +495,10 @@ bool Desk::SaveTo(const std::string& path, bool sameFile) {
     return OfferAnotherName("Die Position kann nicht gespeichert werden: die Datei \"" + path +
                             "\" ist schreibgeschützt.");
   }
+  if (const std::string folder = Folder(path); WriteProtected(folder)) {
+    return OfferAnotherName("Die Position kann nicht gespeichert werden: der Ordner \"" + folder +
+                            "\" ist schreibgeschützt.");
+  }
   if (sameFile && onDisk_) {
     const auto now = FileState(path);
     // A file that is gone is simply written again; one with other text than
@@ -536,8 +519,10 @@ bool Desk::SaveTo(const std::string& path, bool sameFile) {
   }
   module_.Call("GetData", {{"CWnd*", mainId_}, {"int", doc_}});
   if (!VAVIR_SaveDocAs(doc_, path.c_str())) {
-    Box("Die Position kann nicht gespeichert werden: " + path, MB_OK | MB_ICONSTOP);
-    return false;
+    // The file stays as it was; the person hears why and may save elsewhere.
+    const int error = errno;
+    const std::string why = error != 0 ? SystemReason(error) : VAVIR_GetLastError();
+    return OfferAnotherName("Die Position kann nicht in \"" + path + "\" gespeichert werden: " + why + ".");
   }
   path_ = path;
   readOnly_ = false;

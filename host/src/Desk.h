@@ -45,11 +45,12 @@ class Desk {
   // name.
   bool Open(const std::string& path, bool readOnly = false);
   // Saves into the position's file (asking for one for a new position);
-  // FALSE when nothing was saved. A file without write permission, or one
-  // opened read-only, is not written: a box says so and offers another
-  // name. A file that changed on disk since it was opened or last saved
-  // (another desk or program saved it) is overwritten only when the person
-  // says so.
+  // FALSE when nothing was saved. A file or folder without write
+  // permission, or a position opened read-only, is not written, and a save
+  // that fails (a full disk) leaves the file as it was: a box says why and
+  // offers another name. A file that changed on disk since it was opened or
+  // last saved (another desk or program saved it) is overwritten only when
+  // the person says so.
   bool Save();
   bool SaveAs();
   // Calculates as the results page does: the main dialog goes to it.

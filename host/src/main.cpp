@@ -11,7 +11,8 @@
 //                                             the preview's four tabs and the
 //                                             results page, and writes their
 //                                             pictures, the exported sketches
-//                                             and the output into the folder
+//                                             and the output into the folder;
+//                                             it checks and reports as calc
 //   kesuhost edit [position.csx]              the dialogs on the X display, for
 //                                             a person (see Edit.cpp)
 //
@@ -44,6 +45,7 @@
 #include <vector>
 
 #include "Edit.h"
+#include "Files.h"
 #include "InterfaceDoc.h"
 #include "Module.h"
 #include "VAVIR.h"
@@ -114,11 +116,17 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Read-only for this process, or for everybody by its mode (the superuser
-// may write anyway, but the user meant the file to be kept).
-bool IsReadOnly(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && (access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0);
+// Why a position or folder named `given` cannot be used although it may be
+// there: its full path is longer than the system lets a program name.
+std::string TooLong(const std::string& given) {
+  return given + ": its full path is longer than the system allows (" + std::to_string(PATH_MAX) + " bytes)";
+}
+
+// Why VAVIR_SaveDoc failed, asked right after it did: the system's reason,
+// else the document library's.
+std::string SaveFailure() {
+  const int error = errno;
+  return error != 0 ? std::strerror(error) : VAVIR_GetLastError();
 }
 
 // A file as it was before a command ran, to tell the files the command wrote
@@ -219,6 +227,11 @@ bool IsCurrentOutput(int root, const std::string& path) {
   return std::memcmp(stored, zero, 16) != 0 && std::memcmp(stored, actual, 16) == 0;
 }
 
+// Says that the run did not write its report `rtf`.
+void ReportNotWritten(const std::string& rtf) {
+  Fail("the report " + rtf + " was not written" + (FileExists(rtf) ? " (the file there is an earlier one)" : ""));
+}
+
 enum class Pdf { kWritten, kNoOfficeSuite, kFailed };
 
 // Runs the PDF tool beside the host on the output and waits for it. The
@@ -294,6 +307,9 @@ void AnswerDialog(HWND dialog, Dialogs& dialogs) {
   dialogs.errors = std::atoi(count);
   GetDlgItemTextA(dialog, kWarningCount, count, sizeof count);
   dialogs.warnings = std::atoi(count);
+  // The check may run more than once (the preview calculates for its
+  // results and for its printout): its last messages count.
+  dialogs.plausibility.clear();
   if (HWND tree = GetDlgItem(dialog, kMessageTree)) {
     const auto root = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
     TreeTexts(tree, root, 0, dialogs.plausibility);
@@ -365,7 +381,7 @@ int OpenPosition(const std::string& file, const std::string& path) {
   }
   if (stat(path.c_str(), &st) != 0) {
     if (errno == ENAMETOOLONG) {
-      Fail(file + ": its full path is longer than the system allows (" + std::to_string(PATH_MAX) + " bytes)");
+      Fail(TooLong(file));
     } else {
       Fail(path + (errno == ENOENT || errno == ENOTDIR ? std::string(": no such file") : ": " + std::string(std::strerror(errno))));
     }
@@ -390,9 +406,19 @@ int OpenPosition(const std::string& file, const std::string& path) {
     VAVIR_CloseDoc(doc);
     return 0;
   }
+  // A variant the module does not have is refused as the desk refuses it:
+  // its pages would miss their groups, and an export or a save would write
+  // a position no program opens.
   const int root = VAVIR_GetRootElement(doc);
-  const std::string variant = WallVariant(VAVIR_GetString(root, "modulename"));
-  if (!variant.empty()) VAVIR_SetString(root, "modulename", variant.c_str());
+  const std::string named = VAVIR_GetString(root, "modulename");
+  const std::string variant = WallVariant(named);
+  if (variant.empty()) {
+    Fail(path + (named.empty() ? std::string(" names no variant of the retaining wall")
+                               : ": the variant \"" + named + "\" of the retaining wall is unknown"));
+    VAVIR_CloseDoc(doc);
+    return 0;
+  }
+  VAVIR_SetString(root, "modulename", variant.c_str());
   return doc;
 }
 
@@ -404,18 +430,69 @@ void CheckProgramRoot(int doc) {
   if (const std::string why = ProgramRootProblem(variant); !why.empty()) Fail(why);
 }
 
+// Why a run must not save its results into the position `path` and write
+// its output beside it, or "": the user protected the file or its folder
+// (by its mode, which holds for the superuser too).
+std::string ResultsRefused(const std::string& path) {
+  const std::string folder = Folder(path);
+  if (WriteProtected(folder)) return "cannot write into " + folder + ": the folder is read-only";
+  if (WriteProtected(path)) return path + " is read-only: the results cannot be saved into it";
+  return "";
+}
+
+// What the module's run on the position found, as the user reads it: the
+// plausibility check, the module's messages, the calculation and its
+// results. `calculated`: the module says that it ran. The exit status: a
+// refused run 2, a calculation that stopped or left no result 3.
+int ReportRun(int doc, const std::string& path, const Dialogs& dialogs, bool calculated) {
+  const int root = VAVIR_GetRootElement(doc);
+  std::printf("Position: %s (%s %s)\n", path.c_str(), VAVIR_GetString(root, "progname"),
+              VAVIR_GetString(root, "modulename"));
+  if (dialogs.checkShown) {
+    std::printf("Plausibility check: %d error(s), %d warning(s) - %s\n", dialogs.errors, dialogs.warnings,
+                dialogs.cancelled ? "cancelled" : "\"Berechnung starten\"");
+    PrintLines("Plausibility messages:", dialogs.plausibility);
+  } else {
+    std::printf("Plausibility check: no messages\n");
+  }
+  PrintLines("Messages:", dialogs.boxes);
+  PrintLines("Other dialogs (closed):", dialogs.others);
+
+  const int result = VAVIR_FindFirstChild(root, "result");
+  if (dialogs.cancelled) {
+    std::printf("Calculation: not run, the input has errors\n");
+    return kInputRejected;
+  }
+  if (!calculated || !result) {
+    std::printf("Calculation: no result\n");
+    return kNotCalculated;
+  }
+  const bool aborted = VAVIR_GetIntWithDefault(result, "abbruch", 0, 1) != 0;
+  std::printf("Calculation: %s\n", aborted ? "stopped (abbruch)" : "done");
+  const std::string message = VAVIR_GetString(result, "message");
+  if (!message.empty()) {
+    std::printf("Calculation messages:\n");
+    size_t start = 0;
+    while (start <= message.size()) {
+      const size_t end = message.find('\n', start);
+      std::printf("  %s\n", message.substr(start, end == std::string::npos ? std::string::npos : end - start).c_str());
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+  if (aborted) return kNotCalculated;
+  std::printf("Result tree:\n");
+  PrintTree(result, 0);
+  return kOk;
+}
+
 int Calc(Module& module, const std::string& file) {
   const std::string path = Absolute(file);
   const int doc = OpenPosition(file, path);
   if (!doc) return kBadInput;
   const std::string folder = Folder(path);
-  // The run saves its results into the position and writes its output
-  // beside it.
-  const std::string readOnly = IsReadOnly(folder) ? "cannot write into " + folder + ": the folder is read-only"
-                               : IsReadOnly(path) ? path + " is read-only: the results cannot be saved into it"
-                                                  : "";
-  if (!readOnly.empty()) {
-    Fail(readOnly);
+  if (const std::string refused = ResultsRefused(path); !refused.empty()) {
+    Fail(refused);
     VAVIR_CloseDoc(doc);
     return kBadInput;
   }
@@ -436,61 +513,21 @@ int Calc(Module& module, const std::string& file) {
   }
   KesuSetMessageBoxSink(previousSink);
 
+  int status = ReportRun(doc, path, dialogs, calculated != 0);
   const int root = VAVIR_GetRootElement(doc);
-  std::printf("Position: %s (%s %s)\n", path.c_str(), VAVIR_GetString(root, "progname"),
-              VAVIR_GetString(root, "modulename"));
-  if (dialogs.checkShown) {
-    std::printf("Plausibility check: %d error(s), %d warning(s) - %s\n", dialogs.errors, dialogs.warnings,
-                dialogs.cancelled ? "cancelled" : "\"Berechnung starten\"");
-    PrintLines("Plausibility messages:", dialogs.plausibility);
-  } else {
-    std::printf("Plausibility check: no messages\n");
-  }
-  PrintLines("Messages:", dialogs.boxes);
-  PrintLines("Other dialogs (closed):", dialogs.others);
-
-  int status = kOk;
-  const int result = VAVIR_FindFirstChild(root, "result");
-  if (dialogs.cancelled) {
-    std::printf("Calculation: not run, the input has errors\n");
-    status = kInputRejected;
-  } else if (!calculated || !result) {
-    std::printf("Calculation: no result\n");
-    status = kNotCalculated;
-  } else {
-    const bool aborted = VAVIR_GetIntWithDefault(result, "abbruch", 0, 1) != 0;
-    std::printf("Calculation: %s\n", aborted ? "stopped (abbruch)" : "done");
-    const std::string message = VAVIR_GetString(result, "message");
-    if (!message.empty()) {
-      std::printf("Calculation messages:\n");
-      size_t start = 0;
-      while (start <= message.size()) {
-        const size_t end = message.find('\n', start);
-        std::printf("  %s\n", message.substr(start, end == std::string::npos ? std::string::npos : end - start).c_str());
-        if (end == std::string::npos) break;
-        start = end + 1;
-      }
-    }
-    if (aborted) {
-      status = kNotCalculated;
-    } else {
-      std::printf("Result tree:\n");
-      PrintTree(result, 0);
-    }
-  }
 
   // A refused or stopped run keeps the position file as it was: the module
   // filled its data with defaults where the file had none.
   const bool saved = status == kOk && VAVIR_SaveDoc(doc);
   if (status == kOk && !saved) {
-    Fail("cannot save " + path);
+    Fail("cannot save " + path + ": " + SaveFailure());
     status = kBadInput;
   }
   const std::string rtf = base + ".rtf";
   const bool reportWritten = WrittenSince(rtfBefore, rtf);
   const bool current = IsCurrentOutput(root, rtf);
   if (status == kOk && !current) {
-    Fail("the report " + rtf + " was not written" + (FileExists(rtf) ? " (the file there is an earlier one)" : ""));
+    ReportNotWritten(rtf);
     status = kBadInput;
   }
   // A PDF of the output that a person can open, made of the current report
@@ -523,14 +560,14 @@ std::string ExportRefused(const std::string& source, const std::string& target) 
   if (!IsFolder(folder)) return "cannot write " + target + ": the folder " + folder + " does not exist";
   struct stat st, own;
   if (stat(target.c_str(), &st) != 0) {
-    return IsReadOnly(folder) ? "cannot write " + target + ": the folder " + folder + " is read-only" : "";
+    return WriteProtected(folder) ? "cannot write " + target + ": the folder " + folder + " is read-only" : "";
   }
   if (stat(source.c_str(), &own) == 0 && st.st_dev == own.st_dev && st.st_ino == own.st_ino) {
     return target + " is the position being exported: it stays as it is; export into another file";
   }
   if (!S_ISREG(st.st_mode)) return target + " is no regular file: it stays as it is";
-  if (IsReadOnly(target)) return target + " is read-only: it stays as it is";
-  if (IsReadOnly(folder)) return "cannot write " + target + ": the folder " + folder + " is read-only";
+  if (WriteProtected(target)) return target + " is read-only: it stays as it is";
+  if (WriteProtected(folder)) return "cannot write " + target + ": the folder " + folder + " is read-only";
   return "";
 }
 
@@ -640,24 +677,45 @@ void Picture(HWND window, const std::string& path, std::vector<std::string>& wri
 
 int Preview(Module& module, const std::string& file, const std::string& folderArg) {
   namespace fs = std::filesystem;
+  // The position is checked as calc checks it, before anything is written.
   const std::string source = Absolute(file);
-  if (!FileExists(source)) {
-    Fail((source.empty() ? file : source) + ": no such file");
+  if (const int checked = OpenPosition(file, source)) {
+    VAVIR_CloseDoc(checked);
+  } else {
+    return kBadInput;
+  }
+  if (Absolute(folderArg).size() >= PATH_MAX) {
+    Fail(TooLong(folderArg));
     return kBadInput;
   }
   std::error_code error;
   fs::create_directories(folderArg, error);
   const std::string folder = Absolute(folderArg);
-  if (!fs::is_directory(folder) || access(folder.c_str(), W_OK) != 0) {
-    Fail("cannot write into " + folder);
+  if (!IsFolder(folder)) {
+    Fail("cannot write into " + folder + (error ? ": " + error.message() : std::string(": it is no folder")));
     return kBadInput;
   }
   // The module writes the output and the sketches beside the position: a
-  // copy of it in the folder keeps the original as it is.
+  // copy of it in the folder keeps the original as it is. The results are
+  // saved into that copy, or into the position itself when the folder is
+  // its own: both are refused as calc refuses them.
   const std::string path = folder + "/" + fs::path(source).filename().string();
-  if (path != source && !fs::copy_file(source, path, fs::copy_options::overwrite_existing, error)) {
-    Fail("cannot copy the position into " + folder);
+  const FileState there = StateOf(path);
+  struct stat st;
+  std::string refused = ResultsRefused(path);
+  if (refused.empty() && !there.exists && lstat(path.c_str(), &st) == 0) {
+    refused = path + " is no regular file: it stays as it is";
+  }
+  if (!refused.empty()) {
+    Fail(refused);
     return kBadInput;
+  }
+  if (path != source) {
+    if (const int failed = CopyWhole(source, path)) {
+      Fail("cannot copy the position into " + folder + ": " + std::strerror(failed) +
+           (there.exists ? " (the earlier copy stays as it was)" : ""));
+      return kBadInput;
+    }
   }
   const int doc = OpenPosition(path, path);
   if (!doc) return kBadInput;
@@ -723,17 +781,28 @@ int Preview(Module& module, const std::string& file, const std::string& folderAr
       ClickTab(preview, kPreviewTab, 2);
       Picture(preview, folder + "/preview_printout.png", written, status);
       module.Call("GetData", {{"CWnd*", mainId}, {"int", doc}});
-      if (VAVIR_SaveDoc(doc)) {
-        written.insert(written.begin(), path);
-      } else {
-        Fail("cannot save " + path);
-        status = kBadInput;
-      }
     }
     if (::IsWindow(host.GetSafeHwnd())) host.DestroyWindow();
     CHandleTable::Remove(hostId);
   }
   KesuSetMessageBoxSink(previousSink);
+  // The run as calc tells it, and with its exit status: a refused or
+  // stopped run keeps the position file as it was (the copy as copied).
+  if (shown) {
+    const int run = ReportRun(doc, path, dialogs, true);
+    if (run != kOk) {
+      status = run;
+    } else if (VAVIR_SaveDoc(doc)) {
+      written.insert(written.begin(), path);
+    } else {
+      Fail("cannot save " + path + ": " + SaveFailure());
+      status = kBadInput;
+    }
+    if (status == kOk && !IsCurrentOutput(VAVIR_GetRootElement(doc), outputs.front().file)) {
+      ReportNotWritten(outputs.front().file);
+      status = kBadInput;
+    }
+  }
   // Each sketch the position has switched on is exported by the preview; one
   // that was not written is a failed export.
   const int steu = VAVIR_FindFirstChild(VAVIR_FindFirstChild(VAVIR_GetRootElement(doc), "input"), "steu");
@@ -748,9 +817,6 @@ int Preview(Module& module, const std::string& file, const std::string& folderAr
   }
   VAVIR_CloseDoc(doc);
 
-  std::printf("Position: %s\n", path.c_str());
-  PrintLines("Messages:", dialogs.boxes);
-  PrintLines("Other dialogs (closed):", dialogs.others);
   std::printf("Written files:\n");
   for (const std::string& picture : written) std::printf("  %s\n", picture.c_str());
   for (const Output& output : outputs) {

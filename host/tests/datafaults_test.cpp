@@ -302,4 +302,42 @@ TEST_F(KesuHostFaultTest, AReportThatCannotBeWrittenIsSaidAndTheOldOneStays) {
   EXPECT_FALSE(Lists(WrittenFiles(run), report)) << run.out;
 }
 
+// A position that cannot be saved after its run (the disk is full: a limit
+// on the size of each file, and, where the test may mount one, a small
+// file system filled up) stays whole, and the run says why.
+TEST_F(KesuHostFaultTest, APositionThatCannotBeSavedStaysWholeAndTheRunSaysWhy) {
+  const fs::path position = Example("Wand.csx");
+  const std::string before = Bytes(position);
+  FaultRun run = CalcIn(root(), userData(), position.string(), fs::file_size(position) / 2);
+  EXPECT_EQ(1, run.status) << run.out;
+  EXPECT_TRUE(Has(run, "kesuhost: cannot save " + position.string() + ": File too large")) << run.out;
+  EXPECT_EQ(before, Bytes(position));
+  EXPECT_FALSE(Lists(WrittenFiles(run), position)) << run.out;
+
+  const fs::path full = dir_ / "voll";
+  fs::create_directories(full);
+  // (The test's search path leads nowhere: no office suite.)
+  const std::string system = "PATH=/usr/sbin:/usr/bin:/sbin:/bin ";
+  if (getuid() != 0 ||
+      std::system((system + "mount -t tmpfs -o size=64k tmpfs '" + full.string() + "' 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "no file system of its own can be mounted here";
+  }
+  const fs::path inside = full / "Wand.csx";
+  fs::copy_file(position, inside);
+  {
+    // The rest of the file system filled.
+    std::FILE* filler = std::fopen((full / "Füllung").c_str(), "wb");
+    const std::string block(4096, 'x');
+    while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    }
+    if (filler) std::fclose(filler);
+  }
+  run = CalcIn(root(), userData(), inside.string());
+  const std::string after = Bytes(inside);
+  std::system((system + "umount '" + full.string() + "'").c_str());
+  EXPECT_EQ(1, run.status) << run.out;
+  EXPECT_TRUE(Has(run, "kesuhost: cannot save " + inside.string() + ": No space left on device")) << run.out;
+  EXPECT_EQ(before, after);
+}
+
 }  // namespace

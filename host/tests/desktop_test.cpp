@@ -7,6 +7,7 @@
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -440,7 +441,9 @@ class DeskTest : public testing::Test {
     ASSERT_TRUE(server_->Xdotool({"mousemove", std::to_string(m.x + 30), std::to_string(y), "click", "1"}));
   }
 
-  Window EditWallHeight(const fs::path& position, const char* text);
+  // `caption`: the frame's, by default that of the example's file.
+  Window EditWallHeight(const fs::path& position, const char* text,
+                        const std::string& caption = "KESU_G1.csx - DlgKesu");
 
   // Asks the frame to close as the window manager's close box does.
   void Close(Window frame) {
@@ -651,11 +654,11 @@ void WriteScreenshot(const kesuxtest::Pixels& screen, const char* name) {
 // kesuhost edit on `position`, and a new wall height typed into its
 // geometry page; the frame once the sketch shows the typed value (0 when
 // something failed, which is reported).
-Window DeskTest::EditWallHeight(const fs::path& position, const char* text) {
+Window DeskTest::EditWallHeight(const fs::path& position, const char* text, const std::string& caption) {
   StartHost(position.string(), server_->Name().c_str());
   HeadlessDesk headless;
   EXPECT_TRUE(headless.Open(Example("headless")));
-  const Window frame = WaitForWindow("KESU_G1.csx - DlgKesu");
+  const Window frame = WaitForWindow(caption);
   EXPECT_NE(0u, frame) << HostLog();
   if (!frame) return 0;
   const RECT preview = ScreenRect(headless.desk().Preview());
@@ -2605,7 +2608,8 @@ std::function<void(HWND)> ChooseFile(const fs::path& name, bool readOnly = false
 
 // A file without any write permission (the superuser, whom the system lets
 // write it, is refused too) and a position opened with "Schreibgeschützt
-// öffnen": Ctrl+S leaves the file as it is and says why, naming it; "Nein"
+// öffnen": the caption says "(schreibgeschützt)" for both; Ctrl+S leaves
+// the file as it is and says why, naming it; "Nein"
 // keeps the change unsaved, "Ja" saves it under the name chosen in
 // "Speichern unter", and the desk works on that file from then on.
 TEST_F(DeskTest, AProtectedFileIsNotSavedOverButUnderAnotherName) {
@@ -2634,8 +2638,8 @@ TEST_F(DeskTest, AProtectedFileIsNotSavedOverButUnderAnotherName) {
     }
     ASSERT_EQ(file.string(), desk.Path());
     EXPECT_EQ(c.openedReadOnly, desk.ReadOnly());
-    EXPECT_EQ(file.filename().string() + (c.openedReadOnly ? " (schreibgeschützt)" : "") + " - DlgKesu",
-              Caption(desk.Frame()));
+    // Either way the caption says so, as the file dialog's tick does.
+    EXPECT_EQ(file.filename().string() + " (schreibgeschützt) - DlgKesu", Caption(desk.Frame()));
     const size_t before = Sum(file);
     Headless(headless.TypeWallHeight("3,25"));
     ASSERT_TRUE(desk.Modified());
@@ -2839,21 +2843,15 @@ TEST_F(DeskTest, TheSnapshotsGoIntoTheTemporaryFolderOfTMPDIR) {
   EXPECT_TRUE(fs::is_empty(temporary)) << Listing();
 }
 
-// Runs `work` in a child process whose files cannot grow past `bytes` (a
-// full disk: writes come up short, SIGXFSZ ignored); its result, or why
+// Runs `work` in a child process, after `prepare`; its result, or why
 // there is none.
-std::string OnAFullDisk(rlim_t bytes, const std::function<std::string()>& work) {
+std::string InChild(const std::function<bool()>& prepare, const std::function<std::string()>& work) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return "no pipe";
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const std::string result = work();
+    const std::string result = prepare() ? work() : "not prepared";
     for (size_t done = 0; done < result.size();) {
       const ssize_t n = write(pipeEnds[1], result.data() + done, result.size() - done);
       if (n <= 0) break;
@@ -2872,10 +2870,43 @@ std::string OnAFullDisk(rlim_t bytes, const std::function<std::string()>& work) 
   return result;
 }
 
+// `work` in a child process whose files cannot grow past `bytes` (a full
+// disk: writes come up short, SIGXFSZ ignored).
+std::string OnAFullDisk(rlim_t bytes, const std::function<std::string()>& work) {
+  return InChild(
+      [bytes] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+      },
+      work);
+}
+
+// `work` in a child process of an unprivileged user (nobody), with the
+// home `home` (its temporary folder, settings and data inside).
+std::string AsUnprivileged(const fs::path& home, const std::function<std::string()>& work) {
+  return InChild(
+      [home] {
+        for (const char* folder : {"tmp", "config", "data", "registry"}) fs::create_directories(home / folder);
+        if (std::system(("chown -R 65534:65534 '" + home.string() + "'").c_str()) != 0) return false;
+        setenv("HOME", home.c_str(), 1);
+        setenv("TMPDIR", (home / "tmp").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        setenv("KESU_REGISTRY", (home / "registry").c_str(), 1);
+        return setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0 &&
+               setresuid(65534, 65534, 65534) == 0;
+      },
+      work);
+}
+
 // The desk on a full disk, where no snapshot of the position can be
-// written: it says so once, naming the folder; the position counts as
-// changed, so closing asks; a save that fails leaves the file whole; and
-// once there is room again the change is saved.
+// written: it says so once, naming the folder and the system's reason; the
+// position counts as changed, so closing asks; a save that fails leaves the
+// file whole, says why and offers another name; and once there is room
+// again the change is saved.
 TEST_F(DeskTest, ASnapshotThatCannotBeWrittenIsSaidOnceAndNothingIsLost) {
   headlessCopy_ = Example("headless");
   const size_t original = Sum(headlessCopy_);
@@ -2900,6 +2931,7 @@ TEST_F(DeskTest, ASnapshotThatCannotBeWrittenIsSaidOnceAndNothingIsLost) {
     boxes.Answer(IDCANCEL);
     seen << "may close " << desk.MayDropPosition() << "\n";
     said();
+    boxes.Answer(IDNO);  // no other name
     Headless({{Step::Key, {}, "ctrl+s"}});
     seen << "saved on the full disk, the file whole " << (Sum(headlessCopy_) == original) << "\n";
     said();
@@ -2912,7 +2944,8 @@ TEST_F(DeskTest, ASnapshotThatCannotBeWrittenIsSaidOnceAndNothingIsLost) {
     said();
     return seen.str();
   });
-  const std::string folder = "Im temporären Ordner \"" + temporary.string() + "\" kann nicht geschrieben werden. ";
+  const std::string folder =
+      "Im temporären Ordner \"" + temporary.string() + "\" kann nicht geschrieben werden: Die Datei ist zu groß. ";
   EXPECT_EQ("opened, changed 1\n"
             "  box: " + folder +
                 "Daher lässt sich nicht prüfen, ob die Position geändert wurde. Es geht nichts verloren: Die Position "
@@ -2921,9 +2954,10 @@ TEST_F(DeskTest, ASnapshotThatCannotBeWrittenIsSaidOnceAndNothingIsLost) {
                 "may close 0\n"
                 "  box: Sollen die Änderungen gespeichert werden?\n"
                 "saved on the full disk, the file whole 1\n"
-                "  box: Die Position kann nicht gespeichert werden: " +
+                "  box: Die Position kann nicht in \"" +
                 headlessCopy_.string() +
-                "\n"
+                "\" gespeichert werden: Die Datei ist zu groß.\n\n"
+                "Soll sie unter einem anderen Namen gespeichert werden?\n"
                 "saved with room, wall 3.25, changed 0\n",
             seen);
   EXPECT_TRUE(fs::is_empty(temporary)) << Listing();
@@ -2937,7 +2971,7 @@ TEST_F(DeskTest, OnTheDisplayAReadOnlyFileIsRefusedWithABox) {
   const fs::path shown = Example("display");
   fs::permissions(shown, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const size_t before = Sum(shown);
-  const Window frame = EditWallHeight(shown, "3,25");
+  const Window frame = EditWallHeight(shown, "3,25", "KESU_G1.csx (schreibgeschützt) - DlgKesu");
   ASSERT_NE(0u, frame);
   ASSERT_TRUE(server_->Xdotool({"key", "ctrl+s"}));
   const Window box = WaitForBox();
@@ -3091,3 +3125,129 @@ TEST_F(DeskTest, APipeInThePositionsPlaceNeitherBlocksNorIsReplaced) {
   EXPECT_TRUE(fs::is_fifo(file));
   EXPECT_TRUE(desk.Modified());
 }
+
+namespace {
+
+// A folder without write permission, by its mode (which holds for the
+// superuser too), for this user and for an unprivileged one: Ctrl+S and
+// "Speichern unter" into it write nothing there; the box names the folder
+// and offers another name, under which the position is then saved.
+TEST_F(DeskTest, AReadOnlyFolderIsNotSavedIntoButUnderAnotherName) {
+  std::vector<std::pair<std::string, bool>> users = {{"this user", false}};
+  if (getuid() == 0) users.push_back({"an unprivileged user", true});
+  for (const auto& [who, unprivileged] : users) {
+    SCOPED_TRACE(who);
+    const fs::path work = dir_ / (unprivileged ? "nobody" : "eigen");
+    const fs::path folder = work / "zu";
+    const fs::path file = folder / "Position.csx";
+    const fs::path other = work / "offen" / "Anders.csx";
+    fs::create_directories(folder);
+    fs::create_directories(other.parent_path());
+    fs::copy_file(fs::path(KESU_DATA_DIR) / "examples" / "KESU_G1.csx", file);
+    if (unprivileged) {
+      ASSERT_EQ(0, std::system(("chown -R 65534:65534 '" + work.string() + "'").c_str()));
+    }
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const size_t before = Sum(file);
+    auto act = [&] {
+      std::ostringstream seen;
+      KesuScriptedMessageBoxes boxes;
+      auto said = [&] {
+        for (const KesuMessageBox& box : boxes.Boxes())
+          seen << "  box: " << box.text << (box.type == (MB_YESNO | MB_ICONEXCLAMATION) ? " (Ja, Nein)" : "") << "\n";
+        boxes.Clear();
+      };
+      HeadlessDesk headless;
+      Desk& desk = headless.desk();
+      if (!headless.Open(file)) return std::string("not opened");
+      said();
+      Headless(headless.TypeWallHeight("3,25"));
+      boxes.Answer(IDNO);
+      Headless({{Step::Key, {}, "ctrl+s"}});
+      seen << "Ctrl+S, Nein: the file whole " << (Sum(file) == before) << ", changed " << desk.Modified() << "\n";
+      said();
+      {
+        boxes.Answer(IDNO);
+        KesuScopedModalHook saveAs(ChooseFile(folder / "Neu.csx"));
+        SendMessageA(desk.Frame(), WM_COMMAND, Desk::kSaveAs, 0);
+        KesuPumpMessages();
+      }
+      seen << "Speichern unter into the folder, Nein: written " << fs::exists(folder / "Neu.csx") << "\n";
+      said();
+      {
+        boxes.Answer(IDYES);
+        KesuScopedModalHook saveAs(ChooseFile(other));
+        Headless({{Step::Key, {}, "ctrl+s"}});
+      }
+      seen << "Ctrl+S, Ja: saved as " << desk.Path() << ", wall " << WallHeight(other) << ", changed "
+           << desk.Modified() << ", the file whole " << (Sum(file) == before) << "\n";
+      said();
+      return seen.str();
+    };
+    const std::string seen =
+        unprivileged ? AsUnprivileged(dir_ / "nobody-home", act) : InChild([] { return true; }, act);
+    const std::string box = "  box: Die Position kann nicht gespeichert werden: der Ordner \"" + folder.string() +
+                            "\" ist schreibgeschützt.\n\nSoll sie unter einem anderen Namen gespeichert werden? "
+                            "(Ja, Nein)\n";
+    EXPECT_EQ("Ctrl+S, Nein: the file whole 1, changed 1\n" + box +
+                  "Speichern unter into the folder, Nein: written 0\n" + box + "Ctrl+S, Ja: saved as " +
+                  other.string() + ", wall 3.25, changed 0, the file whole 1\n" + box,
+              seen);
+    EXPECT_EQ((std::vector<std::string>{"Position.csx"}), [&] {
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+      return names;
+    }());
+    fs::permissions(folder, fs::perms::owner_all);
+  }
+}
+
+// On the display, a disk that is full (a small file system of its own,
+// filled up): Ctrl+S leaves the file whole, the box gives the system's
+// reason and offers another name; "Ja" and a name typed into the file
+// dialog save the change there.
+TEST_F(DeskTest, OnTheDisplayAFullDiskSaysWhyAndSavesUnderAnotherName) {
+  if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
+  const fs::path full = dir_ / "voll";
+  fs::create_directories(full);
+  if (getuid() != 0 || std::system(("mount -t tmpfs -o size=64k tmpfs '" + full.string() + "' 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "no file system of its own can be mounted here";
+  }
+  // Detached at the end even while the host still has its folder open.
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { std::system(("umount -l '" + at.string() + "'").c_str()); }
+  } unmount{full};
+  const fs::path shown = full / "KESU_G1.csx";
+  fs::copy_file(fs::path(KESU_DATA_DIR) / "examples" / "KESU_G1.csx", shown);
+  {
+    std::FILE* filler = std::fopen((full / "Füllung").c_str(), "wb");
+    const std::string block(1024, 'x');
+    while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    }
+    if (filler) std::fclose(filler);
+  }
+  const size_t before = Sum(shown);
+  const Window frame = EditWallHeight(shown, "3,25");
+  ASSERT_NE(0u, frame);
+  ASSERT_TRUE(server_->Xdotool({"key", "ctrl+s"}));
+  const Window box = WaitForBox();
+  ASSERT_NE(0u, box) << HostLog();
+  Snapshot("desktop-full-disk-save.png");
+  EXPECT_EQ(before, Sum(shown));
+  ClickOnDisplay(BoxButton(box, 0, 2));  // "Ja"
+  ASSERT_TRUE(WaitFor([&] { return kesuxtest::WindowsNamed(x_, "Speichern unter").size() == 1; })) << HostLog();
+  // The dialog opens with the name selected: what is typed replaces it.
+  const fs::path saved = dir_ / "display" / "Gerettet.csx";
+  ASSERT_TRUE(server_->Xdotool({"type", "--delay", "0", saved.string()}));
+  ASSERT_TRUE(server_->Xdotool({"key", "Return"}));
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(saved); })) << HostLog() << Listing();
+  EXPECT_NE(0u, WaitForWindow("Gerettet.csx - DlgKesu"));
+  EXPECT_NEAR(3.25, WallHeight(saved), 1e-9);
+  EXPECT_EQ(before, Sum(shown));
+  Close(frame);
+  EXPECT_EQ(0, WaitForExit()) << HostLog();
+}
+
+}  // namespace

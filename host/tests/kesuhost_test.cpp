@@ -194,6 +194,36 @@ class KesuHostTest : public testing::Test {
     return VAVIR_FindFirstChild(VAVIR_FindFirstChild(root, "input"), section);
   }
 
+  // The users the host runs as where modes matter: the one running the
+  // tests and, when that is the superuser (whom the system lets write
+  // anything), an unprivileged one (nobody), each with a folder of its own
+  // to work in. `prefix` goes before the host's command.
+  struct User {
+    std::string who;
+    std::string prefix;
+    fs::path work;
+  };
+  std::vector<User> Users() {
+    std::vector<User> users = {{"this user", "", dir_ / "eigen"}};
+    if (getuid() == 0) {
+      const fs::path home = dir_ / "nobody-home";
+      fs::create_directories(home / "tmp");
+      users.push_back({"an unprivileged user",
+                       "setpriv --reuid=65534 --regid=65534 --clear-groups env HOME='" + home.string() +
+                           "' XDG_CONFIG_HOME='" + home.string() + "/.config' XDG_DATA_HOME='" + home.string() +
+                           "/.local/share' KESU_REGISTRY='" + home.string() + "/registry' TMPDIR='" + home.string() +
+                           "/tmp' ",
+                       dir_ / "nobody"});
+    }
+    for (const User& user : users) fs::create_directories(user.work);
+    return users;
+  }
+  // Hands the user's work folder (and home) over to the user, as made.
+  void HandOver(const User& user) {
+    if (user.prefix.empty()) return;
+    Shell("chown -R 65534:65534 '" + user.work.string() + "' '" + (dir_ / "nobody-home").string() + "'");
+  }
+
   fs::path dir_;
   std::string oldPath_;
 };
@@ -337,8 +367,9 @@ TEST_F(KesuHostTest, TheWallIsDesignedOnlyWithAMaterialThatExistsAndWithItsOwnVa
 }
 
 // The preview opens the position in the dialogs and calculates from the
-// results page: a wall concrete no catalogue holds stays in the position
-// written back.
+// results page: a wall concrete no catalogue holds is refused there as calc
+// refuses it (exit 2, with the check's message), and stays in the position,
+// whose copy is not written back.
 TEST_F(KesuHostTest, ThePreviewKeepsAClassNoCatalogueHolds) {
   const std::string position = Example("G1", [](int root) {
     const int wall = VAVIR_FindFirstChild(Input(root, "mate"), "beton_wand");
@@ -347,7 +378,10 @@ TEST_F(KesuHostTest, ThePreviewKeepsAClassNoCatalogueHolds) {
   });
   const fs::path out = dir_ / "bilder";
   const HostRun run = Host({"preview", position, out.string()});
-  EXPECT_EQ(0, run.status) << run.out;
+  EXPECT_EQ(2, run.status) << run.out;
+  EXPECT_TRUE(Has(run, "Beton der Wand \"C77/77\" ist nicht im Materialkatalog")) << run.out;
+  EXPECT_TRUE(Has(run, "Calculation: not run, the input has errors")) << run.out;
+  EXPECT_EQ(Identity(position), Identity(out / "KESU_G1.csx"));
   const int doc = VAVIR_OpenDoc((out / "KESU_G1.csx").c_str());
   ASSERT_NE(0, doc);
   EXPECT_STREQ("C77/77",
@@ -601,8 +635,15 @@ TEST_F(KesuHostTest, APathLongerThanTheSystemAllowsIsRefused) {
 
   const int here = open(".", O_RDONLY | O_DIRECTORY);
   ASSERT_EQ(0, fchdir(deep));
-  const HostRun run = Host({"calc", "sub/pos.csx"});
-  const std::string left = Shell("ls -a sub");
+  // calc and preview alike, the position or the preview's folder too long.
+  const std::vector<std::pair<std::vector<std::string>, std::string>> commands = {
+      {{"calc", "sub/pos.csx"}, "sub/pos.csx"},
+      {{"preview", "sub/pos.csx", "sub"}, "sub/pos.csx"},
+      {{"preview", (dir_ / "KESU_G1.csx").string(), "bilder"}, "bilder"},
+  };
+  std::vector<HostRun> runs;
+  for (const auto& command : commands) runs.push_back(Host(command.first));
+  const std::string left = Shell("ls -a . sub");
   std::ifstream again("sub/pos.csx", std::ios::binary);
   const std::string after((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
   EXPECT_EQ(0, fchdir(here));
@@ -610,9 +651,13 @@ TEST_F(KesuHostTest, APathLongerThanTheSystemAllowsIsRefused) {
   close(deep);
   std::system(("rm -rf '" + (dir_ / segment).string() + "'").c_str());
 
-  EXPECT_EQ(1, run.status) << run.out.substr(0, 400);
-  EXPECT_TRUE(Has(run, "kesuhost: sub/pos.csx: its full path is longer than the system allows")) << run.out.substr(0, 400);
-  EXPECT_EQ(".\n..\npos.csx\n", left);
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(commands[i].first[0] + " " + commands[i].first[1]);
+    EXPECT_EQ(1, runs[i].status) << runs[i].out.substr(0, 400);
+    EXPECT_TRUE(Has(runs[i], "kesuhost: " + commands[i].second + ": its full path is longer than the system allows"))
+        << runs[i].out.substr(0, 400);
+  }
+  EXPECT_EQ(".:\n.\n..\nsub\n\nsub:\n.\n..\npos.csx\n", left);
   EXPECT_TRUE(position == after);
 }
 
@@ -759,7 +804,7 @@ TEST_F(KesuHostTest, PreviewOnAFullDiskKeepsTheEarlierPictures) {
   // earlier one.
   run = HostOnAFullDisk({"preview", (out / "KESU_G1.csx").string(), out.string()}, 8192);
   EXPECT_NE(0, run.status) << run.out;
-  EXPECT_TRUE(Has(run, "kesuhost: cannot save " + (out / "KESU_G1.csx").string())) << run.out;
+  EXPECT_TRUE(Has(run, "kesuhost: cannot save " + (out / "KESU_G1.csx").string() + ": File too large")) << run.out;
   EXPECT_EQ(before["KESU_G1.csx"], Identity(out / "KESU_G1.csx"));
   EXPECT_EQ(before["KESU_G13D.bmp"], Identity(sketch3d));
   int kept = 0;
@@ -780,6 +825,181 @@ TEST_F(KesuHostTest, PreviewOnAFullDiskKeepsTheEarlierPictures) {
   }
   EXPECT_GT(kept, 0) << run.out;
   // No temporary file is left behind.
+  for (const auto& entry : fs::directory_iterator(out)) {
+    EXPECT_NE('.', entry.path().filename().string()[0]) << entry.path();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The files of a folder (and below) with what each is, to compare before
+// and after.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    contents[entry.path().string()] = Identity(entry.path());
+  }
+  return contents;
+}
+
+// The preview saves the results into a copy of the position in its folder,
+// or into the position itself when the folder is its own: what the user
+// protected there (by its mode, for the superuser too), and what is no
+// file, is refused before anything is written, with calc's message.
+TEST_F(KesuHostTest, PreviewWritesNothingTheUserProtected) {
+  for (const User& user : Users()) {
+    SCOPED_TRACE(user.who);
+    const fs::path source = user.work / "Quelle.csx";
+    kesuhosttest::CopyExample("G1", source);
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    // Protected by the user: the position in its own folder.
+    fs::create_directories(user.work / "fest");
+    const fs::path protectedPosition = user.work / "fest" / "Fest.csx";
+    kesuhosttest::CopyExample("G1", protectedPosition);
+    fs::permissions(protectedPosition, readOnly);
+    // An earlier copy in the folder (of another input).
+    fs::create_directories(user.work / "bilder");
+    kesuhosttest::CopyExample("G2", user.work / "bilder" / "Quelle.csx");
+    fs::permissions(user.work / "bilder" / "Quelle.csx", readOnly);
+    // A folder without write permission.
+    fs::create_directories(user.work / "zu");
+    // A pipe in the copy's place.
+    fs::create_directories(user.work / "rohr");
+    ASSERT_EQ(0, mkfifo((user.work / "rohr" / "Quelle.csx").c_str(), 0644));
+    HandOver(user);
+    fs::permissions(user.work / "zu", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    struct Case {
+      fs::path position;
+      fs::path folder;
+      std::string said;
+    };
+    const Case cases[] = {
+        {protectedPosition, user.work / "fest",
+         protectedPosition.string() + " is read-only: the results cannot be saved into it"},
+        {source, user.work / "bilder",
+         (user.work / "bilder" / "Quelle.csx").string() + " is read-only: the results cannot be saved into it"},
+        {source, user.work / "zu", "cannot write into " + (user.work / "zu").string() + ": the folder is read-only"},
+        {source, user.work / "rohr",
+         (user.work / "rohr" / "Quelle.csx").string() + " is no regular file: it stays as it is"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.folder.string());
+      const auto before = Contents(user.work);
+      const HostRun run = Host({"preview", c.position.string(), c.folder.string()}, user.prefix);
+      EXPECT_EQ(1, run.status) << run.out;
+      EXPECT_TRUE(Has(run, "kesuhost: " + c.said)) << run.out;
+      EXPECT_FALSE(Has(run, "Written files")) << run.out;
+      EXPECT_EQ(before, Contents(user.work));
+    }
+    fs::permissions(user.work / "zu", fs::perms::owner_all);
+  }
+}
+
+// The preview runs the check and the calculation in the dialogs: what calc
+// refuses (exit 2) or stops (exit 3) it reports as calc does, with the same
+// exit status, and then writes no position, neither the copy in its folder
+// nor the position previewed in its own folder.
+TEST_F(KesuHostTest, PreviewReportsTheRunAsCalcDoes) {
+  struct Case {
+    const char* variant;
+    const char* name;
+    void (*change)(int root);
+    int status;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"G1", "Gut", nullptr, 0, {"Plausibility check: no messages", "Calculation: done"}},
+      {"G2", "Fehler", [](int root) { VAVIR_SetDouble(Input(root, "geom"), "wand_hw", 0.0); }, 2,
+       {"Plausibility check: 1 error(s), 0 warning(s) - cancelled", "Plausibility messages:\n  Wandhöhe nicht definiert\n",
+        "Calculation: not run, the input has errors"}},
+      {"G1", "Abbruch", [](int root) { VAVIR_SetDouble(Input(root, "bowa"), "tiefe_tal", std::nan("")); }, 3,
+       {"Calculation: stopped (abbruch)", "Tiefe des Geländes talseitig ungültig: keine Zahl"}},
+      {"G3", "Gabione", [](int root) { VAVIR_SetDouble(Input(root, "bowa"), "gamma_tal", 1e308); }, 3,
+       {"Calculation: stopped (abbruch)", "Wichte des Bodens talseitig ungültig: 1e+308 kN/m³"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string position = Example(c.variant, c.change, (std::string(c.name) + ".csx").c_str());
+    const std::string calculated = Example(c.variant, c.change, (std::string(c.name) + "-calc.csx").c_str());
+    const std::string before = Identity(position);
+    const HostRun calc = Host({"calc", calculated});
+    // Into another folder, and into the position's own.
+    const fs::path out = dir_ / (std::string(c.name) + "-bilder");
+    const HostRun elsewhere = Host({"preview", position, out.string()});
+    const HostRun own = Host({"preview", position, dir_.string()});
+    for (const HostRun* run : {&calc, &elsewhere, &own}) {
+      EXPECT_EQ(c.status, run->status) << run->out;
+      for (const std::string& text : c.said) EXPECT_TRUE(Has(*run, text)) << text << "\n" << run->out;
+    }
+    EXPECT_TRUE(Has(elsewhere, "Position: " + (out / (std::string(c.name) + ".csx")).string() + " (KESU " +
+                                   c.variant + ")")) << elsewhere.out;
+    const fs::path copy = out / (std::string(c.name) + ".csx");
+    EXPECT_EQ(c.status == 0, Listed(elsewhere, copy)) << elsewhere.out;
+    EXPECT_EQ(c.status == 0, Listed(own, position)) << own.out;
+    if (c.status != 0) {
+      EXPECT_EQ(before, Identity(position));
+      EXPECT_EQ(before, Identity(copy));
+    }
+  }
+}
+
+// A position of a variant the module does not have is refused by every
+// command before anything is written: an export of it would write a
+// position no program opens.
+TEST_F(KesuHostTest, APositionOfAnUnknownVariantIsRefusedByEveryCommand) {
+  const std::string target = Example("G2", nullptr, "Ziel.csx");
+  for (const char* variant : {"G7", ""}) {
+    SCOPED_TRACE(variant);
+    static const char* current = nullptr;
+    current = variant;
+    const std::string position =
+        Example("G1", [](int root) { VAVIR_SetString(root, "modulename", current); }, "Unbekannt.csx");
+    const std::string said =
+        *variant ? position + ": the variant \"" + variant + "\" of the retaining wall is unknown"
+                 : position + " names no variant of the retaining wall";
+    const std::string before = Identity(position);
+    const std::string targetBefore = Identity(target);
+    const std::vector<std::vector<std::string>> commands = {
+        {"export", position, "G2", target},
+        {"export", position, "G1", (dir_ / "Neu.csx").string()},
+        {"calc", position},
+        {"targets", position},
+        {"preview", position, (dir_ / "bilder").string()},
+    };
+    for (const auto& command : commands) {
+      SCOPED_TRACE(command[0]);
+      const HostRun run = Host(command);
+      EXPECT_EQ(1, run.status) << run.out;
+      EXPECT_TRUE(Has(run, "kesuhost: " + said)) << run.out;
+      EXPECT_FALSE(Has(run, "Exported")) << run.out;
+      EXPECT_EQ(before, Identity(position));
+      EXPECT_EQ(targetBefore, Identity(target));
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "Neu.csx"));
+    EXPECT_FALSE(fs::exists(dir_ / "bilder"));
+    EXPECT_FALSE(fs::exists(dir_ / "Unbekannt.rtf"));
+  }
+}
+
+// A full disk while the preview copies the position into its folder: the
+// copy there is the earlier one, whole, the failure is said with its reason
+// and nothing half-written stays behind.
+TEST_F(KesuHostTest, PreviewOnAFullDiskLeavesNoCutShortCopy) {
+  const fs::path out = dir_ / "bilder";
+  const std::string position = Example("G1");
+  ASSERT_EQ(0, Host({"preview", position, out.string()}).status);
+  const fs::path copy = out / "KESU_G1.csx";
+  const std::string before = Identity(copy);
+  // Another input, which does not fit.
+  Example("G1", [](int root) { VAVIR_SetDouble(Input(root, "geom"), "wand_hw", 3.5); });
+  const HostRun run = HostOnAFullDisk({"preview", position, out.string()}, fs::file_size(position) / 2);
+  EXPECT_EQ(1, run.status) << run.out;
+  EXPECT_TRUE(Has(run, "kesuhost: cannot copy the position into " + out.string() +
+                           ": File too large (the earlier copy stays as it was)")) << run.out;
+  EXPECT_EQ(before, Identity(copy));
   for (const auto& entry : fs::directory_iterator(out)) {
     EXPECT_NE('.', entry.path().filename().string()[0]) << entry.path();
   }

@@ -69,8 +69,9 @@ int VAVIR_OpenDoc(const char* path);
 // Writes the document to its file name. The old file is never lost: the data
 // go to a temporary file in the same folder, which is flushed to disk and
 // then renamed over the old file; on any failure the old file stays as it
-// was, the temporary file is removed and the result is FALSE. FALSE also for
-// an unnamed document.
+// was, the temporary file is removed and the result is FALSE, with the
+// system's reason in errno (0 when the failure was not the system's). FALSE
+// also for an unnamed document.
 BOOL VAVIR_SaveDoc(int doc);
 // As VAVIR_SaveDoc, to `path`; on success the document takes that name.
 // A document nesting elements deeper than 256 levels is not written (it

@@ -455,8 +455,11 @@ class FileWriter : public pugi::xml_writer {
   // Writes what is left and waits until the data are on disk.
   bool Finish() {
     Flush();
-    return !failed_ && ::fdatasync(fd_) == 0;
+    if (!failed_ && ::fdatasync(fd_) != 0) Fail(errno);
+    return !failed_;
   }
+  // Why the file was not written (an errno value).
+  int Error() const { return error_; }
 
  private:
   static constexpr size_t kChunk = 1 << 20;
@@ -467,7 +470,7 @@ class FileWriter : public pugi::xml_writer {
       ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
-        failed_ = true;
+        Fail(n < 0 ? errno : ENOSPC);
         break;
       }
       done += static_cast<size_t>(n);
@@ -479,8 +482,13 @@ class FileWriter : public pugi::xml_writer {
       started_ = written_;
     }
   }
+  void Fail(int error) {
+    failed_ = true;
+    error_ = error;
+  }
   int fd_;
   bool failed_ = false;
+  int error_ = 0;
   off_t written_ = 0;
   off_t started_ = 0;
   std::vector<char> buffer_;
@@ -503,18 +511,21 @@ bool WriteAtomically(const pugi::xml_document& xml, const std::string& native) {
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  bool ok = ::fchmod(fd, mode) == 0;
-  if (ok) {
+  // The first failure's reason is left in errno for the caller to tell.
+  int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
+  if (error == 0) {
     FileWriter writer(fd);
     xml.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
     // The data (and the size needed to read them back) are on disk before
     // the rename can make them the file.
-    ok = writer.Finish();
+    if (!writer.Finish()) error = writer.Error();
   }
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = std::rename(temp.c_str(), native.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(temp.c_str(), native.c_str()) != 0) error = errno;
+  if (error == 0) return true;
+  ::unlink(temp.c_str());
+  errno = error;
+  return false;
 }
 
 // The header attributes of the root stand first in the file. A document
@@ -564,14 +575,27 @@ void OrderHeader(Document* doc) {
   StoreTypes(root, std::move(types));
 }
 
+// A save refused for a reason of the document's own, not the system's:
+// errno 0.
+bool Refused(const std::string& why) {
+  errno = 0;
+  return Failed(why);
+}
+
 bool SaveTo(Document* doc, const char* path) {
-  if (!path || !*path) return Failed("kein Dateiname");
+  if (!path || !*path) return Refused("kein Dateiname");
   std::string native = KesuToNativePath(path);
-  if (native.empty()) return Failed("kein Dateiname");
+  if (native.empty()) return Refused("kein Dateiname");
   // A file that could not be opened again is not written.
-  if (TooDeep(doc->xml.document_element())) return Failed(TooDeepText());
+  if (TooDeep(doc->xml.document_element())) return Refused(TooDeepText());
   OrderHeader(doc);
-  if (!WriteAtomically(doc->xml, native)) return Failed("nicht geschrieben");
+  if (!WriteAtomically(doc->xml, native)) {
+    // The system's reason stays in errno, for the caller to say.
+    const int error = errno;
+    Failed("nicht geschrieben");
+    errno = error;
+    return false;
+  }
   LastError().clear();
   return true;
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -414,9 +415,12 @@ TEST_F(VavirFailedSave, WhenTheDiskFillsUpWhileWriting) {
   auto previous = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &small));
   BOOL saved = VAVIR_SaveDoc(doc_);
+  // The system's reason, for the caller to tell.
+  const int error = errno;
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::signal(SIGXFSZ, previous);
   EXPECT_FALSE(saved);
+  EXPECT_EQ(EFBIG, error);
   EXPECT_EQ(1u, FilesInDir());
 }
 
@@ -425,7 +429,9 @@ TEST_F(VavirFailedSave, WhenTheDiskFillsUpWhileWriting) {
 TEST_F(VavirFailedSave, ADocumentNestedTooDeeply) {
   int e = VAVIR_GetRootElement(doc_);
   for (int i = 0; i < 300; ++i) e = VAVIR_AddChildElement(e, "x");
+  errno = ENOSPC;
   EXPECT_FALSE(VAVIR_SaveDoc(doc_));
+  EXPECT_EQ(0, errno) << "no reason of the system's";
   EXPECT_STREQ("Elemente tiefer als 256 Ebenen verschachtelt", VAVIR_GetLastError());
   EXPECT_FALSE(VAVIR_SaveDocAs(doc_, Path("neu.csx").c_str()));
   EXPECT_STREQ(path_.c_str(), VAVIR_GetCompleteFileName(doc_));
