@@ -707,7 +707,8 @@ TEST_F(KesuHostTest, BadInputGetsOneLineAndANonZeroExit) {
 // A number attribute whose text is no whole number ("3,5" would be read as
 // 3, calculated and saved back as 3) refuses the position on every command
 // that opens it, naming the element, the attribute and the text; the file
-// stays as it is, and so does the copy the preview works on.
+// stays as it is, and nothing is written beside it or into the preview's
+// folder.
 TEST_F(KesuHostTest, ANumberTheFileCannotHoldIsRefusedOnEveryCommand) {
   for (const kesuhosttest::UnholdableNumber& c : kesuhosttest::kUnholdableNumbers) {
     SCOPED_TRACE(c.variant);
@@ -730,8 +731,7 @@ TEST_F(KesuHostTest, ANumberTheFileCannotHoldIsRefusedOnEveryCommand) {
     }
     EXPECT_FALSE(fs::exists(target));
     EXPECT_FALSE(fs::exists(dir_ / "Komma.rtf"));
-    EXPECT_EQ(before, Identity(out / "Komma.csx"));
-    EXPECT_FALSE(fs::exists(out / "preview_2d.png"));
+    EXPECT_TRUE(fs::is_empty(out));
   }
 }
 
