@@ -246,7 +246,7 @@ TEST_F(VavirFile, ANumberThatIsNotWholeRefusesTheDocumentByName) {
       {"d=\"1234567890123456789012345678901234567890ä1\" _t=\"d\"",
        "Element \"root/input/geom\", Attribut \"d\": \"1234567890123456789012345678901234567890…\" ist keine "
        "Zahl (die Datei schreibt Zahlen mit Dezimalpunkt)"},
-      {"a=\" 2.5 \" b=\"+7\" c=\"-inf\" d=\"nan\" e=\"1e-3\" f=\"3,5\" g=\"-2147483648\" _t=\"ddddd\"", ""},
+      {"a=\" 2.5 \" b=\"+7\" c=\"-inf\" d=\"nan\" e=\"1e-3\" f=\"3,5\" g=\"-2147483648\" _t=\"dddddsi\"", ""},
       {"a=\"3,5\" b=\"2,5\"", ""},
   };
   for (const Case& c : cases) {
