@@ -17,7 +17,8 @@ CString GetDefaultsTemplatePath(LPCSTR program, LPCSTR variant);
 
 // A factor by timber kind ("NH", "BS", "LH", "FSH"; case-sensitive) and
 // density r; under the Eurocode 5 codes (3 and 32) a kind that has no fixed
-// value takes 0.65 * sqrt(450 / r) * sqrt(20 / (10 t)). `flag` is not used.
+// value takes 0.65 * sqrt(450 / r) * sqrt(20 / (10 t)), or 0 where r or t is
+// not positive (the formula has no value there). `flag` is not used.
 double GetTimberFactor(LPCSTR kind, double r, int normCode, int flag, double t);
 
 // A value of the built-in tables, chosen by group, b, x, type, kind and the

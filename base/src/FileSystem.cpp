@@ -1,12 +1,14 @@
 // The directory search, status queries, current folder and drive, and the
 // folder-tree, copy, compare, remove, create and volume operations of
 // CFileSystem, with the two free file functions.
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "FileSystem.h"
+#include "kesufile.h"
 #include "kesupath.h"
 
 namespace {
@@ -592,21 +594,27 @@ BOOL CopyFileKeepStatus(LPCSTR target, LPCSTR source) {
   constexpr UINT kBlock = 65536;
   std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[kBlock]);
   if (!buffer) return FALSE;
-  CFile output;
-  if (!output.Open(target, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeBinary))
-    return FALSE;
-  try {
-    for (UINT n = input.Read(buffer.get(), kBlock); n > 0; n = input.Read(buffer.get(), kBlock))
-      output.Write(buffer.get(), n);
-  } catch (CFileException*) {
-    // No half-written copy stays behind; the caller sees the failure.
-    output.Abort();
-    CFileSystem::RemoveFile(target);
-    throw;
-  }
+  // The copy replaces the target whole or not at all (kesufile.h). A read or
+  // write error is the caller's to see, as an exception, and leaves the
+  // target as it was; a target that cannot be written at all is FALSE.
+  CFileException* failed = nullptr;
+  int writeError = 0;
+  const int error = KesuWriteFileWith(KesuToNativePath(target), [&](int fd) {
+    try {
+      for (UINT n = input.Read(buffer.get(), kBlock); n > 0; n = input.Read(buffer.get(), kBlock)) {
+        if ((writeError = KesuWriteAll(fd, buffer.get(), n)) != 0) return writeError;
+      }
+    } catch (CFileException* e) {
+      failed = e;
+      return EIO;
+    }
+    return 0;
+  });
+  if (failed) throw failed;
+  if (writeError != 0) AfxThrowFileException(CFileException::ErrnoToCause(writeError), writeError, target);
+  if (error != 0) return FALSE;
   CFileStatus status;
   input.GetStatus(status);
-  output.Close();
   CFile::SetStatus(target, status);
   return TRUE;
 }

@@ -1,8 +1,12 @@
 #include "LogFile.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
+#include <string_view>
 
+#include "kesufile.h"
 #include "kesupath.h"
 
 CString CLogFile::FormatStamp(const SYSTEMTIME& utc) {
@@ -13,6 +17,7 @@ CString CLogFile::FormatStamp(const SYSTEMTIME& utc) {
 }
 
 void CLogFile::WriteLine(LPCSTR text) const {
+  KesuIgnoreFileSizeSignal();
   const std::string native = KesuToNativePath(m_path);
   FILE* file = nullptr;
   // The log is a text file of the Windows form: appended in binary, with
@@ -35,4 +40,23 @@ void CLogFile::WriteLine(LPCSTR text) const {
   }
   std::fwrite(written.data(), 1, written.size(), file);
   std::fclose(file);
+  Bound(native);
+}
+
+void CLogFile::Bound(const std::string& native) {
+  struct stat st;
+  if (::stat(native.c_str(), &st) != 0 || st.st_size <= kLimit) return;
+  std::string tail;
+  if (FILE* file = std::fopen(native.c_str(), "rb")) {
+    if (std::fseek(file, -static_cast<long>(kKept), SEEK_END) == 0) {
+      tail.resize(kKept);
+      tail.resize(std::fread(tail.data(), 1, tail.size(), file));
+    }
+    std::fclose(file);
+  }
+  // Only whole lines stay; a line another program appends meanwhile may be
+  // lost with the older ones.
+  const size_t start = tail.find('\n');
+  if (start == std::string::npos) return;
+  KesuWriteFile(native, std::string_view(tail).substr(start + 1));
 }

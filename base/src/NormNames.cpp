@@ -47,7 +47,13 @@ double GetTimberFactor(LPCSTR kind, double r, int normCode, int /*flag*/, double
       if (r >= 450) result = 0.55;
     }
     if (k == "FSH" && r >= 450) result = 0.7;
-    if (result < 0.01) result = 0.65 * std::sqrt(450.0 / r) * std::sqrt(20.0 / t);
+    if (result < 0.01) {
+      // The formula needs a positive density and thickness; outside that
+      // it has no value (infinite or not a number), and the factor is 0,
+      // as for a kind without one.
+      if (!(r > 0.0) || !(t > 0.0)) return 0.0;
+      result = 0.65 * std::sqrt(450.0 / r) * std::sqrt(20.0 / t);
+    }
     return result;
   }
   if (k == "LH") return r > 450 ? 0.7 : 0.5;

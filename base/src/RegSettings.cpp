@@ -17,6 +17,8 @@
 #include "ZODEDUR.h"
 #include "afxfile.h"
 #include "afxwin.h"
+#include "kesufile.h"
+#include "kesupath.h"
 #include "shlobj.h"
 #include "winsystem.h"
 
@@ -122,20 +124,12 @@ class WaitCursor {
 
 // Writes the lines, each followed by a line end, to a new text file.
 bool WriteLines(LPCSTR path, const CStringArray& lines) {
-  CStdioFile file;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return false;
-  try {
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-      file.WriteString(lines[i]);
-      file.WriteString("\n");
-    }
-    file.Close();
-  } catch (CException* e) {
-    e->Delete();
-    file.Abort();
-    return false;
+  std::string text;
+  for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+    text += lines[i].GetString();
+    text += "\n";
   }
-  return true;
+  return KesuWriteFile(KesuToNativePath(path), KesuWindowsText(text)) == 0;
 }
 
 void SetRtfSetting(LPCSTR name, const CString& value) {

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "kesufile.h"
 #include "kesupath.h"
 #include "texttools.h"
 
@@ -178,65 +179,10 @@ class Session {
   CURL* handle_ = nullptr;
 };
 
-// The local file of a download: written under a temporary name beside the
-// target and put in its place only when the transfer succeeded, so that a
-// failed download neither leaves a partial file nor destroys an older one.
-class LocalTarget {
- public:
-  explicit LocalTarget(const CString& windowsPath) : target_(KesuToNativePath(windowsPath)) {}
-  ~LocalTarget() { Discard(); }
-  LocalTarget(const LocalTarget&) = delete;
-  LocalTarget& operator=(const LocalTarget&) = delete;
-
-  bool Open() {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-      std::string name = target_ + ".part" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-      int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0) {
-        if (errno == EEXIST) continue;
-        return false;
-      }
-      file_ = ::fdopen(fd, "wb");
-      if (!file_) {
-        ::close(fd);
-        ::unlink(name.c_str());
-        return false;
-      }
-      temp_ = name;
-    }
-    return file_ != nullptr;
-  }
-
-  static size_t Write(char* data, size_t size, size_t count, void* self) {
-    auto* target = static_cast<LocalTarget*>(self);
-    return std::fwrite(data, size, count, target->file_) == count ? size * count : 0;
-  }
-
-  bool Commit() {
-    if (!file_) return false;
-    bool ok = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (ok && std::rename(temp_.c_str(), target_.c_str()) == 0) {
-      temp_.clear();
-      return true;
-    }
-    Discard();
-    return false;
-  }
-
-  void Discard() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
-    if (!temp_.empty()) ::unlink(temp_.c_str());
-    temp_.clear();
-  }
-
- private:
-  std::string target_;
-  std::string temp_;
-  FILE* file_ = nullptr;
-};
+// The body of a download, appended to the temporary of its local file.
+size_t WriteBody(char* data, size_t size, size_t count, void* fd) {
+  return KesuWriteAll(*static_cast<int*>(fd), data, size * count) == 0 ? size * count : 0;
+}
 
 // The local folder of a download; a bare file name lives in the current one.
 bool MakeLocalFolder(const CString& localPath) {
@@ -257,19 +203,22 @@ bool PrepareDownload(CString* url, CString* localPath, Service expected, Url* pa
 // Runs a download whose body goes to localPath.
 bool Download(Session& session, const std::string& curlUrl, const CString& localPath, bool http) {
   if (!session.get() || !MakeLocalFolder(localPath)) return false;
-  LocalTarget target(localPath);
-  if (!target.Open()) return false;
+  // The file is put in place only when the transfer succeeded (kesufile.h),
+  // so that a failed download neither leaves a partial file nor destroys an
+  // older one.
   CURL* h = session.get();
-  curl_easy_setopt(h, CURLOPT_URL, curlUrl.c_str());
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &LocalTarget::Write);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &target);
-  if (curl_easy_perform(h) != CURLE_OK) return false;
-  if (http) {
-    long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 200 || status > 299) return false;
-  }
-  return target.Commit();
+  return KesuWriteFileWith(KesuToNativePath(localPath), [&](int fd) {
+           curl_easy_setopt(h, CURLOPT_URL, curlUrl.c_str());
+           curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
+           curl_easy_setopt(h, CURLOPT_WRITEDATA, &fd);
+           if (curl_easy_perform(h) != CURLE_OK) return EIO;
+           if (http) {
+             long status = 0;
+             curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+             if (status < 200 || status > 299) return EIO;
+           }
+           return 0;
+         }) == 0;
 }
 
 bool FtpGet(CString url, CString localPath, CString user, CString password, bool ascii) {

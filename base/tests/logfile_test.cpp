@@ -80,4 +80,24 @@ TEST(LogFile, GivesUpSilentlyWhenTheFileCannotBeOpened) {
   nowhere.WriteLine("no path");  // no file, no crash
 }
 
+// A program that starts again and again keeps a log of its latest start-ups,
+// cut at a line's start, not one that grows without end.
+TEST(LogFile, KeepsOnlyItsLatestLines) {
+  systest::TestTree tree;
+  std::string earlier;
+  for (int i = 0; earlier.size() <= static_cast<size_t>(CLogFile::kLimit); ++i)
+    earlier += "[01.01.2000 / 00:00:00:0000] line " + std::to_string(i) + "\r\n";
+  tree.File("startup.log", earlier);
+  CLogFile log((tree.Win() + "\\startup.log").c_str());
+  log.WriteLine("the newest");
+  const std::string text = tree.Read("startup.log");
+  EXPECT_LE(text.size(), static_cast<size_t>(CLogFile::kKept) + 100);
+  EXPECT_GT(text.size(), static_cast<size_t>(CLogFile::kKept) / 2);
+  EXPECT_EQ(0u, text.find("[01.01.2000 / 00:00:00:0000] line ")) << text.substr(0, 80);
+  EXPECT_NE(std::string::npos, text.find(earlier.substr(earlier.size() - 200)));
+  EXPECT_EQ(" the newest\r\n", text.substr(text.size() - 13));
+  for (int i = 0; i < 3000; ++i) log.WriteLine("another start");
+  EXPECT_LE(tree.Read("startup.log").size(), static_cast<size_t>(CLogFile::kLimit));
+}
+
 }  // namespace

@@ -51,6 +51,10 @@ TEST(NormNames, TimberFactor) {
       {"nh", 300, 3, 4, 0.65 * std::sqrt(450.0 / 300.0) * std::sqrt(0.5)},  // case-sensitive
       {"LH", 451, 0, 4, 0.7},         {"LH", 450, 0, 4, 0.5},      {"BS", 100, 0, 4, 0.7},
       {"NH", 100, 0, 4, 0.8},         {"FSH", 500, 0, 4, 0.0},
+      // Where the formula has no value (r or t not positive), the factor
+      // is 0, as for a kind without one; fixed values stay.
+      {"FSH", 0, 3, 4, 0.0},          {"NH", -300, 3, 4, 0.0},     {"FSH", 400, 32, 0, 0.0},
+      {"FSH", 400, 3, -4, 0.0},       {"FSH", NAN, 3, 4, 0.0},     {"NH", 300, 3, 0, 0.8},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(c.factor, GetTimberFactor(c.kind, c.r, c.norm, 1, c.t)) << c.kind << " " << c.r << " " << c.norm;

@@ -8,6 +8,7 @@
 // takes the paths for other codes.
 #pragma once
 
+#include "ExpoRules.h"
 #include "afx.h"
 #include "afxcoll.h"
 
@@ -41,6 +42,8 @@ class CExpoKlassen {
   // classes by the table of the norm (DIN for code 1, and for code 30 unless
   // bNoAnnex; EN 1992-1-1 otherwise).
   double GetMinFck(int normCode, BOOL bNoAnnex) const;
+  // The indexes X0 to XM as the exposure rules take them.
+  void GetClasses(kesu_expo::Classes& classes) const;
   // Nominal cover c_min + allowance in mm for the chosen classes.
   double GetNominalCover(int normCode, double cMin, int unused) const;
 

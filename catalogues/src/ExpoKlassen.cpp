@@ -3,12 +3,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "ExpoRules.h"
 #include "MateHandler.h"
 #include "RtfWriter.h"
 #include "TreloManager.h"
-#include "ZODEDUR.h"
 #include "VAVIR.h"
+#include "ZODEDUR.h"
 
 namespace {
 
@@ -45,48 +49,19 @@ void Fill(CStringArray* list, const char* const (&texts)[N]) {
   for (const char* text : texts) list->Add(text);
 }
 
-// Minimum characteristic cylinder strength fck,min [N/mm²] per class, index 0
-// of each row the group's "irrelevant" entry.
-//
-// DIN 1045-1 Table 3 (also taken for the German annex).
-const double kDinMinFck[kGroupCount][5] = {
-    {0, 12},              // X0
-    {0, 16, 16, 20, 25},  // XC1-XC4
-    {0, 30, 35, 35},      // XD1-XD3
-    {0, 30, 35, 35},      // XS1-XS3
-    {0, 25, 25, 25, 30},  // XF1-XF4
-    {0, 25, 35, 35},      // XA1-XA3
-    {0, 30, 30, 35},      // XM1-XM3
-};
-// EN 1992-1-1 Annex E, Table E.1N (indicative strength classes). XA1 asks
-// for C30/37 there.
-const double kEc2MinFck[kGroupCount][5] = {
-    {0, 12},              // X0
-    {0, 20, 25, 30, 30},  // XC1-XC4
-    {0, 30, 30, 35},      // XD1-XD3
-    {0, 30, 35, 35},      // XS1-XS3
-    {0, 30, 25, 30, 30},  // XF1-XF4
-    {0, 30, 30, 35},      // XA1-XA3
-    {0, 30, 30, 35},      // XM1-XM3
-};
-const int kGroupSize[kGroupCount] = {2, 5, 4, 4, 5, 4, 4};
-
-double TableValue(const double (&table)[kGroupCount][5], int group, int index) {
-  if (index <= 0 || index >= kGroupSize[group]) return 0.0;
-  return table[group][index];
-}
-
-// The first concrete of the group's list whose "fck" reaches fckMin.
-CString FirstConcreteReaching(int normCode, const CString& group, double fckMin) {
-  const CString norm = normCode == 0 ? "EC2" : "DIN 1045-1";
+// The concretes of a catalogue group in its list's order, for the
+// minimum concrete of the exposure rules.
+std::vector<kesu_expo::Concrete> CatalogueConcretes(int normCode, const CString& group) {
+  const CString norm = kesu_expo::ConcreteNorm(normCode);
   CStringArray list;
   g_MateHandler.GetObjectList("Beton", group, norm, list);
+  std::vector<kesu_expo::Concrete> concretes;
   for (INT_PTR i = 0; i < list.GetSize(); ++i) {
     CString name = list[i];
     const double fck = std::atof(g_MateHandler.GetMateObj("Beton", group, norm, name).GetValue("fck"));
-    if (fck >= fckMin) return list[i];
+    concretes.push_back({std::string(list[i].GetString()), fck});
   }
-  return CString();
+  return concretes;
 }
 
 // The choice text at `index` of a group's list; empty outside the list.
@@ -139,9 +114,9 @@ CString GetExpoGroupText(int normCode, CString key) {
 void CExpoKlassen::Reset() { m_nX0 = m_nXC = m_nXD = m_nXS = m_nXF = m_nXA = m_nXM = m_nW = 0; }
 
 int CExpoKlassen::GetRequirementClass(int /*normCode*/, int /*unused*/) const {
-  if (m_nXC == 2 || m_nXC == 3 || (m_nXD >= 1 && m_nXD <= 3) || (m_nXS >= 1 && m_nXS <= 3)) return 1;
-  if (m_nXC == 1) return 2;
-  return 1;
+  kesu_expo::Classes classes;
+  GetClasses(classes);
+  return kesu_expo::RequirementClass(classes);
 }
 
 int CExpoKlassen::GetAttackClass() const {
@@ -149,69 +124,46 @@ int CExpoKlassen::GetAttackClass() const {
   return 1;
 }
 
+void CExpoKlassen::GetClasses(kesu_expo::Classes& classes) const {
+  const int indexes[kesu_expo::kGroupCount] = {m_nX0, m_nXC, m_nXD, m_nXS, m_nXF, m_nXA, m_nXM};
+  std::copy(std::begin(indexes), std::end(indexes), classes);
+}
+
 double CExpoKlassen::GetMinFck(int normCode, BOOL bNoAnnex) const {
-  const bool din = normCode == 1 || (normCode == 30 && !bNoAnnex);
-  const auto& table = din ? kDinMinFck : kEc2MinFck;
-  const int indexes[kGroupCount] = {m_nX0, m_nXC, m_nXD, m_nXS, m_nXF, m_nXA, m_nXM};
-  double fckMin = 0.0;
-  for (int group = 0; group < kGroupCount; ++group)
-    fckMin = std::max(fckMin, TableValue(table, group, indexes[group]));
-  return fckMin;
+  kesu_expo::Classes classes;
+  GetClasses(classes);
+  return kesu_expo::MinimumFck(normCode, bNoAnnex != FALSE, classes);
 }
 
 CString CExpoKlassen::GetMinConcreteClass(int normCode, CString group, BOOL bNoAnnex) const {
-  // Normal and lightweight concrete share the minimum.
-  if (group.Find("Normal") < 0 && group.Find("Leicht") < 0) return CString();
-  return FirstConcreteReaching(normCode, group, GetMinFck(normCode, bNoAnnex));
+  kesu_expo::Classes classes;
+  GetClasses(classes);
+  return CString(kesu_expo::MinimumConcrete(normCode, bNoAnnex != FALSE, classes, group.GetString(),
+                                            CatalogueConcretes(normCode, group))
+                     .c_str());
 }
 
 CString CExpoKlassen::GetMinConcreteClassForGroup(int normCode, int groupIndex, double cMin, double& cover,
                                                   CString concreteGroup) const {
-  const int indexes[kGroupCount] = {m_nX0, m_nXC, m_nXD, m_nXS, m_nXF, m_nXA, m_nXM};
-  double c = cMin;
-  double allowance = 15.0;
-  double fckMin = 0.0;
-  if (groupIndex >= 0 && groupIndex < kGroupCount) {
-    const int index = indexes[groupIndex];
-    fckMin = TableValue(kDinMinFck, groupIndex, index);
-    if (groupIndex == kXC) {
-      if (index == 1) {
-        c = std::max(c, 10.0);
-        allowance = 10.0;
-      } else if (index == 2 || index == 3) {
-        c = std::max(c, 20.0);
-      } else if (index == 4) {
-        c = std::max(c, 25.0);
-      }
-    } else if ((groupIndex == kXD || groupIndex == kXS) && index >= 1 && index <= 3) {
-      c = std::max(c, 40.0);
-    }
-  }
-  cover = c + allowance;
+  kesu_expo::Classes classes;
+  GetClasses(classes);
+  // The one group alone: the others count as not chosen.
+  kesu_expo::Classes alone = {};
+  if (groupIndex >= 0 && groupIndex < kesu_expo::kGroupCount) alone[groupIndex] = classes[groupIndex];
+  // X0, XF, XA and XM leave the cover at cMin; XD and XS take their minimum
+  // with the common allowance.
+  cover = kesu_expo::NominalCover(alone, cMin);
   if (concreteGroup != "Normalbeton" && concreteGroup != "Leichtbeton") return CString();
-  return FirstConcreteReaching(normCode, concreteGroup, fckMin);
+  // The DIN values of the one group.
+  return CString(kesu_expo::MinimumConcrete(1, false, alone, concreteGroup.GetString(),
+                                            CatalogueConcretes(normCode, concreteGroup))
+                     .c_str());
 }
 
 double CExpoKlassen::GetNominalCover(int /*normCode*/, double cMin, int /*unused*/) const {
-  double c = cMin;
-  double allowance = 15.0;
-  if (m_nXC == 1) {
-    c = std::max(c, 10.0);
-    allowance = 10.0;
-  } else if (m_nXC == 2 || m_nXC == 3) {
-    c = std::max(c, 20.0);
-  } else if (m_nXC == 4) {
-    c = std::max(c, 25.0);
-  }
-  if (m_nXD >= 1 && m_nXD <= 3) {
-    c = std::max(c, 40.0);
-    allowance = std::max(allowance, 15.0);
-  }
-  if (m_nXS >= 1 && m_nXS <= 3) {
-    c = std::max(c, 40.0);
-    allowance = std::max(allowance, 15.0);
-  }
-  return c + allowance;
+  kesu_expo::Classes classes;
+  GetClasses(classes);
+  return kesu_expo::NominalCover(classes, cMin);
 }
 
 BOOL CExpoKlassen::ReadXml(int /*normCode*/, int parent, int /*unused*/) {

@@ -15,6 +15,7 @@
 #include "TreloManager.h"
 #include "VAVIR.h"
 #include "ZUXParser.h"
+#include "kesufile.h"
 #include "kesupath.h"
 #include "winsystem.h"
 
@@ -740,31 +741,30 @@ void DumpProperties(FILE* file, int element, const char* indent) {
 
 BOOL CMateHandler::WriteTextDump(LPCSTR path) {
   const std::string native = KesuToNativePath(path);
-  FILE* file = native.empty() ? nullptr : std::fopen(native.c_str(), "w");
-  if (file == nullptr) return FALSE;
-  int roots[2];
-  const int count = GetOpenRoots(roots);
-  for (int r = 0; r < count; ++r) {
-    DumpProperties(file, roots[r], "");
-    ForEachChild(roots[r], kKategorie, [&](int kat) {
-      std::fprintf(file, "\nKategorie: %s\n", VAVIR_GetString(kat, "Name"));
-      DumpProperties(file, kat, "\t");
-      ForEachChild(kat, kUnterkategorie, [&](int ukat) {
-        std::fprintf(file, "\n\tUnterkategorie: %s\n", VAVIR_GetString(ukat, "Name"));
-        DumpProperties(file, ukat, "\t\t");
-        ForEachChild(ukat, kNorm, [&](int norm) {
-          std::fprintf(file, "\n\t\tNorm: %s\n", VAVIR_GetString(norm, "Name"));
-          DumpProperties(file, norm, "\t\t\t");
-          ForEachChild(norm, kObjekt, [&](int objekt) {
-            std::fprintf(file, "\n\t\t\tObjekt: %s\n", VAVIR_GetString(objekt, "Name"));
-            DumpProperties(file, objekt, "\t\t\t\t");
+  if (native.empty()) return FALSE;
+  return KesuWriteFileStdio(native, [this](FILE* file) {
+    int roots[2];
+    const int count = GetOpenRoots(roots);
+    for (int r = 0; r < count; ++r) {
+      DumpProperties(file, roots[r], "");
+      ForEachChild(roots[r], kKategorie, [&](int kat) {
+        std::fprintf(file, "\nKategorie: %s\n", VAVIR_GetString(kat, "Name"));
+        DumpProperties(file, kat, "\t");
+        ForEachChild(kat, kUnterkategorie, [&](int ukat) {
+          std::fprintf(file, "\n\tUnterkategorie: %s\n", VAVIR_GetString(ukat, "Name"));
+          DumpProperties(file, ukat, "\t\t");
+          ForEachChild(ukat, kNorm, [&](int norm) {
+            std::fprintf(file, "\n\t\tNorm: %s\n", VAVIR_GetString(norm, "Name"));
+            DumpProperties(file, norm, "\t\t\t");
+            ForEachChild(norm, kObjekt, [&](int objekt) {
+              std::fprintf(file, "\n\t\t\tObjekt: %s\n", VAVIR_GetString(objekt, "Name"));
+              DumpProperties(file, objekt, "\t\t\t\t");
+            });
           });
         });
       });
-    });
-  }
-  const bool written = std::ferror(file) == 0;
-  return std::fclose(file) == 0 && written ? TRUE : FALSE;
+    }
+  }) == 0 ? TRUE : FALSE;
 }
 
 BOOL CMateHandler::SaveUserDb() { return m_nRoots[1] != 0 && DIROZU_Save(m_nRoots[1]); }

@@ -99,10 +99,10 @@
 		</bowa>
 		<teil gep1="1.35" gep2="1.2" gep3="1.1" ggr1="1.4" ggr2="1.3" ggr3="1.2" ggl1="1.1" ggl2="1.1" ggl3="1.1" _t="ddddddddd" />
 		<expositionsklassen>
-			<wand beton="C30/37" cnom="4.6" riss="0.3" _t="sdd">
+			<wand beton="C25/30" cnom="4.6" riss="0.3" _t="sdd">
 				<expositionsKlassen X0="0" XC="4" XD="0" XS="0" XF="1" XA="0" W="0" X0_String="X0 - irrelevant" XC_String="XC4 - Wechselnd nass und trocken" XD_String="XD  - irrelevant" XS_String="XS  - irrelevant" XF_String="XF1 - Mäßige Wassersättigung ohne Taumittel" XA_String="XA  - irrelevant" W_String="W  - irrelevant" _t="iiiiiii" />
 			</wand>
-			<fund beton="C25/30" cnom="5.7" riss="0.3" _t="sdd">
+			<fund beton="C16/20" cnom="4.2" riss="0.3" _t="sdd">
 				<expositionsKlassen X0="0" XC="2" XD="0" XS="0" XF="0" XA="0" W="0" X0_String="X0 - irrelevant" XC_String="XC2 - Nass, selten trocken" XD_String="XD  - irrelevant" XS_String="XS  - irrelevant" XF_String="XF  - irrelevant" XA_String="XA  - irrelevant" W_String="W  - irrelevant" _t="iiiiiii" />
 			</fund>
 		</expositionsklassen>

@@ -1,11 +1,14 @@
 // Sizing rows and columns to their cells and to the window, printing, and
 // separated text files.
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "GridCtrl.h"
 #include "afxfile.h"
+#include "kesufile.h"
+#include "kesupath.h"
 
 namespace {
 
@@ -546,27 +549,17 @@ BOOL CGridCtrl::Save(LPCSTR szFileName, char chSeparator) {
       }
     }
 
-  CStdioFile file;
-  CFileException error;
-  if (!file.Open(szFileName, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) {
-    error.ReportError();
-    return FALSE;
-  }
-  try {
-    const char separator[2] = {chSeparator, '\0'};
-    for (int row = 0; row < m_nRows; ++row) {
-      std::string line;
-      for (int col = 0; col < m_nCols; ++col) {
-        line += GetItemText(row, col).GetString();
-        line += col == m_nCols - 1 ? "\n" : separator;
-      }
-      file.WriteString(line.c_str());
+  const char separator[2] = {chSeparator, '\0'};
+  std::string text;
+  for (int row = 0; row < m_nRows; ++row) {
+    for (int col = 0; col < m_nCols; ++col) {
+      text += GetItemText(row, col).GetString();
+      text += col == m_nCols - 1 ? "\n" : separator;
     }
-    file.Close();
-  } catch (CFileException* e) {
-    e->Delete();
-    file.Abort();
-    AfxMessageBox("Unable to save grid list");
+  }
+  if (const int err = KesuWriteFile(KesuToNativePath(szFileName), KesuWindowsText(text))) {
+    const int cause = err == KESU_WRITE_PROTECTED ? EACCES : err;
+    CFileException(CFileException::ErrnoToCause(cause), cause, szFileName).ReportError();
     return FALSE;
   }
   return TRUE;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kesufile.h"
+
 namespace kesuhost {
 
 bool WriteProtected(const std::string& path) {
@@ -40,71 +42,26 @@ std::string SystemReason(int error) {
   }
 }
 
-namespace {
-
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
-
 int CopyWhole(const std::string& source, const std::string& target) {
   const int in = open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return errno;
   struct stat st;
   int error = fstat(in, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EINVAL : 0;
-  if (error != 0) {
-    close(in);
-    return error;
+  // Written as every file is (kesufile.h).
+  if (error == 0) {
+    error = KesuWriteFileWith(target, [in](int out) {
+      char buffer[65536];
+      for (;;) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        if (const int failed = KesuWriteAll(out, buffer, static_cast<size_t>(n))) return failed;
+      }
+    });
   }
-  const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
-  // Hidden, and short enough for any name the file system takes.
-  const std::string name = (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, 200);
-  // mkostemp makes a new file of its own (O_EXCL): a link put in its place
-  // is not followed.
-  std::string temporary = folder + "." + name + ".XXXXXX";
-  const int out = mkostemp(temporary.data(), O_CLOEXEC);
-  if (out < 0) {
-    const int failed = errno;
-    close(in);
-    return failed;
-  }
-  struct stat old;
-  mode_t mode;
-  if (lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  error = fchmod(out, mode) == 0 ? 0 : errno;
-  char buffer[65536];
-  while (error == 0) {
-    const ssize_t n = read(in, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = errno;
-    if (n <= 0) break;
-    if (!WriteAll(out, buffer, static_cast<size_t>(n))) error = errno;
-  }
-  // On disk before the rename can make it the file.
-  if (error == 0 && fsync(out) != 0) error = errno;
-  if (close(out) != 0 && error == 0) error = errno;
   close(in);
-  if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) unlink(temporary.c_str());
-  return error;
+  return error == KESU_WRITE_PROTECTED ? EACCES : error;
 }
 
 }  // namespace kesuhost

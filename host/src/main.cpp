@@ -51,6 +51,7 @@
 #include "VAVIR.h"
 #include "afxwin.h"
 #include "commctrl.h"
+#include "kesufile.h"
 #include "kesugdi.h"
 #include "kesuroot.h"
 #include "msgbox.h"
@@ -837,6 +838,9 @@ void Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write beyond the file-size limit fails and is said, by us and by the
+  // tools we start; it never ends the program without a word.
+  KesuIgnoreFileSizeSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     Usage();

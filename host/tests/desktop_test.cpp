@@ -345,6 +345,9 @@ class DeskTest : public testing::Test {
   // kesuhost edit on a copy of the G1 example (shown_), and the same desk
   // headless on another copy (headlessCopy_); the frame once it shows.
   Window OpenBoth(HeadlessDesk& headless);
+  // The frame on the display resized to a client area of `size`, as a
+  // window manager does it, and the headless desk's frame with it.
+  void ResizeBoth(Window frame, HeadlessDesk& headless, SIZE size);
 
   // Ctrl+S on the display; returns once the file is written again (it is
   // removed first, so that what is read afterwards is this save's).
@@ -668,6 +671,17 @@ Window DeskTest::EditWallHeight(const fs::path& position, const char* text, cons
   const bool arrived = WaitFor([&] { return Screen(preview).data != sketchBefore.data; });
   EXPECT_TRUE(arrived) << "the sketch did not change";
   return arrived ? frame : 0;
+}
+
+void DeskTest::ResizeBoth(Window frame, HeadlessDesk& headless, SIZE size) {
+  RECT whole{}, client{};
+  GetWindowRect(headless.desk().Frame(), &whole);
+  GetClientRect(headless.desk().Frame(), &client);
+  ASSERT_TRUE(server_->Xdotool({"windowsize", std::to_string(frame), std::to_string(size.cx), std::to_string(size.cy)}));
+  SetWindowPos(headless.desk().Frame(), nullptr, 0, 0, size.cx + (whole.right - whole.left) - client.right,
+               size.cy + (whole.bottom - whole.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  KesuPumpMessages();
+  ASSERT_TRUE(WaitFor([&] { return Attributes(frame).width == size.cx && Attributes(frame).height == size.cy; }));
 }
 
 Window DeskTest::OpenBoth(HeadlessDesk& headless) {
@@ -1386,16 +1400,7 @@ TEST_F(DeskTest, ASketchRedrawnInANarrowFrameFitsTheLargeFrameAgainAndThePrintou
   HeadlessDesk headless;
   const Window frame = OpenBoth(headless);
   ASSERT_NE(0u, frame) << HostLog();
-  RECT whole{}, client{};
-  GetWindowRect(headless.desk().Frame(), &whole);
-  GetClientRect(headless.desk().Frame(), &client);
-  auto resize = [&](SIZE size) {
-    ASSERT_TRUE(server_->Xdotool({"windowsize", std::to_string(frame), std::to_string(size.cx), std::to_string(size.cy)}));
-    SetWindowPos(headless.desk().Frame(), nullptr, 0, 0, size.cx + (whole.right - whole.left) - client.right,
-                 size.cy + (whole.bottom - whole.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    KesuPumpMessages();
-    ASSERT_TRUE(WaitFor([&] { return Attributes(frame).width == size.cx && Attributes(frame).height == size.cy; }));
-  };
+  auto resize = [&](SIZE size) { ResizeBoth(frame, headless, size); };
   const HWND preview = headless.desk().Preview();
   const HWND graph = PageControl(preview, kPreviewGraph2D);
   ASSERT_NE(nullptr, graph);
@@ -1538,15 +1543,9 @@ TEST_F(DeskTest, ALaptopFrameShowsTheGeometryPageWhole) {
   const Window frame = OpenBoth(headless);
   ASSERT_NE(0u, frame) << HostLog();
   const std::vector<Step> geometry = {{Step::Click, headless.TabHeader(kGeometryTab), ""}};
-  RECT whole{}, client{};
-  GetWindowRect(headless.desk().Frame(), &whole);
-  GetClientRect(headless.desk().Frame(), &client);
   const SIZE size{1024, 600};
-  ASSERT_TRUE(server_->Xdotool({"windowsize", std::to_string(frame), std::to_string(size.cx), std::to_string(size.cy)}));
-  SetWindowPos(headless.desk().Frame(), nullptr, 0, 0, size.cx + (whole.right - whole.left) - client.right,
-               size.cy + (whole.bottom - whole.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  KesuPumpMessages();
-  ASSERT_TRUE(WaitFor([&] { return Attributes(frame).width == size.cx && Attributes(frame).height == size.cy; }));
+  ResizeBoth(frame, headless, size);
+  if (HasFatalFailure()) return;
   OnDisplay(geometry);
   Headless(geometry);
   RECT shown = ScreenRect(headless.Main());
@@ -3251,3 +3250,58 @@ TEST_F(DeskTest, OnTheDisplayAFullDiskSaysWhyAndSavesUnderAnotherName) {
 }
 
 }  // namespace
+
+// A desk of 1000 x 650 leaves the preview's tabs no room for all four: the
+// arrows at the right end of its strip scroll them, clicked on the display
+// as on the same desk headless, until "Ergebnis Ausgabe" shows whole and
+// its click turns the preview to the result.
+TEST_F(DeskTest, AtANarrowDeskThePreviewsArrowsBringEveryTabInReach) {
+  if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
+  HeadlessDesk headless;
+  const Window frame = OpenBoth(headless);
+  ASSERT_NE(0u, frame) << HostLog();
+  ResizeBoth(frame, headless, SIZE{1000, 650});
+  if (HasFatalFailure()) return;
+
+  const HWND preview = headless.desk().Preview();
+  const HWND tabs = GetDlgItem(preview, kPreviewTab);
+  ASSERT_NE(nullptr, tabs);
+  const HWND arrows = FindWindowExA(tabs, nullptr, UPDOWN_CLASSA, nullptr);
+  ASSERT_TRUE(arrows != nullptr && IsWindowVisible(arrows)) << "no arrows beside the preview's cut tabs";
+  ExpectShownAsRendered([this](const RECT& r) { return SettledScreen(r); }, headless.desk().Frame(), preview,
+                        "narrow-preview-tabs");
+  Snapshot("desktop-narrow-preview-tabs.png");
+  // What shows of a tab's header on the screen, left of the arrows (the
+  // strip may be narrower than a header), and whether that is its start
+  // and enough to be clicked.
+  auto header = [&](int index) {
+    RECT r{};
+    SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    r.right = std::min(r.right, ScreenRect(arrows).left);
+    return r;
+  };
+  auto inView = [&](int index) {
+    const RECT r = header(index);
+    return r.left >= ScreenRect(tabs).left && r.right - r.left >= 20;
+  };
+  const int result = 3;
+  ASSERT_FALSE(inView(result));
+  for (int click = 0; click < 4 && !inView(result); ++click) {
+    const RECT a = ScreenRect(arrows);
+    const std::vector<Step> right = {{Step::Click, POINT{a.right - 4, (a.top + a.bottom) / 2}, ""}};
+    OnDisplay(right);
+    Headless(right);
+  }
+  ASSERT_TRUE(inView(result)) << "the arrows do not bring \"Ergebnis Ausgabe\" into view";
+  ExpectShownAsRendered([this](const RECT& r) { return SettledScreen(r); }, headless.desk().Frame(), preview,
+                        "narrow-preview-scrolled");
+  Snapshot("desktop-narrow-preview-scrolled.png");
+  const std::vector<Step> choose = {{Step::Click, Centre(header(result)), ""}};
+  OnDisplay(choose);
+  Headless(choose);
+  EXPECT_EQ(result, SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
+  ExpectShownAsRendered([this](const RECT& r) { return SettledScreen(r); }, headless.desk().Frame(), preview,
+                        "narrow-preview-result");
+  Snapshot("desktop-narrow-preview-result.png");
+}

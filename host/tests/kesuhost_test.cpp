@@ -291,6 +291,36 @@ TEST_F(KesuHostTest, ThePlausibilityDialogIsAnsweredAsAUserWould) {
   EXPECT_TRUE(Has(run, "Calculation: not run"));
 }
 
+// A position that stores the exposure classes' axis distance in mm (40
+// and 50, as the examples once did) is refused before the run by name,
+// with the value and the thickness, not designed with 40 cm and reported
+// as calculated.
+TEST_F(KesuHostTest, AnExposureAxisDistanceStoredInMillimetresIsRefused) {
+  const std::string position = Example(
+      "G1",
+      [](int root) {
+        const int classes = Input(root, "expositionsklassen");
+        VAVIR_SetDouble(VAVIR_FindFirstChild(classes, "wand"), "cnom", 40);
+        VAVIR_SetDouble(VAVIR_FindFirstChild(classes, "fund"), "cnom", 50);
+      },
+      "Millimeter.csx");
+  const HostRun run = Host({"calc", position});
+  EXPECT_EQ(2, run.status) << run.out;
+  EXPECT_FALSE(Has(run, "Calculation: done")) << run.out;
+  EXPECT_TRUE(Has(run, "2 error(s), 0 warning(s) - cancelled")) << run.out;
+  EXPECT_TRUE(Has(run,
+                  "(Achsabstand cnom + ds/2 der Expositionsklassen Wand 40,0 cm) > (Dicke Wand oben 25,0 cm)/2; "
+                  "der Wert kann nur in mm gespeichert sein"))
+      << run.out;
+  EXPECT_TRUE(Has(run,
+                  "(Achsabstand cnom + ds/2 der Expositionsklassen Fundament 50,0 cm) > (Fund.dicke tals. "
+                  "40,0 cm)/2"))
+      << run.out;
+  const std::string report = ReportText(dir_ / "Millimeter.rtf");
+  EXPECT_NE(std::string::npos, report.find("Keine Ergebnisse vorhanden")) << report;
+  EXPECT_EQ(std::string::npos, report.find("nicht bemessbar")) << report;
+}
+
 // The wall's concrete as the user chose it. A class that no catalogue holds
 // and of which the position carries no copy is refused before calculating,
 // with no report, and stays in the position. A class the position carries a

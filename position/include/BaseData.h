@@ -154,7 +154,8 @@ class CBaseData : public CLKDataOwner {
   // of a trailing ".csx" (any case), else with ".rtf" appended; "" for an
   // unnamed document.
   void GetOutputFileName(CString& name) const;
-  // The temporary printout part's file: as the output with ".tmp.rtf".
+  // A new name for the temporary printout part's file on each call: beside
+  // the output, ".~<process>-<number>.tmp.rtf"; "" for an unnamed document.
   void GetPrintoutFileName(CString& name) const;
   // A sketch picture's name as the position stores it: the output file's
   // name up to its first dot followed by `suffix` ("2D.emf", "3D.bmp"),

@@ -4,7 +4,10 @@
 // the stored results and the output file are still valid, checks the input,
 // calls the calculation routine the program database names, reads the
 // results back and lets the output routine write the output file.
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -136,7 +139,17 @@ void CBaseData::GetOutputFileName(CString& name) const {
 }
 
 void CBaseData::GetPrintoutFileName(CString& name) const {
-  name = ReplaceExtension(VAVIR_GetCompleteFileName(m_hDoc), ".tmp.rtf");
+  // Beside the output under a short hidden name of this run's own: two runs
+  // on one position never share it (one would store or remove the other's
+  // part), and it fits however long the position's name is.
+  static std::atomic<unsigned> counter{0};
+  CString output;
+  GetOutputFileName(output);
+  name.Empty();
+  if (output.IsEmpty()) return;
+  CString own;
+  own.Format(".~%d-%u.tmp.rtf", static_cast<int>(getpid()), counter++);
+  name = GetSketchPicturePath(own);
 }
 
 namespace {

@@ -2,7 +2,9 @@
 #include "KesuCheckInput.h"
 
 #include <cmath>
+#include <vector>
 
+#include "ExpoRules.h"
 #include "MateHandler.h"
 #include "NormNames.h"
 #include "texttools.h"
@@ -235,6 +237,77 @@ void CheckLineLoads(const CKesuData& d, CheckRun& run) {
   }
 }
 
+// A number in cm as the messages show it, with a decimal comma.
+CString Centimetres(double value) {
+  CString text = DoubleToString(value, 1);
+  text.Replace('.', ',');
+  return text + " cm";
+}
+
+// The axis distance the exposure classes give ("cnom", cm) is where the
+// design puts the bars when the design heights are smaller: like a typed
+// design height it must stay within half of each thickness of its part,
+// or the section has no effective depth. The message names the thinnest
+// thickness it exceeds. A value beyond all that the classes can give in cm
+// for the part's estimated bar, which read as millimetres lies within that
+// range, can only be millimetres (files that stored the cover so).
+void CheckExposureAxis(const CKesuData& d, CheckRun& run) {
+  const CKesuData::CGeomValues& g = d.geom;
+  struct Thickness {
+    bool present;
+    double value;
+    int col;
+    LPCSTR name;
+  };
+  const struct {
+    double axis;
+    double estimatedBar;
+    LPCSTR part;
+    bool wall;
+    std::vector<Thickness> thicknesses;
+  } parts[] = {
+      {d.wand_cnom,
+       d.riss_wand.stabdurchmessergeschaetzt.GetValue(),
+       "Wand",
+       true,
+       {{true, g.wand_dwo.GetValue(), kWallTop, "Dicke Wand oben"},
+        {true, g.wand_dwu.GetValue(), kWallBottom, "Dicke Wand unten"}}},
+      {d.fund_cnom,
+       d.riss_fund.stabdurchmessergeschaetzt.GetValue(),
+       "Fundament",
+       false,
+       {{g.fund_bv > 0, g.fund_dv.GetValue(), kFoundationValleyThickness, "Fund.dicke tals."},
+        {true, g.fund_dm.GetValue(), kFoundationMiddleThickness, "Fund.dicke mitte"},
+        {g.fund_bh > 0, g.fund_dh.GetValue(), kFoundationHillThickness, "Fund.dicke bergs."}}},
+  };
+  for (const auto& part : parts) {
+    const Thickness* thinnest = nullptr;
+    for (const Thickness& t : part.thicknesses) {
+      // A thickness not given has its own message.
+      if (!t.present || !(t.value > 0) || !(part.axis > t.value / 2.0)) continue;
+      if (thinnest == nullptr || t.value < thinnest->value) thinnest = &t;
+    }
+    if (thinnest == nullptr) continue;
+    CString text = KesuTranslate("(Achsabstand cnom + ds/2 der Expositionsklassen ") + KesuTranslate(part.part) + " " +
+                   Centimetres(part.axis) + ") > (" + KesuTranslate(thinnest->name) + " " +
+                   Centimetres(thinnest->value) + ")/2";
+    // The range of the rules for this bar: the smallest with XC1, the
+    // largest with chlorides.
+    kesu_expo::Classes smallest = {}, largest = {};
+    smallest[kesu_expo::kXC] = 1;
+    largest[kesu_expo::kXD] = 1;
+    const double low = kesu_expo::AxisDistanceCm(smallest, part.estimatedBar);
+    const double high = kesu_expo::AxisDistanceCm(largest, part.estimatedBar);
+    const double asMillimetres = part.axis / 10.0;
+    if (part.axis > high && asMillimetres >= low - 1e-9 && asMillimetres <= high + 1e-9) {
+      text += KesuTranslate("; der Wert kann nur in mm gespeichert sein (") + DoubleToString(part.axis, 0) +
+              " mm = " + Centimetres(asMillimetres) + KesuTranslate("; die Expositionsklassen ergeben ") +
+              Centimetres(low) + KesuTranslate(" bis ") + Centimetres(high) + ")";
+    }
+    run.Grid(part.wall ? run.Places().geomWall : run.Places().geomFoundation, kKesuTabGeometry, 1, thinnest->col, text);
+  }
+}
+
 void CheckExposure(CKesuData& d, CheckRun& run) {
   if (d.ausg.exposition && NoClassChosen(d.expo_wand) && NoClassChosen(d.expo_fund)) {
     run.Warning(-1, -1, -1, "Es sind keine Expositionsklassen definiert. Die Exp.Ausgabe wird unterdrückt");
@@ -262,6 +335,7 @@ bool CheckKesuInputDetailed(CKesuData& data, CPlauCtrlV2& messages, const CKesuI
     CheckWall(data, run, g1);
     CheckFoundation(data, run, g1);
     if (g1) CheckMaterials(data, run);
+    if (g1) CheckExposureAxis(data, run);
     CheckHillLayers(data, run, g1);
   }
   // The proofs rest on the load combinations; without the norm's data they

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -312,18 +313,17 @@ TEST_F(CalcRunTest, FileNamesBesideThePositionFile) {
   struct Case {
     const char* position;
     const char* output;
-    const char* printout;
+    const char* printout;  // its folder
     const char* picture;
     const char* picturePath;
   };
   const Case cases[] = {
-      {"C:\\Projekte\\Nord.Wand\\Pos 1.CSX", "C:\\Projekte\\Nord.Wand\\Pos 1.rtf",
-       "C:\\Projekte\\Nord.Wand\\Pos 1.tmp.rtf", "Pos 12D.emf", "C:\\Projekte\\Nord.Wand\\Pos 12D.emf"},
-      {"C:\\a\\w.1.csx", "C:\\a\\w.1.rtf", "C:\\a\\w.1.tmp.rtf", "w2D.emf", "C:\\a\\w2D.emf"},
-      {"C:\\a\\w.csx.alt", "C:\\a\\w.csx.alt.rtf", "C:\\a\\w.csx.alt.tmp.rtf", "w2D.emf", "C:\\a\\w2D.emf"},
-      {"/home/u/Wände/Pos.csx", "/home/u/Wände/Pos.rtf", "/home/u/Wände/Pos.tmp.rtf", "Pos2D.emf",
-       "/home/u/Wände/Pos2D.emf"},
-      {"Pos.csx", "Pos.rtf", "Pos.tmp.rtf", "Pos2D.emf", "Pos2D.emf"},
+      {"C:\\Projekte\\Nord.Wand\\Pos 1.CSX", "C:\\Projekte\\Nord.Wand\\Pos 1.rtf", "C:\\Projekte\\Nord.Wand\\",
+       "Pos 12D.emf", "C:\\Projekte\\Nord.Wand\\Pos 12D.emf"},
+      {"C:\\a\\w.1.csx", "C:\\a\\w.1.rtf", "C:\\a\\", "w2D.emf", "C:\\a\\w2D.emf"},
+      {"C:\\a\\w.csx.alt", "C:\\a\\w.csx.alt.rtf", "C:\\a\\", "w2D.emf", "C:\\a\\w2D.emf"},
+      {"/home/u/Wände/Pos.csx", "/home/u/Wände/Pos.rtf", "/home/u/Wände/", "Pos2D.emf", "/home/u/Wände/Pos2D.emf"},
+      {"Pos.csx", "Pos.rtf", "", "Pos2D.emf", "Pos2D.emf"},
       {"", "", "", "", ""},
   };
   for (const Case& c : cases) {
@@ -333,7 +333,19 @@ TEST_F(CalcRunTest, FileNamesBesideThePositionFile) {
     data_.GetOutputFileName(output);
     data_.GetPrintoutFileName(printout);
     EXPECT_STREQ(c.output, output) << c.position;
-    EXPECT_STREQ(c.printout, printout) << c.position;
+    // The printout part: beside the output under a name of its own for
+    // each run, so that two runs on one position never share it.
+    if (*c.output) {
+      const std::string part = printout.GetString();
+      const std::string folder = c.printout;
+      EXPECT_EQ(folder, part.substr(0, folder.size())) << c.position;
+      EXPECT_TRUE(std::regex_match(part.substr(folder.size()), std::regex(R"(\.~\d+-\d+\.tmp\.rtf)"))) << part;
+      CString next;
+      data_.GetPrintoutFileName(next);
+      EXPECT_STRNE(printout, next) << c.position;
+    } else {
+      EXPECT_STREQ("", printout);
+    }
     const CString picture = data_.GetSketchPictureName("2D.emf");
     EXPECT_STREQ(c.picture, picture) << c.position;
     EXPECT_STREQ(c.picturePath, data_.GetSketchPicturePath(picture)) << c.position;

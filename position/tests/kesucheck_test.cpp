@@ -242,6 +242,56 @@ TEST_F(KesuCheckTest, FaultsOnTheExamplesGiveTheirMessageAndPlace) {
   }
 }
 
+// The axis distance the exposure classes give ("cnom", cm) is refused
+// beyond half of its part's thinnest thickness, as a typed design height
+// is: the design would have no effective depth. A value the classes cannot
+// give in cm for the part's bar but can as mm is said to be millimetres
+// (the wall's 12 mm bar: XC1 (12 + 10 + 6) / 10 = 2.8 cm to chlorides
+// (40 + 15 + 6) / 10 = 6.1 cm; the foundation's 14 mm: 3.1 to 6.2 cm).
+TEST_F(KesuCheckTest, AnExposureAxisDistanceBeyondHalfTheThicknessIsRefused) {
+  struct Case {
+    const char* what;
+    double wall, foundation;  // cnom, cm
+    std::vector<Seen> expected;
+  };
+  const Case cases[] = {
+      {"millimetres stored",
+       40,
+       50,
+       {{'E',
+         "(Achsabstand cnom + ds/2 der Expositionsklassen Wand 40,0 cm) > (Dicke Wand oben 25,0 cm)/2; der Wert kann "
+         "nur in mm gespeichert sein (40 mm = 4,0 cm; die Expositionsklassen ergeben 2,8 cm bis 6,1 cm)",
+         2, "Wand", 1, 2},
+        {'E',
+         "(Achsabstand cnom + ds/2 der Expositionsklassen Fundament 50,0 cm) > (Fund.dicke tals. 40,0 cm)/2; der Wert "
+         "kann nur in mm gespeichert sein (50 mm = 5,0 cm; die Expositionsklassen ergeben 3,1 cm bis 6,2 cm)",
+         2, "Fundament", 1, 1}}},
+      {"centimetres beyond the wall's top",
+       13,
+       4.2,
+       {{'E', "(Achsabstand cnom + ds/2 der Expositionsklassen Wand 13,0 cm) > (Dicke Wand oben 25,0 cm)/2", 2, "Wand",
+         1, 2}}},
+      {"half the thickness exactly", 12.5, 20, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CKesuData data;
+    Example(data, "G1");
+    data.wand_cnom = c.wall;
+    data.fund_cnom = c.foundation;
+    EXPECT_EQ(c.expected.empty(), Check(data));
+    EXPECT_EQ(c.expected, Found());
+  }
+  // The other variants do not design with it.
+  for (const char* variant : {"G2", "G3"}) {
+    CKesuData data;
+    Example(data, variant);
+    data.wand_cnom = 40;
+    data.fund_cnom = 50;
+    EXPECT_TRUE(Check(data)) << variant;
+  }
+}
+
 TEST_F(KesuCheckTest, AResetCantileverWallGivesTheMissingInputInOrder) {
   CKesuData data;
   EXPECT_FALSE(Check(Reset(data, "G1")));

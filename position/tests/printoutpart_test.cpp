@@ -2,6 +2,7 @@
 // before a silent calculation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ class PrintoutPartTest : public ::testing::Test {
   }
   ~PrintoutPartTest() override {
     for (int doc : docs_) VAVIR_CloseDoc(doc);
+  }
+  // What the folder holds besides the position: no part is left there.
+  std::vector<std::string> FilesIn(const std::string& rel) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(tree_.Path(rel)))
+      names.push_back(entry.path().filename().string());
+    return names;
   }
   int NewDoc(const std::string& rel) {
     const int doc = VAVIR_CreateDoc(tree_.Win(rel).c_str());
@@ -67,8 +75,7 @@ TEST_F(PrintoutPartTest, TheVariablesAreStoredAsThePartAndTheirFileIsGone) {
   EXPECT_EQ(0u, rtf.find("{\\rtf1"));
   EXPECT_NE(std::string::npos, rtf.find("\\ql H\\'f6he\\cell"));
   EXPECT_NE(std::string::npos, rtf.find("\\ql h = 2.50 \\cell"));
-  EXPECT_FALSE(tree_.Exists("project/wand.tmp.rtf"));
-  EXPECT_FALSE(tree_.Exists("project/Wand.tmp.rtf"));
+  EXPECT_EQ(std::vector<std::string>{}, FilesIn("project"));
   EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
@@ -90,7 +97,7 @@ TEST_F(PrintoutPartTest, InEditorModeTheCalculatedDocumentIsThePart) {
   VAVIR_GetBinData(parts, "vardef", part.data(), length);
   EXPECT_EQ(0u, part.find("{\\rtf1"));
   EXPECT_NE(std::string::npos, part.find("L = 2 * 3 = 6.0")) << part;
-  EXPECT_FALSE(tree_.Exists("project/Wand.tmp.rtf"));
+  EXPECT_EQ(std::vector<std::string>{}, FilesIn("project"));
   // A text in two blocks is neither calculated nor stored again.
   VAVIR_DeleteAttr(parts, "vardef");
   data.m_oRIXData.text.AppendCopy("x", 2);
@@ -127,7 +134,8 @@ TEST_F(PrintoutPartTest, APartThatCannotBeWrittenIsReportedAndNotStored) {
   EXPECT_EQ(0, VAVIR_FindFirstChild(VAVIR_GetRootElement(data.m_hDoc), "rtfFiles"));
   ASSERT_EQ(1u, boxes_.Boxes().size());
   EXPECT_EQ(0u, boxes_.Boxes()[0].text.find("Die Vortexttabelle konnte nicht geschrieben werden: "));
-  EXPECT_NE(std::string::npos, boxes_.Boxes()[0].text.find("Wand.tmp.rtf"));
+  EXPECT_NE(std::string::npos, boxes_.Boxes()[0].text.find("missing")) << boxes_.Boxes()[0].text;
+  EXPECT_NE(std::string::npos, boxes_.Boxes()[0].text.find(".tmp.rtf")) << boxes_.Boxes()[0].text;
 }
 
 TEST_F(PrintoutPartTest, ASilentCalculationTakesTheImportedValuesAgainFirst) {

@@ -9,6 +9,7 @@
 #include "RtfWriter.h"
 #include "VarDef.h"
 #include "ZODEDUR.h"
+#include "kesufile.h"
 #include "kesupath.h"
 #include "oRIXSubData.h"
 #include "winfiles.h"
@@ -43,9 +44,8 @@ CString NewTempFile() {
 }
 
 bool WriteBytes(const CString& path, const unsigned char* bytes, int length) {
-  std::ofstream out(KesuToNativePath(path), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes), length);
-  return static_cast<bool>(out);
+  return length >= 0 &&
+         KesuWriteFile(KesuToNativePath(path), std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length))) == 0;
 }
 
 // Which of the two tables of the normal printout is open.

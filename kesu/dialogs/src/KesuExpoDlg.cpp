@@ -22,11 +22,14 @@ int* ClassIndex(CExpoKlassen& classes, int group) {
 constexpr int kXM = 6;
 constexpr int kW = 7;
 
-// The estimated bar diameter (mm) the covers are derived with; 10 mm when
-// none is given.
-double BarDiameter(const CDouble& estimated) {
-  const double d = CDouble(estimated).GetValue();
-  return d == 0.0 ? 10.0 : d;
+// The estimated bar diameter (mm) as the position holds it.
+double BarDiameter(const CDouble& estimated) { return CDouble(estimated).GetValue(); }
+
+// The axis distance (cm) the part's classes give for its estimated bar.
+double AxisDistance(const CExpoKlassen& expo, double estimatedBar) {
+  kesu_expo::Classes classes;
+  expo.GetClasses(classes);
+  return kesu_expo::AxisDistanceCm(classes, estimatedBar);
 }
 
 }  // namespace
@@ -36,15 +39,7 @@ CKesuExpoDlg::CKesuExpoDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
 CKesuExpoDlg::~CKesuExpoDlg() = default;
 
 double CKesuExpoDlg::CrackWidthOf(int requirementClass) {
-  // Index 0 the narrowest: "0.2 mm", "0.3 mm", "0.4 mm", the list of the
-  // crack-width dialog that shows the same index. The requirement of the
-  // classes gives 2 for XC1 alone and 1 otherwise, so XC1 stores 0.4 mm and
-  // XC2 to XC4, XD and XS 0.3 mm, as EN 1992-1-1, Table 7.1N recommends for
-  // reinforced members; the reverse order would store 0.2 mm for XC1 while
-  // the proof checks 0.4 mm.
-  if (requirementClass <= 0) return 0.2;
-  if (requirementClass == 1) return 0.3;
-  return 0.4;
+  return kesu_expo::CrackWidthOfRequirement(requirementClass);
 }
 
 void CKesuExpoDlg::DoDataExchange(CDataExchange* pDX) {
@@ -122,11 +117,11 @@ void CKesuExpoDlg::ApplyMinimumValues() {
   data.riss_fund.fcteff = data.GetDefaultFctEff(data.mate.beton_fund_gruppe, data.mate.beton_fund_spez);
 
   // The axis distance: nominal cover plus half the bar, in cm.
-  const double wallAxis = (data.expo_wand.GetNominalCover(norm, dW, 0) + 0.5 * dW) * 0.1;
+  const double wallAxis = AxisDistance(data.expo_wand, dW);
   data.beme.bedwberg = wallAxis;
   data.beme.bedwtal = wallAxis;
   data.wand_cnom = wallAxis;
-  const double foundationAxis = (data.expo_fund.GetNominalCover(norm, dF, 0) + 0.5 * dF) * 0.1;
+  const double foundationAxis = AxisDistance(data.expo_fund, dF);
   data.beme.bedfu = foundationAxis;
   data.beme.bedfo = foundationAxis;
   data.fund_cnom = foundationAxis;

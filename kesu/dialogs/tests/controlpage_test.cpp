@@ -822,6 +822,68 @@ TEST_F(ExposureDialogTest, CancelChangesNothing) {
   EXPECT_EQ(concrete, data_->mate.beton_wand_spez);
 }
 
+// The shipped examples store what OK stores for their classes: the axis
+// distances and minimum concretes as derived (wall XC4/XF1 with 12 mm bars:
+// (25 + 15 + 6) / 10 = 4.6 cm and C25/30 by the German table; foundation XC2
+// with 14 mm bars: (20 + 15 + 7) / 10 = 4.2 cm and C16/20); the user then
+// chose stronger concretes and larger design heights, which OK overwrites.
+TEST_F(ExposureDialogTest, TheExamplesStoreWhatOkStores) {
+  for (const char* variant : {"G1", "G2"}) {
+    SCOPED_TRACE(variant);
+    Load(variant);
+    // The file as shipped; for G2, whose page has no button, the same record
+    // under the first variant's dialog.
+    const double wallAxis = data_->wand_cnom, foundationAxis = data_->fund_cnom;
+    const CString wallConcrete = data_->wand_beton, foundationConcrete = data_->fund_beton;
+    const double heights[] = {data_->beme.bedwtal.GetValue(), data_->beme.bedwberg.GetValue(),
+                              data_->beme.bedfu.GetValue(), data_->beme.bedfo.GetValue()};
+    data_->m_strModuleName = "G1";
+    dlg_->ExchangePage(1, FALSE);
+    dlg_->m_PageSteu.UpdateControlStates();
+    Run([](HWND dialog, CKesuExpoDlg&) { KesuClick(::GetDlgItem(dialog, IDOK)); });
+    EXPECT_NEAR(4.6, data_->wand_cnom, 1e-9);
+    EXPECT_NEAR(4.2, data_->fund_cnom, 1e-9);
+    EXPECT_EQ("C25/30", std::string(data_->wand_beton));
+    EXPECT_EQ("C16/20", std::string(data_->fund_beton));
+    EXPECT_NEAR(data_->wand_cnom, wallAxis, 1e-9);
+    EXPECT_NEAR(data_->fund_cnom, foundationAxis, 1e-9);
+    EXPECT_EQ(std::string(data_->wand_beton), std::string(wallConcrete));
+    EXPECT_EQ(std::string(data_->fund_beton), std::string(foundationConcrete));
+    if (std::string(variant) == "G1") {
+      // Raised, never lowered: the design heights at least the derived ones.
+      EXPECT_GE(heights[0], data_->beme.bedwtal.GetValue());
+      EXPECT_GE(heights[1], data_->beme.bedwberg.GetValue());
+      EXPECT_GE(heights[2], data_->beme.bedfu.GetValue());
+      EXPECT_GE(heights[3], data_->beme.bedfo.GetValue());
+    }
+  }
+}
+
+// One derivation of the minimum concrete, whatever the country: design code
+// 30 takes the German table (XF1 25, not EN's 30) with any stored country,
+// and a lightweight group gets its own class, the first of its list that
+// reaches the same strength.
+TEST_F(ExposureDialogTest, TheMinimumConcreteOfLightweightConcreteAndOtherCountries) {
+  struct Case {
+    int country;
+    const char* group;
+    const char* concrete;
+  } const cases[] = {{0, "Normalbeton", "C25/30"},
+                     {1, "Normalbeton", "C25/30"},
+                     {0, "Leichtbeton", "LC25/28"},
+                     {2, "Leichtbeton", "LC25/28"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.country << " " << c.group);
+    Load("G1");
+    data_->m_nNorm = 30;
+    data_->m_nLaenderCode = c.country;
+    data_->mate.beton_wand_gruppe = c.group;
+    Run([](HWND dialog, CKesuExpoDlg&) { KesuClick(::GetDlgItem(dialog, IDOK)); });
+    EXPECT_EQ(c.concrete, std::string(data_->wand_beton));
+    EXPECT_EQ(c.concrete, std::string(data_->mate.beton_wand_spez));
+  }
+}
+
 // ---- "Rissesicherheitsnachweise" -------------------------------------------------------------
 
 class CrackDialogTest : public ControlPageTest {

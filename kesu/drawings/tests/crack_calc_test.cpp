@@ -59,9 +59,12 @@ TEST_F(CrackCalculation, TheCalculatedCrackProofsReachTheResultsAndTheCrackSketc
   ASSERT_EQ(r.schnitte.GetSize(), 3);
 
   // The stem, section 3: its reinforcement entry lists the restraint
-  // reinforcement, its crack entry the library's values.
+  // reinforcement, its crack entry the library's values. Under the
+  // quasi-permanent moment the stem stays uncracked: no steel stress and no
+  // limit diameter to show, so no load rows (not zeros).
   const CKesuResults::CSectionResult& stem = r.schnitte[2];
-  ASSERT_TRUE(stem.riss.lastValid && stem.riss.zwangValid);
+  ASSERT_TRUE(stem.riss.zwangValid);
+  EXPECT_FALSE(stem.riss.lastValid);
   const int element = VAVIR_FindFirstChild(
       VAVIR_FindFirstChild(VAVIR_FindFirstChild(VAVIR_FindFirstChild(doc.Root(), "result"), "bewehrung"), "wand"),
       "abschnitt1");
@@ -72,16 +75,14 @@ TEST_F(CrackCalculation, TheCalculatedCrackProofsReachTheResultsAndTheCrackSketc
   const CResultItem* crack = Entry("Bewehrung\\Schnitt 1-1\\Rissesicherheit");
   ASSERT_NE(crack, nullptr);
   EXPECT_EQ(crack->code, 0x403);
-  const int load = VAVIR_FindFirstChild(element, "last");
   const int restraint = VAVIR_FindFirstChild(element, "zwang");
+  for (INT_PTR i = 0; i < crack->rows.GetSize(); ++i) {
+    EXPECT_NE(0u, std::string(crack->rows[i].cells[0]).rfind("Last:", 0)) << crack->rows[i].cells[0];
+  }
   const struct {
     const char* label;
     std::string value;
   } rows[] = {
-      {"Last: M perm.", Value(VAVIR_GetDouble(load, "m1rl"), " kNm")},
-      {"Last: Stahlspannung", Value(VAVIR_GetDouble(load, "sigma1s"), " N/mm²")},
-      {"Last: Grenzdurchmesser", Value(VAVIR_GetDouble(load, "ds1_stern"), " mm")},
-      {"Last: modifizierter Grenzdurchm.", Value(VAVIR_GetDouble(load, "ds1_max"), " mm")},
       {"Zwang: Typ", "Biegezwang"},
       {"Zwang: Stahlspannung", Value(VAVIR_GetDouble(restraint, "sigma1sz"), " N/mm²")},
       {"Zwang: Grenzdurchmesser", Value(VAVIR_GetDouble(restraint, "ds1z_stern"), " mm")},
@@ -89,7 +90,6 @@ TEST_F(CrackCalculation, TheCalculatedCrackProofsReachTheResultsAndTheCrackSketc
       {"Zwang: Bewehrung", Value(VAVIR_GetDouble(restraint, "as1z"), " cm²")},
   };
   for (const auto& row : rows) EXPECT_EQ(Cell(*crack, row.label), row.value) << row.label;
-  EXPECT_GT(stem.riss.mperm, 0);
 
   // The stem's crack sketch: green restraint reinforcement of both faces and
   // the blue restraint lines at 45 z / N beyond each scale's base line.

@@ -506,6 +506,16 @@ constexpr Size kSizes[] = {
     {"desk_half", 340, 426},    //
 };
 
+// The font sizes of the 2D sketch's menu, as its entries reach them a tenth
+// at a time: 100 % ("zurücksetzen"), every step of "(-) verringern" down to
+// the last one above 0, and the first step of "(+) erhöhen".
+std::vector<double> MenuFontSizes() {
+  std::vector<double> sizes{1.0};
+  for (double f = 1.0 - 0.1; f > 0.05; f -= 0.1) sizes.push_back(f);
+  sizes.push_back(1.0 + 0.1);
+  return sizes;
+}
+
 struct Example {
   const char* name;
   const char* variant;
@@ -590,31 +600,42 @@ TEST_F(TextPlaces, EveryDimensionTextIsBesideItsOwnDimensionAtEverySizeAsDrawn) 
     ASSERT_NE(doc.Root(), 0);
     Open(e, doc);
     for (const Size& size : kSizes) {
-      const std::string name = std::string(e.name) + "_" + size.name;
-      SCOPED_TRACE(name);
-      // The host holds the tallest control whole.
-      host_.MoveWindow(0, 0, 3 * kWidth, 1000);
-      v2_.MoveWindow(0, 0, size.Width(), size.Height());
-      v3_.MoveWindow(kWidth, 0, size.Width(), size.Height());
-      data_.Draw2DSketch(0);
-      // The terrain's angle value stands where its figure puts it, its
-      // foot at the height of the legs' ends: at a slope of 2.5° the
-      // terrain line rises into its letters.
-      const bool freeTexts = !e.edited;
-      for (const std::string& f : Faults(WindowTexts(v2_.m_hWnd), v2_.m_hWnd, true, freeTexts))
-        ADD_FAILURE() << "on the screen: " << f;
-      const std::string emf = kesutest::PicturePath(("textplaces_" + name + "_2d.emf").c_str());
-      v2_.SaveMetafile(emf.c_str());
-      std::string error;
-      const std::vector<Drawn> records = MetafileTexts(emf, &error);
-      EXPECT_EQ(error, "");
-      EXPECT_FALSE(records.empty());
-      for (const std::string& f : Faults(records, v2_.m_hWnd, true, freeTexts))
-        ADD_FAILURE() << "in the metafile: " << f;
-      if (e.failing) ExpectVisibleLineLoad(name);
-      Save2D("textplaces_" + name + "_2d");
-      data_.Draw3DSketch(0);
-      Save3D("textplaces_" + name + "_3d");
+      for (const double font : MenuFontSizes()) {
+        const int percent = static_cast<int>(std::lround(font * 100));
+        const std::string name =
+            std::string(e.name) + "_" + size.name + (percent == 100 ? "" : "_font" + std::to_string(percent));
+        SCOPED_TRACE(name);
+        // The host holds the tallest control whole.
+        host_.MoveWindow(0, 0, 3 * kWidth, 1000);
+        v2_.MoveWindow(0, 0, size.Width(), size.Height());
+        v3_.MoveWindow(kWidth, 0, size.Width(), size.Height());
+        data_.steu.schriftgrad2d = font;
+        data_.Draw2DSketch(0);
+        // The terrain's angle value stands where its figure puts it, its
+        // foot at the height of the legs' ends: at a slope of 2.5° the
+        // terrain line rises into its letters.
+        const bool freeTexts = !e.edited && percent == 100;
+        // At the other font sizes: where the dimension texts stand, each
+        // beside its own line and apart from the others.
+        auto counts = [percent](const std::string& fault) {
+          return percent == 100 || fault.find(" runs through ") == std::string::npos;
+        };
+        for (const std::string& f : Faults(WindowTexts(v2_.m_hWnd), v2_.m_hWnd, true, freeTexts))
+          if (counts(f)) ADD_FAILURE() << "on the screen: " << f;
+        const std::string emf = kesutest::PicturePath(("textplaces_" + name + "_2d.emf").c_str());
+        v2_.SaveMetafile(emf.c_str());
+        std::string error;
+        const std::vector<Drawn> records = MetafileTexts(emf, &error);
+        EXPECT_EQ(error, "");
+        EXPECT_FALSE(records.empty());
+        for (const std::string& f : Faults(records, v2_.m_hWnd, true, freeTexts))
+          if (counts(f)) ADD_FAILURE() << "in the metafile: " << f;
+        Save2D("textplaces_" + name + "_2d");
+        if (percent != 100) continue;
+        if (e.failing) ExpectVisibleLineLoad(name);
+        data_.Draw3DSketch(0);
+        Save3D("textplaces_" + name + "_3d");
+      }
     }
   }
   EXPECT_TRUE(logged_.empty()) << logged_.front();

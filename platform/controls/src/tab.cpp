@@ -1,6 +1,8 @@
 // "SysTabControl32": one row of tabs above a page area. The control draws
 // its tabs and the frame of the page area but not the inside, so that pages
-// placed over it (before or behind it) show.
+// placed over it (before or behind it) show. When the tabs are wider than
+// the control, a pair of arrows (an up-down control) at the right end of the
+// row scrolls them, and a tab chosen with the keys is scrolled into view.
 #include "ctlint.h"
 
 namespace kesuctl {
@@ -26,6 +28,9 @@ class Tab : public Control {
   int minWidth = -1;
   SIZE padding{6, 3};
   HWND tooltips = nullptr;
+  int first = 0;           // the first tab shown at the left end of the row
+  HWND arrows = nullptr;   // the scroll arrows, created when first needed
+  bool scrolling = false;  // whether the arrows show (the tabs do not fit)
 
   int Count() const { return static_cast<int>(items.size()); }
   bool Valid(int i) const { return i >= 0 && i < Count(); }
@@ -42,8 +47,9 @@ class Tab : public Control {
     return h + 2;
   }
 
-  // The rectangles of the tabs (unselected size), left to right.
-  std::vector<RECT> Rects() {
+  // The rectangles of the tabs (unselected size), left to right, as if the
+  // row were not scrolled.
+  std::vector<RECT> RowRects() {
     std::vector<RECT> out;
     MeasureScope m(*this);
     int x = 2, h = RowHeight();
@@ -67,9 +73,93 @@ class Tab : public Control {
     return out;
   }
 
+  // The rectangles of the tabs where they stand in the scrolled row: the
+  // tabs before the first one shown lie left of the control.
+  std::vector<RECT> Rects() {
+    std::vector<RECT> out = RowRects();
+    if (first > 0 && first < Count()) {
+      const int shift = out[static_cast<size_t>(first)].left - 2;
+      for (RECT& r : out) OffsetRect(&r, -shift, 0);
+    }
+    return out;
+  }
+
+  // The arrows' place at the right end of the row: two scroll-bar buttons
+  // side by side, as high as a scroll bar, within the row.
+  RECT ArrowsRect() {
+    const RECT c = Client();
+    const int w = 2 * GetSystemMetrics(SM_CXHSCROLL);
+    const int h = std::max(1, std::min(GetSystemMetrics(SM_CYHSCROLL), RowHeight() - 3));
+    return RECT{std::max<LONG>(0, c.right - w), 2, c.right, 2 + h};
+  }
+  bool Scrolling() const { return scrolling; }
+  // The right end of the tabs shown: the arrows' left edge while they show.
+  LONG VisibleRight() { return Scrolling() ? ArrowsRect().left : Client().right; }
+
+  // The last tab that may stand first: from it on, every tab fits left of
+  // the arrows.
+  int LastFirst(const std::vector<RECT>& row) {
+    if (row.empty()) return 0;
+    const LONG room = ArrowsRect().left;
+    int i = Count() - 1;
+    while (i > 0 && row.back().right - row[static_cast<size_t>(i - 1)].left + 2 <= room) --i;
+    return i;
+  }
+
+  // Shows the arrows when the tabs do not fit, hides them when they do,
+  // and keeps the first tab shown within what can be scrolled to.
+  void Layout() {
+    const std::vector<RECT> row = RowRects();
+    const bool needed = !row.empty() && row.back().right > Client().right;
+    scrolling = false;
+    if (!needed) {
+      first = 0;
+      if (arrows) ShowWindow(arrows, SW_HIDE);
+      return;
+    }
+    const RECT a = ArrowsRect();
+    if (!arrows) {
+      arrows = CreateWindowExA(0, UPDOWN_CLASSA, "", WS_CHILD | UDS_HORZ, a.left, a.top, a.right - a.left,
+                               a.bottom - a.top, hwnd, nullptr, nullptr, nullptr);
+      if (!arrows) return;
+    } else {
+      MoveWindow(arrows, a.left, a.top, a.right - a.left, a.bottom - a.top, TRUE);
+    }
+    const int last = LastFirst(row);
+    first = std::clamp(first, 0, last);
+    SendMessageA(arrows, UDM_SETRANGE32, 0, last);
+    SendMessageA(arrows, UDM_SETPOS32, 0, first);
+    ShowWindow(arrows, SW_SHOW);
+    scrolling = true;
+  }
+
+  // Scrolls the row so that tab i shows whole (as far as the row allows).
+  void ScrollIntoView(int i) {
+    if (!Scrolling() || !Valid(i)) return;
+    const std::vector<RECT> row = RowRects();
+    const int last = LastFirst(row);
+    const LONG room = VisibleRight();
+    int want = std::min(first, i);
+    while (want < std::min(i, last) &&
+           row[static_cast<size_t>(i)].right - row[static_cast<size_t>(want)].left + 2 > room) {
+      ++want;
+    }
+    ScrollTo(want);
+  }
+
+  void ScrollTo(int i) {
+    const int to = std::clamp(i, 0, LastFirst(RowRects()));
+    if (to == first) return;
+    first = to;
+    if (arrows) SendMessageA(arrows, UDM_SETPOS32, 0, first);
+    Invalidate();
+  }
+
   int HitTest(POINT pt) {
+    // The arrows cover the tabs behind them.
+    if (Scrolling() && pt.x >= VisibleRight()) return -1;
     auto rects = Rects();
-    for (int i = 0; i < Count(); ++i) {
+    for (int i = first; i < Count(); ++i) {
       RECT r = rects[static_cast<size_t>(i)];
       if (i == cur) InflateRect(&r, 2, 2);
       if (PtInRect(&r, pt)) return i;
@@ -84,6 +174,7 @@ class Tab : public Control {
     if (Gone()) return;
     cur = i;
     focusItem = i;
+    ScrollIntoView(i);
     Invalidate();
     Notify(TCN_SELCHANGE);
   }
@@ -98,9 +189,27 @@ class Tab : public Control {
         // mouse, everything else falls through to what lies beneath.
         POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
         ScreenToClient(hwnd, &pt);
+        if (Scrolling()) {
+          const RECT a = ArrowsRect();
+          if (PtInRect(&a, pt)) return Default(m, w, l);
+        }
         if (HitTest(pt) < 0) return HTTRANSPARENT;
         return Default(m, w, l);
       }
+      case WM_SIZE:
+        Layout();
+        return Default(m, w, l);
+      case WM_SETFONT: {
+        const LRESULT r = Default(m, w, l);
+        Layout();
+        return r;
+      }
+      case WM_HSCROLL:
+        // The arrows' position is the first tab shown.
+        if (Scrolling() && reinterpret_cast<HWND>(l) == arrows && LOWORD(w) == SB_THUMBPOSITION) {
+          ScrollTo(static_cast<short>(HIWORD(w)));
+        }
+        return 0;
       case WM_SETFOCUS:
       case WM_KILLFOCUS:
       case WM_ENABLE:
@@ -144,6 +253,7 @@ class Tab : public Control {
         if (cur >= at) ++cur;
         if (cur < 0) cur = 0;
         if (focusItem < 0) focusItem = cur;
+        Layout();
         Invalidate();
         return at;
       }
@@ -152,6 +262,7 @@ class Tab : public Control {
         int i = static_cast<int>(w);
         if (!item || !Valid(i)) return FALSE;
         Apply(items[static_cast<size_t>(i)], *item);
+        Layout();
         Invalidate();
         return TRUE;
       }
@@ -173,6 +284,7 @@ class Tab : public Control {
         if (cur == i) cur = -1;
         else if (cur > i) --cur;
         if (focusItem >= Count()) focusItem = Count() - 1;
+        Layout();
         Invalidate();
         return TRUE;
       }
@@ -180,6 +292,7 @@ class Tab : public Control {
         items.clear();
         cur = -1;
         focusItem = -1;
+        Layout();
         Invalidate();
         return TRUE;
       case TCM_GETCURSEL:
@@ -191,6 +304,7 @@ class Tab : public Control {
         int old = cur;
         cur = i;
         focusItem = i;
+        ScrollIntoView(i);
         Invalidate();
         return old;
       }
@@ -230,23 +344,27 @@ class Tab : public Control {
       case TCM_SETIMAGELIST: {
         HIMAGELIST old = images;
         images = reinterpret_cast<HIMAGELIST>(l);
+        Layout();
         Invalidate();
         return reinterpret_cast<LRESULT>(old);
       }
       case TCM_SETITEMSIZE: {
         SIZE old = fixedSize;
         fixedSize = SIZE{LOWORD(l), HIWORD(l)};
+        Layout();
         Invalidate();
         return MAKELRESULT(old.cx, old.cy);
       }
       case TCM_SETMINTABWIDTH: {
         int old = minWidth;
         minWidth = static_cast<int>(l);
+        Layout();
         Invalidate();
         return old;
       }
       case TCM_SETPADDING:
         padding = SIZE{LOWORD(l), HIWORD(l)};
+        Layout();
         Invalidate();
         return 0;
       case TCM_GETROWCOUNT:
@@ -345,11 +463,16 @@ class Tab : public Control {
     auto rects = Rects();
     int saved = SaveDC(dc);
     SetBkMode(dc, TRANSPARENT);
-    for (int i = 0; i < Count(); ++i) {
+    // The arrows draw themselves over the end of the row.
+    if (Scrolling()) {
+      const RECT a = ArrowsRect();
+      ExcludeClipRect(dc, a.left, 0, a.right, h);
+    }
+    for (int i = first; i < Count(); ++i) {
       if (i == cur) continue;
       DrawTab(dc, rects[static_cast<size_t>(i)], items[static_cast<size_t>(i)], false, i + 1 == Count());
     }
-    if (Valid(cur)) {
+    if (Valid(cur) && cur >= first) {
       RECT r = rects[static_cast<size_t>(cur)];
       r.left -= 2, r.right += 2, r.top -= 2, r.bottom += 1;
       DrawTab(dc, r, items[static_cast<size_t>(cur)], true, cur + 1 == Count());

@@ -1,5 +1,8 @@
 // Tab control, tree view and list view, driven through their class-library
 // wrappers, messages and simulated input.
+#include <cstdlib>
+#include <string>
+
 #include "afxcmn.h"
 #include "ctltest.h"
 #include "kesugdi.h"
@@ -170,6 +173,83 @@ TEST_F(ViewsTest, MeasuringTabHeadersLeavesNothingDrawn) {
   ASSERT_TRUE(tab->GetItemRect(1, &second));
   EXPECT_GT(second.Width(), 0);
   EXPECT_FALSE(KesuTakeWindowDamage(dlg, &damage, &painted));
+}
+
+// Tabs wider than the strip: a pair of arrows at the right end of the row
+// scrolls them, by the mouse through the screen as a user clicks; a tab
+// chosen with the keys is scrolled into view; when the tabs fit again the
+// arrows go.
+TEST_F(ViewsTest, TabsWiderThanTheStripScrollWithTheirArrows) {
+  HWND dlg = Dialog(kViews, 730);
+  Bound<CTabCtrl> tab(GetDlgItem(dlg, 10));
+  const char* names[] = {"3D - Ansicht", "2D - Ansicht", "Vorschau Ausgabe", "Ergebnis Ausgabe"};
+  for (int i = 0; i < 4; ++i) tab->InsertItem(i, names[i]);
+  KesuPumpMessages();
+  CRect client;
+  tab->GetClientRect(&client);
+  HWND arrows = FindWindowExA(tab->m_hWnd, nullptr, UPDOWN_CLASSA, nullptr);
+  ASSERT_NE(nullptr, arrows) << "no arrows for tabs wider than the strip";
+  ASSERT_TRUE(IsWindowVisible(arrows));
+  RECT a{};
+  GetWindowRect(arrows, &a);
+  MapWindowPoints(nullptr, tab->m_hWnd, reinterpret_cast<POINT*>(&a), 2);
+  EXPECT_EQ(client.right, a.right) << "the arrows stand at the right end of the row";
+  CRect first;
+  ASSERT_TRUE(tab->GetItemRect(0, &first));
+  EXPECT_LT(a.bottom, first.bottom + 1) << "the arrows stand within the row";
+  if (const char* out = std::getenv("KESU_TEST_OUTPUT"); out != nullptr && *out != '\0') {
+    KesuRenderWindowToPng(dlg, (std::string(out) + "/controls_tab_arrows.png").c_str());
+  }
+  // The last tab's rectangle, and whether it shows whole left of the arrows.
+  auto lastShown = [&] {
+    CRect r;
+    tab->GetItemRect(3, &r);
+    return r.left >= 0 && r.right <= a.left;
+  };
+  auto rightArrow = [&] {
+    RECT s{};
+    GetWindowRect(arrows, &s);
+    KesuClickAt(POINT{s.right - 3, (s.top + s.bottom) / 2});
+  };
+  EXPECT_FALSE(lastShown());
+  // Clicked on the right arrow until the last tab shows; then it is clicked.
+  int clicks = 0;
+  while (!lastShown() && clicks < 4) {
+    rightArrow();
+    ++clicks;
+  }
+  ASSERT_TRUE(lastShown()) << "the arrows do not scroll the tabs";
+  ASSERT_TRUE(tab->GetItemRect(0, &first));
+  EXPECT_LT(first.right, 3) << "the first tab did not scroll off";
+  // More clicks stop where the last tab stands whole.
+  CRect before;
+  tab->GetItemRect(3, &before);
+  rightArrow();
+  CRect after;
+  tab->GetItemRect(3, &after);
+  EXPECT_EQ(before, after);
+  if (const char* out = std::getenv("KESU_TEST_OUTPUT"); out != nullptr && *out != '\0') {
+    KesuRenderWindowToPng(dlg, (std::string(out) + "/controls_tab_scrolled.png").c_str());
+  }
+  POINT last = after.CenterPoint();
+  tab->ClientToScreen(&last);
+  KesuClickAt(last);
+  EXPECT_EQ(3, tab->GetCurSel());
+  // The keys: Home shows the first tab again, End the last.
+  KesuKeyPress(VK_HOME);
+  EXPECT_EQ(0, tab->GetCurSel());
+  ASSERT_TRUE(tab->GetItemRect(0, &first));
+  EXPECT_EQ(2, first.left) << "the tab chosen with the keys is not in view";
+  EXPECT_FALSE(lastShown());
+  KesuKeyPress(VK_END);
+  EXPECT_EQ(3, tab->GetCurSel());
+  EXPECT_TRUE(lastShown()) << "the tab chosen with the keys is not in view";
+  // Tabs that fit need no arrows.
+  tab->DeleteItem(3);
+  tab->DeleteItem(2);
+  EXPECT_FALSE(IsWindowVisible(arrows));
+  ASSERT_TRUE(tab->GetItemRect(0, &first));
+  EXPECT_EQ(2, first.left);
 }
 
 TEST_F(ViewsTest, TreeItemsNavigationAndState) {

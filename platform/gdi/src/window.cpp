@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gdiint.h"
+#include "kesufile.h"
 #include "kesugdi.h"
 #include "kesupresent.h"
 #include "kesupath.h"
@@ -384,45 +385,15 @@ cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int 
   return CAIRO_STATUS_SUCCESS;
 }
 
-// Replaces the file only with a whole new one: the bytes go to a temporary
-// file beside it, which is renamed over it once written and closed, so a full
-// disk or a crash leaves the earlier picture as it was. The new file keeps
-// the old one's permissions, or gets the usual ones.
-bool WriteFileWhole(const std::string& native, const std::vector<unsigned char>& bytes) {
-  const size_t slash = native.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
-  const std::string base = slash == std::string::npos ? native : native.substr(slash + 1);
-  if (base.empty()) return false;
-  std::string temporary = folder + "/." + base + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat old;
-  mode_t mode;
-  if (::stat(native.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = ::fchmod(fd, mode) == 0;
-  for (size_t done = 0; ok && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(temporary.c_str(), native.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
-}
-
 BOOL WritePng(cairo_surface_t* s, const char* path) {
   if (!path || !*path) return FALSE;
   std::vector<unsigned char> bytes;
   if (cairo_surface_write_to_png_stream(s, AppendPng, &bytes) != CAIRO_STATUS_SUCCESS) return FALSE;
-  return WriteFileWhole(KesuToNativePath(path), bytes) ? TRUE : FALSE;
+  // Whole or not at all (kesufile.h): a full disk or a crash leaves the
+  // earlier picture as it was.
+  return KesuWriteFile(KesuToNativePath(path), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) == 0
+             ? TRUE
+             : FALSE;
 }
 
 std::shared_ptr<Bitmap> Render(HWND hwnd) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 
+#include "kesufile.h"
 #include "session.h"
 
 namespace kalvo {
@@ -314,20 +315,7 @@ bool WriteProtocol(const Session& s, bool factors, bool rules, const std::string
   if (rules) RulesPart(s, doc);
   doc.Footnotes();
   const std::string text = doc.Text();
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  for (size_t written = 0; ok && written < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    ok = n > 0;
-    if (ok) written += static_cast<size_t>(n);
-  }
-  ok = ::fchmod(fd, 0644) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  return KesuWriteFile(path, text) == 0;
 }
 
 }  // namespace kalvo

@@ -30,12 +30,20 @@ std::string SectionName(const std::string& place) {
                                        : "Schnitt 1-1 (Wandfuß)";
 }
 
+// Why a section was not designed: no effective depth (the bars' axis
+// distance reaches the section's thickness), or a moment beyond the limit
+// of yielding steel.
+static std::string NotDesignable(const SectionResult& s) {
+  return s.noDepth ? "keine statische Nutzhöhe, d = " + Decimal("%.3f m", s.depth) + " ≤ 0" : "μEd > μEd,lim";
+}
+
 // The crack-width proofs of a section for the report's crack chapters.
 void CrackProtocol(WallResult& result, const SectionResult& s, const CrackInput& crack, bool wall) {
   if (!crack.load && !crack.restraint) return;
   ProtocolSection p{wall ? "rissewand" : "rissefund", "Rissbreitenbegrenzung " + SectionName(s.place), {}};
   if (s.bendingFailed) {
-    Note(p, "Nicht nachgewiesen: der Querschnitt ist nicht bemessbar (μEd > μEd,lim), keine Bewehrung ermittelt.");
+    Note(p, "Nicht nachgewiesen: der Querschnitt ist nicht bemessbar (" + NotDesignable(s) +
+                "), keine Bewehrung ermittelt.");
     result.protocol.push_back(p);
     return;
   }
@@ -74,9 +82,16 @@ void CrackProtocol(WallResult& result, const SectionResult& s, const CrackInput&
   if (l.valid) {
     Note(p, std::string("Last: Zugseite ") + faceName[l.face - 1] + ", quasi-ständige Kombination " +
                 s.ruleQuasiPermanent + ".");
+    if (l.fctm > 0) {
+      Note(p, "Ob der Querschnitt reißt, entscheidet die kleinere Zugfestigkeit: fct,eff der Eingabe oder fctm des "
+              "Betons.");
+    }
     Row(p, "Moment (quasi-ständig)", "Mqs = M(G + ψ2 Q)", l.moment, "kNm/m");
     Row(p, "Wirksame Zugfestigkeit", "fct,eff", l.fctEff, "N/mm²");
-    Row(p, "Rissmoment", "Mcr = fct,eff b h² / 6", l.crackingMoment, "kNm/m");
+    if (l.fctm > 0) Row(p, "Mittlere Zugfestigkeit des Betons", "fctm", l.fctm, "N/mm²");
+    Row(p, "Zugfestigkeit für die Rissbildung", l.fctm > 0 ? "fct = min(fct,eff; fctm)" : "fct = fct,eff", l.fctCrack,
+        "N/mm²");
+    Row(p, "Rissmoment", "Mcr = fct b h² / 6", l.crackingMoment, "kNm/m");
     if (l.uncracked) {
       Note(p, "Nachweis eingehalten: Querschnitt ungerissen (|Mqs| ≤ Mcr), keine Rissbreite zu begrenzen.");
       result.protocol.push_back(p);
@@ -194,7 +209,14 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
     if (d > 0) section.mu = std::fabs(moment) / 1000.0 / (d * d * 0.85 * m.fck / 1.5);
     section.muLimit = BendingLimit(m.fyk, m.es);
     const double as = BendingReinforcement(std::fabs(moment), d, m.fck, m.fyk, m.es);
-    if (as < 0) {
+    if (!(d > 0)) {
+      // Without effective depth there is no related moment to compare.
+      section.bendingFailed = true;
+      section.noDepth = true;
+      result.messages.push_back(
+          "Querschnitt nicht bemessbar (" + NotDesignable(section) +
+          ": der Achsabstand der Bewehrung lässt keinen Querschnitt übrig): " + SectionName(place) + ".");
+    } else if (as < 0) {
       section.bendingFailed = true;
       result.messages.push_back("Querschnitt nicht bemessbar (μEd = " + Decimal("%.3f", section.mu) + " > μEd,lim = " +
                                 Decimal("%.3f", section.muLimit) + ", der Betonstahl erreicht die Streckgrenze nicht): " +
@@ -448,17 +470,23 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
     Row(section, "Bemessungsmoment", "MEd", s.moment, "kNm/m");
     Row(section, "Statische Nutzhöhe", "d", s.depth, "m", 3);
     Row(section, "Betondruckfestigkeit", "fcd = 0,85 fck / 1,5", 0.85 * m.fck / 1.5, "N/mm²");
-    Row(section, "Bezogenes Moment", "μEd = MEd / (b d² fcd)", s.mu, "", 4);
-    // The limit of the stress block's design with yielding steel; the
-    // constants as at BendingLimit.
-    Row(section, "Grenze für fließenden Betonstahl",
-        "μEd,lim = ω (1 − ω/2), ω = 0,8 εcu3 / (εcu3 + fyd / Es)", s.muLimit, "", 4);
-    Row(section, "Ausnutzungsgrad Biegung", "μ = μEd / μEd,lim", s.muLimit > 0 ? s.mu / s.muLimit : 0, "");
-    if (s.bendingFailed) {
+    if (s.noDepth) {
+      // No related moment and no utilisation: the check is not made.
+      Note(section, "Nicht nachgewiesen: der Querschnitt ist nicht bemessbar (" + NotDesignable(s) +
+                        ", der Achsabstand der Bewehrung lässt keinen Querschnitt übrig); keine Bewehrung ermittelt.");
+    } else {
+      Row(section, "Bezogenes Moment", "μEd = MEd / (b d² fcd)", s.mu, "", 4);
+      // The limit of the stress block's design with yielding steel; the
+      // constants as at BendingLimit.
+      Row(section, "Grenze für fließenden Betonstahl", "μEd,lim = ω (1 − ω/2), ω = 0,8 εcu3 / (εcu3 + fyd / Es)",
+          s.muLimit, "", 4);
+      Row(section, "Ausnutzungsgrad Biegung", "μ = μEd / μEd,lim", s.muLimit > 0 ? s.mu / s.muLimit : 0, "");
+    }
+    if (s.bendingFailed && !s.noDepth) {
       Note(section, "Querschnitt nicht bemessbar: μEd > μEd,lim, die Druckzone ist so hoch, dass der Betonstahl die "
                     "Streckgrenze nicht erreicht (εcu3 = 3,5 ‰, Es = " + Grouped(m.es) +
                     " N/mm²); keine Bewehrung ermittelt.");
-    } else {
+    } else if (!s.bendingFailed) {
       Row(section, s.moment >= 0 ? "Bewehrung As1" : "Bewehrung As2", "As = ω b d fcd / fyd", s.asBending, "cm²/m");
     }
     if (s.asMin > 0) {
@@ -486,8 +514,8 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
     if (s.bendingFailed) {
       // Its own check, so that the verdict names it.
       ProtocolSection shear{section.chapter, "Querkraft " + SectionName(s.place), {}};
-      Note(shear, "Nicht nachgewiesen: der Querschnitt ist nicht bemessbar (μEd > μEd,lim), keine Längsbewehrung "
-                  "ermittelt.");
+      Note(shear, "Nicht nachgewiesen: der Querschnitt ist nicht bemessbar (" + NotDesignable(s) +
+                      "), keine Längsbewehrung ermittelt.");
       result.protocol.push_back(shear);
     }
   }

@@ -145,8 +145,13 @@ void CrackProof(const CrackInput& input, double h, const double axis[2], const P
     l.valid = true;
     l.fctEff = fctEff;
     // A section whose tensile stress under the quasi-permanent moment stays
-    // below fct,eff does not crack (EN 1992-1-1 7.3.2 (4)): nothing to limit.
-    l.crackingMoment = fctEff * h * h / 6 * 1000;
+    // below the tensile strength does not crack (EN 1992-1-1 7.3.2 (4)):
+    // nothing to limit. The strength is the lower of the proof's fct,eff
+    // (an input meant for the restraint) and the concrete's fctm, so that a
+    // section that cracks at fctm is not taken as uncracked.
+    l.fctm = m.fctm;
+    l.fctCrack = m.fctm > 0 ? std::min(fctEff, m.fctm) : fctEff;
+    l.crackingMoment = l.fctCrack * h * h / 6 * 1000;
     if (std::fabs(l.moment) <= l.crackingMoment) {
       l.uncracked = true;
       l.fulfilled = true;

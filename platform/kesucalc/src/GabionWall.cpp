@@ -168,13 +168,19 @@ void GabionWall(const WallInput& input, WallResult& result) {
     const double height = crownY - y0, front = stack.front().width * std::sin(tg);
     Row(g, "Hintere obere Ecke der obersten Lage", "yk = yh,oben + h cos αg", height, "m", 3);
     Row(g, "Höhe der Erddruckebene an der Sohle", "H = yk", height, "m", 3);
-    Row(g, "Tiefe der Vorderkante der Sohle unter der Krone", "D = H − yv,1", height - front, "m", 3);
+    // The inclined base has two depths: H at its back corner (the water
+    // levels and the earth-pressure plane), Dv at its valley edge (the
+    // embedment).
+    Row(g, "Tiefe der Vorderkante der Sohle unter der Krone", "Dv = H − yv,1", height - front, "m", 3);
     if (input.valley.gamma > 0) {
-      Row(g, "Tiefe der Vorderkante unter dem Gelände talseitig", "D − ttal", std::max(0.0, height - front - input.valleyDepth),
-          "m", 3);
+      Row(g, "Tiefe der Vorderkante unter dem Gelände talseitig", "Dv − ttal",
+          std::max(0.0, height - front - input.valleyDepth), "m", 3);
     }
     Note(g, "Hebelarme der Gewichte um die Vorderkante einer Fuge: xv der Lage unter der Fuge − xs.");
-    result.protocol.push_back(g);
+    // Ahead of the water levels, which count from H.
+    auto levels = std::find_if(result.protocol.begin(), result.protocol.end(),
+                               [](const ProtocolSection& p) { return p.chapter == "system"; });
+    result.protocol.insert(levels, g);
   }
 
   ProtocolSection s{"bodenmechanik", "Gabionenfugen (Fuge 1 = Sohle)", {}};

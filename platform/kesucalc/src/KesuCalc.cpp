@@ -239,11 +239,11 @@ void MinimumClassNotes(int root, int input, std::vector<std::string>& notes) {
                       ").");
     } else if (!minimum.stored.empty() && minimum.stored != minimum.derived &&
                ClassStrength(minimum.stored.c_str()) > fck) {
-      const std::string why = !minimum.derived.empty()
-                                  ? "; sie folgt nicht aus den Expositionsklassen, deren Mindestfestigkeitsklasse " +
-                                        minimum.derived + " eingehalten ist"
-                              : !minimum.notDerived.empty() ? "; für " + minimum.notDerived + " hier nicht abgeleitet"
-                                                            : "; keine Expositionsklasse gewählt";
+      const std::string why =
+          !minimum.derived.empty() ? "; sie folgt nicht aus den Expositionsklassen, deren Mindestfestigkeitsklasse " +
+                                         minimum.derived + " eingehalten ist"
+          : !minimum.notDerived.empty() ? "; aus den Expositionsklassen nicht abgeleitet: " + minimum.notDerived
+                                        : "; keine Expositionsklasse gewählt";
       notes.push_back(chosen + " liegt unter der Mindestfestigkeitsklasse in der Eingabe (" + minimum.stored + why +
                       ").");
     }
@@ -614,9 +614,12 @@ void SetUtilisation(int parent, const char* name, double value) {
 // The crack-width results of a section: "last" with the values of the face
 // in tension under the permanent actions, "zwang" with those of the face
 // that needs the more restraint reinforcement (attribute names by face).
+// An uncracked section has no steel stress and no limit diameter: it gets
+// no "last", whose rows the results would show as zeros (the protocol says
+// that it stays uncracked).
 void WriteCracks(int section, const kesucalc::SectionResult& s) {
   const kesucalc::CrackLoadResult& l = s.crackLoad;
-  if (l.valid) {
+  if (l.valid && !l.uncracked) {
     const int e = VAVIR_AddChildElement(section, "last");
     const std::string f = std::to_string(l.face);
     VAVIR_SetDouble(e, ("m" + f + "rl").c_str(), l.moment);
@@ -678,6 +681,11 @@ void WriteResult(int result, const WallResult& r) {
     VAVIR_SetInt(VAVIR_FindFirstChild(soil, "sohldruck"), "nur_als_anhalt", 1);
   }
   if (r.groundFailureNotMade) notMade("grundbruch", r.groundFailureReason);
+  // The simplification on the safe side a failing check rests on.
+  for (const auto& [name, text] : {std::pair{"gleiten", &r.slidingSimplification},
+                                   std::pair{"grundbruch", &r.groundFailureSimplification}}) {
+    if (const int e = VAVIR_FindFirstChild(soil, name); e && !text->empty()) VAVIR_SetString(e, "vereinfachung", text->c_str());
+  }
   if (!r.joints.empty()) {
     const int sliding = VAVIR_AddChildElement(soil, "gleiten_gabionen");
     const int tilting = VAVIR_AddChildElement(soil, "kippen_gabionen");
@@ -732,8 +740,15 @@ void WriteResult(int result, const WallResult& r) {
   if (!r.combinations.empty()) {
     const int list = VAVIR_AddChildElement(result, "kombinationen");
     VAVIR_SetInt(list, "type", -1);
-    for (const kesucalc::CombinationResult& c : r.combinations) {
+    for (size_t n = 0; n < r.combinations.size(); ++n) {
+      const kesucalc::CombinationResult& c = r.combinations[n];
       const int e = VAVIR_AddChildElement(list, "kombination");
+      // The combination each check of the base names as governing, so that
+      // the output sets each figure beside its own combination.
+      const int index = static_cast<int>(n);
+      if (index == r.governingSliding) VAVIR_SetInt(e, "massgebend_gleiten", 1);
+      if (index == r.governingBearing) VAVIR_SetInt(e, "massgebend_sohldruck", 1);
+      if (index == r.governingGroundFailure) VAVIR_SetInt(e, "massgebend_grundbruch", 1);
       VAVIR_SetString(e, "art", c.kind.c_str());
       VAVIR_SetString(e, "regel", c.rule.c_str());
       if (c.arrangement != 0) VAVIR_SetString(e, "anordnung", "Auflast nur hinter dem Sporn");

@@ -12,6 +12,14 @@
 namespace kesucalc {
 namespace detail {
 
+// The documented simplifications on the safe side that a failing check may
+// rest on: named beside its verdict, so that the reader knows the wall
+// fails the simplified model.
+constexpr const char* kDesignInclination =
+    "Neigung und Ausmitte der Resultierenden aus den Bemessungswerten der Einwirkungen";
+constexpr const char* kVerticalUplift =
+    "Sohlwasserdruck lotrecht auf die geneigte Sohle, sein Anteil U sin α längs der Sohle treibend";
+
 // The permissible bearing pressure for a width from the tables (first the
 // one for widths 0.5 to 3.0 m, else the one for 0.5 to 2.0 m): linear
 // between the entries given, constant beyond the first and the last; 0 when
@@ -402,8 +410,11 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
   result.uplift = a.uplift;
   const double b = body.width;
 
+  const auto index = [&result](const CombinationResult* c) { return static_cast<int>(c - result.combinations.data()); };
   const CombinationResult* sliding = Governing(result.combinations, [](const CombinationResult& c) { return c.sliding; });
   result.sliding = sliding->sliding;
+  result.governingSliding = index(sliding);
+  if (result.sliding > 1.0 && body.inclination != 0 && a.uplift > 0) result.slidingSimplification = kVerticalUplift;
 
   const Effect gk = CharacteristicSum(input, a, false);
   Effect qk = CharacteristicSum(input, a, true);
@@ -437,6 +448,8 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
   // another one already fails it on its own: the utilisation of a
   // combination that holds would read as a proof where there is none.
   if (unproven && !(ground->din4017.applicable && ground->groundFailure > 1.0)) ground = unproven;
+  result.governingBearing = index(bearing);
+  result.governingGroundFailure = index(ground);
   bool outside = false;
   for (const CombinationResult& c : result.combinations) outside = outside || c.nd <= 0 || c.effectiveWidth <= 0;
   result.resultantOutside = outside;
@@ -448,6 +461,8 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
     std::string where;
     for (const CombinationResult& c : result.combinations) {
       if (c.nd > 0 && c.effectiveWidth > 0) continue;
+      result.governingBearing = result.governingGroundFailure = index(&c);
+      if (c.nd > 0) result.groundFailureSimplification = kDesignInclination;
       where = " (" + c.rule + (twoArrangements ? std::string("; ") + ArrangementName(c.arrangement) : std::string()) +
               (c.nd > 0 ? ": |ed| = " + Decimal("%.3f", std::fabs(c.ed)) + " m ≥ b/2 = " + Decimal("%.3f", b / 2.0) + " m"
                         : ": Nd = " + Decimal("%.2f", c.nd) + " kN/m ≤ 0") +
@@ -468,6 +483,7 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
       result.messages.push_back("Kein zulässiger Sohldruck angegeben: Sohldruck nach Tabellenwerten nicht geführt.");
     }
     if (ground->din4017.applicable) result.groundFailure = ground->groundFailure;
+    if (result.groundFailure > 1.0) result.groundFailureSimplification = kDesignInclination;
     if (unproven) {
       result.groundFailureNotApplicable = true;
       result.groundFailureNotMade = true;
@@ -477,12 +493,16 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
         result.messages.push_back("Grundbruch: geneigte Sohle auf einem Boden mit φ = 0 (" + which +
                                   "); kein Verfahren dafür, Grundbruch nicht nachgewiesen.");
       } else {
-        result.groundFailureReason = "tan δ = " + Decimal("%.3f", unproven->din4017.tanDelta) + " ≥ tan φ = " +
-                                     Decimal("%.3f", std::tan(Rad(unproven->din4017.phi))) + " (" + which + ")";
-        result.messages.push_back(
-            "Grundbruch: Neigung der Resultierenden tan δ = " + Decimal("%.3f", unproven->din4017.tanDelta) +
-            " nicht kleiner als tan φ = " + Decimal("%.3f", std::tan(Rad(unproven->din4017.phi))) + " (" + which +
-            "); das Verfahren nach DIN 4017 ist nicht anwendbar, Grundbruch nicht nachgewiesen.");
+        // As many digits as it takes to see that tan δ is not below tan φ.
+        const double tanPhi = std::tan(Rad(unproven->din4017.phi));
+        const std::string format = "%." + std::to_string(DigitsToTell(unproven->din4017.tanDelta, tanPhi)) + "f";
+        const std::string tanDelta = Decimal(format.c_str(), unproven->din4017.tanDelta);
+        const std::string limit = Decimal(format.c_str(), tanPhi);
+        result.groundFailureReason = "tan δ = " + tanDelta + " ≥ tan φ = " + limit + " (" + which + ")";
+        result.messages.push_back("Grundbruch: Neigung der Resultierenden tan δ = " + tanDelta +
+                                  " nicht kleiner als tan φ = " + limit + " (" + which +
+                                  "); das Verfahren nach DIN 4017 ist nicht anwendbar, Grundbruch nicht nachgewiesen.");
+        result.groundFailureSimplification = kDesignInclination;
       }
     }
   }
@@ -500,12 +520,15 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
   // The gabion wall has one groundwater level "tg", the cantilever wall one
   // per side.
   const bool oneLevel = input.variant == "G3";
+  // The gabion wall's levels stand over the back corner of its base, H
+  // below the crown (its geometry prints H to the millimetre).
   if (a.waterHill > 0) {
-    Row(system, "Wasserstand bergseitig über der Sohle", oneLevel ? "hw,b = D − tg" : "hw,b = D − tgh", a.waterHill, "m");
+    Row(system, "Wasserstand bergseitig über der Sohle", oneLevel ? "hw,b = H − tg" : "hw,b = D − tgh", a.waterHill, "m",
+        oneLevel ? 3 : 2);
   }
   if (a.waterValley > 0) {
-    Row(system, "Wasserstand talseitig über der Sohle", oneLevel ? "hw,t = D − tg" : "hw,t = D − tgv", a.waterValley,
-        "m");
+    Row(system, "Wasserstand talseitig über der Sohle", oneLevel ? "hw,t = H − tg" : "hw,t = D − tgv", a.waterValley,
+        "m", oneLevel ? 3 : 2);
   }
   if (a.waterHill <= 0 && a.waterValley <= 0) Note(system, "Grundwasser: nicht über der Sohle.");
   result.protocol.push_back(system);
@@ -524,14 +547,29 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
   if (body.base) VerticalLoadList(input, body, a, result);
 
   ProtocolSection pressure{"bodenmechanik", "Erddruck und Wasserdruck", {}};
-  Row(pressure, "Höhe der Erddruckebene", "H", body.planeHeight, "m");
+  // On an inclined base the plane stands on its back corner, which lies
+  // yv,1 below the valley edge the moments are taken about.
+  const bool raised = body.backDrop != 0;
+  const int leverDigits = raised ? 3 : 2;
+  Row(pressure, "Höhe der Erddruckebene", "H", body.planeHeight, "m", leverDigits);
   Row(pressure, "Erddruck aus Boden, horizontal", "Eah = ∫ eah dz", a.soilThrust.h, "kN/m");
-  Row(pressure, "Hebelarm über der Sohle", "zE", a.soilThrust.Lever(), "m");
+  Row(pressure, raised ? "Hebelarm über der hinteren Sohlkante" : "Hebelarm über der Sohle", "zE", a.soilThrust.Lever(),
+      "m", leverDigits);
+  if (raised) {
+    Row(pressure, "Höhe der Vorderkante über der hinteren Sohlkante", "yv,1", body.backDrop, "m", 3);
+    Row(pressure, "Hebelarm um die Vorderkante", "zE − yv,1", a.soilThrust.Lever() - body.backDrop, "m", 3);
+  }
   for (const LoadEffect& l : a.loads) {
     if (l.thrust != 0) {
       Row(pressure, "Erddruck aus Auflast (" + ActionName(input, l.action) + ")", "ΔEah = Ka q H", l.thrust, "kN/m");
-      Row(pressure, "Erddruck aus Auflast (" + ActionName(input, l.action) + "): Hebelarm über der Sohle", "zq",
-          l.thrustLever, "m");
+      Row(pressure,
+          "Erddruck aus Auflast (" + ActionName(input, l.action) + "): Hebelarm über der " +
+              (raised ? "hinteren Sohlkante" : "Sohle"),
+          "zq", l.thrustLever, "m", leverDigits);
+      if (raised) {
+        Row(pressure, "Erddruck aus Auflast (" + ActionName(input, l.action) + "): Hebelarm um die Vorderkante",
+            "zq − yv,1", l.thrustLever - body.backDrop, "m", 3);
+      }
     }
   }
   if (a.bermThrust.h != 0) {
@@ -585,6 +623,7 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
   Row(slide, "Widerstand", passive > 0 ? "Rd = Nk tan δs / γR,h + Ep / γR,e" : "Rd = Nk tan δs / γR,h", sliding->rd,
       "kN/m");
   Row(slide, "Ausnutzungsgrad Gleiten", "μ = Td / Rd", sliding->sliding, "");
+  if (!result.slidingSimplification.empty()) Note(slide, "Nicht eingehalten im vereinfachten Modell: " + result.slidingSimplification + ".");
   result.protocol.push_back(slide);
 
   ProtocolSection tilt{"bodenmechanik", "Kippen (Lage der Resultierenden)", {}};
@@ -613,6 +652,9 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
         Row(off, "Ausmitte", "ed = b/2 − Md/Nd", c.ed, "m", 3);
         Row(off, "Grenze", "b/2", b / 2.0, "m", 3);
       }
+    }
+    if (!result.groundFailureSimplification.empty()) {
+      Note(off, "Nicht nachgewiesen im vereinfachten Modell: " + result.groundFailureSimplification + ".");
     }
     result.protocol.push_back(off);
   } else {
@@ -667,7 +709,12 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
     // The figures tan δ comes from, also where it ends the proof.
     Row(gf, "Einwirkung parallel zur Sohle", "Td", ground->td, "kN/m");
     Row(gf, "Normalkraft", "Nd", ground->nd, "kN/m");
-    Row(gf, "Neigung der Resultierenden", "tan δ = Td / Nd", g.tanDelta, "", 3);
+    // tan δ beside the tan φ it is compared with, in as many digits as the
+    // comparison needs.
+    const double tanPhi = std::tan(Rad(g.phi));
+    const int digits = g.phi > 0 ? DigitsToTell(g.tanDelta, tanPhi) : 3;
+    Row(gf, "Neigung der Resultierenden", "tan δ = Td / Nd", g.tanDelta, "", digits);
+    if (g.phi > 0) Row(gf, "Grenze der Neigung (tan δ < tan φ)", "tan φ", tanPhi, "", digits);
     if (g.applicable) {
       Row(gf, "Neigungsbeiwert", g.phi > 0 ? "id = (1 − tan δ)²" : "id = 1", g.id, "", 3);
       Row(gf, "Neigungsbeiwert", g.phi > 0 ? "ib = (1 − tan δ)³" : "ib (φ = 0)", g.ib, "", 3);
@@ -702,6 +749,10 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
       if (ground->rnk > 0) Row(gf, "Ausnutzungsgrad Grundbruch", "μ = Nd γR,v / Rn,k", ground->groundFailure, "");
     }
     if (unproven) Note(gf, "Grundbruch nicht nachgewiesen: " + result.groundFailureReason + ".");
+    if (!result.groundFailureSimplification.empty()) {
+      Note(gf, std::string(result.groundFailure > 1.0 ? "Nicht eingehalten" : "Nicht nachgewiesen") +
+                   " im vereinfachten Modell: " + result.groundFailureSimplification + ".");
+    }
     result.protocol.push_back(gf);
 
     ProtocolSection listing{"sohldruck", "Sohldruck (charakteristisch, alle Einwirkungen)", {}};

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <tuple>
 
 
 #include "WallParts.h"
@@ -517,6 +518,17 @@ WallResult CalculateWall(const WallInput& original) {
     Fail(result, "Unbekannte Variante '" + input.variant + "'.");
   }
   result.messages.insert(result.messages.begin(), notes.begin(), notes.end());
+  // The axis distances the design took, after raising them to what the
+  // exposure classes give, by the input's names: the report shows them
+  // beside the values typed.
+  if (input.variant == "G1" && !result.aborted) {
+    ProtocolSection axes{"achsabstaende", "Achsabstände der Bewehrung (angesetzt)", {}};
+    Row(axes, "Wand bergseitig", "bedwberg", input.coverWall * 100, "cm", 1);
+    Row(axes, "Wand talseitig", "bedwtal", input.coverWallValley * 100, "cm", 1);
+    Row(axes, "Fundament unten", "bedfu", input.coverFoundationBottom * 100, "cm", 1);
+    Row(axes, "Fundament oben", "bedfo", input.coverFoundationTop * 100, "cm", 1);
+    result.protocol.push_back(axes);
+  }
   // Input the checks above let through but that leads to no number gives no
   // result that would look like a check.
   if (!result.aborted) {
@@ -558,15 +570,24 @@ WallResult CalculateWall(const WallInput& original) {
   // The checks of the base that fail, said plainly.
   if (!result.aborted) {
     std::string failed;
-    const std::pair<const char*, double> checks[] = {{"Gleiten", result.sliding},
-                                                     {"Kippen (b/6)", result.eccentricityB6},
-                                                     {"Kippen (b/3)", result.eccentricityB3},
-                                                     {"Grundbruch", result.groundFailure}};
-    for (const auto& [name, utilisation] : checks) {
+    // Each figure with its own combination (the eccentricities are
+    // characteristic).
+    auto combination = [&result](int index) {
+      if (index < 0 || index >= static_cast<int>(result.combinations.size())) return std::string();
+      const CombinationResult& c = result.combinations[static_cast<size_t>(index)];
+      return "; " + c.rule + (c.arrangement != 0 ? std::string(", ") + ArrangementName(c.arrangement) : std::string());
+    };
+    const std::tuple<const char*, double, std::string> checks[] = {
+        {"Gleiten", result.sliding, combination(result.governingSliding)},
+        {"Kippen (b/6)", result.eccentricityB6, ""},
+        {"Kippen (b/3)", result.eccentricityB3, ""},
+        {"Grundbruch", result.groundFailure, combination(result.governingGroundFailure)}};
+    for (const auto& [name, utilisation, where] : checks) {
       // A ground failure not proven in some combination is named once, as
       // not proven: the utilisation of another combination does not decide.
       if (utilisation > 1.0 && !(result.groundFailureNotMade && std::string(name) == "Grundbruch")) {
-        failed += std::string(failed.empty() ? "" : ", ") + name + " (Ausnutzung " + Decimal("%.2f", utilisation) + ")";
+        failed += std::string(failed.empty() ? "" : ", ") + name + " (Ausnutzung " + Decimal("%.2f", utilisation) +
+                  where + ")";
       }
     }
     // A check that fails is "nicht eingehalten", one that could not be made

@@ -10,15 +10,18 @@
 //   part; valley spur and hill spur with linearly varying thickness; the
 //   base is horizontal at the depth stem height + middle thickness.
 // - Gabion wall ("G3"): the groups are stacked from the last to the first,
-//   so the first group lies on top; back faces flush (the valley face steps
-//   back); the batter is not considered. Joints are numbered from the
-//   bottom: joint 1 is the base and the wall's rigid-body check.
+//   so the first group lies on top, each course tilted back and stacked
+//   along the wall's inclined reference line (below). Joints are numbered
+//   from the bottom: joint 1 is the base and the wall's rigid-body check.
 // - Active earth pressure after Rankine on a vertical plane through the end
 //   of the heel ("virtual back"; gabion wall: the back of the courses),
 //   layered soil from the terrain down, terrain slope beta < phi:
 //     Ka = cos b (cos b - sqrt(cos^2 b - cos^2 phi)) / (cos b + sqrt(cos^2 b - cos^2 phi))
 //     e(z) = max(0, Ka sigma'v(z) - 2 c sqrt(Ka)), parallel to the terrain,
-//   with sigma'v from gamma above and gamma' (buoyant) below the water.
+//   with sigma'v from gamma above and gamma' (buoyant) below the water; in
+//   a cohesive layer never below the minimum earth pressure, the active
+//   pressure of the layer with phi = 40° and no cohesion, Ka(40°) sigma'v
+//   (DIN 4085; EarthPressure.cpp says how the surcharges enter it).
 // - The earth pressure the position chooses, separately for the stability
 //   proofs (base, G2 wall joints, gabion base) and for the wall design (G1
 //   stem and spurs, gabion joints above the base): active; active increased
@@ -39,7 +42,9 @@
 // - Groundwater: hydrostatic pressure gamma_w (z - z_w) on the back and on
 //   the valley face, uplift under the base linear between the two heads;
 //   a depth of 0 or less means no groundwater. The gabion wall has one
-//   level on both sides.
+//   level on both sides; the uplift of an inclined joint comes from the
+//   level over its back corner over the whole joint and acts vertically
+//   (on the safe side: its share U sin a along the joint pushes).
 // - Passive earth pressure on the valley side (only for sliding, as the
 //   chosen share): Rankine, Kp = tan^2(45 + phi/2),
 //   ep(z) = Kp sigma'v(z) + 2 c sqrt(Kp).
@@ -65,7 +70,8 @@
 //   ground failure of a strip after DIN 4017 (see GroundFailure in
 //   RigidBody.cpp): Rn,k = b' (g2 b' Nb0 ib + g1 d Nd0 id + c Nc0 ic) with
 //   id = (1 - tan delta)^2, ib = (1 - tan delta)^3,
-//   ic = (id Nd0 - 1) / (Nd0 - 1), tan delta = Td / Nd; an inclined base
+//   ic = (id Nd0 - 1) / (Nd0 - 1), tan delta = Td / Nd (inclination and
+//   eccentricity from the design actions, on the safe side); an inclined base
 //   with the base inclination factors xi; where tan delta is not below
 //   tan phi the method does not apply and the check is not proven.
 // - A variable area load on the heel is favourable for the bearing checks:
@@ -93,10 +99,11 @@
 //   for restraint As,min = kc k fct,eff Act / sigma_s and the limit bar
 //   diameters of the table of steel stress against crack width, modified
 //   for the section; the load case under the quasi-permanent combination,
-//   the steel stress from the cracked section.
+//   uncracked below the cracking moment of the lower of fct,eff and fctm,
+//   else the steel stress from the cracked section.
 // Not considered: a cantilever wall's base inclination, compaction pressure,
-// minimum earth pressure, redistribution of the earth pressure, overall
-// stability, settlement, EQU, direct crack-width calculation.
+// redistribution of the earth pressure, overall stability, settlement, EQU,
+// direct crack-width calculation.
 #pragma once
 
 #include <string>
@@ -275,8 +282,10 @@ struct CrackLoadResult {
   double dsModified = 0;   // modified limit diameter, mm
   double dsBar = 0;        // bar (or bundle) diameter compared with it, mm
   bool fulfilled = false;
-  double fctEff = 0;          // effective tensile strength used, N/mm²
-  double crackingMoment = 0;  // Mcr = fct,eff b h² / 6, kNm/m
+  double fctEff = 0;          // effective tensile strength of the proof, N/mm²
+  double fctm = 0;            // the concrete's mean tensile strength, N/mm²; 0: not given
+  double fctCrack = 0;        // the lower of the two: whether the section cracks
+  double crackingMoment = 0;  // Mcr = fct b h² / 6 with that strength, kNm/m
   bool uncracked = false;     // |Mqs| <= Mcr: no crack to limit
   bool widthBelowTable = false;  // wk below the table's 0.2 mm: not proven
 };
@@ -310,6 +319,7 @@ struct SectionResult {
   double asBending = 0;     // the bending design alone, cm²/m
   std::string rule;   // the governing combination
   bool bendingFailed = false;  // the section cannot take the moment
+  bool noDepth = false;        // ... for want of effective depth (d <= 0)
   double thickness = 0;      // h, m
   double asr1 = 0, asr2 = 0;  // restraint reinforcement per face, cm²/m
   double asMin = 0;           // minimum (robustness) reinforcement, cm²/m
@@ -403,6 +413,12 @@ struct WallResult {
   // The arrangement of the variable area loads of the eccentricity b/3.
   int eccentricityArrangement = 0;
   bool resultantOutside = false;  // of the base in some combination
+  // The combinations (of `combinations`) the checks of the base name as
+  // governing; -1: none.
+  int governingSliding = -1, governingBearing = -1, governingGroundFailure = -1;
+  // The simplification on the safe side a failing check rests on, where
+  // one does: named beside its verdict.
+  std::string slidingSimplification, groundFailureSimplification;
   // Intermediate values for the printout.
   double activeForce = 0, activeLever = 0, verticalForce = 0, eccentricity = 0, maxPressure = 0, allowedPressure = 0;
   double waterForce = 0, uplift = 0, passiveForce = 0;

@@ -33,6 +33,17 @@ inline std::string Decimal(const char* format, double value) {
   return text;
 }
 
+// The decimals that tell a value from the limit it is compared with: at
+// least three, more where three would print them alike (tan δ = 0,5205
+// against tan φ = 0,5206), at most eight.
+inline int DigitsToTell(double value, double limit) {
+  for (int digits = 3; digits < 8; ++digits) {
+    const double scale = std::pow(10.0, digits);
+    if (std::round(value * scale) != std::round(limit * scale)) return digits;
+  }
+  return 8;
+}
+
 // A length for the protocol's texts, in German notation.
 inline std::string Metres(double value) {
   std::string text = Format("%.2f", value);

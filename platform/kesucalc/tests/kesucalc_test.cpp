@@ -1017,15 +1017,29 @@ TEST(KesuCalcFormulas, CrackProofOfAHandSection) {
   in.fctEff = 3.0;
   in.load = true;
 
-  // Below the cracking moment Mcr = fct,eff b h² / 6 = 3.0 0.09 / 6 = 45
-  // kNm/m the section does not crack: no limit diameter, the proof holds.
+  // Whether it cracks the lower of fct,eff = 3.0 and fctm = 2.8965
+  // decides: below Mcr = fct b h² / 6 = 2.8965 0.09 / 6 = 43.448 kNm/m the
+  // section does not crack: no limit diameter, the proof holds.
   kesucalc::SectionResult s = section(30, 6.0);
   kesucalc::CrackProof(in, 0.30, axis, kC30B500, s);
   ASSERT_TRUE(s.crackLoad.valid);
   EXPECT_TRUE(s.crackLoad.uncracked);
   EXPECT_TRUE(s.crackLoad.fulfilled);
-  EXPECT_HAND(45.0, s.crackLoad.crackingMoment);
+  EXPECT_HAND(2.8965, s.crackLoad.fctCrack);
+  EXPECT_HAND(43.448, s.crackLoad.crackingMoment);
   EXPECT_EQ(0, s.crackLoad.dsLimit);
+  // 44 kNm/m lies below fct,eff's 45 kNm/m but above fctm's: it cracks.
+  s = section(44, 6.0);
+  kesucalc::CrackProof(in, 0.30, axis, kC30B500, s);
+  EXPECT_FALSE(s.crackLoad.uncracked);
+  EXPECT_GT(s.crackLoad.sigma, 0);
+  // A lower fct,eff (hydration, early age) is taken as entered: 1.5 0.09 / 6.
+  kesucalc::CrackInput early = in;
+  early.fctEff = 1.5;
+  s = section(30, 6.0);
+  kesucalc::CrackProof(early, 0.30, axis, kC30B500, s);
+  EXPECT_HAND(22.5, s.crackLoad.crackingMoment);
+  EXPECT_FALSE(s.crackLoad.uncracked);
 
   // Loads alone, Mqs = 60 kNm/m > Mcr, As = 12 cm²/m. Ecm = 22000
   // (38/10)^0.3 = 32836.6, alpha = 6.0908; x = 0.053583 m,
@@ -1122,6 +1136,9 @@ TEST(KesuCalcFormulas, CrackProofOfAHandSection) {
   EXPECT_HAND(3.0, s.crackRestraint.fctEff);
 }
 
+// A value of the calculation protocol (below).
+double Protocol(int result, const std::string& title, const std::string& formula);
+
 // The example asks for the crack proof for loads of the wall and the
 // foundation (bars 12 and 14 mm, fct,eff = 3.0) after the German national
 // annex; here the wall gets the bending restraint as well, the width
@@ -1161,14 +1178,14 @@ TEST(KesuCalcExamples, CrackProofOfTheG1Example) {
   // the surcharges' 2.5 + 0.3 10 = 5.5 kN/m².
   const Diagram quasi = ExamplePressure(3.0, 2.0, 2.5 + 0.3 * 10);
   const double mqs = quasi.moment + 10.0 / 6;
-  const int load = VAVIR_FindFirstChild(stem, "last");
-  EXPECT_HAND(mqs, VAVIR_GetDouble(load, "m1rl"));
-  // Below the cracking moment 45 kNm/m: uncracked, no steel stress and no
-  // limit diameter (the cracked stem follows in the test below).
-  EXPECT_LT(mqs, 45.0);
-  EXPECT_EQ(0, VAVIR_GetDouble(load, "sigma1s"));
-  EXPECT_EQ(0, VAVIR_GetDouble(load, "ds1_stern"));
-  EXPECT_EQ(0, VAVIR_GetDouble(load, "ds1_max"));
+  EXPECT_HAND(mqs, Protocol(result, "Rissbreitenbegrenzung Schnitt 1-1 (Wandfuß)", "Mqs"));
+  // Below the cracking moment 2.8965 0.30² / 6 = 43.45 kNm/m (fctm below
+  // fct,eff = 3.0): uncracked, no steel stress and no limit diameter, so the
+  // result tree gets no load values that the results would show as zeros
+  // (the cracked stem follows in the test below).
+  EXPECT_LT(mqs, 43.45);
+  EXPECT_HAND(43.448, Protocol(result, "Rissbreitenbegrenzung Schnitt 1-1 (Wandfuß)", "Mcr"));
+  EXPECT_EQ(0, VAVIR_FindFirstChild(stem, "last"));
 
   // The foundation: loads only, no restraint reinforcement; the hill spur's
   // permanent moment stretches the top (face 2), the valley spur's the bottom.
@@ -1184,18 +1201,9 @@ TEST(KesuCalcExamples, CrackProofOfTheG1Example) {
     EXPECT_EQ(0, VAVIR_GetDouble(section, "asr1"));
     EXPECT_EQ(0, VAVIR_GetDouble(section, "asr2"));
     EXPECT_EQ(0, VAVIR_FindFirstChild(section, "zwang"));
-    const int spurLoad = VAVIR_FindFirstChild(section, "last");
-    for (const char* name : {"m%srl", "sigma%ss", "ds%s_stern", "ds%s_max"}) {
-      char own[32], other[32];
-      std::snprintf(own, sizeof own, name, spur.face);
-      std::snprintf(other, sizeof other, name, spur.other);
-      EXPECT_TRUE(VAVIR_DoesAttributeExist(spurLoad, own)) << own;
-      EXPECT_FALSE(VAVIR_DoesAttributeExist(spurLoad, other)) << other;
-    }
-    // The spurs' quasi-permanent moments stay below Mcr = 3.0 0.40² / 6 = 80
-    // kNm/m: uncracked, no steel stress.
-    EXPECT_LT(std::fabs(VAVIR_GetDouble(spurLoad, (std::string("m") + spur.face + "rl").c_str())), 80.0);
-    EXPECT_EQ(0, VAVIR_GetDouble(spurLoad, (std::string("sigma") + spur.face + "s").c_str()));
+    // The spurs' quasi-permanent moments stay below Mcr = fctm 0.40² / 6 =
+    // 2.565 0.16 / 6 = 68.4 kNm/m: uncracked, no load values.
+    EXPECT_EQ(0, VAVIR_FindFirstChild(section, "last"));
   }
 
   // The protocol has the proofs for the report's crack chapters, and the
@@ -1467,14 +1475,29 @@ TEST_F(KesuCalcDocument, CrackResultsOnlyWhereThePositionAsksForThem) {
     VAVIR_SetInt(foundation, "last", c.foundationLoad);
     KesuCalculate(doc_, 0);
     ASSERT_EQ(0, VAVIR_GetInt(Result(), "abbruch")) << VAVIR_GetString(Result(), "message");
+    // The load proofs made, one per section in the protocol: "Last: ..."
+    // with the quasi-permanent combination. The result tree has their
+    // values where the section cracks (the hand wall's do not).
+    auto loadProofs = [this](const char* chapter) {
+      int n = 0;
+      for (int s = VAVIR_FindFirstChild(Path("protokoll"), "abschnitt"); s; s = VAVIR_FindNextChild(s, "abschnitt")) {
+        if (std::string(VAVIR_GetString(s, "kapitel")) != chapter) continue;
+        for (int z = VAVIR_FindFirstChild(s, "zeile"); z; z = VAVIR_FindNextChild(z, "zeile")) {
+          n += std::string(VAVIR_GetString(z, "text")).rfind("Last: Zugseite", 0) == 0;
+        }
+      }
+      return n;
+    };
+    EXPECT_EQ(c.stemLoad ? 1 : 0, loadProofs("rissewand"));
+    EXPECT_EQ(c.spurLoad ? 2 : 0, loadProofs("rissefund"));
     const int stem = Path("bewehrung", "wand", "abschnitt1");
-    EXPECT_EQ(c.stemLoad, VAVIR_FindFirstChild(stem, "last") != 0);
+    EXPECT_EQ(0, VAVIR_FindFirstChild(stem, "last"));
     EXPECT_EQ(c.stemRestraint, VAVIR_FindFirstChild(stem, "zwang") != 0);
     EXPECT_EQ(c.stemRestraint, VAVIR_GetDouble(stem, "asr1") > 0);
     EXPECT_EQ(c.stemRestraint, VAVIR_GetDouble(stem, "asr2") > 0);
     for (const char* spur : {"schnitt_a_a", "schnitt_b_b"}) {
       const int section = Path("bewehrung", "fund", spur);
-      EXPECT_EQ(c.spurLoad, VAVIR_FindFirstChild(section, "last") != 0) << spur;
+      EXPECT_EQ(0, VAVIR_FindFirstChild(section, "last")) << spur;
       EXPECT_EQ(0, VAVIR_FindFirstChild(section, "zwang")) << spur;
       EXPECT_EQ(0, VAVIR_GetDouble(section, "asr1")) << spur;
     }
@@ -1535,6 +1558,45 @@ TEST_F(KesuCalcDocument, ExposureAxisDistancesAreCentimetres) {
                                      "angesetzt ist 6,5 cm.") != std::string::npos)
         << message;
   }
+}
+
+// An axis distance that leaves no section: "cnom" 40 and 50 stored as
+// millimetres read as cm raise every design height beyond the thickness
+// (the wall foot 0.30 - 0.40 = -0.100 m). The input check refuses such a
+// position before the run; run directly, each section says it has no
+// effective depth and is not proven, never a comparison of μEd with its
+// limit that does not hold.
+TEST_F(KesuCalcDocument, ASectionWithoutEffectiveDepthSaysSo) {
+  const int input = VAVIR_FindFirstChild(root_, "input");
+  VAVIR_DeleteAllElements(input, "expositionsklassen");
+  const int classes = VAVIR_AddChildElement(input, "expositionsklassen");
+  VAVIR_SetDouble(VAVIR_AddChildElement(classes, "wand"), "cnom", 40);
+  VAVIR_SetDouble(VAVIR_AddChildElement(classes, "fund"), "cnom", 50);
+  KesuCalculate(doc_, 0);
+  const std::string message = VAVIR_GetString(Result(), "message");
+  EXPECT_EQ(std::string::npos, message.find("μEd = 0,000")) << message;
+  EXPECT_EQ(std::string::npos, message.find("> μEd,lim")) << message;
+  EXPECT_NE(std::string::npos, message.find("Querschnitt nicht bemessbar (keine statische Nutzhöhe, d = -0,100 m ≤ 0: "
+                                            "der Achsabstand der Bewehrung lässt keinen Querschnitt übrig): Schnitt 1-1 "
+                                            "(Wandfuß)."))
+      << message;
+  // Each section's own protocol: not proven, without a utilisation.
+  const int protocol = VAVIR_FindFirstChild(Result(), "protokoll");
+  int sections = 0;
+  for (int s = VAVIR_FindFirstChild(protocol, "abschnitt"); s; s = VAVIR_FindNextChild(s, "abschnitt")) {
+    const std::string title = VAVIR_GetString(s, "titel");
+    if (title.rfind("Schnitt", 0) != 0) continue;
+    ++sections;
+    bool notProven = false;
+    for (int z = VAVIR_FindFirstChild(s, "zeile"); z; z = VAVIR_FindNextChild(z, "zeile")) {
+      const std::string text = VAVIR_GetString(z, "text");
+      EXPECT_NE("Ausnutzungsgrad Biegung", text) << title;
+      if (text.rfind("Nicht nachgewiesen: der Querschnitt ist nicht bemessbar (keine statische Nutzhöhe", 0) == 0)
+        notProven = true;
+    }
+    EXPECT_TRUE(notProven) << title;
+  }
+  EXPECT_EQ(3, sections);
 }
 
 TEST_F(KesuCalcDocument, GabionWallWritesItsJoints) {
@@ -1760,8 +1822,13 @@ TEST(KesuCalcExamples, WhatTheUserEnteredIsUsed) {
        [](int in) { Material(In(in, "mate"), "beton_wand", "C35/45", kC35); }, "bewehrung/wand/abschnitt1",
        "as1", 0, -1, nullptr},
       {"wall concrete below the exposure classes' minimum", "G1", nullptr,
-       [](int in) { Material(In(in, "mate"), "beton_wand", "C25/30", kC25); }, "bewehrung/wand/abschnitt1",
-       "as1", 0, +1, "Betonfestigkeitsklasse der Wand C25/30 liegt unter der Mindestfestigkeitsklasse"},
+       [](int in) {
+         Material(In(in, "mate"), "beton_wand", "C20/25", {{"fck", "20"}, {"fctm", "2.2"}, {"Ecm", "30000"}});
+       },
+       "bewehrung/wand/abschnitt1", "as1", 0, +1,
+       // XC4 and XF1 ask for fck 25 each by DIN 1045-1 Table 3.
+       "Betonfestigkeitsklasse der Wand C20/25 liegt unter der Mindestfestigkeitsklasse der Expositionsklassen "
+       "(C25/30)."},
       // The stem cracks with fct,eff = 1.5: a wider width than the exposure
       // classes' 0.3 mm is capped at it, a narrower one is checked.
       {"wider crack width for the wall than the exposure classes allow", "G1",
@@ -1955,8 +2022,9 @@ TEST(KesuCalcExamples, QuestionableInputIsReported) {
       {"axis distance below cnom + ds/2",
        [](int in) { VAVIR_SetDouble(In(in, "beme"), "bedwtal", 4.0); },
        "Achsabstand Wand talseitig 4,0 cm (Eingabe) kleiner als cnom + ds/2 = 4,6 cm; angesetzt ist 4,6 cm."},
-      {"foundation axis distance", [](int in) { VAVIR_SetDouble(In(in, "beme"), "bedfu", 5.0); },
-       "Achsabstand Fundament unten 5,0 cm (Eingabe) kleiner als cnom + ds/2 = 5,7 cm; angesetzt ist 5,7 cm."},
+      // XC2 with 14 mm bars: (max(14, 20) + 15 + 14/2) / 10 = 4.2 cm.
+      {"foundation axis distance", [](int in) { VAVIR_SetDouble(In(in, "beme"), "bedfu", 4.0); },
+       "Achsabstand Fundament unten 4,0 cm (Eingabe) kleiner als cnom + ds/2 = 4,2 cm; angesetzt ist 4,2 cm."},
   };
   for (const char* variant : {"G1", "G2", "G3"}) {
     const Calculated plain(variant, nullptr);
@@ -2061,13 +2129,21 @@ TEST(KesuCalcExamples, TheTiltedGabionGeometryCanBeFollowedFromTheInputs) {
       {"Lage 1 (von unten): vordere untere Ecke", "yv", 0.347296},
       {"Lage 3 (von unten): Schwerpunkt", "xs", 0.405580},
       {"Höhe der Erddruckebene an der Sohle", "H", 3.015662},
-      {"Tiefe der Vorderkante der Sohle unter der Krone", "D", 2.668366},
-      {"Tiefe der Vorderkante unter dem Gelände talseitig", "D − ttal", 0.068366},
+      {"Tiefe der Vorderkante der Sohle unter der Krone", "Dv", 2.668366},
+      {"Tiefe der Vorderkante unter dem Gelände talseitig", "Dv − ttal", 0.068366},
   };
   for (const auto& r : rows) EXPECT_HAND(r.value, row(geometry, r.text, r.formula)) << r.text << " " << r.formula;
   // The base's levers as the vertical-load list prints them.
   EXPECT_HAND(1.564036, row("Vertikallasten und Hebelarme (charakteristisch, um die Vorderkante)",
                             "Gabionenlage 3 (von unten): Hebelarm", "x"));
+  // The water "tg" over the base's back corner, H below the crown:
+  // 3.015662 - 2.0; the earth pressure's lever about the valley edge, which
+  // lies yv,1 = 2.0 sin 10° = 0.347296 m above the back corner.
+  EXPECT_HAND(1.015662, row("Erddruckbeiwerte und Wasserstände", "Wasserstand bergseitig über der Sohle", "hw,b = H − tg"));
+  const char* pressure = "Erddruck und Wasserdruck";
+  EXPECT_HAND(0.347296, row(pressure, "Höhe der Vorderkante über der hinteren Sohlkante", "yv,1"));
+  EXPECT_HAND(row(pressure, "Hebelarm über der hinteren Sohlkante", "zE") - 0.347296,
+              row(pressure, "Hebelarm um die Vorderkante", "zE − yv,1"));
   const char* joints = "Gabionenfugen (Fuge 1 = Sohle)";
   EXPECT_HAND(2.000235, row(joints, "Fuge 2: Höhe der Erddruckebene", "H"));
   EXPECT_HAND(42.5, row(joints, "Fuge 2: Gewicht der Gabionen darüber", "G"));
@@ -2165,7 +2241,7 @@ TEST(KesuCalcExamples, GroundFailureOfBothCantileverExamplesByHand) {
     const std::string message = VAVIR_GetString(result, "message");
     // The failure list names the governing utilisation once.
     const bool g2 = std::string(c.variant) == "G2";
-    EXPECT_NE(std::string::npos, message.find(g2 ? "Grundbruch (Ausnutzung 1,77)" : "Grundbruch (Ausnutzung 1,06)"))
+    EXPECT_NE(std::string::npos, message.find(g2 ? "Grundbruch (Ausnutzung 1,77;" : "Grundbruch (Ausnutzung 1,06;"))
         << message;
     EXPECT_EQ(std::string::npos, message.find("nicht nachgewiesen: Grundbruch")) << message;
     VAVIR_CloseDoc(doc);
@@ -2176,9 +2252,9 @@ TEST(KesuCalcExamples, GroundFailureOfBothCantileverExamplesByHand) {
 // quasi-permanent combination 1.00*(1) + 0.30*(2) gives Mqs = 28.61 kNm/m
 // (the diagram of the test above with q = 2.5 + 0.3 10 = 5.5 kN/m², the
 // silt's minimum earth pressure included, and the water's 10 1.0³ / 6).
-// With the example's fct,eff = 3.0 the cracking moment is
-// Mcr = 3.0 0.30² / 6 = 45 kNm/m > Mqs: the stem does not crack, with and
-// without the annex, and no limit diameter is printed.
+// With the example's fct,eff = 3.0 the lower fctm = 2.8965 decides whether
+// it cracks: Mcr = 2.8965 0.30² / 6 = 43.45 kNm/m > Mqs: the stem does not
+// crack, with and without the annex, and no load values are written.
 // With fct,eff = 1.5 (Mcr = 22.5 kNm/m) it cracks: As = 4.9987 cm²/m
 // (bending, MEd = 52.94 kNm/m, above the minimum reinforcement),
 // d = 0.25 m, h - d = 0.05 m, alpha = 6.0908, rho = 0.0019995:
@@ -2212,13 +2288,17 @@ TEST(KesuCalcExamples, StemCrackProofOfTheG1ExampleByHand) {
     const int result = VAVIR_FindFirstChild(root, "result");
     ASSERT_EQ(0, VAVIR_GetInt(result, "abbruch"));
     EXPECT_HAND(4.9987, Under(result, "bewehrung/wand/abschnitt1", "as1"));
-    EXPECT_HAND(28.61, Under(result, "bewehrung/wand/abschnitt1/last", "m1rl"));
     const std::string title = "Rissbreitenbegrenzung Schnitt 1-1 (Wandfuß)";
-    EXPECT_HAND(c.fctEff * 0.09 / 6 * 1000, Protocol(result, title, "Mcr"));
+    EXPECT_HAND(28.61, Protocol(result, title, "Mqs"));
+    EXPECT_HAND(std::min(c.fctEff, 2.8965) * 0.09 / 6 * 1000, Protocol(result, title, "Mcr"));
     if (c.uncracked) {
-      EXPECT_EQ(0, Under(result, "bewehrung/wand/abschnitt1/last", "sigma1s"));
+      EXPECT_EQ(0, VAVIR_FindFirstChild(VAVIR_FindFirstChild(VAVIR_FindFirstChild(VAVIR_FindFirstChild(result, "bewehrung"),
+                                                                                  "wand"),
+                                                             "abschnitt1"),
+                                        "last"));
       EXPECT_NE("", Note(result, title, "Nachweis eingehalten: Querschnitt ungerissen"));
     } else {
+      EXPECT_HAND(28.61, Under(result, "bewehrung/wand/abschnitt1/last", "m1rl"));
       EXPECT_HAND(240.54, Under(result, "bewehrung/wand/abschnitt1/last", "sigma1s"));
       EXPECT_HAND(c.dsStar, Under(result, "bewehrung/wand/abschnitt1/last", "ds1_stern"));
       EXPECT_HAND(c.dsMax, Under(result, "bewehrung/wand/abschnitt1/last", "ds1_max"));
@@ -2439,8 +2519,8 @@ TEST(KesuCalcExamples, VerdictsTheCalculationMustEarnByHand) {
          VAVIR_SetDouble(In(in, "geom"), "fund_bh", 1.50);
          VAVIR_SetDouble(In(in, "bome"), "sohlreibung", 0.55);
        },
-       "grundbruch", 1.062, 0.0005, 0.893, "Grundbruch (Ausnutzung 1,06)"},
-      {"1: G2", "G2", nullptr, "grundbruch", 1.772, 0.0005, 1.356, "Grundbruch (Ausnutzung 1,77)"},
+       "grundbruch", 1.062, 0.0005, 0.893, "Grundbruch (Ausnutzung 1,06;"},
+      {"1: G2", "G2", nullptr, "grundbruch", 1.772, 0.0005, 1.356, "Grundbruch (Ausnutzung 1,77;"},
       // With the gabion wall's groundwater "tg" on both sides and the
       // baskets' weight along the base favourable (see
       // GroundwaterBendingJointsAndFavourableWeightsByHand).
@@ -2462,7 +2542,7 @@ TEST(KesuCalcExamples, VerdictsTheCalculationMustEarnByHand) {
       // Rn,k = 1.6261 (9 1.6261 6.734 0.2245 0.7912 + 10 0.0684 13.936 0.3694
       // 0.7912 + 5 24.850 0.3207 0.7750) = 83.20, mu = 82.32 1.4 / 83.20 =
       // 1.385 (1.412 without the minimum).
-      {"2: G3 ground failure", "G3", nullptr, "grundbruch", 1.385, 0.005, 0.812, "Grundbruch (Ausnutzung 1,39)"},
+      {"2: G3 ground failure", "G3", nullptr, "grundbruch", 1.385, 0.005, 0.812, "Grundbruch (Ausnutzung 1,39;"},
       {"3: tan δs above tan φ'", "G1",
        [](int in) {
          VAVIR_SetDouble(In(in, "geom"), "fund_bv", 0.60);
@@ -2520,10 +2600,10 @@ TEST(KesuCalcExamples, VerdictsTheCalculationMustEarnByHand) {
 
   // 3: an axis distance below cnom + ds/2 designs as the larger would.
   {
-    const Calculated low("G1", [](int in) { VAVIR_SetDouble(In(in, "beme"), "bedfu", 5.0); });
-    const Calculated needed("G1", [](int in) { VAVIR_SetDouble(In(in, "beme"), "bedfu", 5.7); });
+    const Calculated low("G1", [](int in) { VAVIR_SetDouble(In(in, "beme"), "bedfu", 4.0); });
+    const Calculated needed("G1", [](int in) { VAVIR_SetDouble(In(in, "beme"), "bedfu", 4.2); });
     EXPECT_DOUBLE_EQ(needed.Get("bewehrung/fund/schnitt_a_a", "as1"), low.Get("bewehrung/fund/schnitt_a_a", "as1"));
-    EXPECT_NE(std::string::npos, low.Message().find("angesetzt ist 5,7 cm.")) << low.Message();
+    EXPECT_NE(std::string::npos, low.Message().find("angesetzt ist 4,2 cm.")) << low.Message();
   }
 
   // 4: the upright gabion wall with its full passive resistance.
@@ -2761,7 +2841,7 @@ TEST(KesuCalcExamples, BendingStopsWhereTheSteelNoLongerYields) {
           std::max((1 - std::sqrt(1 - 2 * mu)) * d * fcd / fyd * 1e4, run.Get("bewehrung/wand/abschnitt1", "asmin")),
           as);
       EXPECT_NE(0, VAVIR_FindFirstChild(base, "querkraft"));
-      EXPECT_NE(0, VAVIR_FindFirstChild(base, "last"));
+      EXPECT_GT(RowValue(run.result, "Rissbreitenbegrenzung " + section, "Rissmoment"), 0);
     } else {
       EXPECT_EQ(0.0, as);
       EXPECT_GT(std::fabs(as - c.asBefore), 1.0);
@@ -3053,4 +3133,91 @@ TEST(KesuCalcExamples, EveryPrintedNumberOfTheChecksCanBeFollowed) {
   EXPECT_HAND(7.386, u);
   EXPECT_HAND(row("Einwirkung"), 1.35 * (eah + eg) * c + 1.50 * eq * c + 1.35 * (w * c + u * s) - 1.00 * g * s);
   EXPECT_HAND(row("Normalkraft (ständig, nach Abzug des Auftriebs)"), (g - u) * c + (eah + eg + w) * s);
+}
+
+namespace {
+
+// A utilisation as the message prints it: "1,36".
+std::string Decimal(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  std::string german = text;
+  std::replace(german.begin(), german.end(), '.', ',');
+  return german;
+}
+
+// The combination of the result tree that carries `mark`, or 0.
+int Marked(int result, const char* mark) {
+  int found = 0, count = 0;
+  for (int c = VAVIR_FindFirstChild(VAVIR_FindFirstChild(result, "kombinationen"), "kombination"); c;
+       c = VAVIR_FindNextChild(c, "kombination")) {
+    if (VAVIR_GetInt(c, mark) != 0) found = c, ++count;
+  }
+  EXPECT_LE(count, 1) << mark;
+  return found;
+}
+
+}  // namespace
+
+// Each failing figure with its own combination: the calculation marks the
+// combination each check of the base names in its protocol ("Maßgebende
+// Kombination: ..."), the largest sliding utilisation for sliding; the
+// failure list of the message names the same; a figure that fails on a
+// documented simplification says which. G2 as shipped (sliding and ground
+// failure fail in different combinations) and G2 with a surcharge of
+// 40 kN/m², whose resultant leaves the base in 1.00*(1) + 1.50*(2) with the
+// surcharge only behind the heel: that combination governs ground failure.
+TEST(KesuCalcExamples, EachFailingFigureNamesItsOwnCombination) {
+  for (const double surcharge : {10.0, 40.0}) {
+    SCOPED_TRACE(surcharge);
+    static double q = 0;
+    q = surcharge;
+    const Calculated run("G2", [](int in) {
+      for (int g = VAVIR_FindFirstChild(In(in, "last"), "gruppe"); g; g = VAVIR_FindNextChild(g, "gruppe")) {
+        if (VAVIR_GetInt(g, "lf") == 2) VAVIR_SetDouble(g, "v", q);
+      }
+    });
+    ASSERT_EQ(0, VAVIR_GetInt(run.result, "abbruch")) << run.Message();
+    const int sliding = Marked(run.result, "massgebend_gleiten");
+    const int ground = Marked(run.result, "massgebend_grundbruch");
+    ASSERT_NE(0, sliding);
+    ASSERT_NE(0, ground);
+    auto rule = [](int c) {
+      return std::string(VAVIR_GetString(c, "regel")) +
+             (std::string(VAVIR_GetString(c, "anordnung")).empty() ? "" : ", veränderliche Auflast nur hinter dem Sporn");
+    };
+    EXPECT_HAND(run.Get("bodenmechanik/gleiten", "ausnutzung"), VAVIR_GetDouble(sliding, "gleiten"));
+    EXPECT_NE(std::string::npos, run.Message().find("Gleiten (Ausnutzung " +
+                                                    Decimal(VAVIR_GetDouble(sliding, "gleiten")) + "; " + rule(sliding) +
+                                                    ")"))
+        << run.Message();
+    // The ground-failure section names the marked combination, or the
+    // section of a resultant outside the base its first combination.
+    const std::string governs =
+        surcharge < 20 ? Note(run.result, "Grundbruch (DIN 4017, Streifenfundament)", "Maßgebende Kombination: ")
+                       : Note(run.result, "Sohldruck und Grundbruch: Lage der Resultierenden", "Resultierende außerhalb");
+    EXPECT_NE(std::string::npos, governs.find(std::string(VAVIR_GetString(ground, "regel")) + " (")) << governs;
+    const int element = In(run.result, "bodenmechanik/grundbruch");
+    if (surcharge < 20) {
+      // Exceeded in the 1.00*(1) + 1.50*(2) arrangement behind the heel.
+      EXPECT_NE(std::string::npos, run.Message().find("Grundbruch (Ausnutzung " +
+                                                      Decimal(VAVIR_GetDouble(ground, "grundbruch")) + "; " +
+                                                      rule(ground) + ")"))
+          << run.Message();
+    } else {
+      EXPECT_EQ("1.00*(1) + 1.50*(2), veränderliche Auflast nur hinter dem Sporn", rule(ground));
+      EXPECT_EQ(0, VAVIR_GetInt(element, "nachgewiesen"));
+    }
+    // Inclination and eccentricity from the design actions decide it.
+    EXPECT_STREQ("Neigung und Ausmitte der Resultierenden aus den Bemessungswerten der Einwirkungen",
+                 VAVIR_GetString(element, "vereinfachung"));
+    // The level base's sliding rests on no simplification.
+    EXPECT_FALSE(VAVIR_DoesAttributeExist(In(run.result, "bodenmechanik/gleiten"), "vereinfachung"));
+  }
+  // The gabion wall's sliding fails with the uplift vertical on its
+  // inclined base.
+  const Calculated g3("G3", nullptr);
+  EXPECT_GT(g3.Get("bodenmechanik/gleiten", "ausnutzung"), 1.0);
+  EXPECT_STREQ("Sohlwasserdruck lotrecht auf die geneigte Sohle, sein Anteil U sin α längs der Sohle treibend",
+               VAVIR_GetString(In(g3.result, "bodenmechanik/gleiten"), "vereinfachung"));
 }

@@ -29,14 +29,16 @@ std::string KesuRtfOutputName(const std::string& positionFile);
 // proof it prints agree.
 int KesuOutputSwitches(int input);
 
-// The minimum concrete strength class of a part ("wand" or "fund") as the
-// report's exposure chapter derives it from the exposure classes chosen in
-// the position's "input" under its norm, and the class the position stores
-// for the part, which may stem from other classes. The calculation compares
-// the chosen concrete with the same class the chapter prints.
+// The minimum concrete strength class of a part ("wand" or "fund") that the
+// exposure classes chosen in the position's "input" give, derived as the
+// exposure dialog derives it (the same rules, the concrete group of the
+// part's material and the installation's material catalogues), and the
+// class the position stores for the part, which may stem from other
+// classes. The calculation compares the chosen concrete with the same class
+// the chapter prints.
 struct KesuExposureMinimum {
   std::string derived;     // "C25/30"; empty when not derived
-  std::string notDerived;  // the chosen class without a table value, which prevents it
+  std::string notDerived;  // why classes are chosen and none is derived
   std::string stored;      // "expositionsklassen/<part>" "beton"
 };
 KesuExposureMinimum KesuExposureMinimumClass(int root, int input, const char* part);

@@ -16,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "ExpoRules.h"
+#include "KesuRtfExposure.h"
 #include "KesuRtfPictures.h"
 #include "VAVIR.h"
+#include "kesufile.h"
 #include "kesupath.h"
 #include "kesuroot.h"
 #include "msgbox.h"
@@ -725,6 +728,18 @@ std::vector<std::string> ValueRow(const char* label, const char* symbol, double 
   return {label, symbol, WithUnit(value, digits, unit)};
 }
 
+// The axis distance (cm) the design took for the input `name`, as the
+// calculation lists them; 0 where it does not.
+double AxisDistanceUsed(int result, const char* name) {
+  for (int s = VAVIR_FindFirstChild(Child(result, "protokoll"), "abschnitt"); s; s = VAVIR_FindNextChild(s, "abschnitt")) {
+    if (Str(s, "kapitel") != "achsabstaende") continue;
+    for (int z = VAVIR_FindFirstChild(s, "zeile"); z; z = VAVIR_FindNextChild(z, "zeile")) {
+      if (Str(z, "formel") == name) return Dbl(z, "wert");
+    }
+  }
+  return 0;
+}
+
 void SystemChapter(Writer& w, int root, int input, int result, const std::string& variant,
                    const std::string& outputName, int& figure, Legend& legend) {
   w.Chapter("System und Belastung");
@@ -837,12 +852,27 @@ void SystemChapter(Writer& w, int root, int input, int result, const std::string
     // hill side of the wall and the bottom of the foundation, the faces of
     // As1. The input check's messages number the wall's sides the other way
     // round; the line below the table says so, so that either can be found.
+    // Beside the value typed, the one the design took where it differs
+    // (raised to what the exposure classes give, or taken from them).
+    bool raised = false;
+    auto axis = [&](const char* label, const char* column, const char* name) {
+      std::vector<std::string> row = ValueRow(label, column, Dbl(beme, name), 1, "cm");
+      const double used = AxisDistanceUsed(result, name), typed = Dbl(beme, name);
+      if (used > 0 && std::fabs(used - typed) > 0.005) {
+        raised = true;
+        row[2] = (typed > 0 ? WithUnit(typed, 1, "cm") + " (Eingabe)" : std::string("keine Eingabe")) + "; angesetzt " +
+                 WithUnit(used, 1, "cm");
+      }
+      return row;
+    };
     Table(w, {"Bauteil, Seite", "Spalte", "Wert"},
-          {ValueRow("Wand bergseitig (As1)", "d1", Dbl(beme, "bedwberg"), 1, "cm"),
-           ValueRow("Wand talseitig (As2)", "d2", Dbl(beme, "bedwtal"), 1, "cm"),
-           ValueRow("Fundament unten (As1)", "d1", Dbl(beme, "bedfu"), 1, "cm"),
-           ValueRow("Fundament oben (As2)", "d2", Dbl(beme, "bedfo"), 1, "cm")},
-          {55, 15, 30}, 2);
+          {axis("Wand bergseitig (As1)", "d1", "bedwberg"), axis("Wand talseitig (As2)", "d2", "bedwtal"),
+           axis("Fundament unten (As1)", "d1", "bedfu"), axis("Fundament oben (As2)", "d2", "bedfo")},
+          {45, 10, 45}, 2);
+    if (raised) {
+      w.Italic("Angesetzt: der Achsabstand, mit dem die Bemessung und die Rissnachweise gerechnet sind (ein kleinerer "
+               "Wert als cnom + ds/2 der Expositionsklassen ist darauf angehoben, siehe Hinweise der Berechnung).");
+    }
     w.Italic("As1 liegt in der Wand bergseitig (Zugseite unter dem Erddruck), im Fundament unten. Die Meldungen der "
              "Eingabeprüfung bezeichnen die Achsabstände der Wand umgekehrt: talseitig [d1], bergseitig [d2].");
   } else {
@@ -947,52 +977,11 @@ double CheckedCrackWidth(int result, const char* chapter) {
   return 0;
 }
 
-// The minimum strength class the exposure classes require: the largest
-// fck,min of the chosen classes (index 1.. of each group; X0 has one).
-//   EN 1992-1-1:2004, Annex E, Table E.1N (indicative strength classes),
-//   compared with a published reproduction of the table (X0 to XA; XM is
-//   not a class of EN 1992-1-1).
-//   DIN EN 1992-1-1/NA, Table E.1DE, for DIN 1045-1 and the German annex:
-//   X0, XC and XD compared with a published reproduction of the annex's
-//   table; XS and XF1 with one of DIN 1045-2's, whose values the annex
-//   takes; XF2 to XF4, XA and XM not checked against a published text.
-// 0 marks a value not taken: with such a class chosen the class is not
-// derived, and the report shows the position's own with that reason.
-struct ExposureMinimum {
-  std::string strengthClass;  // "C25/30"; empty when not derived
-  std::string notDerived;     // the chosen class that prevents it
-};
-
-ExposureMinimum MinimumStrengthClass(int classes, bool germanAnnex) {
-  struct Group {
-    const char* name;
-    int en[4], de[4];
-  };
-  static const Group kGroups[] = {{"X0", {12}, {12}},
-                                  {"XC", {20, 25, 30, 30}, {16, 16, 20, 25}},
-                                  {"XD", {30, 30, 35}, {30, 35, 35}},
-                                  {"XS", {30, 35, 35}, {30, 35, 35}},
-                                  {"XF", {30, 25, 30, 30}, {25, 0, 0, 0}},
-                                  {"XA", {30, 30, 35}, {0, 0, 0}},
-                                  {"XM", {0, 0, 0}, {0, 0, 0}}};
-  ExposureMinimum result;
-  int fck = 0;
-  for (const Group& g : kGroups) {
-    const int index = Int(classes, g.name);
-    if (index <= 0) continue;
-    const int value = index <= 4 ? (germanAnnex ? g.de : g.en)[index - 1] : 0;
-    if (value == 0) {
-      result.notDerived = std::string(g.name) + (std::string(g.name) == "X0" ? "" : std::to_string(index));
-      return result;
-    }
-    fck = std::max(fck, value);
-  }
-  static const std::pair<int, const char*> kClasses[] = {{12, "C12/15"}, {16, "C16/20"}, {20, "C20/25"},
-                                                         {25, "C25/30"}, {30, "C30/37"}, {35, "C35/45"}};
-  for (const auto& [strength, name] : kClasses) {
-    if (strength == fck) result.strengthClass = name;
-  }
-  return result;
+// The classes X0 to XM of a part's "expositionsKlassen" as the exposure
+// rules take them.
+void ExposureClasses(int classes, kesu_expo::Classes& out) {
+  const char* const names[kesu_expo::kGroupCount] = {"X0", "XC", "XD", "XS", "XF", "XA", "XM"};
+  for (int g = 0; g < kesu_expo::kGroupCount; ++g) out[g] = Int(classes, names[g]);
 }
 
 void ExpositionChapter(Writer& w, int root, int input, int result) {
@@ -1009,16 +998,21 @@ void ExpositionChapter(Writer& w, int root, int input, int result) {
     // chosen, it is not made.
     const KesuExposureMinimum minimum = KesuExposureMinimumClass(root, input, name);
     const int classes = Child(e, "expositionsKlassen");
+    // A value is called the exposure classes' only where it is what the
+    // exposure dialog derives from them; another one is the input's, with
+    // the derived one beside it.
     if (!minimum.derived.empty()) {
-      rows.push_back({"Mindestbetonfestigkeitsklasse der Expositionsklassen", minimum.derived});
-      if (!minimum.stored.empty() && minimum.stored != minimum.derived) {
+      if (minimum.stored.empty() || minimum.stored == minimum.derived) {
+        rows.push_back({"Mindestbetonfestigkeitsklasse aus den Expositionsklassen", minimum.derived});
+      } else {
         rows.push_back(
-            {"Mindestbetonfestigkeitsklasse in der Eingabe (folgt nicht aus den Expositionsklassen)", minimum.stored});
+            {"Mindestbetonfestigkeitsklasse (Eingabe; aus den Expositionsklassen folgt " + minimum.derived + ")",
+             minimum.stored});
       }
     } else if (!minimum.notDerived.empty()) {
-      rows.push_back({"Mindestbetonfestigkeitsklasse (Angabe der Position; für " + minimum.notDerived +
-                          " hier nicht abgeleitet)",
-                      minimum.stored});
+      rows.push_back({"Mindestbetonfestigkeitsklasse (Eingabe; aus den Expositionsklassen nicht abgeleitet: " +
+                          minimum.notDerived + ")",
+                      minimum.stored.empty() ? std::string("keine") : minimum.stored});
     } else if (!minimum.stored.empty()) {
       rows.push_back({"Mindestbetonfestigkeitsklasse in der Eingabe (keine Expositionsklasse gewählt)", minimum.stored});
     }
@@ -1035,11 +1029,21 @@ void ExpositionChapter(Writer& w, int root, int input, int result) {
     // The exposure dialog stores the axis distance of the bars it derives,
     // in cm: the nominal cover plus half the estimated bar diameter (10 mm
     // where none is estimated, as the dialog takes it).
+    kesu_expo::Classes chosenClasses;
+    ExposureClasses(classes, chosenClasses);
     const double axis = Dbl(e, "cnom");
     if (axis > 0) {
-      double bar = Dbl(Child(Child(input, "rissenachweis"), name), "stabdurchmessergeschaetzt");
-      if (!(bar > 0)) bar = 10;
-      rows.push_back({"Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2", WithUnit(axis, 1, "cm")});
+      const double estimated = Dbl(Child(Child(input, "rissenachweis"), name), "stabdurchmessergeschaetzt");
+      const double bar = kesu_expo::CoverBarDiameter(estimated > 0 ? estimated : 0.0);
+      const double derived = kesu_expo::AxisDistanceCm(chosenClasses, bar);
+      if (std::fabs(axis - derived) < 0.005) {
+        rows.push_back(
+            {"Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2", WithUnit(axis, 1, "cm")});
+      } else {
+        rows.push_back({"Achsabstand der Bewehrung a = cnom + ds/2 (Eingabe; aus den Expositionsklassen folgt " +
+                            WithUnit(derived, 1, "cm") + ")",
+                        WithUnit(axis, 1, "cm")});
+      }
       rows.push_back({"Betondeckung cnom = a − ds/2 (geschätzter Stabdurchmesser ds = " + German(bar, 0) + " mm)",
                       WithUnit(axis * 10 - bar / 2, 0, "mm")});
     } else {
@@ -1047,13 +1051,23 @@ void ExpositionChapter(Writer& w, int root, int input, int result) {
     }
     // One crack width per member: the one the crack proof checks (the
     // chosen one, at most the exposure classes' limit), with that limit.
+    // The limit is the classes' where it is what the dialog derives from
+    // them, else the input's with the derived one beside it.
     const double limit = Dbl(e, "riss");
+    const double derivedLimit = kesu_expo::CrackWidthOfRequirement(kesu_expo::RequirementClass(chosenClasses));
+    const bool classesLimit = std::fabs(limit - derivedLimit) < 1e-6;
+    const std::string derivedBeside = "aus den Expositionsklassen folgt " + WithUnit(derivedLimit, 2, "mm");
     const double checked = CheckedCrackWidth(result, name == std::string("wand") ? "rissewand" : "rissefund");
     if (checked > 0) {
-      rows.push_back({"Rissbreite wk im Nachweis (Grenzwert der Expositionsklassen " + WithUnit(limit, 2, "mm") + ")",
+      rows.push_back({"Rissbreite wk im Nachweis (" +
+                          (classesLimit ? "Grenzwert der Expositionsklassen " + WithUnit(limit, 2, "mm")
+                                        : "Grenzwert in der Eingabe " + WithUnit(limit, 2, "mm") + "; " + derivedBeside) +
+                          ")",
                       WithUnit(checked, 2, "mm")});
     } else {
-      rows.push_back({"Grenzwert der Rissbreite wk (Expositionsklassen)", WithUnit(limit, 2, "mm")});
+      rows.push_back({classesLimit ? std::string("Grenzwert der Rissbreite wk (Expositionsklassen)")
+                                   : "Grenzwert der Rissbreite wk (Eingabe; " + derivedBeside + ")",
+                      WithUnit(limit, 2, "mm")});
     }
     Table(w, {"Bezeichnung", "Wert"}, rows, {60, 40}, 99);
   }
@@ -1075,6 +1089,8 @@ struct Symbol {
 constexpr Symbol kSymbols[] = {
     {"μ", "Ausnutzungsgrad = Bemessungswert der Einwirkung / Bemessungswert des Widerstands; eingehalten für μ ≤ 1,00"},
     {"D", "Tiefe der Gründungssohle unter der Wandkrone"},
+    {"Dv", "Tiefe der Vorderkante der geneigten Sohle unter der Wandkrone"},
+    {"yv,1", "Höhe der Vorderkante der geneigten Sohle über ihrer hinteren Kante"},
     {"tgh", "Tiefe des Grundwassers bergseitig unter der Wandkrone"},
     {"tgv", "Tiefe des Grundwassers talseitig unter der Wandkrone"},
     {"tg", "Tiefe des Grundwassers unter der Wandkrone (beide Seiten)"},
@@ -1166,6 +1182,7 @@ struct Check {
   bool serviceability = false;  // a crack proof: not part of the stability
   bool design = false;          // a check of a section's design: its load-bearing capacity, not the stability
   bool guide = false;        // a comparison only as a guide (the tabulated bearing pressure)
+  std::string simplification;  // the simplification on the safe side a failing check rests on
   bool Failed() const { return !guide && (notProven || (stated ? !met : utilisation > 1.0)); }
 };
 
@@ -1176,12 +1193,24 @@ bool NotProvenIn(int combination, const char* check) {
   return VAVIR_DoesAttributeExist(combination, flag.c_str()) && Int(combination, flag.c_str()) == 0;
 }
 
-// The governing combination of a soil-mechanical check: the one with the
-// greatest utilisation of that check; of a check not proven without a
-// utilisation of its own, the first combination that leaves it unproven.
-std::string GoverningCombination(int result, const char* check, bool unproven) {
-  int best = 0;
+// The combination the calculation marks as the one a check of the base
+// names in its protocol, or 0.
+int MarkedCombination(int result, const char* check) {
+  const std::string mark = std::string("massgebend_") + check;
   for (int c = VAVIR_FindFirstChild(Child(result, "kombinationen"), "kombination"); c;
+       c = VAVIR_FindNextChild(c, "kombination")) {
+    if (Int(c, mark.c_str()) != 0) return c;
+  }
+  return 0;
+}
+
+// The governing combination of a soil-mechanical check: the one the
+// calculation marks; without a mark the one with the greatest utilisation
+// of that check, and of a check not proven without a utilisation of its
+// own the first combination that leaves it unproven.
+std::string GoverningCombination(int result, const char* check, bool unproven) {
+  int best = MarkedCombination(result, check);
+  for (int c = VAVIR_FindFirstChild(Child(result, "kombinationen"), "kombination"); c && !best;
        c = VAVIR_FindNextChild(c, "kombination")) {
     if (unproven) {
       if (NotProvenIn(c, check)) {
@@ -1228,6 +1257,7 @@ std::vector<Check> Checks(int result, const std::string& chapter) {
       if (!(u > 0) && !unproven) return;
       Check* c = add(name, u, check ? GoverningCombination(result, check, unproven && !(u > 0)) : std::string());
       c->guide = Int(e, "nur_als_anhalt") != 0;
+      c->simplification = Str(e, "vereinfachung");
       if (unproven) {
         c->notProven = true;
         c->reason = Str(e, "grund");
@@ -1271,6 +1301,9 @@ std::vector<Check> Checks(int result, const std::string& chapter) {
       const size_t at = text.find(word);
       if (at == std::string::npos) continue;
       text.erase(at, word.size());
+      // A section's design names its section: the same check of two
+      // sections are two lines, each with its own verdict.
+      if (designChapter) text += " " + Str(s, "titel");
       if (Dbl(z, "wert") > 0) add(text, Dbl(z, "wert"), "")->design = designChapter;
     }
   }
@@ -1310,9 +1343,11 @@ std::string Stated(const Check& c) {
   } else if (c.utilisation > 0) {
     text += " μ = " + German(c.utilisation, 2) + (c.utilisation > 1.0 ? " > 1,00" : " ≤ 1,00");
     // The figure alone says that it fails, unless the sentence goes on to
-    // another combination's reason.
-    if (c.utilisation > 1.0 && !c.guide && c.notProven) {
-      text += " nicht eingehalten" + (c.combination.empty() ? std::string() : " (" + c.combination + ")");
+    // another combination's reason; a figure that fails stands beside its
+    // own combination.
+    if (c.utilisation > 1.0 && !c.guide) {
+      if (c.notProven) text += " nicht eingehalten";
+      if (!c.combination.empty()) text += " (" + c.combination + ")";
     }
   }
   if (c.notProven) {
@@ -1320,6 +1355,7 @@ std::string Stated(const Check& c) {
             (c.reason.empty() ? "" : " (" + GermanText(c.reason) + ")");
   }
   if (c.guide) text += " (nur als Anhalt)";
+  if (c.Failed() && !c.simplification.empty()) text += ", im vereinfachten Modell: " + GermanText(c.simplification);
   return text;
 }
 
@@ -1365,6 +1401,13 @@ const Check* GoverningOf(const std::vector<Check>& checks) {
   return governing ? governing : &checks.front();
 }
 
+// The line that names the governing check's combination, with the check it
+// belongs to: the other checks stated above may have combinations of their own.
+void GoverningCombinationLine(Writer& w, const Check& governing) {
+  if (governing.combination.empty()) return;
+  w.Text("Maßgebende Einwirkungskombination (" + governing.name + "): " + governing.combination);
+}
+
 // The closing lines of a chapter of checks: the result, the governing
 // check and its combination.
 void Conclusion(Writer& w, const std::vector<Check>& checks) {
@@ -1382,7 +1425,7 @@ void Conclusion(Writer& w, const std::vector<Check>& checks) {
     w.Bold("Ergebnis: " + FailedHeading(failed) + ": " + list + ".");
     governing = GoverningFailure(failed);
   }
-  if (!governing->combination.empty()) w.Text("Maßgebende Einwirkungskombination: " + governing->combination);
+  GoverningCombinationLine(w, *governing);
 }
 
 // ---------------------------------------------------------------------------
@@ -1467,6 +1510,10 @@ void SoilChapter(Writer& w, int result, Legend& legend) {
     if (!line.empty()) w.Italic("Formelzeichen: " + line);
     for (const Check& c : soil) {
       if (c.notProven) w.Text(c.name + " nicht nachgewiesen: " + GermanText(c.reason) + ".");
+      if (c.Failed() && !c.simplification.empty()) {
+        w.Text(c.name + (Exceeded(c) ? " nicht eingehalten" : " nicht nachgewiesen") + " im vereinfachten Modell: " +
+               GermanText(c.simplification) + ".");
+      }
     }
   }
   Protocol(w, result, "bodenmechanik", true, legend);
@@ -1581,15 +1628,17 @@ void CombinationsChapter(Writer& w, int result, bool all) {
     return;
   }
   if (!all) {
-    // The governing combination of each check, once each.
+    // The governing combination of each check, once each: the one the
+    // calculation names in the check's protocol, else the largest figure.
     std::vector<int> relevant;
     auto keep = [&relevant](int c) {
       if (c && std::find(relevant.begin(), relevant.end(), c) == relevant.end()) relevant.push_back(c);
     };
     for (const char* check : {"gleiten", "sohldruck", "grundbruch"}) {
-      int best = 0;
+      int best = MarkedCombination(result, check);
+      const bool marked = best != 0;
       for (int c : list) {
-        if (!best || Dbl(c, check) > Dbl(best, check)) best = c;
+        if (!marked && (!best || Dbl(c, check) > Dbl(best, check))) best = c;
       }
       keep(best);
     }
@@ -1702,7 +1751,7 @@ void Summary(Writer& w, int result) {
     if (failed.empty()) governing = GoverningFailure(designFailed);
   }
   if (!serviceFailed.empty()) w.Bold("Gebrauchstauglichkeit nicht nachgewiesen: " + list(serviceFailed) + ".");
-  if (!governing->combination.empty()) w.Text("Maßgebende Einwirkungskombination: " + governing->combination);
+  GoverningCombinationLine(w, *governing);
 }
 
 std::string Document(int document, const std::string& outputName) {
@@ -1833,11 +1882,20 @@ int KesuOutputSwitches(int input) { return input ? VAVIR_FindFirstChild(input, "
 
 KesuExposureMinimum KesuExposureMinimumClass(int root, int input, const char* part) {
   const int e = Child(Child(input, "expositionsklassen"), part);
-  const int info = Child(root, "info");
-  const int norm = Int(info, "norm");
-  const ExposureMinimum derived = MinimumStrengthClass(Child(e, "expositionsKlassen"),
-                                                       norm == 1 || (norm == 30 && Int(info, "laendercode") == 0));
-  return {derived.strengthClass, derived.notDerived, Str(e, "beton")};
+  const int norm = Int(Child(root, "info"), "norm");
+  kesu_expo::Classes classes;
+  ExposureClasses(Child(e, "expositionsKlassen"), classes);
+  const std::string group =
+      Str(Child(Child(input, "mate"), std::string(part) == "wand" ? "beton_wand" : "beton_fundament"), "gruppe");
+  KesuExposureMinimum minimum{KesuMinimumConcrete(norm, classes, group), std::string(), Str(e, "beton")};
+  const bool chosen = std::any_of(std::begin(classes), std::end(classes), [](int index) { return index != 0; });
+  if (minimum.derived.empty() && chosen) {
+    const bool concreteGroup = group.find("Normal") != std::string::npos || group.find("Leicht") != std::string::npos;
+    minimum.notDerived = concreteGroup ? "kein Beton der Gruppe „" + group + "“ im Materialkatalog erreicht fck = " +
+                                             German(kesu_expo::MinimumFck(norm, false, classes), 0) + " N/mm²"
+                                       : "die Betongruppe „" + group + "“ ist weder Normal- noch Leichtbeton";
+  }
+  return minimum;
 }
 
 std::string KesuRtfOutputName(const std::string& positionFile) {
@@ -1852,24 +1910,15 @@ extern "C" void KesuWriteRtf(int document, int flag) {
   const std::string outputName = KesuRtfOutputName(VAVIR_GetCompleteFileName(document));
   if (outputName.empty()) return;
   const std::string text = Document(document, outputName);
-  // Written beside and renamed over, so that a failed write leaves no
-  // half-written output behind.
-  const std::string path = KesuToNativePath(outputName.c_str());
-  const std::string temporary = path + ".part";
-  int error = 0;
-  if (FILE* file = std::fopen(temporary.c_str(), "wb")) {
-    if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) error = errno ? errno : EIO;
-    if (std::fclose(file) != 0 && error == 0) error = errno ? errno : EIO;
-    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno ? errno : EIO;
-    if (error != 0) std::remove(temporary.c_str());
-  } else {
-    error = errno ? errno : EIO;
-  }
+  // Written whole or not at all: a failed write leaves the previous output
+  // as it was, and a write-protected one is not replaced.
+  const int error = KesuWriteFile(KesuToNativePath(outputName.c_str()), text);
   if (error == 0) return;
   // The previous output, if any, stands as it was; the user is told that
-  // this one is missing (a full disk, a folder that may not be written).
+  // this one is missing and why (a full disk, a folder that may not be
+  // written, a write-protected output).
   KesuMessageBox box;
-  box.text = "Die Ausgabedatei \"" + outputName + "\" konnte nicht geschrieben werden: " + std::strerror(error);
+  box.text = "Die Ausgabedatei \"" + outputName + "\" konnte nicht geschrieben werden: " + KesuWriteErrorText(error);
   box.caption = "KesuRtf";
   box.type = MB_OK | MB_ICONERROR;
   KesuShowMessageBox(box);

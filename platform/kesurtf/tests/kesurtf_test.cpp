@@ -446,24 +446,27 @@ TEST_F(KesuRtfTest, ChaptersAndTheReportEndWithTheirResult) {
       }
     }
   };
-  // The combination of the greatest sliding utilisation, as printed.
+  // The combination of the greatest sliding utilisation, the one the
+  // calculation marks as governing sliding, as printed.
   int governing = 0;
   for (int c = VAVIR_FindFirstChild(VAVIR_FindFirstChild(Result(), "kombinationen"), "kombination"); c;
        c = VAVIR_FindNextChild(c, "kombination")) {
     if (!governing || VAVIR_GetDouble(c, "gleiten") > VAVIR_GetDouble(governing, "gleiten")) governing = c;
   }
   ASSERT_NE(0, governing);
+  EXPECT_EQ(1, VAVIR_GetInt(governing, "massgebend_gleiten"));
   std::string rule = VAVIR_GetString(governing, "regel");
   rule = std::regex_replace(rule, std::regex("([0-9])\\.([0-9])"), "$1,$2");
   rule = std::regex_replace(rule, std::regex("\\*"), " · ");
-  const std::string combination =
-      "Maßgebende Einwirkungskombination: " + std::string(VAVIR_GetString(governing, "art")) + ": " + rule;
+  const std::string named = std::string(VAVIR_GetString(governing, "art")) + ": " + rule;
+  const std::string combination = "Maßgebende Einwirkungskombination (Gleiten): " + named;
 
   set("gleiten", "Ausnutzungsgrad Gleiten", 1.09);
   set("grundbruch", "Ausnutzungsgrad Grundbruch", 0.5);
   std::string text = PlainText(Report());
-  for (const std::string& expected : {std::string("Ergebnis: Nicht eingehalten: Gleiten μ = 1,09 > 1,00."),
-                                      std::string("Standsicherheit nicht nachgewiesen: Gleiten μ = 1,09 > 1,00."),
+  // The figure that fails stands beside its own combination.
+  for (const std::string& expected : {"Ergebnis: Nicht eingehalten: Gleiten μ = 1,09 > 1,00 (" + named + ").",
+                                      "Standsicherheit nicht nachgewiesen: Gleiten μ = 1,09 > 1,00 (" + named + ").",
                                       combination, std::string("Gleiten\t1,09\tnicht eingehalten")}) {
     EXPECT_NE(std::string::npos, text.find(expected)) << expected;
   }
@@ -482,7 +485,7 @@ TEST_F(KesuRtfTest, ChaptersAndTheReportEndWithTheirResult) {
   set("gleiten", "Ausnutzungsgrad Gleiten", 1.49);
   text = PlainText(Report());
   EXPECT_NE(std::string::npos,
-            text.find("Standsicherheit nicht nachgewiesen: Gleiten μ = 1,49 > 1,00; Grundbruch μ = 1,27 > 1,00."));
+            text.find("Standsicherheit nicht nachgewiesen: Gleiten μ = 1,49 > 1,00 (" + named + "); Grundbruch μ = 1,27 > 1,00 ("));
 }
 
 // After a failure the summary and the chapter name the combination of the
@@ -500,6 +503,11 @@ TEST_F(KesuRtfTest, AfterAFailureTheGoverningChecksCombinationIsNamed) {
   ASSERT_NE(std::string(VAVIR_GetString(slides, "regel")), VAVIR_GetString(breaks, "regel"));
   VAVIR_SetDouble(slides, "gleiten", 1.2);
   VAVIR_SetDouble(breaks, "grundbruch", 1.5);
+  // The calculation's marks of the governing combinations go with them.
+  for (const int c : combinations) {
+    VAVIR_SetInt(c, "massgebend_gleiten", c == slides);
+    VAVIR_SetInt(c, "massgebend_grundbruch", c == breaks);
+  }
   const int soil = VAVIR_FindFirstChild(Result(), "bodenmechanik");
   VAVIR_SetDouble(VAVIR_FindFirstChild(soil, "gleiten"), "ausnutzung", 1.2);
   VAVIR_SetDouble(VAVIR_FindFirstChild(soil, "grundbruch"), "ausnutzung", 1.5);
@@ -511,25 +519,30 @@ TEST_F(KesuRtfTest, AfterAFailureTheGoverningChecksCombinationIsNamed) {
       if (text == "Ausnutzungsgrad Grundbruch") VAVIR_SetDouble(z, "wert", 1.5);
     }
   }
-  auto named = [](int c) {
+  auto combination = [](int c) {
     std::string rule = VAVIR_GetString(c, "regel");
     rule = std::regex_replace(rule, std::regex("([0-9])\\.([0-9])"), "$1,$2");
     rule = std::regex_replace(rule, std::regex("\\*"), " · ");
     const std::string arrangement = VAVIR_GetString(c, "anordnung");
-    return "Maßgebende Einwirkungskombination: " + std::string(VAVIR_GetString(c, "art")) + ": " + rule +
-           (arrangement.empty() ? "" : " (" + arrangement + ")") + "\n";
+    return std::string(VAVIR_GetString(c, "art")) + ": " + rule + (arrangement.empty() ? "" : " (" + arrangement + ")");
   };
+  auto named = [&combination](const char* check, int c) {
+    return "Maßgebende Einwirkungskombination (" + std::string(check) + "): " + combination(c) + "\n";
+  };
+  // Each figure beside its own combination, the closing line names the
+  // governing check with its combination.
+  const std::string failed = "Gleiten μ = 1,20 > 1,00 (" + combination(slides) + "); Grundbruch μ = 1,50 > 1,00 (" +
+                             combination(breaks) + ")";
   const std::string text = PlainText(Report());
   const size_t summary = text.find("  Zusammenfassung\n");
   ASSERT_NE(std::string::npos, summary);
-  EXPECT_NE(std::string::npos,
-            text.find("Standsicherheit nicht nachgewiesen: Gleiten μ = 1,20 > 1,00; Grundbruch μ = 1,50 > 1,00.", summary));
-  EXPECT_NE(std::string::npos, text.find(named(breaks), summary)) << named(breaks);
-  EXPECT_EQ(std::string::npos, text.find(named(slides), summary)) << "the first check not met";
+  EXPECT_NE(std::string::npos, text.find("Standsicherheit nicht nachgewiesen: " + failed, summary)) << failed;
+  EXPECT_NE(std::string::npos, text.find(named("Grundbruch", breaks), summary)) << named("Grundbruch", breaks);
+  EXPECT_EQ(std::string::npos, text.find(named("Gleiten", slides), summary)) << "the first check not met";
   // The chapter's result names the same.
-  const size_t chapter = text.find("Ergebnis: Nicht eingehalten: Gleiten μ = 1,20 > 1,00; Grundbruch μ = 1,50 > 1,00.");
+  const size_t chapter = text.find("Ergebnis: Nicht eingehalten: " + failed);
   ASSERT_NE(std::string::npos, chapter);
-  EXPECT_EQ(chapter + text.substr(chapter).find('\n') + 1, text.find(named(breaks), chapter));
+  EXPECT_LT(text.find(named("Grundbruch", breaks), chapter), text.find("Zusammenfassung", chapter));
 }
 
 // Page 1 names exactly the checks the report holds: each of its claims has
@@ -548,10 +561,10 @@ TEST_F(KesuRtfTest, PageOneNamesTheChecksTheReportHolds) {
       {"Nur als Anhalt: Sohldruck mit den Tabellenwerten", "Sohldruck\t"},
       {"in vier Wandschnitten", "Schnitt 4: Kippen b/3\t"},
       {"in jeder Gabionenfuge", "Fuge 2: Gleiten\t"},
-      {"Biegebemessung mit Spannungsblock", "Biegung\t"},
-      {"Querkraft ohne Querkraftbewehrung", "Querkraft\t"},
+      {"Biegebemessung mit Spannungsblock", "Biegung Schnitt"},
+      {"Querkraft ohne Querkraftbewehrung", "Querkraft Schnitt"},
       {"Rissbreitenbegrenzung ohne direkte Berechnung", "Rissbreitenbegrenzung Schnitt"},
-      {"EN 1992-1-1", "Biegung\t"},
+      {"EN 1992-1-1", "Biegung Schnitt"},
       {"geneigte Sohle", "Geneigte Sohle\t"},  // small inside page 1's sentence
       {"Fundament unter den Gabionen", "Fundament unter den Gabionen\t"},
   };
@@ -619,9 +632,17 @@ TEST_F(KesuRtfTest, NumbersSymbolsAndTheNormReadAsOne) {
     // per side.
     const char* water = std::string(variant) == "G3" ? "tg: Tiefe des Grundwassers unter der Wandkrone (beide Seiten)"
                                                      : "tgh: Tiefe des Grundwassers";
-    for (const char* once : {"D: Tiefe der Gründungssohle", water, "hGW,b: Grundwasserstand", "γw: Wichte des Wassers",
-                             "μ: Ausnutzungsgrad"}) {
+    // The gabion wall's inclined base has its depth H at the back corner,
+    // where the water levels count from, and Dv at its valley edge: no D.
+    const bool g3 = std::string(variant) == "G3";
+    for (const char* once : {g3 ? "Dv: Tiefe der Vorderkante" : "D: Tiefe der Gründungssohle", water,
+                             "hGW,b: Grundwasserstand", "γw: Wichte des Wassers", "μ: Ausnutzungsgrad"}) {
       EXPECT_EQ(1u, Count(text, once)) << once;
+    }
+    if (g3) {
+      EXPECT_EQ(0u, Count(text, "D: Tiefe der Gründungssohle"));
+      EXPECT_EQ(std::string::npos, text.find("\tD = ")) << "D for a second depth";
+      EXPECT_NE(std::string::npos, text.find("hGW,b = H − tg\t1,016 m")) << "3,016 − 2,00";
     }
     // The joints' friction is that of the wall's own joints.
     EXPECT_EQ(std::string(variant) == "G3", text.find("zwischen den Gabionen") != std::string::npos);
@@ -921,16 +942,20 @@ TEST_F(KesuRtfTest, TheDesignHeightsCarryTheTitlesTheyWereTypedUnder) {
     double value;      // cm
     const char* row;   // side, column title and value as printed
   };
+  // The wall's 4.5 cm lies below the exposure classes' axis distance
+  // (40 + 12/2) / 10 = 4.6 cm and is raised to it: both are shown.
   const Case cases[] = {
-      {"bedwberg", 4.5, "\nWand bergseitig (As1)\td1\t4,5 cm"},
-      {"bedwtal", 5.5, "\nWand talseitig (As2)\td2\t5,5 cm"},
-      {"bedfu", 6.5, "\nFundament unten (As1)\td1\t6,5 cm"},
-      {"bedfo", 7.5, "\nFundament oben (As2)\td2\t7,5 cm"},
+      {"bedwberg", 4.5, "\nWand bergseitig (As1)\td1\t4,5 cm (Eingabe); angesetzt 4,6 cm\t"},
+      {"bedwtal", 5.5, "\nWand talseitig (As2)\td2\t5,5 cm\t"},
+      {"bedfu", 6.5, "\nFundament unten (As1)\td1\t6,5 cm\t"},
+      {"bedfo", 7.5, "\nFundament oben (As2)\td2\t7,5 cm\t"},
   };
   const int beme = VAVIR_FindFirstChild(Input(), "beme");
   for (const Case& c : cases) VAVIR_SetDouble(beme, c.name, c.value);
+  KesuCalculate(doc_, 0);
   const std::string text = PlainText(Report());
   for (const Case& c : cases) EXPECT_EQ(1u, Count(text, c.row)) << c.name;
+  EXPECT_NE(std::string::npos, text.find("Angesetzt: der Achsabstand, mit dem die Bemessung"));
   EXPECT_NE(std::string::npos, text.find("As1 liegt in der Wand bergseitig (Zugseite unter dem Erddruck), im "
                                          "Fundament unten. Die Meldungen der Eingabeprüfung bezeichnen die "
                                          "Achsabstände der Wand umgekehrt: talseitig [d1], bergseitig [d2]."));
@@ -1016,45 +1041,62 @@ TEST_F(KesuRtfTest, AnAdjectiveOfACheckNameIsSmallInsideASentence) {
 }
 
 // The minimum strength class follows from the exposure classes the report
-// lists (EN 1992-1-1 Table E.1N; with the German annex its Table E.1DE),
-// not from the class the position stored; a stored class that differs is
-// shown as the input's, and a class whose minimum is not taken leaves the
-// position's own, saying so.
+// lists, derived as the exposure dialog derives it (the DIN 1045-1 table
+// for design code 1 and for 30 whatever the country, else EN 1992-1-1 Table
+// E.1N; the first concrete of the part's group in the material catalogue
+// that reaches it, so a lightweight group gets its LC class), not from the
+// class the position stored: that one is called the input's, with the
+// derived one beside it, and the classes' own only where it is the same.
 TEST_F(KesuRtfTest, TheMinimumConcreteClassFollowsFromTheListedClasses) {
   struct Case {
     const char* what;
-    int norm;
+    int norm, country;
+    const char* group;
     std::vector<std::pair<const char*, int>> classes;
     const char* derived;  // nullptr: not derived
   };
   const Case cases[] = {
-      {"German annex, XC4 and XF1", 30, {{"XC", 4}, {"XF", 1}}, "C25/30"},
-      {"German annex, XC2", 30, {{"XC", 2}}, "C16/20"},
-      {"German annex, XD2 above XC1", 30, {{"XC", 1}, {"XD", 2}}, "C35/45"},
-      {"EN recommended, XC4 and XF1", 0, {{"XC", 4}, {"XF", 1}}, "C30/37"},
-      {"EN recommended, XC2", 0, {{"XC", 2}}, "C25/30"},
-      {"German annex, XA2 not taken", 30, {{"XC", 4}, {"XA", 2}}, nullptr},
+      {"German annex, XC4 and XF1", 30, 0, "Normalbeton", {{"XC", 4}, {"XF", 1}}, "C25/30"},
+      {"German annex, another country", 30, 1, "Normalbeton", {{"XC", 4}, {"XF", 1}}, "C25/30"},
+      {"German annex, XC2", 30, 0, "Normalbeton", {{"XC", 2}}, "C16/20"},
+      {"German annex, XD2 above XC1", 30, 0, "Normalbeton", {{"XC", 1}, {"XD", 2}}, "C35/45"},
+      {"German annex, XA2", 30, 0, "Normalbeton", {{"XC", 4}, {"XA", 2}}, "C35/45"},
+      {"German annex, lightweight concrete", 30, 0, "Leichtbeton", {{"XC", 4}, {"XF", 1}}, "LC25/28"},
+      {"EN recommended, XC4 and XF1", 0, 0, "Normalbeton", {{"XC", 4}, {"XF", 1}}, "C30/37"},
+      {"EN recommended, XC2", 0, 0, "Normalbeton", {{"XC", 2}}, "C25/30"},
+      {"a group of neither kind", 30, 0, "Sonderbeton", {{"XC", 4}}, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    VAVIR_SetInt(VAVIR_FindFirstChild(VAVIR_GetRootElement(doc_), "info"), "norm", c.norm);
+    const int info = VAVIR_FindFirstChild(VAVIR_GetRootElement(doc_), "info");
+    VAVIR_SetInt(info, "norm", c.norm);
+    VAVIR_SetInt(info, "laendercode", c.country);
+    VAVIR_SetString(VAVIR_FindFirstChild(VAVIR_FindFirstChild(Input(), "mate"), "beton_wand"), "gruppe", c.group);
     const int wall = VAVIR_FindFirstChild(VAVIR_FindFirstChild(Input(), "expositionsklassen"), "wand");
-    VAVIR_SetString(wall, "beton", "C45/55");  // stored by an edited position
     const int classes = VAVIR_FindFirstChild(wall, "expositionsKlassen");
     for (const char* group : {"X0", "XC", "XD", "XS", "XF", "XA", "XM"}) VAVIR_SetInt(classes, group, 0);
     for (const auto& [group, index] : c.classes) VAVIR_SetInt(classes, group, index);
-    const std::string text = PlainText(Report());
-    const size_t from = text.find("Wand\nBezeichnung\tWert");
-    const std::string wallPart = text.substr(from, text.find("Fundament\nBezeichnung\tWert", from) - from);
-    if (c.derived) {
-      EXPECT_NE(std::string::npos,
-                wallPart.find(std::string("Mindestbetonfestigkeitsklasse der Expositionsklassen\t") + c.derived));
-      EXPECT_NE(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse in der Eingabe (folgt nicht aus den "
-                                                 "Expositionsklassen)\tC45/55"));
-    } else {
-      EXPECT_EQ(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse der Expositionsklassen"));
-      EXPECT_NE(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse (Angabe der Position; für XA2 hier "
-                                                 "nicht abgeleitet)\tC45/55"));
+    for (const char* stored : {"C45/55", c.derived ? c.derived : "C45/55"}) {
+      VAVIR_SetString(wall, "beton", stored);  // stored by an edited position, or by the dialog
+      const std::string text = PlainText(Report());
+      const size_t from = text.find("Wand\nBezeichnung\tWert");
+      const std::string wallPart = text.substr(from, text.find("Fundament\nBezeichnung\tWert", from) - from);
+      EXPECT_EQ(std::string::npos, wallPart.find("folgt nicht aus den Expositionsklassen"));
+      if (!c.derived) {
+        EXPECT_EQ(std::string::npos, wallPart.find("aus den Expositionsklassen\t"));
+        EXPECT_NE(std::string::npos,
+                  wallPart.find("Mindestbetonfestigkeitsklasse (Eingabe; aus den Expositionsklassen nicht abgeleitet: "
+                                "die Betongruppe „Sonderbeton“ ist weder Normal- noch Leichtbeton)\tC45/55"));
+      } else if (std::string(stored) == c.derived) {
+        EXPECT_NE(std::string::npos,
+                  wallPart.find(std::string("Mindestbetonfestigkeitsklasse aus den Expositionsklassen\t") + c.derived));
+        EXPECT_EQ(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse (Eingabe"));
+      } else {
+        const std::string input =
+            std::string("Mindestbetonfestigkeitsklasse (Eingabe; aus den Expositionsklassen folgt ") + c.derived;
+        EXPECT_NE(std::string::npos, wallPart.find(input + ")\tC45/55"));
+        EXPECT_EQ(std::string::npos, wallPart.find("Mindestbetonfestigkeitsklasse aus den Expositionsklassen"));
+      }
     }
   }
 }
@@ -1258,7 +1300,8 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
   const std::vector<Case> cases = {
       {"G1", "G1", nullptr, true,
        {"Standsicherheit nachgewiesen (", "veränderliche Auflast nur hinter dem Sporn",
-        "Baustoffe der Bemessung: Beton C30/37, Betonstahl B500B.", "Mindestbetonfestigkeitsklasse der Expositionsklassen",
+        "Baustoffe der Bemessung: Beton C30/37, Betonstahl B500B.",
+        "Mindestbetonfestigkeitsklasse aus den Expositionsklassen\tC25/30",
         "Vertikallasten und Hebelarme", "Boden auf dem Sporn bergseitig", "Mk,Q = Mk,G + Mk,L",
         "Nicht nachgewiesen: Gesamtstandsicherheit (Geländebruch), Setzungen, Lagesicherheit (EQU)", kProven}},
       // The combination that governs ground failure (the silt's minimum
@@ -1270,8 +1313,14 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
        {"Standsicherheit nicht nachgewiesen: ", "Grundbruch μ = 1,77 > 1,00", "Grundbruch\t1,77\tnicht eingehalten\t\n",
         "Schnitt 4: Eigengewicht der Wand darüber", "Grundbruchnachweis: nicht eingehalten (μ = 1,77 > 1,00).",
         "1,00 · (1) + 1,50 · (2) (Auflast nur hinter dem Sporn)\t49,20 kN/m\t1,10\t76,2 kN/m²\t0,27\t1,77",
-        "Maßgebende Einwirkungskombination: STR/GEO-2 BS-P: 1,00 · (1) + 1,50 · (2) (Auflast nur hinter dem Sporn)"},
-       {kProven, "nicht nachgewiesen (tan δ"}},
+        // Each figure beside its own combination: sliding governs in
+        // 1,35 · (1) + 1,50 · (2) (there 1,36; 1,10 in the other one).
+        "Gleiten μ = 1,36 > 1,00 (STR/GEO-2 BS-P: 1,35 · (1) + 1,50 · (2)); Grundbruch μ = 1,77 > 1,00 (STR/GEO-2 "
+        "BS-P: 1,00 · (1) + 1,50 · (2) (Auflast nur hinter dem Sporn)), im vereinfachten Modell: Neigung und Ausmitte "
+        "der Resultierenden aus den Bemessungswerten der Einwirkungen",
+        "Maßgebende Einwirkungskombination (Grundbruch): STR/GEO-2 BS-P: 1,00 · (1) + 1,50 · (2) (Auflast nur hinter "
+        "dem Sporn)"},
+       {kProven, "nicht nachgewiesen (tan δ", "Maßgebende Einwirkungskombination: "}},
       // One combination fails ground failure, another cannot be checked by
       // it: each figure beside its own combination. A surcharge of 12 kN/m²
       // (Hk,Q = 12.80 kN/m) tilts 1,00 · (1) + 1,50 · (2) behind the heel
@@ -1319,11 +1368,15 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
          VAVIR_SetDouble(VAVIR_FindFirstChild(in, "geom"), "wand_dwu", 14);
        },
        true,
-       {"Querschnitt nicht bemessbar", "Tragfähigkeit der Bauteile (Bemessung) nicht nachgewiesen: Biegung μ = 1,03 > 1,00",
+       {"Querschnitt nicht bemessbar",
+        "Tragfähigkeit der Bauteile (Bemessung) nicht nachgewiesen: Biegung Schnitt 1-1 (Wandfuß) μ = 1,03 > 1,00",
+        // Each line of the summary names its section: the spurs' shear
+        // holds, the stem's is not proven.
+        "\nQuerkraft Schnitt A-A (Sporn talseitig)\t0,", "\nQuerkraft Schnitt 1-1 (Wandfuß)\t–\tnicht nachgewiesen",
         "Querkraft Schnitt 1-1 (Wandfuß) nicht nachgewiesen (der Querschnitt ist nicht bemessbar",
         "Gebrauchstauglichkeit nicht nachgewiesen: Rissbreitenbegrenzung Schnitt 1-1 (Wandfuß) nicht nachgewiesen (der "
         "Querschnitt ist nicht bemessbar"},
-       {"Standsicherheit nicht nachgewiesen", "σs = Mqs / (As (d − x/3))"}},
+       {"Standsicherheit nicht nachgewiesen", "σs = Mqs / (As (d − x/3))", "\nQuerkraft\t0,", "\nBiegung\t1,"}},
       // Ground failure not proven in the governing combination: the reason,
       // not the 0,58 of 1,35 · (1), where the method applies (by hand in the
       // calculation's tests: Td = 47.06 kN/m, sliding 1.68, σ = 84.92 /
@@ -1331,7 +1384,8 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
       {"5: G3 with a surcharge of 20 kN/m² and tan δs 1,40", "G3",
        [](int in) { FrictionAndSurcharge(in, 1.40, 20); },
        false,
-       {"; Grundbruch nicht nachgewiesen (tan δ = 0,554 ≥ tan φ = 0,521 (1,35 · (1) + 1,50 · (2)));",
+       {"; Grundbruch nicht nachgewiesen (tan δ = 0,554 ≥ tan φ = 0,521 (1,35 · (1) + 1,50 · (2))), im vereinfachten "
+        "Modell: Neigung und Ausmitte der Resultierenden aus den Bemessungswerten der Einwirkungen;",
         "Grundbruch\t–\tnicht nachgewiesen", "Grundbruchnachweis: nicht nachgewiesen (tan δ = 0,554",
         "Streifenfundament)\nMaßgebende Kombination: 1,35 · (1) + 1,50 · (2) (STR/GEO-2 BS-P)",
         "1,35 · (1) + 1,50 · (2)\t47,06 kN/m\t1,68\t71,1 kN/m²\t0,25\tnicht nachgewiesen",
@@ -1434,6 +1488,60 @@ TEST_F(KesuRtfTest, VerdictChaptersAndSummaryAgreeWithEveryCheckPrinted) {
     EXPECT_EQ(summaryFailed, unstable || text.find("Gebrauchstauglichkeit nicht nachgewiesen") != std::string::npos ||
                                  text.find("Tragfähigkeit der Bauteile (Bemessung) nicht nachgewiesen") != std::string::npos);
   }
+}
+
+// A number of the report ("0,5205", "1,016 m") read back.
+double Number(const std::string& text) {
+  std::string number = text;
+  std::replace(number.begin(), number.end(), ',', '.');
+  return std::atof(number.c_str());
+}
+
+// A verdict that turns on a digit shows the digits, and the combinations'
+// table holds the combination each check names:
+// - G2's ground failure: tan δ beside tan φ = tan 27,5° = 0,520567 (by
+//   hand), each in as many digits as tell them apart, and the printed
+//   figures decide as the verdict does (the method applies: tan δ < tan φ);
+// - G2 with a surcharge of 40 kN/m² behind the wall: the resultant leaves
+//   the base in 1,00 · (1) + 1,50 · (2) with the surcharge only behind the
+//   heel, which leaves ground failure not proven: that combination stands
+//   among the governing ones, with "nicht nachgewiesen";
+// - G3's inclined base: the lever about the valley edge zE − yv,1 follows
+//   from the printed zE and yv,1, yv,1 = 2,00 sin 10° = 0,347 m (by hand).
+TEST_F(KesuRtfTest, EachVerdictShowsItsDigitsAndItsCombination) {
+  Open("G2");
+  std::string text = PlainText(Report());
+  const std::regex pair("Neigung der Resultierenden\ttan δ = Td / Nd\t(0,[0-9]+)\t\nGrenze der Neigung \\(tan δ < "
+                        "tan φ\\)\ttan φ\t(0,[0-9]+)\t");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(text, m, pair));
+  EXPECT_EQ("0,5206", m[2].str());
+  EXPECT_EQ(m[1].length(), m[2].length()) << "the same digits";
+  EXPECT_NE(m[1].str(), m[2].str());
+  EXPECT_LT(Number(m[1]), Number(m[2]));
+  EXPECT_NE(std::string::npos, text.find("Ausnutzungsgrad Grundbruch\tμ = Nd γR,v / Rn,k\t"));
+
+  Open("G2");
+  FrictionAndSurcharge(Input(), 0.52, 40);
+  KesuCalculate(doc_, 0);
+  text = PlainText(Report());
+  const size_t table = text.find("Maßgebende Einwirkungskombinationen\n");
+  ASSERT_NE(std::string::npos, table);
+  const std::string chapter = text.substr(table, text.find("Nachweise in Wandschnitten", table) - table);
+  EXPECT_NE(std::string::npos, text.find("Grundbruch nicht nachgewiesen (Resultierende außerhalb der Sohlfläche (1,00 · "
+                                         "(1) + 1,50 · (2); veränderliche Auflast nur hinter dem Sporn"));
+  EXPECT_TRUE(std::regex_search(chapter, std::regex("\t1,00 · \\(1\\) \\+ 1,50 · \\(2\\) \\(Auflast nur hinter "
+                                                    "dem Sporn\\)\t[^\n]*\tnicht nachgewiesen\t\n")))
+      << chapter;
+
+  Open("G3");
+  text = PlainText(Report());
+  const std::regex lever("\tzE\t([0-9],[0-9]{3}) m\t\n[^\n]*\tyv,1\t([0-9],[0-9]{3}) m\t\nHebelarm um die "
+                         "Vorderkante\tzE − yv,1\t([0-9],[0-9]{3}) m\t");
+  ASSERT_TRUE(std::regex_search(text, m, lever));
+  EXPECT_EQ("0,347", m[2].str());
+  EXPECT_NEAR(Number(m[1]) - Number(m[2]), Number(m[3]), 0.0011);
+  EXPECT_NE(std::string::npos, text.find("Dv = H − yv,1\t2,668 m"));
 }
 
 TEST_F(KesuRtfTest, CancelledRunsAndMissingPartsGiveAShortCompleteReport) {
@@ -1663,11 +1771,13 @@ TEST_F(KesuRtfTest, NothingIsWrittenWithoutANameOrAWritableFolder) {
   KesuWriteRtf(0, 1);  // no document
   EXPECT_TRUE(fs::is_empty(empty));
 
-  // A file that cannot be created (a folder stands in the way).
+  // A file that cannot be created (a folder of its name stands in the way):
+  // nothing is written, and nothing is left beside it.
   ASSERT_TRUE(VAVIR_SaveDocAs(doc_, (empty / "Wand.csx").c_str()));
-  fs::create_directories(empty / "Wand.rtf.part");
+  fs::create_directories(empty / "Wand.rtf");
   KesuWriteRtf(doc_, 1);
-  EXPECT_FALSE(fs::exists(empty / "Wand.rtf"));
+  EXPECT_TRUE(fs::is_empty(empty / "Wand.rtf"));
+  EXPECT_EQ(2, std::distance(fs::directory_iterator(empty), fs::directory_iterator()));
 
   if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
   const fs::path locked = dir_ / "locked";
@@ -2186,8 +2296,10 @@ TEST_F(KesuRtfTest, EveryInputThePagesEditReachesTheReport) {
       {"G1", "mate/betonstahl_fundament", nullptr,
        [](int in) { OtherClass(in, "mate/betonstahl_fundament", "B450C", "fyk", "450"); }, E::kChecks, nullptr},
       {"G1", "mate/beton_wand/gruppe", nullptr,
-       [](int in) { VAVIR_SetString(Under(in, "mate/beton_wand"), "gruppe", "Leichtbeton"); }, E::kNothing,
-       "the catalogue group the class is taken from; the copy of its object gives the strength"},
+       // The group the exposure classes' minimum concrete is chosen from;
+       // the copy of the class's object gives the strength.
+       [](int in) { VAVIR_SetString(Under(in, "mate/beton_wand"), "gruppe", "Leichtbeton"); }, E::kShown,
+       "Mindestbetonfestigkeitsklasse (Eingabe; aus den Expositionsklassen folgt LC25/28)\tC25/30"},
       {"G2 G3", "mate/beton_wand", nullptr,
        [](int in) { VAVIR_SetString(Under(in, "mate/beton_wand"), "spez", "C35/45"); }, E::kShown,
        "ohne Bemessung in dieser Vergleichsrechnung nicht verwendet"},
@@ -2448,33 +2560,43 @@ TEST_F(KesuRtfTest, EveryInputThePagesEditReachesTheReport) {
 // The calculation's note on a concrete class below the minimum and the
 // exposure chapter speak of the same class: the one the listed exposure
 // classes give (the example's wall XC4 and XF1 under the German annex:
-// C25/30); the position's stored "beton" (C30/37 in the example, which the
-// material dialog never updates) is the input's.
+// C25/30, which the example stores as the dialog does); a stored "beton"
+// that differs (the material dialog never updates it) is the input's.
 TEST_F(KesuRtfTest, TheMinimumClassNoteAgreesWithTheExposureChapter) {
   struct Case {
     const char* what;
     const char* wall;  // the wall's concrete class and its fck
     const char* fck;
-    int xa;              // XA of the wall: 2 is a class whose minimum is not taken
+    int xa;              // XA of the wall
+    const char* stored;  // the stored minimum, nullptr: the example's
     const char* note;    // the calculation's note, nullptr: none
+    const char* chapter;
   };
   const Case cases[] = {
-      {"C25/30 meets the classes' C25/30, below the input's C30/37", "C25/30", "25", 0,
-       "Betonfestigkeitsklasse der Wand C25/30 liegt unter der Mindestfestigkeitsklasse in der Eingabe (C30/37; sie "
-       "folgt nicht aus den Expositionsklassen, deren Mindestfestigkeitsklasse C25/30 eingehalten ist)."},
-      {"C20/25 below the classes' C25/30", "C20/25", "20", 0,
+      {"C25/30 meets the classes' C25/30", "C25/30", "25", 0, nullptr, nullptr,
+       "Mindestbetonfestigkeitsklasse aus den Expositionsklassen\tC25/30"},
+      {"C20/25 below the classes' C25/30", "C20/25", "20", 0, nullptr,
        "Betonfestigkeitsklasse der Wand C20/25 liegt unter der Mindestfestigkeitsklasse der Expositionsklassen "
-       "(C25/30)."},
-      {"C30/37 as shipped", "C30/37", "30", 0, nullptr},
-      {"XA2 not taken: the input's C30/37 stands", "C25/30", "25", 2,
-       "Betonfestigkeitsklasse der Wand C25/30 liegt unter der Mindestfestigkeitsklasse in der Eingabe (C30/37; für "
-       "XA2 hier nicht abgeleitet)."},
+       "(C25/30).",
+       "Mindestbetonfestigkeitsklasse aus den Expositionsklassen\tC25/30"},
+      {"C30/37 as shipped", "C30/37", "30", 0, nullptr, nullptr,
+       "Mindestbetonfestigkeitsklasse aus den Expositionsklassen\tC25/30"},
+      // XA2 asks for fck 35 by DIN 1045-1 Table 3.
+      {"XA2 above the stored class", "C30/37", "30", 2, nullptr,
+       "Betonfestigkeitsklasse der Wand C30/37 liegt unter der Mindestfestigkeitsklasse der Expositionsklassen "
+       "(C35/45).",
+       "Mindestbetonfestigkeitsklasse (Eingabe; aus den Expositionsklassen folgt C35/45)\tC25/30"},
+      {"an input's class above the classes'", "C30/37", "30", 0, "C35/45",
+       "Betonfestigkeitsklasse der Wand C30/37 liegt unter der Mindestfestigkeitsklasse in der Eingabe (C35/45; sie "
+       "folgt nicht aus den Expositionsklassen, deren Mindestfestigkeitsklasse C25/30 eingehalten ist).",
+       "Mindestbetonfestigkeitsklasse (Eingabe; aus den Expositionsklassen folgt C25/30)\tC35/45"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Load("G1");
     OtherClass(Input(), "mate/beton_wand", c.wall, "fck", c.fck);
     VAVIR_SetInt(Under(Input(), "expositionsklassen/wand/expositionsKlassen"), "XA", c.xa);
+    if (c.stored) VAVIR_SetString(Under(Input(), "expositionsklassen/wand"), "beton", c.stored);
     KesuCalculate(doc_, 0);
     const std::string text = PlainText(Report());
     EXPECT_EQ(std::string::npos, text.find("der Expositionsklassen (C30/37)"));
@@ -2483,22 +2605,59 @@ TEST_F(KesuRtfTest, TheMinimumClassNoteAgreesWithTheExposureChapter) {
     } else {
       EXPECT_EQ(std::string::npos, text.find("liegt unter der Mindestfestigkeitsklasse"));
     }
-    if (c.xa == 0) {
-      EXPECT_NE(std::string::npos, text.find("Mindestbetonfestigkeitsklasse der Expositionsklassen\tC25/30"));
-      EXPECT_NE(std::string::npos,
-                text.find("Mindestbetonfestigkeitsklasse in der Eingabe (folgt nicht aus den Expositionsklassen)\tC30/37"));
-    } else {
-      EXPECT_NE(std::string::npos,
-                text.find("Mindestbetonfestigkeitsklasse (Angabe der Position; für XA2 hier nicht abgeleitet)\tC30/37"));
+    EXPECT_NE(std::string::npos, text.find(c.chapter)) << c.chapter;
+  }
+}
+
+// The shipped examples store what the exposure dialog stores: their
+// reports call every exposure value the classes' own and never the input's
+// against them.
+TEST_F(KesuRtfTest, TheExamplesReportsTakeTheirExposureValuesFromTheClasses) {
+  for (const char* variant : {"G1", "G2", "G3"}) {
+    SCOPED_TRACE(variant);
+    Load(variant);
+    KesuCalculate(doc_, 0);
+    const std::string text = PlainText(Report());
+    for (const char* input : {"folgt nicht aus den Expositionsklassen", "Eingabe; aus den Expositionsklassen",
+                              "Grenzwert in der Eingabe"}) {
+      EXPECT_EQ(std::string::npos, text.find(input)) << input;
+    }
+    if (std::string(variant) == "G1") {
+      for (const char* derived : {"Mindestbetonfestigkeitsklasse aus den Expositionsklassen\tC25/30",
+                                  "Mindestbetonfestigkeitsklasse aus den Expositionsklassen\tC16/20",
+                                  "Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2\t4,6 cm",
+                                  "Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2\t4,2 cm"}) {
+        EXPECT_NE(std::string::npos, text.find(derived)) << derived;
+      }
     }
   }
 }
 
+// The crack width limit is the exposure classes' only where it is what the
+// dialog derives from them (the example's foundation XC2: requirement 1,
+// 0.3 mm); a stored one that differs is the input's, the derived beside it.
+TEST_F(KesuRtfTest, TheExposureChapterCallsACrackWidthLimitTheClassesOnlyWhereItIsTheirs) {
+  for (const auto& [stored, printed] : std::vector<std::pair<double, const char*>>{
+           {0.3, "(Grenzwert der Expositionsklassen 0,30 mm)"},
+           {0.4, "(Grenzwert in der Eingabe 0,40 mm; aus den Expositionsklassen folgt 0,30 mm)"}}) {
+    SCOPED_TRACE(printed);
+    Load("G1");
+    VAVIR_SetDouble(Under(Input(), "expositionsklassen/fund"), "riss", stored);
+    KesuCalculate(doc_, 0);
+    const std::string text = PlainText(Report());
+    const size_t from = text.find("Fundament\nBezeichnung\tWert");
+    ASSERT_NE(std::string::npos, from);
+    EXPECT_NE(std::string::npos, text.find(std::string("Rissbreite wk im Nachweis ") + printed, from)) << text.substr(from, 900);
+  }
+}
+
 // The exposure dialog stores the bars' axis distance in cm; the chapter
-// prints it and the nominal cover it implies with the estimated bar (the
-// example: wall (40 + 12/2) / 10 = 4.6 cm, foundation (50 + 14/2) / 10 =
-// 5.7 cm; the dialog's own value for XC2 with 16 mm bars, (max(16, 20) +
-// 15 + 8) / 10 = 4.3 cm; no bar estimated: 10 mm, as the dialog takes it).
+// prints it and the nominal cover it implies with the estimated bar, and
+// calls it the exposure classes' only where it is what the dialog derives
+// from them, else the input's with the derived one beside it (the example's
+// foundation XC2: (max(14, 20) + 15 + 14/2) / 10 = 4.2 cm; with 16 mm bars
+// (20 + 15 + 8) / 10 = 4.3 cm; no bar estimated: 10 mm, as the dialog takes
+// it, (20 + 15 + 5) / 10 = 4.0 cm).
 TEST_F(KesuRtfTest, TheExposureChapterPrintsTheAxisDistanceTheDialogStores) {
   struct Case {
     const char* what;
@@ -2506,15 +2665,18 @@ TEST_F(KesuRtfTest, TheExposureChapterPrintsTheAxisDistanceTheDialogStores) {
     const char* printed;
   };
   const Case cases[] = {
-      {"the example's foundation", 5.7, 14,
-       "Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2\t5,7 cm\t\nBetondeckung cnom = a − ds/2 "
-       "(geschätzter Stabdurchmesser ds = 14 mm)\t50 mm"},
+      {"the example's foundation", 4.2, 14,
+       "Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2\t4,2 cm\t\nBetondeckung cnom = a − ds/2 "
+       "(geschätzter Stabdurchmesser ds = 14 mm)\t35 mm"},
       {"XC2 with 16 mm bars", 4.3, 16,
        "Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2\t4,3 cm\t\nBetondeckung cnom = a − ds/2 "
        "(geschätzter Stabdurchmesser ds = 16 mm)\t35 mm"},
-      {"no bar estimated", 2.5, 0,
-       "Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2\t2,5 cm\t\nBetondeckung cnom = a − ds/2 "
-       "(geschätzter Stabdurchmesser ds = 10 mm)\t20 mm"},
+      {"no bar estimated", 4.0, 0,
+       "Achsabstand der Bewehrung aus den Expositionsklassen a = cnom + ds/2\t4,0 cm\t\nBetondeckung cnom = a − ds/2 "
+       "(geschätzter Stabdurchmesser ds = 10 mm)\t35 mm"},
+      {"an axis distance the classes do not give", 5.7, 14,
+       "Achsabstand der Bewehrung a = cnom + ds/2 (Eingabe; aus den Expositionsklassen folgt 4,2 cm)\t5,7 cm\t\n"
+       "Betondeckung cnom = a − ds/2 (geschätzter Stabdurchmesser ds = 14 mm)\t50 mm"},
       {"none stored", 0, 14, "Achsabstand der Bewehrung aus den Expositionsklassen\tnicht angegeben"},
   };
   for (const Case& c : cases) {

@@ -14,6 +14,7 @@ installed, 1 for every other failure.
 import io
 import os
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -115,17 +116,30 @@ def mode_of(target):
         return 0o666 & ~mask
 
 
+def write_protected(target):
+    """Whether the target is there and may not be written: no write
+    permission in its mode (as for root, too), or not for this user."""
+    try:
+        mode = os.stat(target).st_mode
+    except OSError:
+        return False
+    return not stat.S_ISDIR(mode) and ((mode & 0o222) == 0 or not os.access(target, os.W_OK))
+
+
 def main(tool, kind, argv):
     if not argv:
         print("%s: usage: %s <rtf> [<rtf>...]" % (tool, tool), file=sys.stderr)
         return 2
     target = target_name(argv[0], "." + kind)
+    if write_protected(target):
+        print("%s: %s is write-protected; it is not replaced" % (tool, target), file=sys.stderr)
+        return 1
     work = tempfile.mkdtemp(prefix=tool + "-")
     temporary = None
     try:
         parts = convert(argv, kind, work)
-        fd, temporary = tempfile.mkstemp(prefix=".", suffix="." + kind,
-                                         dir=os.path.dirname(os.path.abspath(target)))
+        # A short name of its own: it fits wherever the target's name fits.
+        fd, temporary = tempfile.mkstemp(prefix=".~", dir=os.path.dirname(os.path.abspath(target)))
         os.close(fd)
         if len(parts) == 1:
             shutil.copyfile(parts[0], temporary)
@@ -134,6 +148,8 @@ def main(tool, kind, argv):
         else:
             join_docx(parts, temporary)
         os.chmod(temporary, mode_of(target))
+        with open(temporary, "rb") as written:
+            os.fsync(written.fileno())
         os.replace(temporary, target)
         temporary = None
         return 0

@@ -167,6 +167,15 @@ TEST(OfficeToolsTest, ThePdfReplacesAnEarlierOneOnlyWholeAndFollowsTheUmask) {
     EXPECT_EQ(names(), (std::set<std::string>{"a.pdf", "a.rtf", "office"})) << c.what;
   }
 
+  // A write-protected PDF is not replaced (for root, too: its mode says so).
+  ASSERT_EQ(0, ::chmod(tree.Path("a.pdf").c_str(), 0444));
+  run = Shell("FAKE_SIZE=500 " + tool);
+  EXPECT_EQ(run.code, 1) << run.output;
+  EXPECT_EQ(run.output, "JoinPdf: " + tree.Path("a.pdf") + " is write-protected; it is not replaced\n");
+  EXPECT_TRUE(tree.Read("a.pdf") == first);
+  EXPECT_EQ(0444, mode());
+  EXPECT_EQ(names(), (std::set<std::string>{"a.pdf", "a.rtf", "office"}));
+
   // A new PDF keeps the permissions of the one it replaces.
   ASSERT_EQ(0, ::chmod(tree.Path("a.pdf").c_str(), 0604));
   run = Shell("umask 077; FAKE_SIZE=500 " + tool);

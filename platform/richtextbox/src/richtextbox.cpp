@@ -5,6 +5,7 @@
 #include <string>
 
 #include "afxwin.h"
+#include "kesufile.h"
 #include "kesupath.h"
 #include "richedit.h"
 #include "winhost.h"
@@ -67,17 +68,8 @@ bool SaveFile(Box& box, const std::string& path, long type) {
   SendMessageA(box.edit, EM_STREAMOUT, type == 1 ? SF_TEXT : SF_RTF, reinterpret_cast<LPARAM>(&es));
   // A file holds no NUL: that is for streams only.
   while (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
-  // Written beside the old file first, so that a failed write loses nothing.
-  const std::string native = KesuToNativePath(path.c_str());
-  const std::string temporary = native + ".tmp~";
-  FILE* f = std::fopen(temporary.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), native.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
+  // Whole or not at all, so that a failed write loses nothing.
+  if (KesuWriteFile(KesuToNativePath(path.c_str()), bytes) != 0) return false;
   return true;
 }
 

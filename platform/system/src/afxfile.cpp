@@ -253,6 +253,8 @@ BOOL CFile::GetStatus(CFileStatus& status) const {
   struct stat st;
   if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return FALSE;
   FillStatus(m_nativeName, st, status);
+  // Empty when the full path does not fit the field (the buffer is left alone then).
+  status.m_szFullName[0] = '\0';
   if (!m_strFileName.IsEmpty()) {
     GetFullPathNameA(m_strFileName, sizeof status.m_szFullName, status.m_szFullName, nullptr);
   }
@@ -264,11 +266,13 @@ BOOL CFile::GetStatus(LPCSTR fileName, CFileStatus& status) {
   const std::string native = KesuToNativePath(fileName);
   struct stat st;
   if (::stat(native.c_str(), &st) != 0) return FALSE;
+  FillStatus(native, st, status);
+  // A path longer than the status's name field is no failure: the file is
+  // there all the same; the field then stays empty.
   char full[_MAX_PATH];
   const DWORD n = GetFullPathNameA(fileName, sizeof full, full, nullptr);
-  if (n == 0 || n >= sizeof full) return FALSE;
-  FillStatus(native, st, status);
-  std::memcpy(status.m_szFullName, full, n + 1);
+  if (n > 0 && n < sizeof full) std::memcpy(status.m_szFullName, full, n + 1);
+  else status.m_szFullName[0] = '\0';
   return TRUE;
 }
 

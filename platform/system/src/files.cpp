@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "kesufile.h"
 #include "kesupath.h"
 #include "sysutil.h"
 #include "winfiles.h"
@@ -200,50 +201,24 @@ namespace {
 BOOL CopyReplacing(const std::string& from, const std::string& to, const struct stat& st) {
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return FailErrno(errno, from);
-  // Built by appending: GCC's -Wrestrict misreads "." + std::string.
-  std::string name = ".";
-  name += BaseName(to);
-  name += ".copy-XXXXXX";
-  std::string tmp = JoinNative(DirName(to).empty() ? "." : DirName(to), name);
-  int out = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (out < 0) {
-    const int err = errno;
-    ::close(in);
-    return FailErrno(err, to);
-  }
-  std::vector<char> buffer(1 << 16);
-  int err = 0;
-  for (;;) {
-    ssize_t n = ::read(in, buffer.data(), buffer.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      break;
+  // The copy gets the permissions and times of its source.
+  const int err = KesuWriteFileWith(to, [in, &st](int out) {
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+      const ssize_t n = ::read(in, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      if (n == 0) break;
+      if (const int error = KesuWriteAll(out, buffer.data(), static_cast<size_t>(n))) return error;
     }
-    if (n == 0) break;
-    for (ssize_t done = 0; done < n;) {
-      ssize_t w = ::write(out, buffer.data() + done, static_cast<size_t>(n - done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        err = errno;
-        break;
-      }
-      done += w;
-    }
-    if (err) break;
-  }
-  ::close(in);
-  if (!err) {
     ::fchmod(out, st.st_mode & 07777);
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
-  }
-  if (::close(out) != 0 && !err) err = errno;
-  if (!err && ::rename(tmp.c_str(), to.c_str()) != 0) err = errno;
-  if (err) {
-    ::unlink(tmp.c_str());
-    return FailErrno(err, to);
-  }
+    return 0;
+  });
+  ::close(in);
+  if (err == KESU_WRITE_PROTECTED) return Fail(ERROR_ACCESS_DENIED);
+  if (err) return FailErrno(err, to);
   return TRUE;
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "kesufile.h"
 #include "kesupath.h"
 #include "sysutil.h"
 
@@ -422,39 +423,11 @@ bool MakeDirs(const std::string& dir) {
   return ::mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
-// Writes `text` to `path` through a temporary file and a rename.
+// Writes `text` to `path` whole or not at all (kesufile.h): 0 or errno.
 int WriteAtomically(const std::string& path, const std::string& text) {
-  const std::string dir = DirName(path);
-  if (!MakeDirs(dir)) return errno ? errno : EACCES;
-  std::string tmp = path + ".tmp-XXXXXX";
-  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return err;
-    }
-    done += static_cast<size_t>(n);
-  }
-  ::fchmod(fd, 0644);
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(tmp.c_str());
-    return err;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(tmp.c_str());
-    return err;
-  }
-  // The folder is not synced: a crash right after a change may lose that
-  // change, but the file is always the old or the new one, whole.
-  return 0;
+  if (!MakeDirs(DirName(path))) return errno ? errno : EACCES;
+  const int err = KesuWriteFile(path, text);
+  return err == KESU_WRITE_PROTECTED ? EACCES : err;
 }
 
 LONG Win32OfErrno(int err) {

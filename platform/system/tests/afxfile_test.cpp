@@ -104,6 +104,19 @@ TEST(CFileTest, SharingFlagsKeepOutConflictingOpeners) {
             CFileException::sharingViolation);
 }
 
+// A path longer than the Windows limit is no failure: the file is there.
+TEST(CFileTest, StatusOfAPathLongerThanTheWindowsLimit) {
+  TempTree t;
+  const std::string folder = std::string(120, 'a') + "/" + std::string(120, 'b');
+  t.File(folder + "/Position.rtf", "report");
+  const std::string name = t.Win(folder + "/Position.rtf");
+  ASSERT_GT(name.size(), 260u);
+  CFileStatus st;
+  ASSERT_TRUE(CFile::GetStatus(name.c_str(), st));
+  EXPECT_EQ(st.m_size, 6u);
+  EXPECT_EQ(std::string(st.m_szFullName), "");
+}
+
 TEST(CFileTest, StatusRenameRemove) {
   TempTree t;
   t.File("Dir/File.txt", "hello");

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "handletable.h"
+#include "kesufile.h"
 #include "kesupath.h"
 #include "vavirtext.h"
 
@@ -431,16 +432,6 @@ bool ReadWholeFile(const std::string& native, std::vector<unsigned char>* bytes)
   return true;
 }
 
-std::string FolderOf(const std::string& native) {
-  size_t slash = native.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return native.substr(0, slash);
-}
-
-// Writes the document next to `native` under a temporary name, makes it
-// durable, then renames it over `native`. The old file is untouched unless
-// the rename, which is atomic, succeeds.
 // Writes what pugixml prints straight to a file descriptor. The disk starts
 // writing each few megabytes while the rest is still being printed, so that
 // the final sync has little left to wait for.
@@ -452,10 +443,9 @@ class FileWriter : public pugi::xml_writer {
     buffer_.insert(buffer_.end(), p, p + size);
     if (buffer_.size() >= kChunk) Flush();
   }
-  // Writes what is left and waits until the data are on disk.
+  // Writes what is left (the whole write syncs the file to the disk).
   bool Finish() {
     Flush();
-    if (!failed_ && ::fdatasync(fd_) != 0) Fail(errno);
     return !failed_;
   }
   // Why the file was not written (an errno value).
@@ -494,37 +484,16 @@ class FileWriter : public pugi::xml_writer {
   std::vector<char> buffer_;
 };
 
+// Written whole or not at all (kesufile.h). The reason of a failure is left
+// in errno for the caller to tell (EACCES for a write-protected file).
 bool WriteAtomically(const pugi::xml_document& xml, const std::string& native) {
-  if (native.empty() || native.back() == '/') return false;
-  std::string base = native.substr(native.rfind('/') == std::string::npos ? 0 : native.rfind('/') + 1);
-  std::string temp = FolderOf(native) + "/." + base + ".XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-
-  // The new file gets the old one's permissions, or the usual ones.
-  struct stat old;
-  mode_t mode;
-  if (::stat(native.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  // The first failure's reason is left in errno for the caller to tell.
-  int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
-  if (error == 0) {
+  const int error = KesuWriteFileWith(native, [&xml](int fd) {
     FileWriter writer(fd);
     xml.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
-    // The data (and the size needed to read them back) are on disk before
-    // the rename can make them the file.
-    if (!writer.Finish()) error = writer.Error();
-  }
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(temp.c_str(), native.c_str()) != 0) error = errno;
+    return writer.Finish() ? 0 : writer.Error();
+  });
   if (error == 0) return true;
-  ::unlink(temp.c_str());
-  errno = error;
+  errno = error == KESU_WRITE_PROTECTED ? EACCES : error;
   return false;
 }
 

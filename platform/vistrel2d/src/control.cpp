@@ -1,15 +1,15 @@
 // The 2D drawing control: its state, its methods by dispatch id, painting,
 // picking, dragging, the context menu and the metafile.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 
 #include "afxgdi.h"
+#include "kesufile.h"
 #include "kesupath.h"
 #include "painter.h"
 #include "shapes.h"
@@ -747,25 +747,12 @@ std::vector<PaintedText> Control2D::PaintedTexts() const {
 }
 
 void Control2D::SaveMetafile(const std::string& path) const {
-  std::string native = KesuToNativePath(path.c_str());
-  std::vector<uint8_t> bytes = Metafile();
-  std::filesystem::path target(native);
-  std::filesystem::path temp = target;
-  temp += ".part";
-  bool ok = !native.empty();
-  if (ok) {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    ok = out && out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) &&
-         out.flush();
-  }
-  std::error_code ec;
-  if (ok) {
-    std::filesystem::rename(temp, target, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    std::filesystem::remove(temp, ec);
-    std::string text = "The picture could not be written to \"" + path + "\".";
+  const std::vector<uint8_t> bytes = Metafile();
+  const std::string native = KesuToNativePath(path.c_str());
+  const int error = native.empty() ? ENOENT
+                                   : KesuWriteFile(native, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (error != 0) {
+    std::string text = "The picture could not be written to \"" + path + "\": " + KesuWriteErrorText(error) + ".";
     throw new COleDispatchException(text.c_str(), 38);
   }
 }

@@ -38,8 +38,8 @@ constexpr int kLoadWeight = 2;
 constexpr int kBodyWeight = 2;
 constexpr int kNearlyStrangerWeight = 1;
 // A text wider than its dimension slid off the line's middle, short of
-// standing beside an arrow: taken where it covers less than the places
-// over the middle.
+// standing beside an arrow: taken where it is free and the places over the
+// middle are not.
 constexpr int kSlidWeight = 4;
 
 // What a text must keep clear of.
@@ -333,8 +333,13 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     // line's middle. The whole text centred: the letters begin the width
     // of the blanks before them after the text's start.
     const double centred = -w / 2 + lead + inked / 2;
-    const double room = half - inked / 2 - 0.2 * h;
-    const bool fits = room >= 0;
+    // A text no longer than its line stands beside it, over the middle,
+    // even where the margin to the arrows is short: painted in a font of
+    // whole pixels it comes out a little narrower or wider than measured
+    // here, and beside an arrow of a line it fits it would stand off that
+    // line.
+    const double room = std::max(0.0, half - inked / 2 - 0.2 * h);
+    const bool fits = inked <= 2 * half;
     struct Try {
       double c;
       double lift;  // of the cell's lower edge from the line, along the normal
@@ -512,6 +517,10 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
           cost += o.weight;
         }
       }
+      // A place slid off the middle is taken only where it is free: covering
+      // anything there, the text would stand past the end of its line
+      // rather than beside it.
+      if (tries[t].slid && cost > kSlidWeight) cost += kApartWeight;
       if (bestCost < 0 || cost < bestCost) {
         bestCost = cost;
         best = t;

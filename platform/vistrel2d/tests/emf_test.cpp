@@ -418,6 +418,32 @@ TEST_F(Draw2DTest, AFailedSaveRaisesNamingThePathAndLeavesNoFile) {
   std::string windows = "C:" + tree.Path("win2D.emf");
   sketch_.SaveMetafile(windows.c_str());
   EXPECT_TRUE(std::filesystem::exists(tree.Path("win2D.emf")));
+
+  // A link at the name the picture's temporary once had is never followed,
+  // nor one at the picture's own name: the file it points to stays.
+  tree.File("Nachbar.csx", "the neighbour");
+  std::filesystem::create_symlink("Nachbar.csx", tree.Path("alt2D.emf.part"));
+  std::filesystem::create_symlink("Nachbar.csx", tree.Path("link2D.emf"));
+  sketch_.SaveMetafile(old.c_str());
+  sketch_.SaveMetafile(tree.Path("link2D.emf").c_str());
+  EXPECT_EQ(tree.Read("Nachbar.csx"), "the neighbour");
+  EXPECT_FALSE(std::filesystem::is_symlink(old));
+  EXPECT_FALSE(std::filesystem::is_symlink(tree.Path("link2D.emf")));
+  EXPECT_EQ(ReadEmf(old).error, "");
+
+  // A write-protected picture is kept, and the message says why.
+  std::filesystem::permissions(old, std::filesystem::perms(0444));
+  const std::string before = tree.Read("alt2D.emf");
+  message.clear();
+  sketch_.DrawLine(0, 1, 1, 0);
+  try {
+    sketch_.SaveMetafile(old.c_str());
+  } catch (COleDispatchException* e) {
+    message = e->m_strDescription.GetString();
+    e->Delete();
+  }
+  EXPECT_NE(message.find(old + "\": die Datei ist schreibgeschützt"), std::string::npos) << message;
+  EXPECT_EQ(tree.Read("alt2D.emf"), before);
 }
 
 TEST_F(Draw2DTest, TheOfficeRendererShowsOurMetafileAndTheGallery) {

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kesufile.h"
+
 namespace vistrel3d {
 
 namespace {
@@ -55,36 +57,8 @@ std::vector<unsigned char> EncodeBmp(int width, int height, const std::vector<ui
 
 std::string WriteFileReplacing(const std::string& path, const std::vector<unsigned char>& bytes) {
   if (path.empty()) return "no file name";
-  std::string temp = path + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return std::strerror(errno);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      std::string why = n < 0 ? std::strerror(errno) : "nothing written";
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return why;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) {
-    std::string why = std::strerror(errno);
-    ::unlink(temp.c_str());
-    return why;
-  }
-  // mkstemp makes the file private; a picture is an ordinary file.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::chmod(temp.c_str(), 0666 & ~mask);
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::string why = std::strerror(errno);
-    ::unlink(temp.c_str());
-    return why;
-  }
-  return {};
+  const int error = KesuWriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return error == 0 ? std::string() : KesuWriteErrorText(error);
 }
 
 }  // namespace vistrel3d

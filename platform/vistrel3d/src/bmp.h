@@ -12,8 +12,7 @@ namespace vistrel3d {
 // rows top-down.
 std::vector<unsigned char> EncodeBmp(int width, int height, const std::vector<uint32_t>& pixels);
 
-// Writes the bytes to a native path through a temporary file beside it and a
-// rename, so a failed write never leaves half a file under the name. Empty
+// Writes the bytes to a native path whole or not at all (kesufile.h). Empty
 // on success, else why it failed.
 std::string WriteFileReplacing(const std::string& nativePath, const std::vector<unsigned char>& bytes);
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "RichText.h"
 #include "RtfWriter.h"
 #include "ZODEDUR.h"
+#include "kesufile.h"
 #include "kesupath.h"
 #include "kesuroot.h"
 #include "shlobj.h"
@@ -288,22 +288,8 @@ class Document {
     out_ += "}\r\n";
     open_ = false;
     if (path_.empty()) return false;
-    const std::string target = KesuToNativePath(path_.c_str());
-    const std::string temp = target + ".part";
-    {
-      std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-      if (!file) return false;
-      file.write(out_.data(), static_cast<std::streamsize>(out_.size()));
-      if (!file.good()) {
-        file.close();
-        std::remove(temp.c_str());
-        return false;
-      }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) std::remove(temp.c_str());
-    return !ec;
+    // Whole or not at all, never through a link or over a write-protected file.
+    return KesuWriteFile(KesuToNativePath(path_.c_str()), out_) == 0;
   }
 
  private:

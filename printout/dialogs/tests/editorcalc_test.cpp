@@ -122,6 +122,36 @@ TEST_F(EditorCalculation, F5CalculatesTypedFormulasAndStoresThePage) {
   EXPECT_NE(std::string::npos, Whole(data_.m_oRIXData.text).find("6.00"));
 }
 
+// Calculated again and again, a line keeps what the user wrote: text in
+// "[(" ")]" of its own; a line with an error keeps one mark, which goes
+// once the error is mended.
+TEST_F(EditorCalculation, RepeatedCalculationsKeepTheUsersTextAndOneMark) {
+  TypeFormula("x = 2 = 0.00 [(kN)]");
+  TypeFormula("C = q*2 = 0.00");
+  Press(VK_F5);
+  Press(VK_F5);
+  std::string text = Text();
+  EXPECT_NE(std::string::npos, text.find("x = 2 = 2.00 [(kN)]")) << text;
+  const size_t mark = text.find("C = q*2 = 0.00[('q' nicht definiert)]");
+  EXPECT_NE(std::string::npos, mark) << text;
+  EXPECT_EQ(std::string::npos, text.find("[(", mark + 20)) << "the error text twice: " << text;
+  std::string rtf = Rtf();
+  const size_t wave = rtf.find("\\ulwave");
+  EXPECT_NE(std::string::npos, wave) << rtf;
+  EXPECT_EQ(std::string::npos, rtf.find("\\ulwave", wave + 1)) << rtf;
+  // q defined above: the mark goes, the user's text stays.
+  Editor().SetSel(0, 0);
+  KesuTypeText("q = 1.5");
+  KesuKeyPress(VK_RETURN);
+  Press(VK_F5);
+  text = Text();
+  EXPECT_NE(std::string::npos, text.find("x = 2 = 2.00 [(kN)]")) << text;
+  EXPECT_NE(std::string::npos, text.find("C = q*2 = 3.00")) << text;
+  EXPECT_EQ(std::string::npos, text.find("nicht definiert")) << text;
+  rtf = Rtf();
+  EXPECT_EQ(std::string::npos, rtf.find("\\ulwave")) << rtf;
+}
+
 TEST_F(EditorCalculation, TakeOverCommandsInTheTextBecomeImportedValues) {
   KesuTypeText("Last $C_LT(\"12 Wall\\Lasten\\Gk\",\"g\")");
   KesuKeyPress(VK_RETURN);

@@ -282,6 +282,65 @@ TEST_F(EditorTable, CountsAppendEmptyRowsAndMarkSurplusRowsDeleted) {
   }
 }
 
+// A table that already has more rows or columns than the dialog gives a
+// new one is changed like any other: its counts pass, OK ends the dialog,
+// and the bound is its own size.
+TEST_F(EditorTable, ATableBeyondTheBoundsKeepsItsSizeAndIsChanged) {
+  std::vector<int> wide;
+  for (int k = 1; k <= orixgrid::kMostColumns + 1; ++k) wide.push_back(100 * k);
+  const Edges tall(orixgrid::kMostRows + 1, std::vector<int>{1000, 2000});
+  const struct {
+    const char* name;
+    Edges rows;
+    int control;
+    const char* typed;     // nullptr: nothing typed
+    const char* message;   // nullptr: no box
+    size_t rowsLeft;       // rows not marked deleted
+    size_t columns;        // of the first row
+  } cases[] = {
+      {"a long table as it is", tall, 0, nullptr, nullptr, tall.size(), 2},
+      {"a long table shortened", tall, orixgrid::kRows, "4000", nullptr, 4000, 2},
+      {"a long table lengthened", tall, orixgrid::kRows, "5002",
+       "Bitte geben Sie eine ganze Zahl zwischen 0 und 5001 ein.", tall.size(), 2},
+      {"a wide table as it is", {wide}, 0, nullptr, nullptr, 1, wide.size()},
+      {"a wide table narrowed", {wide}, orixgrid::kColumns, "10", nullptr, 1, 10},
+      {"a wide table widened", {wide}, orixgrid::kColumns, "65",
+       "Bitte geben Sie eine ganze Zahl zwischen 0 und 64 ein.", 1, wide.size()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KesuScriptedMessageBoxes boxes;
+    CoRIXGridDlg dialog(&Page());
+    for (const auto& e : c.rows) dialog.rows.Add(Row(e));
+    KesuScopedModalHook hook([&](HWND dlg) {
+      if (c.typed != nullptr) {
+        Type(dlg, c.control, c.typed);
+        KesuClick(::GetDlgItem(dlg, orixgrid::kChangeCounts));
+        // A refused count is typed back, as a user would.
+        if (!boxes.Boxes().empty()) {
+          Type(dlg, c.control, std::to_string(c.control == orixgrid::kRows ? c.rows.size() : c.columns).c_str());
+        }
+      }
+      KesuClick(::GetDlgItem(dlg, IDOK));
+      // A dialog that refuses OK is left with Cancel, so that the test ends.
+      if (::IsWindow(dlg)) KesuClick(::GetDlgItem(dlg, IDCANCEL));
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    if (c.message == nullptr) {
+      EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes().front().text;
+    } else {
+      ASSERT_FALSE(boxes.Boxes().empty());
+      EXPECT_EQ(c.message, boxes.Boxes()[0].text);
+      EXPECT_EQ(1u, boxes.Boxes().size()) << "the refusal was shown again";
+    }
+    size_t left = 0;
+    for (INT_PTR i = 0; i < dialog.rows.GetSize(); ++i) left += dialog.rows[i].deleted ? 0 : 1;
+    EXPECT_EQ(c.rowsLeft, left);
+    ASSERT_GT(dialog.rows.GetSize(), 0);
+    EXPECT_EQ(c.columns, static_cast<size_t>(dialog.rows[0].cellRight.GetSize()));
+  }
+}
+
 TEST_F(EditorTable, ATemplateSavedIsLoadedIntoAnotherTable) {
   const std::string path = tree_.Path("zwei.ttp");
   // Every modal window goes through the one hook: the table dialog, then

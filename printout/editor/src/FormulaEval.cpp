@@ -133,33 +133,64 @@ double SumResults(const CoRIXRichEditCtrl::CFormulaArray& formulas, int first, i
   return sum;
 }
 
-void ReplaceAll(CString& s, const char* from, const char* to) { s.Replace(from, to); }
+constexpr const char kResultMarker[] = "$$RESULT$$";
+constexpr int kResultMarkerLength = sizeof kResultMarker - 1;
 
-// The old error mark of a line: wavy underline words and the error text.
+// Where the error mark's wavy underline begins: after the colour word the
+// line starts with, else at its start.
+size_t ErrorMarkStart(std::string_view rtf) {
+  if (rtf.compare(0, 3, "\\cf") != 0) return 0;
+  size_t at = 3;
+  while (at < rtf.size() && rtf[at] >= '0' && rtf[at] <= '9') ++at;
+  return at;
+}
+
+// Takes away the error mark an earlier run wrote (InsertErrorMark and the
+// error text behind the result) and nothing else: "[(" ... ")]" right behind
+// the result, and the wavy underline that came with it at the line's start
+// (on a line without a result field it is the whole mark), with its end at
+// the line's end (the editor keeps that end after the line's colour, where
+// it stays). A wavy underline or a "[(" ... ")]" of the user's own, elsewhere
+// in the line, stays.
 void RemoveErrorMark(CString& rtf) {
-  if (rtf.Left(8) == "\\ulwave ") rtf.Delete(0, 8);
-  if (rtf.GetLength() >= 8 && rtf.Right(8) == "\\ulnone ") rtf.Delete(rtf.GetLength() - 8, 8);
-  ReplaceAll(rtf, "\\ulwave \\", "\\");
-  ReplaceAll(rtf, "\\ulwave", "");
-  ReplaceAll(rtf, "\\ulnone \\", "\\");
-  ReplaceAll(rtf, "\\ulnone ", "");
-  ReplaceAll(rtf, "\\ulnone", "");
-  const int open = rtf.Find("[(");
-  if (open >= 0) {
-    const int close = rtf.Find(")]", open + 2);
-    if (close >= 0) rtf.Delete(open, close + 2 - open);
+  const int result = rtf.Find(kResultMarker);
+  bool marked = result < 0;
+  if (result >= 0) {
+    const int open = result + kResultMarkerLength;
+    if (rtf.Mid(open, 2) == "[(") {
+      const int close = rtf.Find(")]", open + 2);
+      if (close >= 0) {
+        rtf.Delete(open, close + 2 - open);
+        marked = true;
+      }
+    }
   }
+  if (!marked) return;
+  constexpr std::string_view kWave = "\\ulwave", kEnd = "\\ulnone";
+  const std::string_view v = rtf.View();
+  const size_t at = ErrorMarkStart(v);
+  const size_t after = at + kWave.size();
+  if (v.compare(at, kWave.size(), kWave) != 0) return;
+  if (after < v.size() && std::isalnum(static_cast<unsigned char>(v[after])) != 0) return;  // a longer word
+  // The blank that ended the word goes with it, unless it now ends the
+  // colour word before it.
+  const bool blank = at == 0 && after < v.size() && v[after] == ' ';
+  size_t end = v.size();
+  if (v.ends_with(" ") && v.substr(0, v.size() - 1).ends_with(kEnd)) {
+    end = v.size() - kEnd.size() - 1;
+  } else if (v.ends_with(kEnd)) {
+    end = v.size() - kEnd.size();
+  }
+  if (end < after) return;
+  rtf.Delete(static_cast<int>(end), rtf.GetLength() - static_cast<int>(end));
+  rtf.Delete(static_cast<int>(at), static_cast<int>(kWave.size()) + (blank ? 1 : 0));
 }
 
 // Inserts the wavy underline: after the run's own colour word when the line
 // starts with it (so that a later run finds the mark inside its line).
 void InsertErrorMark(CString& rtf) {
   const std::string_view v = rtf.View();
-  size_t at = 0;
-  if (v.compare(0, 3, "\\cf") == 0) {
-    at = 3;
-    while (at < v.size() && v[at] >= '0' && v[at] <= '9') ++at;
-  }
+  const size_t at = ErrorMarkStart(v);
   const bool needsBlank = at >= v.size() || v[at] != '\\';
   const bool atWordEnd = at > 0;
   CString mark = "\\ulwave";
@@ -394,7 +425,7 @@ int CoRIXRichEditCtrl::EvaluateFormula(CFormulaArray& formulas, int index, int s
 
   if (f.resultPos >= 0 && f.resultPos + f.resultLen <= f.rtf.GetLength()) {
     f.rtf.Delete(f.resultPos, f.resultLen);
-    f.rtf.Insert(f.resultPos, "$$RESULT$$");
+    f.rtf.Insert(f.resultPos, kResultMarker);
   }
   RemoveErrorMark(f.rtf);
   CString result = f.result;
@@ -407,7 +438,7 @@ int CoRIXRichEditCtrl::EvaluateFormula(CFormulaArray& formulas, int index, int s
       result += "[(" + Escaped(f.errorText) + ")]";
     }
   }
-  f.rtf.Replace("$$RESULT$$", result);
+  f.rtf.Replace(kResultMarker, result);
   return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "VAVIR.h"
 #include "VarDef.h"
 #include "ZUXParser.h"
+#include "kesufile.h"
 #include "kesupath.h"
 #include "oRIXRichEditCtrl.h"
 
@@ -310,22 +311,8 @@ BOOL EditMacroFile(int session, const char* path, const char* error, int line, i
   }
   const char* edited = DIZORADI_EditMacro(session, text.c_str(), error, line, column);
   if (edited == nullptr) return FALSE;
-  // A temporary file beside the old one, renamed over it: the old file stays
-  // whole until the new one is complete.
-  const std::string temporary = native + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << edited;
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return FALSE;
-    }
-  }
-  if (std::rename(temporary.c_str(), native.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return FALSE;
-  }
+  // Whole or not at all: the old file stays until the new one is complete.
+  if (KesuWriteFile(native, edited) != 0) return FALSE;
   return TRUE;
 }
 

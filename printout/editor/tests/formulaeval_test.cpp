@@ -159,6 +159,48 @@ TEST_F(FormulaEvalTest, ErrorsAreMarkedOncePerSettingAndNeverAccumulate) {
   EXPECT_EQ(rtf[0], "\\cf1 e = @Bad() = 0.00");
 }
 
+// A run takes away only the mark an earlier run wrote: the wavy underline
+// over the line and the error text right behind the result. The user's
+// own "[(" ... ")]" and wavy underlines stay, run after run, with the
+// error and once it is gone.
+TEST_F(FormulaEvalTest, OnlyTheMarkARunWroteIsTakenAway) {
+  const struct {
+    const char* name;
+    std::string line;
+    std::string marked;  // after a run without zz; empty: not checked
+    std::string clean;   // after a further run with zz = 1.5
+  } cases[] = {
+      {"the user's text in brackets", "x = 2 = 0.00 [(kN)]", "\\cf1 x = 2 = 2.00 [(kN)]", "\\cf1 x = 2 = 2.00 [(kN)]"},
+      {"the user's text in brackets on a line with an error", "u = zz * 2 = 0.00 [(kN)]",
+       "\\cf1\\ulwave u = zz * 2 = 0.00[('zz' nicht definiert)] [(kN)]\\ulnone ", "\\cf1 u = zz * 2 = 3.00 [(kN)]"},
+      {"the user's wavy underline", "\\ulwave x\\ulnone  = 2 = 0.00", "\\cf1 \\ulwave x\\ulnone  = 2 = 2.00",
+       "\\cf1 \\ulwave x\\ulnone  = 2 = 2.00"},
+      {"the user's wavy underline on a line with an error", "\\ulwave u\\ulnone  = zz = 0.00",
+       "\\cf1 \\ulwave u\\ulnone  = zz = 0.00[('zz' nicht definiert)]", "\\cf1 \\ulwave u\\ulnone  = zz = 1.50"},
+      {"a line without a result field", "H = zz + 1", "\\cf1\\ulwave H = zz + 1\\ulnone ", "\\cf1 H = zz + 1"},
+      {"a line that starts with a control word", "\\b u = zz = 0.00\\b0",
+       "\\cf1\\ulwave \\b u = zz = 0.00[('zz' nicht definiert)]\\b0\\ulnone ", "\\cf1 \\b u = zz = 1.50\\b0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CRtfBlockBuffer text;
+    const std::vector<std::string> rtf = Run({c.line}, &text);
+    ASSERT_EQ(rtf.size(), 1u);
+    EXPECT_EQ(rtf[0], c.marked);
+    // A second run without zz writes the same; then zz comes from the
+    // position and the mark goes.
+    for (const bool known : {false, true}) {
+      CZUXParser position;
+      if (known) position.AddVariable("zz", "zz", "", 1.5);
+      Ctrl::CFormulaArray again;
+      CZUXParser parser;
+      Ctrl::RunFormulas(text, kBlue, again, session, &position, &parser, nullptr);
+      ASSERT_EQ(again.GetSize(), 1);
+      EXPECT_EQ(std::string(again[0].rtf.View()), known ? c.clean : c.marked) << (known ? "with zz" : "again");
+    }
+  }
+}
+
 TEST_F(FormulaEvalTest, TheWriteBackKeepsEveryOtherByteAndAPrefixNamesTheVariables) {
   const std::string body =
       "\\pard\\f0\\fs20 Vor {\\b fett} \\cf1 L = 2 * 3 = 0.0\\cf0  danach\\par\r\n"

@@ -30,8 +30,13 @@ int CmToTwips(double cm);
 // minutes; this many rows insert in well under a second (bench/editor_table).
 constexpr int kMostRows = 5000;
 // The most rows the table may be given: kMostRows, or fewer when one text
-// would not hold that many blank copies of the last row.
+// would not hold that many blank copies of the last row; never fewer than
+// the rows the table has.
 int MaxRowCount(const COleRichEditCtrl::CRtfTableRowArray& rows);
+// The most columns the dialog gives a table.
+constexpr int kMostColumns = 63;
+// kMostColumns, or the first row's columns where a table has more already.
+int MaxColumnCount(const COleRichEditCtrl::CRtfTableRowArray& rows);
 // The rows written back into the table's RTF: new rows (start -1) go before
 // the first "\par}" of a new table, or before the last "}" of a changed
 // selection; old rows are replaced, or removed when marked deleted.

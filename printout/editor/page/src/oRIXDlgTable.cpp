@@ -46,7 +46,16 @@ int MaxRowCount(const COleRichEditCtrl::CRtfTableRowArray& rows) {
   for (INT_PTR i = 0; i < added.cellTexts.GetSize(); ++i) added.cellTexts[i] = " ";
   CString text;
   added.Format(text);
-  return std::min(kMostRows, INT_MAX / std::max(text.GetLength(), 1));
+  const int most = std::min(kMostRows, INT_MAX / std::max(text.GetLength(), 1));
+  // A table that is longer already keeps its rows: the bound only stops
+  // rows from being added beyond it.
+  return std::max(most, static_cast<int>(std::min<INT_PTR>(rows.GetSize(), INT_MAX)));
+}
+
+int MaxColumnCount(const COleRichEditCtrl::CRtfTableRowArray& rows) {
+  // The dialog's column count is the first row's; a wider table keeps its
+  // columns.
+  return rows.GetSize() == 0 ? kMostColumns : std::max(kMostColumns, EdgeCount(rows[0]));
 }
 
 CString ApplyRows(const CString& rtf, const COleRichEditCtrl::CRtfTableRowArray& rows, BOOL bNewTable) {
@@ -110,7 +119,7 @@ void CoRIXGridDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, orixgrid::kNewWidth, newWidthCm);
   DDX_CBIndex(pDX, orixgrid::kWidthMode, widthMode);
   DDX_Text(pDX, orixgrid::kColumns, columnCount);
-  DDV_MinMaxInt(pDX, columnCount, 0, 63);
+  DDV_MinMaxInt(pDX, columnCount, 0, orixgrid::MaxColumnCount(rows));
   DDX_Text(pDX, orixgrid::kRows, rowCount);
   DDV_MinMaxInt(pDX, rowCount, 0, orixgrid::MaxRowCount(rows));
 }

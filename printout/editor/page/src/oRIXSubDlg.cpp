@@ -13,6 +13,8 @@
 #include "VarDef.h"
 #include "afxdlgs.h"
 #include "afxfile.h"
+#include "kesufile.h"
+#include "kesupath.h"
 #include "ZUXParser.h"
 #include "oRIXSubData.h"
 
@@ -80,16 +82,8 @@ void CopyWide(const CString& text, WCHAR* buffer, int size) {
 }  // namespace
 
 BOOL WriteTextFile(LPCSTR path, LPCSTR text) {
-  CStdioFile file;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return FALSE;
-  try {
-    file.WriteString(text);
-    file.Close();
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
-  return TRUE;
+  if (!path || !*path || !text) return FALSE;
+  return KesuWriteFile(KesuToNativePath(path), KesuWindowsText(text)) == 0 ? TRUE : FALSE;
 }
 
 CoRIXSubDlg::CFirstToolBar::~CFirstToolBar() = default;
