@@ -429,10 +429,15 @@ CString CMateHandler::GetStandardFault() const {
       "ist kein gültiges Dokument",
   };
   const char* reason = fault >= 0 && fault < 7 ? kReasons[fault] : kReasons[6];
+  // Shown in the input check: the format and the reason are translated
+  // each, the file's name is not.
+  auto translate = [](const char* text) {
+    return TRELO_Translate("ZUX Eingabe", "tragon_i_common", "MateHandler", text);
+  };
   CString message;
   // The file as this system names it: the library's Windows form would show
   // a drive letter the system does not have.
-  message.Format("Der Materialkatalog \"%s\" %s.", KesuToNativePath(file).c_str(), reason);
+  message.Format(translate("Der Materialkatalog \"%s\" %s."), KesuToNativePath(file).c_str(), translate(reason));
   return message;
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,38 @@ inline std::vector<std::string> MaterialCopies(const std::filesystem::path& posi
   }
   if (doc) VAVIR_CloseDoc(doc);
   return copies;
+}
+
+// A number of an example whose text the file cannot hold: a decimal comma
+// where the position stores a double. `said` is what the refusal names.
+struct UnholdableNumber {
+  const char* variant;
+  const char* stored;  // the attribute as the example stores it
+  const char* edited;
+  const char* said;
+};
+
+inline constexpr UnholdableNumber kUnholdableNumbers[] = {
+    {"G1", "wand_hw=\"3\"", "wand_hw=\"3,5\"",
+     "Element \"root/input/geom\", Attribut \"wand_hw\": \"3,5\" ist keine Zahl (die Datei schreibt Zahlen mit "
+     "Dezimalpunkt)"},
+    {"G3", "breite=\"2\"", "breite=\"2,5\"",
+     "Element \"root/input/geom/gabionengruppe\", Attribut \"breite\": \"2,5\" ist keine Zahl (die Datei "
+     "schreibt Zahlen mit Dezimalpunkt)"},
+};
+
+// Writes the example of `number.variant` to `copy` as text with the number
+// edited; returns the text written ("" when the example lacks the number).
+inline std::string CopyExampleEdited(const UnholdableNumber& number, const std::filesystem::path& copy) {
+  std::ifstream in(std::filesystem::path(KESU_DATA_DIR) / "examples" /
+                       (std::string("KESU_") + number.variant + ".csx"),
+                   std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = text.find(number.stored);
+  if (at == std::string::npos) return "";
+  text.replace(at, std::string(number.stored).size(), number.edited);
+  std::ofstream(copy, std::ios::binary | std::ios::trunc) << text;
+  return text;
 }
 
 }  // namespace kesuhosttest

@@ -29,6 +29,7 @@
 #include "Desk.h"
 #include "ExampleCopy.h"
 #include "Edit.h"
+#include "ExampleCopy.h"
 #include "VAVIR.h"
 #include "commctrl.h"
 #include "commdlg.h"
@@ -1838,6 +1839,42 @@ TEST_F(DeskTest, ADocumentNestedTooDeeplyIsRefusedWithTheReason) {
   EXPECT_EQ(nested, Read(deep));
 }
 
+// A number attribute whose text is no whole number ("3,5", which would be
+// read as 3 and saved so) refuses the position by element, attribute and
+// text; the file stays as it is. Headless the box's text is read, on the
+// display the desk started on such a file says so and opens a new position.
+TEST_F(DeskTest, ANumberTheFileCannotHoldIsRefusedByName) {
+  for (const kesuhosttest::UnholdableNumber& c : kesuhosttest::kUnholdableNumbers) {
+    SCOPED_TRACE(c.variant);
+    const fs::path file = dir_ / "headless" / (std::string("Komma_") + c.variant + ".csx");
+    const std::string text = kesuhosttest::CopyExampleEdited(c, file);
+    ASSERT_NE("", text);
+    HeadlessDesk headless;
+    KesuScriptedMessageBoxes boxes;
+    ASSERT_TRUE(headless.Open(file));
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("Die Position \"" + file.string() + "\" kann nicht geöffnet werden: die Datei ist keine Position (" +
+                  c.said + "). Eine neue Position wird angelegt.",
+              boxes.Boxes()[0].text);
+    EXPECT_EQ("", headless.desk().Path());
+    EXPECT_EQ(text, Read(file));
+  }
+
+  if (!StartServer()) GTEST_SKIP() << "Xvfb and xdotool are needed (./kesu.sh deps installs them)";
+  const fs::path file = dir_ / "display" / "Komma.csx";
+  const std::string text = kesuhosttest::CopyExampleEdited(kesuhosttest::kUnholdableNumbers[0], file);
+  StartHost(file.string(), server_->Name().c_str());
+  const Window box = WaitForBox();
+  ASSERT_NE(0u, box) << HostLog();
+  Snapshot("desktop-number-refused.png");
+  ClickOnDisplay(BoxButton(box, 0, 1));
+  const Window frame = WaitForWindow("Neue Position - DlgKesu");
+  ASSERT_NE(0u, frame) << HostLog();
+  Close(frame);
+  EXPECT_EQ(0, WaitForExit()) << HostLog();
+  EXPECT_EQ(text, Read(file));
+}
+
 // "Öffnen" on a file that is no position (here the report beside it) says so
 // and keeps the open position, changed and unsaved as it is; only a desk
 // with no position yet starts a new one.
@@ -2425,6 +2462,22 @@ TEST_F(DeskTest, TheMaterialQuestionsSetOnlyThePartsTheyName) {
          EXPECT_NEAR(25.0, InputValue(saved, "geom", "fund_spezgew"), 1e-9);
          EXPECT_EQ("S 40", InputText(saved, "mate/beton_fundament", "spez"));
        }},
+      // The wall's concrete gives the 25 kN/m³ its formula holds: only the
+      // foundation's 24 is asked for, and the formula stays.
+      {"unit weight of one part",
+       [](int input) {
+         const int geom = VAVIR_FindFirstChild(input, "geom");
+         VAVIR_SetString(VAVIR_AddChildElement(geom, "wand_spezgew"), "exp", "20+5");
+         VAVIR_SetDouble(geom, "fund_spezgew", 24.0);
+       },
+       {{2, 2, "C30/37"}, {1, 2, "C25/30"}},
+       "Soll das veränderte, spez. Gewicht für das Fundament übernommen werden?",
+       [](const fs::path& saved) {
+         EXPECT_EQ("20+5", InputText(saved, "geom", "wand_spezgew", true));
+         EXPECT_NEAR(25.0, InputValue(saved, "geom", "wand_spezgew"), 1e-9);
+         EXPECT_NEAR(25.0, InputValue(saved, "geom", "fund_spezgew"), 1e-9);
+         EXPECT_EQ("?", InputText(saved, "geom", "fund_spezgew", true));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -2471,7 +2524,7 @@ TEST_F(DeskTest, TheMaterialQuestionsSetOnlyThePartsTheyName) {
     OnDisplay(there);
     const Window box = WaitForBox(30, caption);
     ASSERT_NE(0u, box) << "no question\n" << HostLog();
-    Snapshot((std::string("desktop-question-") + (c.choices[0].row == 1 ? "fct" : "gamma") + ".png").c_str());
+    Snapshot(("desktop-question-" + std::to_string(&c - cases) + ".png").c_str());
     ClickOnDisplay(BoxButton(box, 0, 2));  // "Ja"
     ASSERT_TRUE(WaitFor([&] { return WaitForBox(0, caption) == 0; })) << "the click did not answer the box";
     EXPECT_EQ(0u, WaitForBox(2, caption)) << "a second question";

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -768,6 +769,37 @@ TEST_F(KesuHostTest, ADoubledElementIsRefusedByNameAndThePositionKept) {
     std::ifstream after(position, std::ios::binary);
     EXPECT_EQ(before, std::string(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()));
     EXPECT_FALSE(fs::exists(dir_ / "Ziel.csx"));
+  }
+}
+
+// A number attribute whose text is no whole number ("3,5" would be read as
+// 3, calculated and saved back as 3) refuses the position on every command
+// that opens it, naming the element, the attribute and the text; the file
+// stays as it is, and nothing is written beside it or into the preview's
+// folder.
+TEST_F(KesuHostTest, ANumberTheFileCannotHoldIsRefusedOnEveryCommand) {
+  for (const kesuhosttest::UnholdableNumber& c : kesuhosttest::kUnholdableNumbers) {
+    SCOPED_TRACE(c.variant);
+    const fs::path position = dir_ / "Komma.csx";
+    ASSERT_NE("", kesuhosttest::CopyExampleEdited(c, position));
+    const std::string before = Identity(position);
+    const fs::path target = dir_ / "Export.csx";
+    const fs::path out = dir_ / (std::string("vorschau_") + c.variant);
+    fs::create_directories(out);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"calc", position.string()},
+          std::vector<std::string>{"export", position.string(), "G2", target.string()},
+          std::vector<std::string>{"preview", position.string(), out.string()}}) {
+      SCOPED_TRACE(args[0]);
+      const HostRun run = Host(args);
+      EXPECT_EQ(1, run.status) << run.out;
+      EXPECT_TRUE(Has(run, "is no position file (" + std::string(c.said) + ")")) << run.out;
+      EXPECT_FALSE(Has(run, "Sanitizer")) << run.out;
+      EXPECT_EQ(before, Identity(position));
+    }
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(dir_ / "Komma.rtf"));
+    EXPECT_TRUE(fs::is_empty(out));
   }
 }
 

@@ -3,7 +3,7 @@
 	<input>
 		<vardef numOfVars="5" _t="i">
 			<var idx="0" bHeader="1" name="Vorwerte" _t="ii" />
-			<var idx="1" bHeader="0" name="Breite" shortName="b" val="2,5" unit="m" _t="iissds" />
+			<var idx="1" bHeader="0" name="Breite" shortName="b" val="2.5" unit="m" _t="iissds" />
 			<var idx="2" bHeader="0" name="Höhe" shortName="h" val="5" unit="m" _t="iissds">
 				<val exp="b*2" />
 			</var>

@@ -204,22 +204,23 @@ void CKesuGeomDlg::OfferUnitWeights() {
   const CString wallText = g_MateHandler.GetValue("Beton", mate.beton_wand_gruppe, norm, mate.beton_wand_spez, "gamma");
   const CString foundationText =
       g_MateHandler.GetValue("Beton", mate.beton_fund_gruppe, norm, mate.beton_fund_spez, "gamma");
-  // A concrete without a unit weight would offer 0 kN/m³: only the parts
-  // whose concrete has one are offered, and the question names them.
-  const bool wallKnown = !wallText.IsEmpty();
-  const bool foundationKnown = !foundationText.IsEmpty();
+  // A concrete without a unit weight would offer 0 kN/m³, and a part whose
+  // value stays keeps what it holds (a formula too): only the parts whose
+  // concrete has a unit weight that differs are offered, and the question
+  // names them.
   const double wall = StringToDouble(wallText);
   const double foundation = StringToDouble(foundationText);
   CKesuData::CGeomValues& geom = m_pData->geom;
-  const bool wallChanged = wallKnown && !IsEqualRounded(wall, geom.wand_spezgew.GetValue(), 2);
-  const bool foundationChanged = foundationKnown && !IsEqualRounded(foundation, geom.fund_spezgew.GetValue(), 2);
+  const bool wallChanged = !wallText.IsEmpty() && !IsEqualRounded(wall, geom.wand_spezgew.GetValue(), 2);
+  const bool foundationChanged =
+      !foundationText.IsEmpty() && !IsEqualRounded(foundation, geom.fund_spezgew.GetValue(), 2);
   if (!wallChanged && !foundationChanged) return;
-  LPCSTR question = !foundationKnown ? "Soll das veränderte, spez. Gewicht für die Wand übernommen werden?"
-                    : !wallKnown     ? "Soll das veränderte, spez. Gewicht für das Fundament übernommen werden?"
-                                     : "Sollen die veränderten, spez. Gewichte für Wand und Fundament übernommen werden?";
+  LPCSTR question = !foundationChanged ? "Soll das veränderte, spez. Gewicht für die Wand übernommen werden?"
+                    : !wallChanged     ? "Soll das veränderte, spez. Gewicht für das Fundament übernommen werden?"
+                                       : "Sollen die veränderten, spez. Gewichte für Wand und Fundament übernommen werden?";
   if (AfxMessageBox(KesuGeomTranslate(question), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-  if (wallKnown) geom.wand_spezgew.SetValue(wall);
-  if (foundationKnown) geom.fund_spezgew.SetValue(foundation);
+  if (wallChanged) geom.wand_spezgew.SetValue(wall);
+  if (foundationChanged) geom.fund_spezgew.SetValue(foundation);
 }
 
 void CKesuGeomDlg::OfferTensileStrengths() {

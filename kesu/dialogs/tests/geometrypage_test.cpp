@@ -712,13 +712,17 @@ class MaterialQuestionTest : public GeometryPageTest {
 };
 
 const char* const kUnitWeightQuestion = "Sollen die veränderten, spez. Gewichte für Wand und Fundament übernommen werden?";
+const char* const kWallUnitWeightQuestion = "Soll das veränderte, spez. Gewicht für die Wand übernommen werden?";
+const char* const kFoundationUnitWeightQuestion =
+    "Soll das veränderte, spez. Gewicht für das Fundament übernommen werden?";
 
 TEST_F(MaterialQuestionTest, ALightConcreteOffersItsUnitWeights) {
   for (int answer : {IDNO, IDYES}) {
     SCOPED_TRACE(answer);
     Open("G1");
     RunMaterial([](CCommonMate02Dlg& dlg) { kesutest::ChooseListItem(dlg.m_GridConcrete, 2, 1, "Leichtbeton"); }, IDOK, {answer});
-    EXPECT_EQ(std::vector<std::string>{kUnitWeightQuestion}, Questions());
+    // The foundation's concrete keeps its 25 kN/m³: only the wall is asked for.
+    EXPECT_EQ(std::vector<std::string>{kWallUnitWeightQuestion}, Questions());
     EXPECT_EQ("Leichtbeton", std::string(data_->mate.beton_wand_gruppe));
     EXPECT_EQ("LC12/13", std::string(data_->mate.beton_wand_spez));
     EXPECT_DOUBLE_EQ(answer == IDYES ? 19.0 : 25.0, data_->geom.wand_spezgew.GetValue());
@@ -733,6 +737,50 @@ TEST_F(MaterialQuestionTest, ALightConcreteOffersItsUnitWeights) {
   RunMaterial([](CCommonMate02Dlg& dlg) { kesutest::ChooseListItem(dlg.m_GridConcrete, 1, 2, "C30/37"); }, IDOK, {});
   EXPECT_TRUE(Questions().empty());
   EXPECT_DOUBLE_EQ(25.004, data_->geom.wand_spezgew.GetValue());
+}
+
+// The question names the parts whose unit weight changes, and Yes sets
+// only those: a part whose concrete gives the value it holds keeps it, a
+// formula too.
+TEST_F(MaterialQuestionTest, TheUnitWeightQuestionNamesOnlyThePartsWhoseValueChanges) {
+  struct Case {
+    const char* name;
+    const char* wallNow;        // a formula or a number, kN/m³
+    const char* foundationNow;
+    const char* foundationClass;
+    std::vector<std::string> questions;  // the unit weight's, then the tensile strength's
+    const char* wallAfter;      // the text kept, or "" for the plain number 25
+    const char* foundationAfter;
+  };
+  const char* const fct =
+      "Soll die wirksame Zugfestigkeit fct_eff für\nden Fundamentbeton von 3.00 MN/m² auf 3.80 MN/m² gesetzt werden?";
+  const Case cases[] = {
+      {"wall kept as a formula", "20+5", "24", "C45/55", {kFoundationUnitWeightQuestion, fct}, "20+5", ""},
+      {"foundation kept as a formula", "24", "20+5", "C25/30", {kWallUnitWeightQuestion}, "", "20+5"},
+      {"both change", "24", "24", "C25/30", {kUnitWeightQuestion}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open("G1");
+    data_->geom.wand_spezgew.SetText(c.wallNow);
+    data_->geom.fund_spezgew.SetText(c.foundationNow);
+    page_->ExchangeData(FALSE);
+    RunMaterial(
+        [&c](CCommonMate02Dlg& dlg) {
+          kesutest::ChooseListItem(dlg.m_GridConcrete, 2, 2, "C30/37");
+          kesutest::ChooseListItem(dlg.m_GridConcrete, 1, 2, c.foundationClass);
+        },
+        IDOK, {IDYES, IDNO});
+    EXPECT_EQ(c.questions, Questions());
+    for (const auto& [part, after] : {std::pair{&data_->geom.wand_spezgew, c.wallAfter},
+                                      std::pair{&data_->geom.fund_spezgew, c.foundationAfter}}) {
+      EXPECT_DOUBLE_EQ(25.0, part->GetValue());
+      EXPECT_EQ(*after != '\0', part->IsFormula());
+      if (*after) {
+        EXPECT_EQ(after, std::string(part->m_strFormula));
+      }
+    }
+  }
 }
 
 // A concrete the catalogue lacks has no "gamma": 0 kN/m³ must not be

@@ -61,8 +61,10 @@ int VAVIR_CreateDoc(const char* fileName);
 // or NULL name.
 int VAVIR_CreateDocWithRoot(const char* fileName, const char* rootName);
 // Reads a document file; 0 when it is missing, unreadable, empty, truncated,
-// not well-formed XML, has no single root element or nests elements deeper
-// than 256 levels (nothing stays open).
+// not well-formed XML, has no single root element, nests elements deeper
+// than 256 levels or holds an int or double attribute whose text is not
+// wholly a number of its type as this library writes it ("3,5" would read
+// as 3): nothing stays open.
 int VAVIR_OpenDoc(const char* path);
 // Writes the document to its file name. The old file is never lost: the data
 // go to a temporary file in the same folder, which is flushed to disk and
@@ -77,7 +79,9 @@ BOOL VAVIR_SaveDoc(int doc);
 BOOL VAVIR_SaveDocAs(int doc, const char* path);
 // Why the last VAVIR_OpenDoc, VAVIR_SaveDoc or VAVIR_SaveDocAs failed, as a
 // German phrase a message can add ("nicht lesbar", "kein wohlgeformtes
-// XML", "Elemente tiefer als 256 Ebenen verschachtelt"); "" after one that
+// XML", "Elemente tiefer als 256 Ebenen verschachtelt", for a number the
+// element's path, the attribute and the text: 'Element "root/input/geom",
+// Attribut "wand_hw": "3,5" ist keine Zahl ...'); "" after one that
 // succeeded.
 const char* VAVIR_GetLastError(void);
 // Frees the document; its id and all its element and attribute ids die.

@@ -596,6 +596,56 @@ bool HasDuplicateAttributes(xml_node top) {
   return duplicate;
 }
 
+// A text of a file as a message shows it: at most 40 bytes, cut between
+// characters, control characters as blanks.
+std::string Quoted(const char* text) {
+  std::string shown(text, strnlen(text, 41));
+  if (shown.size() > 40) {
+    shown.resize(40);
+    while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) shown.pop_back();
+    if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0) shown.pop_back();
+    shown += "…";
+  }
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return "\"" + shown + "\"";
+}
+
+// The element's path from the root, "root/input/geom", in the callers' names.
+std::string ElementPath(xml_node n) {
+  std::string path;
+  std::string buffer;
+  for (; n && n.type() == pugi::node_element; n = n.parent()) {
+    const std::string name = DecodeName(n.name(), buffer);
+    path = path.empty() ? name : name + "/" + path;
+  }
+  return path;
+}
+
+// A number attribute whose text is not a whole number of its type would be
+// read as its leading part ("3,5" as 3) and saved back so: such a document
+// is not opened. Names the first, or "" when there is none.
+std::string UnreadableNumber(xml_node top) {
+  std::string why;
+  ForEachNode(top, [&why](xml_node n) {
+    if (!why.empty() || n.type() != pugi::node_element || !n.attribute(kTypesAttr)) return;
+    int index = 0;
+    for (xml_attribute a = FirstUserAttr(n.first_attribute()); a; a = FirstUserAttr(a.next_attribute()), ++index) {
+      const char type = TypeAt(n, index);
+      if ((type == 'i' && IsWholeInt(a.value())) || (type == 'd' && IsWholeDouble(a.value())) ||
+          (type != 'i' && type != 'd'))
+        continue;
+      std::string buffer;
+      why = "Element \"" + ElementPath(n) + "\", Attribut \"" + DecodeName(a.name(), buffer) + "\": " +
+            Quoted(a.value()) +
+            (type == 'i' ? " ist keine ganze Zahl von -2147483648 bis 2147483647"
+                         : " ist keine Zahl (die Datei schreibt Zahlen mit Dezimalpunkt)");
+      return;
+    }
+  });
+  return why;
+}
+
 // ---- fingerprint ----
 
 class Digest {
@@ -733,6 +783,7 @@ int VAVIR_OpenDoc(const char* path) {
   if (roots != 1) return Failed("nicht genau ein Wurzelelement");
   if (TooDeep(doc->xml.document_element())) return Failed(TooDeepText());
   if (HasDuplicateAttributes(doc->xml.document_element())) return Failed("ein Element nennt ein Attribut zweimal");
+  if (std::string why = UnreadableNumber(doc->xml.document_element()); !why.empty()) return Failed(why);
   doc->fileName = path;
   LastError().clear();
   return AddDocument(std::move(doc));

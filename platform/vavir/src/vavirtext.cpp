@@ -210,6 +210,20 @@ int ParseInt(const char* text, bool* ok) {
   return ClampToInt(d);
 }
 
+bool IsWholeInt(const char* text) {
+  const char* p = SkipBlanks(text);
+  const char* first = (*p == '+' && p[1] != '-') ? p + 1 : p;
+  long long v = 0;
+  auto [ptr, ec] = std::from_chars(first, first + std::strlen(first), v);
+  return ptr != first && ec == std::errc() && v >= INT_MIN && v <= INT_MAX && RestIsBlank(ptr);
+}
+
+bool IsWholeDouble(const char* text) {
+  double v;
+  const char* end;
+  return LeadingDouble(SkipBlanks(text), &v, &end) && RestIsBlank(end);
+}
+
 std::string CanonicalInt(const char* text) {
   const char* p = SkipBlanks(text);
   const char* first = (*p == '+' && p[1] != '-') ? p + 1 : p;

@@ -24,6 +24,13 @@ double ParseDouble(const char* text, bool* ok = nullptr);
 // is read as a double and cut toward zero. Out-of-range values are clamped.
 int ParseInt(const char* text, bool* ok = nullptr);
 
+// Whether the whole text (blanks around it aside) is a number as the
+// library writes it: an int in decimal digits within the int's range, a
+// double in C-locale form ("2.5", "1e-3", "inf", "nan"). "3,5" is neither:
+// read, it would be 3.
+bool IsWholeInt(const char* text);
+bool IsWholeDouble(const char* text);
+
 // Canonical text of a stored number, used by the fingerprint: the parsed
 // value's own format when the whole text is a number, else the text itself.
 std::string CanonicalInt(const char* text);

@@ -217,6 +217,49 @@ TEST_F(VavirFile, DocumentsNestedTooDeeplyAreRefusedWithAReason) {
   EXPECT_STREQ("nicht lesbar", VAVIR_GetLastError());
 }
 
+// A number attribute is read from the start of its text, so "3,5" would be
+// read as 3 and saved back so: a file with a number its type cannot hold
+// whole does not open, and the reason names the element, the attribute and
+// the text. Blanks around a number, the forms the library writes and texts
+// of string attributes open.
+TEST_F(VavirFile, ANumberThatIsNotWholeRefusesTheDocumentByName) {
+  struct Case {
+    const char* attributes;  // of the element "geom", followed by its types
+    const char* why;         // "" when it opens
+  };
+  const Case cases[] = {
+      {"wand_hw=\"3,5\" _t=\"d\"",
+       "Element \"root/input/geom\", Attribut \"wand_hw\": \"3,5\" ist keine Zahl (die Datei schreibt Zahlen mit "
+       "Dezimalpunkt)"},
+      {"a=\"x\" breite=\"2.5\" anzahl=\"2.5\" _t=\"sdi\"",
+       "Element \"root/input/geom\", Attribut \"anzahl\": \"2.5\" ist keine ganze Zahl von -2147483648 bis "
+       "2147483647"},
+      {"n=\"99999999999\" _t=\"i\"",
+       "Element \"root/input/geom\", Attribut \"n\": \"99999999999\" ist keine ganze Zahl von -2147483648 bis "
+       "2147483647"},
+      {"d=\"\" _t=\"d\"",
+       "Element \"root/input/geom\", Attribut \"d\": \"\" ist keine Zahl (die Datei schreibt Zahlen mit "
+       "Dezimalpunkt)"},
+      {"m_x00B2_=\"12 kN\" _t=\"d\"",
+       "Element \"root/input/geom\", Attribut \"m²\": \"12 kN\" ist keine Zahl (die Datei schreibt Zahlen mit "
+       "Dezimalpunkt)"},
+      {"d=\"1234567890123456789012345678901234567890ä1\" _t=\"d\"",
+       "Element \"root/input/geom\", Attribut \"d\": \"1234567890123456789012345678901234567890…\" ist keine "
+       "Zahl (die Datei schreibt Zahlen mit Dezimalpunkt)"},
+      {"a=\" 2.5 \" b=\"+7\" c=\"-inf\" d=\"nan\" e=\"1e-3\" f=\"3,5\" g=\"-2147483648\" _t=\"dddddsi\"", ""},
+      {"a=\"3,5\" b=\"2,5\"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    const std::string path = Path("zahl.csx");
+    Write(path, std::string("<root><input><geom ") + c.attributes + "/></input></root>");
+    const int doc = VAVIR_OpenDoc(path.c_str());
+    EXPECT_STREQ(c.why, VAVIR_GetLastError());
+    EXPECT_EQ(*c.why == '\0', doc != 0);
+    VAVIR_CloseDoc(doc);
+  }
+}
+
 // What a save writes grows with the document, not with the document times
 // its depth: chains at the deepest level allowed, once and four times.
 TEST_F(VavirFile, ASaveWritesInProportionToTheDocument) {

@@ -46,6 +46,8 @@ const std::vector<Texts>& Catalogue() {
         "Abstand", "Neig.d.Wand", "Neig.d.Gabionen", "Gruppe", "Füllmaterial", "Anzahl der Gabionen",
         "Breite jeder Gabione", "Höhe jeder Gabione", "KesuGeomBeme.rtf", "KesuGeomMate.rtf",
         "Sollen die veränderten, spez. Gewichte für Wand und Fundament übernommen werden?",
+        "Soll das veränderte, spez. Gewicht für die Wand übernommen werden?",
+        "Soll das veränderte, spez. Gewicht für das Fundament übernommen werden?",
         "Sollen die wirksamen Zugfestigkeiten fct_eff für", "Soll die wirksame Zugfestigkeit fct_eff für",
         "\nden Wandbeton von ", " MN/m² auf ", " MN/m²", " und", "\nden Fundamentbeton von ", " gesetzt werden?"}},
       {"tragon_i_kesu", "KesuGeomBeme", "{", "}", {"Bemessung", "Wand", "Fundament", "Abbrechen"}},
@@ -164,7 +166,7 @@ void CheckTexts() {
       EXPECT_EQ("[Gruppe]", std::string(concrete.GetItemText(0, 1)));
       EXPECT_EQ("[Spezifikation]", std::string(material->m_GridSteel.GetItemText(0, 1)));
       // Another group for the wall's concrete and a stronger one for the
-      // foundation: both questions.
+      // foundation: both questions, the unit weight's for the wall alone.
       CStringArray items;
       concrete.GetComboItems(1, 2, items);
       for (INT_PTR i = 0; i < items.GetSize(); ++i)
@@ -177,8 +179,9 @@ void CheckTexts() {
   }
   EXPECT_EQ(std::vector<std::string>{"<KesuGeomMate.rtf>"}, g_tips);
   ASSERT_EQ(2u, boxes.Boxes().size());
-  EXPECT_EQ("<Sollen die veränderten, spez. Gewichte für Wand und Fundament übernommen werden?>",
-            boxes.Boxes()[0].text);
+  // The foundation's stronger concrete weighs as much as its current one:
+  // only the wall's unit weight changes.
+  EXPECT_EQ("<Soll das veränderte, spez. Gewicht für die Wand übernommen werden?>", boxes.Boxes()[0].text);
   EXPECT_EQ(
       "<Soll die wirksame Zugfestigkeit fct_eff für><\nden Fundamentbeton von >3.00< MN/m² auf >3.80< MN/m²>< gesetzt "
       "werden?>",
