@@ -27,11 +27,13 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 // nearly as near to another dimension as to its own. Standing apart costs
 // more than all that a place beside the line may cover together: where no
 // place beside a short line is free, its text stays there on its white
-// ground.
-constexpr int kCutOff = 1024;
-constexpr int kApartWeight = 256;
-constexpr int kStrangerWeight = 32;
-constexpr int kTextWeight = 16;
+// ground. Being read as another's or covering another text costs more than
+// crossing a handful of lines and outlines (which a big font does at
+// every free place) on the text's white ground.
+constexpr int kCutOff = 4096;
+constexpr int kApartWeight = 1024;
+constexpr int kStrangerWeight = 64;
+constexpr int kTextWeight = 48;
 constexpr int kDimensionWeight = 8;
 constexpr int kOutlineWeight = 8;
 constexpr int kLoadWeight = 2;
@@ -258,18 +260,21 @@ struct DimensionLine {
 }  // namespace
 
 void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::vector<Rect>& keepOff) {
-  bool any = false;
-  for (const DrawnItem& d : items) any = any || d.movableText;
-  if (!any) return;
-  std::vector<Obstacle> obstacles;
-  for (const DrawnItem& d : items) Collect(d, !d.movableText, obstacles);
+  size_t movable = 0;
+  for (const DrawnItem& d : items) movable += d.movableText ? 1 : 0;
+  if (movable == 0) return;
+  // A sketch's few dozen texts are weighed against each other at every
+  // place along their lines; a drawing of hundreds is placed in one go.
+  const bool few = movable <= 64;
+  std::vector<Obstacle> fixed;
+  for (const DrawnItem& d : items) Collect(d, !d.movableText, fixed);
   for (const Rect& r : keepOff) {
     Obstacle o;
     o.type = Obstacle::Cell;
     o.points = {{r.x1, r.y1}, {r.x2, r.y1}, {r.x2, r.y2}, {r.x1, r.y2}};
     o.box = BoxOf(o.points);
     o.weight = kTextWeight;
-    obstacles.push_back(std::move(o));
+    fixed.push_back(std::move(o));
   }
   // Every dimension's line, and its strokes (line, arrows, extension
   // lines) as obstacles for the texts of the others.
@@ -319,9 +324,11 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     return false;
   };
 
-  for (size_t index = 0; index < items.size(); ++index) {
+  // The best place for the text of item `index` among the obstacles: the
+  // index of the place in its list of tries. `keep` (a place's index, or
+  // -1) is weighed first, so that it stays unless another is cheaper.
+  auto choose = [&](size_t index, const std::vector<Obstacle>& obstacles, long keep) -> size_t {
     DrawnItem& d = items[index];
-    if (!d.movableText || d.textShape >= d.shapes.size()) continue;
     Shape& text = d.shapes[d.textShape];
     const double w = text.width, h = text.height, lead = text.lead, inked = text.inked;
     const double r = text.angle * std::numbers::pi / 180;
@@ -344,12 +351,13 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       double c;
       double lift;  // of the cell's lower edge from the line, along the normal
       bool slid = false;
+      bool crowded = false;  // weighed only where every place before covers a text
     };
     std::vector<Try> tries;
     const double above = 0.2 * h, below = -1.2 * h;
     const double first = fits ? std::clamp(centred, -room, room) : 0;
     const double outside = half + gap + inked / 2;
-    auto besideArrows = [&](int k) {
+    auto besideArrows = [&](double k) {
       for (double lift : {above, below}) {
         tries.push_back({outside + k * (inked / 2 + h), lift});
         tries.push_back({-outside - k * (inked / 2 + h), lift});
@@ -372,7 +380,9 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
           if (c != first) tries.push_back({c, lift});
       besideArrows(0);
     }
-    // Further out beside the arrows.
+    // Further out beside the arrows: a little first, where a big font
+    // leaves the place next to an arrow to a neighbour's text.
+    for (double k : {0.25, 0.5, 0.75}) besideArrows(k);
     besideArrows(1);
     besideArrows(2);
     // A text wider than its dimension, slid over one of its ends: where
@@ -392,6 +402,18 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     for (int k = 1; k <= 3; ++k) {
       tries.push_back({first, above + k * 1.1 * h});
       tries.push_back({first, below - k * 1.1 * h});
+    }
+    // A font so big that every place above covers another text or reads
+    // as another's: every place along the line, and for a text wider than
+    // its line along its ends too, a quarter of a text height apart, so
+    // that a free one is found wherever the drawing leaves one.
+    {
+      const double reach = fits ? std::max(0.0, half - inked / 2) : half + inked + 1.5 * h;
+      // At most a few dozen, that a long line does not weigh thousands.
+      const double step = std::max(0.25 * h, reach / 24);
+      if (step > 0 && reach / step < 4096)
+        for (double lift : {above, below})
+          for (double c = -reach; c <= reach; c += step) tries.push_back({c, lift, false, true});
     }
 
     // Letters may reach to a cell's margin; texts keep about a blank's width
@@ -462,7 +484,13 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       }
       return false;
     };
-    for (size_t t = 0; t < tries.size(); ++t) {
+    // The places in the order they are weighed: `keep` first.
+    std::vector<size_t> order(tries.size());
+    for (size_t t = 0; t < order.size(); ++t) order[t] = t;
+    if (keep >= 0 && static_cast<size_t>(keep) < order.size())
+      std::rotate(order.begin(), order.begin() + keep, order.begin() + keep + 1);
+    for (const size_t t : order) {
+      if (tries[t].crowded && (!few || (bestCost < kTextWeight && static_cast<long>(t) != keep))) continue;
       letters(tries[t], q);
       // Shrunk along and across the letters alike.
       small[0] = Add(q[0], Mul(Add(along, normal), shrink));
@@ -519,8 +547,11 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       }
       // A place slid off the middle is taken only where it is free: covering
       // anything there, the text would stand past the end of its line
-      // rather than beside it.
-      if (tries[t].slid && cost > kSlidWeight) cost += kApartWeight;
+      // rather than beside it. Unless every place before covers another
+      // text or reads as another's (a big font): then a slid place over a
+      // line is the lesser fault.
+      if (tries[t].slid && cost > kSlidWeight && (bestCost < kTextWeight || cost >= kTextWeight))
+        cost += kApartWeight;
       if (bestCost < 0 || cost < bestCost) {
         bestCost = cost;
         best = t;
@@ -533,8 +564,54 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     text.points = {anchor};
     TextCorners(text, text.cell);
     UpdateBox(d);
-    // A placed text is an obstacle for the texts that follow.
-    obstacles.push_back(InkObstacle(text));
+    return best;
+  };
+  // Each text in drawing order, among the texts placed before it.
+  std::vector<Obstacle> around = fixed;
+  const size_t firstText = around.size();
+  std::vector<size_t> placed, chosen;
+  for (size_t index = 0; index < items.size(); ++index) {
+    DrawnItem& d = items[index];
+    if (!d.movableText || d.textShape >= d.shapes.size()) continue;
+    chosen.push_back(choose(index, around, -1));
+    placed.push_back(index);
+    around.push_back(InkObstacle(d.shapes[d.textShape]));
+  }
+  // A text placed early may have taken the only free place of one that
+  // follows (a big font leaves few): each text is weighed again among all
+  // the others and moved where it covers less, until none moves. A text
+  // that covers nothing more than where it stood keeps its place.
+  for (int pass = 0; pass < 3 && few; ++pass) {
+    bool moved = false;
+    for (size_t n = 0; n < placed.size(); ++n) {
+      // Only a text that covers or nearly touches another is weighed again.
+      {
+        const Obstacle& mine = around[firstText + n];
+        const Point c = Mul(Add(Add(mine.points[0], mine.points[1]), Add(mine.points[2], mine.points[3])), 0.25);
+        const double margin = 0.35 * items[placed[n]].shapes[items[placed[n]].textShape].height;
+        Point grown[4];
+        for (int i = 0; i < 4; ++i) {
+          const Point out = Sub(mine.points[i], c);
+          const double len = std::hypot(out.x, out.y);
+          grown[i] = len > 0 ? Add(mine.points[i], Mul(out, margin / len)) : mine.points[i];
+        }
+        const Rect box = BoxOf({grown[0], grown[1], grown[2], grown[3]});
+        bool touches = false;
+        for (size_t k = 0; k < around.size() && !touches; ++k)
+          touches = k != firstText + n && around[k].type == Obstacle::Cell && BoxesMeet(box, around[k].box) &&
+                    CellsMeet(grown, around[k].points.data());
+        if (!touches) continue;
+      }
+      Obstacle hidden;
+      hidden.box = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+      std::swap(around[firstText + n], hidden);
+      const size_t place = choose(placed[n], around, static_cast<long>(chosen[n]));
+      moved = moved || place != chosen[n];
+      chosen[n] = place;
+      DrawnItem& d = items[placed[n]];
+      around[firstText + n] = InkObstacle(d.shapes[d.textShape]);
+    }
+    if (!moved) break;
   }
 }
 
