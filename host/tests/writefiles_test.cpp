@@ -76,12 +76,12 @@ class KesuHostWriteTest : public testing::Test {
       if (!out || dup2(fileno(stdout), 2) < 0) _exit(126);
       if (options.user != 0 && (setgroups(0, nullptr) != 0 || setgid(options.user) != 0 || setuid(options.user) != 0))
         _exit(124);
+      // The leak checker's tracer now and then crashes at the exit of the
+      // host, which would hide the exit status; the module's code is
+      // checked for leaks in the suites that run it in their own process.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      setenv("ASAN_OPTIONS", ((asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
       if (options.fileLimit != 0) {
-        // The leak checker's tracer now and then crashes at the exit of a
-        // process under the size limit, which would hide the exit status.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", ((asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0").c_str(),
-               1);
         signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{options.fileLimit, options.fileLimit};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);

@@ -17,7 +17,6 @@
 #include "PlauCtrlV2.h"
 #include "TreloManager.h"
 #include "VAVIR.h"
-#include "kesupath.h"
 
 namespace {
 
@@ -46,9 +45,8 @@ void CheckMessageTexts() {
 
   CPlauCtrlV2 messages;
   EXPECT_FALSE(data.CheckInputDetailed(&messages, 0));
-  std::string file = KesuToWindowsPath((folder + "/Stoffe/Standard.xml").c_str());
-  for (char& c : file)
-    if (c == '\\') c = '/';
+  // Named as this system has the file, with no drive letter.
+  const std::string file = folder + "/Stoffe/Standard.xml";
   bool found = false;
   for (int i = 0; i < messages.GetCount(); ++i)
     found = found || std::string(messages.GetMessage(i).text) == "<Katalog \"" + file + "\": {ist leer}>";
