@@ -190,7 +190,11 @@ case "$cmd" in
     record=$(mktemp)
     python3 "$ROOT/cmake/home_watch.py" save "$record"
     echo "== the benchmarks, a smoke run (their figures mean nothing here)"
-    KESU_BENCH_SMOKE=1 KESU_BENCH_TIMEOUT=600 run_benches "$ROOT/build/asan" || status=1
+    # Without the leak checker: the run shows that each benchmark still runs
+    # to its end, and the tracer's crashes at a busy process's exit would
+    # fail it for the tool's fault (the tests check for leaks).
+    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" KESU_BENCH_SMOKE=1 KESU_BENCH_TIMEOUT=600 \
+      run_benches "$ROOT/build/asan" || status=1
     python3 "$ROOT/cmake/run_tests.py" "$ROOT/build/asan" -j "$JOBS" --timeout 300 || status=$?
     python3 "$ROOT/cmake/home_watch.py" check "$record" || status=1
     rm -f "$record"
