@@ -24,7 +24,9 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 // or as another line's), then being read as another dimension's, then
 // another text, another dimension's line or an outline, a load, a body
 // (the text's white ground keeps it readable there), and last standing
-// nearly as near to another dimension as to its own. Standing apart costs
+// nearly as near to another dimension as to its own. Standing within a
+// pixel's rounding as near to another costs almost as much as covering a
+// text: drawn in a font of whole pixels it may tip over. Standing apart costs
 // more than all that a place beside the line may cover together: where no
 // place beside a short line is free, its text stays there on its white
 // ground. Being read as another's or covering another text costs more than
@@ -38,6 +40,7 @@ constexpr int kDimensionWeight = 8;
 constexpr int kOutlineWeight = 8;
 constexpr int kLoadWeight = 2;
 constexpr int kBodyWeight = 2;
+constexpr int kRoundedStrangerWeight = 40;
 constexpr int kNearlyStrangerWeight = 1;
 // A text wider than its dimension slid off the line's middle, short of
 // standing beside an arrow: taken where it is free and the places over the
@@ -537,7 +540,9 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
           stranger = kStrangerWeight;
           break;
         }
-        if (other < own + 0.15 * h) stranger = kNearlyStrangerWeight;
+        // Within a pixel's rounding as near: as drawn it may be nearer.
+        if (other < own + 0.1 * h) stranger = std::max(stranger, kRoundedStrangerWeight);
+        if (other < own + 0.15 * h) stranger = std::max(stranger, kNearlyStrangerWeight);
       }
       cost += stranger;
       int wrong = stranger >= kStrangerWeight ? stranger : 0;
