@@ -423,6 +423,15 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       if (step > 0 && reach / step < 4096)
         for (double lift : {above, below})
           for (double c = -reach; c <= reach; c += step) tries.push_back({c, lift, false, true});
+      // A text that fits its line, slid past an arrow with its middle still
+      // over the line: where a neighbour's text needs the room beside the
+      // line's other end.
+      if (fits)
+        for (double lift : {above, below})
+          for (double c = reach + 0.25 * h; c <= half - 0.1 * h; c += 0.25 * h) {
+            tries.push_back({c, lift, false, true});
+            tries.push_back({-c, lift, false, true});
+          }
     }
 
     // Letters may reach to a cell's margin; texts keep about a blank's width
