@@ -475,7 +475,11 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       const double lo = std::max(t1, -half), hi = std::min(t2, half);
       const double side = nText > 0 ? 1 : -1;
       const double nEnd = side * std::fabs(nText);
-      Point ways[2][2];
+      // And straight from the line's middle to the nearest of the letters,
+      // as a reader's eye goes: a line across that way parts them too.
+      Point ways[3][2];
+      ways[2][0] = mid;
+      ways[2][1] = Add(Add(mid, Mul(along, std::clamp(0.0, t1, t2))), Mul(normal, nText));
       if (hi - lo >= std::min(0.5 * h, half)) {
         const Point foot = Add(mid, Mul(along, (lo + hi) / 2));
         const Point start = Add(foot, Mul(normal, side * std::min(0.15 * h, std::fabs(nEnd))));
