@@ -690,8 +690,8 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
         show(n);
         choose(placed[m], around, static_cast<long>(chosen[m]), true, &costM);
         // And placed again: the text at each of its places, cheapest first,
-        // while it alone costs less than the two did, with its neighbour
-        // at the best place around it.
+        // while it alone costs less than where it stands, with its
+        // neighbour at the best place around it.
         int bestTotal = costN + costM;
         size_t placeN = chosen[n], placeM = chosen[m];
         std::vector<int> costs;
@@ -701,9 +701,11 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
         for (size_t t = 0; t < byCost.size(); ++t) byCost[t] = t;
         std::stable_sort(byCost.begin(), byCost.end(), [&costs](size_t a, size_t b) { return costs[a] < costs[b]; });
         // A few dozen, that a crowded corner does not weigh hundreds.
-        if (byCost.size() > 48) byCost.resize(48);
+        if (byCost.size() > 24) byCost.resize(24);
         for (const size_t t : byCost) {
-          if (costs[t] >= bestTotal) break;
+          // Only places where the neighbour stood in its way: the others
+          // it had already.
+          if (costs[t] >= bestTotal || costs[t] >= costN) break;
           int atN = 0, atM = 0;
           hide(n);
           choose(placed[n], around, static_cast<long>(t), true, &atN);
