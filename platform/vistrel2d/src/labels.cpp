@@ -475,12 +475,9 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       const double lo = std::max(t1, -half), hi = std::min(t2, half);
       const double side = nText > 0 ? 1 : -1;
       const double nEnd = side * std::fabs(nText);
-      // And straight from the line's middle to the nearest of the letters,
-      // as a reader's eye goes: a line across that way parts them too.
       Point ways[3][2];
-      ways[2][0] = mid;
-      ways[2][1] = Add(Add(mid, Mul(along, std::clamp(0.0, t1, t2))), Mul(normal, nText));
       if (hi - lo >= std::min(0.5 * h, half)) {
+        ways[2][0] = ways[2][1] = mid;
         const Point foot = Add(mid, Mul(along, (lo + hi) / 2));
         const Point start = Add(foot, Mul(normal, side * std::min(0.15 * h, std::fabs(nEnd))));
         ways[0][0] = ways[0][1] = start;
@@ -493,6 +490,10 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
         ways[0][0] = mid;
         ways[0][1] = ways[1][0] = corner;
         ways[1][1] = Add(corner, Mul(normal, nEnd));
+        // And straight from the middle to the nearest of the letters, as a
+        // reader's eye goes: a line across that way parts them too.
+        ways[2][0] = mid;
+        ways[2][1] = Add(Add(mid, Mul(along, std::clamp(0.0, t1, t2))), Mul(normal, nText));
       }
       for (const auto& way : ways) {
         const Point a = way[0], b = way[1];
