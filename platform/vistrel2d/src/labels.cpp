@@ -426,9 +426,11 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       // A text that fits its line, slid past an arrow with its middle still
       // over the line: where a neighbour's text needs the room beside the
       // line's other end.
-      if (fits)
+      // At most a few dozen again.
+      const double past = half - 0.1 * h - reach, stepPast = std::max(0.25 * h, past / 24);
+      if (fits && past > 0 && stepPast > 0 && past / stepPast < 4096)
         for (double lift : {above, below})
-          for (double c = reach + 0.25 * h; c <= half - 0.1 * h; c += 0.25 * h) {
+          for (double c = reach + stepPast; c <= half - 0.1 * h; c += stepPast) {
             tries.push_back({c, lift, false, true});
             tries.push_back({-c, lift, false, true});
           }
