@@ -24,7 +24,9 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 // or as another line's), then being read as another dimension's, then
 // another text, another dimension's line or an outline, a load, a body
 // (the text's white ground keeps it readable there), and last standing
-// nearly as near to another dimension as to its own. Standing apart costs
+// nearly as near to another dimension as to its own. Standing within a
+// pixel's rounding as near to another costs almost as much as covering a
+// text: drawn in a font of whole pixels it may tip over. Standing apart costs
 // more than all that a place beside the line may cover together: where no
 // place beside a short line is free, its text stays there on its white
 // ground. Being read as another's or covering another text costs more than
@@ -38,6 +40,7 @@ constexpr int kDimensionWeight = 8;
 constexpr int kOutlineWeight = 8;
 constexpr int kLoadWeight = 2;
 constexpr int kBodyWeight = 2;
+constexpr int kRoundedStrangerWeight = 40;
 constexpr int kNearlyStrangerWeight = 1;
 // A text wider than its dimension slid off the line's middle, short of
 // standing beside an arrow: taken where it is free and the places over the
@@ -326,8 +329,14 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
 
   // The best place for the text of item `index` among the obstacles: the
   // index of the place in its list of tries. `keep` (a place's index, or
-  // -1) is weighed first, so that it stays unless another is cheaper.
-  auto choose = [&](size_t index, const std::vector<Obstacle>& obstacles, long keep) -> size_t {
+  // -1) is weighed first, so that it stays unless another is cheaper; with
+  // `onlyKeep` it is the only place weighed, to learn what it costs. The
+  // text is put at the place returned; `spent` gets its cost, and `all`
+  // (where given) the cost of every place, each weighed to the end, and
+  // `faults` the part of the cost for what the reader sees as wrong (a
+  // text covered, standing apart, read as another's), not for lines.
+  auto choose = [&](size_t index, const std::vector<Obstacle>& obstacles, long keep, bool onlyKeep = false,
+                    int* spent = nullptr, std::vector<int>* all = nullptr, int* faults = nullptr) -> size_t {
     DrawnItem& d = items[index];
     Shape& text = d.shapes[d.textShape];
     const double w = text.width, h = text.height, lead = text.lead, inked = text.inked;
@@ -414,13 +423,24 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       if (step > 0 && reach / step < 4096)
         for (double lift : {above, below})
           for (double c = -reach; c <= reach; c += step) tries.push_back({c, lift, false, true});
+      // A text that fits its line, slid past an arrow with its middle still
+      // over the line: where a neighbour's text needs the room beside the
+      // line's other end.
+      // At most a few dozen again.
+      const double past = half - 0.1 * h - reach, stepPast = std::max(0.25 * h, past / 24);
+      if (fits && past > 0 && stepPast > 0 && past / stepPast < 4096)
+        for (double lift : {above, below})
+          for (double c = reach + stepPast; c <= half - 0.1 * h; c += stepPast) {
+            tries.push_back({c, lift, false, true});
+            tries.push_back({-c, lift, false, true});
+          }
     }
 
     // Letters may reach to a cell's margin; texts keep about a blank's width
     // apart, so that two never read as one.
     const double shrink = 0.08 * h, apart = 0.25 * h;
     size_t best = 0;
-    int bestCost = -1;
+    int bestCost = -1, bestWrong = 0;
     Point q[4], small[4], wide[4];
     auto letters = [&](const Try& t, Point out[4]) {
       const Point start = Add(Add(mid, Mul(along, t.c - inked / 2)), Mul(normal, t.lift));
@@ -437,19 +457,29 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     // dimension line, nearer than the text's own gap, parts nothing. Others
     // are reached from the line's middle, which they label, along the line
     // to a little beyond its end (so an arrow standing on an outline keeps
-    // the text on its own side) and then across. The way ends a little
-    // before the letters, so that a line they only touch does not count.
+    // the text on its own side) and then across. The way ends at the
+    // letters: a line just clear of them, by less than a pixel's rounding,
+    // still stands between them and their line as drawn.
     auto standsApart = [&](const Try& t) {
       const double t1 = t.c - inked / 2, t2 = t.c + inked / 2;
       const double nText = t.lift > 0 ? t.lift : (t.lift + h < 0 ? t.lift + h : 0);
       const double beyond = t2 < -half ? -half - t2 : (t1 > half ? t1 - half : 0);
-      if (std::hypot(beyond, nText) > 1.5 * h) return true;
+      // A little short of a height and a half: painted in a font of whole
+      // pixels the letters may come out a pixel further off.
+      if (std::hypot(beyond, nText) > 1.4 * h) return true;
+      // Letters whose middle lies past an end of the line: a text that fits
+      // between the arrows with room to spare labels its line only from
+      // there; a wider one beside an arrow, not beyond a text's width and a
+      // height and a half past it, where it reads as a free text.
+      const double past = std::fabs(t.c) - half;
+      if (inked + 0.3 * h < 2 * half ? past > -0.05 * h : past > inked + 1.4 * h) return true;
       const double little = 0.05 * h;
       const double lo = std::max(t1, -half), hi = std::min(t2, half);
       const double side = nText > 0 ? 1 : -1;
-      const double nEnd = side * std::max(0.0, std::fabs(nText) - little);
-      Point ways[2][2];
+      const double nEnd = side * std::fabs(nText);
+      Point ways[3][2];
       if (hi - lo >= std::min(0.5 * h, half)) {
+        ways[2][0] = ways[2][1] = mid;
         const Point foot = Add(mid, Mul(along, (lo + hi) / 2));
         const Point start = Add(foot, Mul(normal, side * std::min(0.15 * h, std::fabs(nEnd))));
         ways[0][0] = ways[0][1] = start;
@@ -462,6 +492,10 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
         ways[0][0] = mid;
         ways[0][1] = ways[1][0] = corner;
         ways[1][1] = Add(corner, Mul(normal, nEnd));
+        // And straight from the middle to the nearest of the letters, as a
+        // reader's eye goes: a line across that way parts them too.
+        ways[2][0] = mid;
+        ways[2][1] = Add(Add(mid, Mul(along, std::clamp(0.0, t1, t2))), Mul(normal, nText));
       }
       for (const auto& way : ways) {
         const Point a = way[0], b = way[1];
@@ -489,8 +523,10 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     for (size_t t = 0; t < order.size(); ++t) order[t] = t;
     if (keep >= 0 && static_cast<size_t>(keep) < order.size())
       std::rotate(order.begin(), order.begin() + keep, order.begin() + keep + 1);
+    if (all) all->assign(tries.size(), kCutOff + kApartWeight + 1);
+    if (onlyKeep && keep >= 0 && static_cast<size_t>(keep) < order.size()) order.resize(1);
     for (const size_t t : order) {
-      if (tries[t].crowded && (!few || (bestCost < kTextWeight && static_cast<long>(t) != keep))) continue;
+      if (tries[t].crowded && (!few || (!all && bestCost < kTextWeight && static_cast<long>(t) != keep))) continue;
       letters(tries[t], q);
       // Shrunk along and across the letters alike.
       small[0] = Add(q[0], Mul(Add(along, normal), shrink));
@@ -520,14 +556,17 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
           stranger = kStrangerWeight;
           break;
         }
-        if (other < own + 0.15 * h) stranger = kNearlyStrangerWeight;
+        // Within a pixel's rounding as near: as drawn it may be nearer.
+        if (other < own + 0.1 * h) stranger = std::max(stranger, kRoundedStrangerWeight);
+        if (other < own + 0.15 * h) stranger = std::max(stranger, kNearlyStrangerWeight);
       }
       cost += stranger;
-      if (standsApart(tries[t])) cost += kApartWeight;
+      int wrong = stranger >= kStrangerWeight ? stranger : 0;
+      if (standsApart(tries[t])) cost += kApartWeight, wrong += kApartWeight;
       if (tries[t].slid) cost += kSlidWeight;
       // Other dimensions' lines, arrows and extension lines, and the
       // text's own arrowheads and extension lines.
-      for (size_t k = 0; k < lines.size() && (bestCost < 0 || cost < bestCost); ++k) {
+      for (size_t k = 0; k < lines.size() && (all || bestCost < 0 || cost < bestCost); ++k) {
         if (!BoxesMeet(box, lines[k].box)) continue;
         const bool itself = lines[k].item == index;
         for (const Obstacle& o : strokes[k])
@@ -537,10 +576,10 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
           }
       }
       for (const Obstacle& o : obstacles) {
-        if (bestCost >= 0 && cost >= bestCost) break;
+        if (!all && bestCost >= 0 && cost >= bestCost) break;
         // Texts keep apart; bodies and loads they may touch.
         if (o.type == Obstacle::Cell) {
-          if (BoxesMeet(wideBox, o.box) && Meets(o, wide)) cost += o.weight;
+          if (BoxesMeet(wideBox, o.box) && Meets(o, wide)) cost += o.weight, wrong += o.weight;
         } else if (BoxesMeet(box, o.box) && Meets(o, small)) {
           cost += o.weight;
         }
@@ -551,12 +590,14 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       // text or reads as another's (a big font): then a slid place over a
       // line is the lesser fault.
       if (tries[t].slid && cost > kSlidWeight && (bestCost < kTextWeight || cost >= kTextWeight))
-        cost += kApartWeight;
+        cost += kApartWeight, wrong += kApartWeight;
       if (bestCost < 0 || cost < bestCost) {
         bestCost = cost;
         best = t;
+        bestWrong = wrong;
       }
-      if (cost == 0) break;
+      if (all) (*all)[t] = cost;
+      if (cost == 0 && !all) break;
     }
     // The anchor is the start of the whole text, blanks included.
     const Try& chosen = tries[best];
@@ -564,6 +605,8 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     text.points = {anchor};
     TextCorners(text, text.cell);
     UpdateBox(d);
+    if (spent) *spent = bestCost;
+    if (faults) *faults = bestWrong;
     return best;
   };
   // Each text in drawing order, among the texts placed before it.
@@ -610,6 +653,81 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       chosen[n] = place;
       DrawnItem& d = items[placed[n]];
       around[firstText + n] = InkObstacle(d.shapes[d.textShape]);
+    }
+    if (!moved) break;
+  }
+  // Where a text still covers another, stands apart or reads as another's,
+  // one text alone cannot make room: a neighbour holds its only good place,
+  // and the neighbour has another. The two are placed again together: the
+  // text at each of its cheaper places, its neighbour at the best place
+  // around it, kept where both cost less than before.
+  auto hide = [&](size_t n) {
+    Obstacle hidden;
+    hidden.box = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+    around[firstText + n] = std::move(hidden);
+  };
+  auto show = [&](size_t n) {
+    const DrawnItem& d = items[placed[n]];
+    around[firstText + n] = InkObstacle(d.shapes[d.textShape]);
+  };
+  for (int pass = 0; pass < 2 && few; ++pass) {
+    bool moved = false;
+    for (size_t n = 0; n < placed.size(); ++n) {
+      int before = 0, wrong = 0;
+      hide(n);
+      choose(placed[n], around, static_cast<long>(chosen[n]), true, &before, nullptr, &wrong);
+      show(n);
+      if (wrong == 0) continue;
+      // Its neighbours: the texts within reach of its places.
+      const DrawnItem& dn = items[placed[n]];
+      const Shape& tn = dn.shapes[dn.textShape];
+      const double reach = tn.inked + 3 * tn.height;
+      const Rect near{std::min(dn.from.x, dn.to.x) - reach, std::min(dn.from.y, dn.to.y) - reach,
+                      std::max(dn.from.x, dn.to.x) + reach, std::max(dn.from.y, dn.to.y) + reach};
+      for (size_t m = 0; m < placed.size() && wrong > 0; ++m) {
+        if (m == n || !BoxesMeet(near, around[firstText + m].box)) continue;
+        // What the two cost where they stand.
+        int costN = 0, costM = 0;
+        hide(n), hide(m);
+        choose(placed[n], around, static_cast<long>(chosen[n]), true, &costN);
+        show(n);
+        choose(placed[m], around, static_cast<long>(chosen[m]), true, &costM);
+        // And placed again: the text at each of its places, cheapest first,
+        // while it alone costs less than where it stands, with its
+        // neighbour at the best place around it.
+        int bestTotal = costN + costM;
+        size_t placeN = chosen[n], placeM = chosen[m];
+        std::vector<int> costs;
+        hide(n), hide(m);
+        choose(placed[n], around, -1, false, nullptr, &costs);
+        std::vector<size_t> byCost(costs.size());
+        for (size_t t = 0; t < byCost.size(); ++t) byCost[t] = t;
+        std::stable_sort(byCost.begin(), byCost.end(), [&costs](size_t a, size_t b) { return costs[a] < costs[b]; });
+        // A few dozen, that a crowded corner does not weigh hundreds.
+        if (byCost.size() > 24) byCost.resize(24);
+        for (const size_t t : byCost) {
+          // Only places where the neighbour stood in its way: the others
+          // it had already.
+          if (costs[t] >= bestTotal || costs[t] >= costN) break;
+          int atN = 0, atM = 0;
+          hide(n);
+          choose(placed[n], around, static_cast<long>(t), true, &atN);
+          show(n);
+          if (atN >= bestTotal) continue;
+          const size_t tm = choose(placed[m], around, -1, false, &atM);
+          if (atN + atM < bestTotal) bestTotal = atN + atM, placeN = t, placeM = tm;
+        }
+        moved = moved || placeN != chosen[n] || placeM != chosen[m];
+        chosen[n] = placeN, chosen[m] = placeM;
+        hide(n), hide(m);
+        choose(placed[n], around, static_cast<long>(chosen[n]), true);
+        show(n);
+        choose(placed[m], around, static_cast<long>(chosen[m]), true);
+        show(m);
+        hide(n);
+        choose(placed[n], around, static_cast<long>(chosen[n]), true, &before, nullptr, &wrong);
+        show(n);
+      }
     }
     if (!moved) break;
   }
