@@ -1,5 +1,6 @@
 // Opening and saving a large position document with the document library,
-// against pugixml's own load and save of the same file. Prints the ratio.
+// against pugixml's own load and save of the same file, each written whole
+// and flushed to the disk. Prints the ratio.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "BenchRun.h"
 #include "RatioReporter.h"
 #include "VAVIR.h"
+#include "kesufile.h"
 
 namespace {
 
@@ -52,8 +54,14 @@ void BM_PugixmlLoadSave(benchmark::State& state) {
     pugi::xml_document doc;
     pugi::xml_parse_result result = doc.load_file(g_source.c_str());
     if (!result) state.SkipWithError("load failed");
-    if (!doc.save_file(out.c_str(), "\t", pugi::format_default, pugi::encoding_utf8))
-      state.SkipWithError("save failed");
+    // Written as the library writes a document: whole, through a temporary
+    // flushed to the disk and renamed over the file (kesufile.h), so that
+    // the ratio compares the work on the document, not the way to the disk.
+    const int error = KesuWriteFileStdio(out, [&doc](FILE* file) {
+      pugi::xml_writer_file writer(file);
+      doc.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
+    });
+    if (error != 0) state.SkipWithError("save failed");
   }
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -628,10 +629,14 @@ std::string ElementPath(xml_node n) {
 std::string UnreadableNumber(xml_node top) {
   std::string why;
   ForEachNode(top, [&why](xml_node n) {
-    if (!why.empty() || n.type() != pugi::node_element || !n.attribute(kTypesAttr)) return;
-    int index = 0;
+    if (!why.empty() || n.type() != pugi::node_element) return;
+    const xml_attribute types = n.attribute(kTypesAttr);
+    if (!types) return;
+    // The type marks read once for the element (as TypeAt reads them).
+    const std::string_view marks = types.value();
+    size_t index = 0;
     for (xml_attribute a = FirstUserAttr(n.first_attribute()); a; a = FirstUserAttr(a.next_attribute()), ++index) {
-      const char type = TypeAt(n, index);
+      const char type = index < marks.size() ? marks[index] : 's';
       if ((type == 'i' && IsWholeInt(a.value())) || (type == 'd' && IsWholeDouble(a.value())) ||
           (type != 'i' && type != 'd'))
         continue;
