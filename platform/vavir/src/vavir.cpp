@@ -571,30 +571,22 @@ bool SaveTo(Document* doc, const char* path) {
 }
 
 // An element with two attributes of the same name is not well-formed XML
-// (pugixml does not check it).
-bool HasDuplicateAttributes(xml_node top) {
-  bool duplicate = false;
-  std::vector<const char*> names;
-  ForEachNode(top, [&](xml_node n) {
-    if (duplicate) return;
-    xml_attribute first = n.first_attribute();
-    if (!first || !first.next_attribute()) return;
-    names.clear();
-    for (xml_attribute a = first; a; a = a.next_attribute()) names.push_back(a.name());
-    if (names.size() <= 8) {
-      for (size_t i = 0; i < names.size() && !duplicate; ++i)
-        for (size_t j = i + 1; j < names.size(); ++j)
-          if (std::strcmp(names[i], names[j]) == 0) {
-            duplicate = true;
-            break;
-          }
-      return;
-    }
-    std::sort(names.begin(), names.end(), [](const char* x, const char* y) { return std::strcmp(x, y) < 0; });
-    for (size_t i = 1; i < names.size(); ++i)
-      if (std::strcmp(names[i - 1], names[i]) == 0) duplicate = true;
-  });
-  return duplicate;
+// (pugixml does not check it). `names` is room the caller lends.
+bool NamesAnAttributeTwice(xml_node n, std::vector<const char*>& names) {
+  xml_attribute first = n.first_attribute();
+  if (!first || !first.next_attribute()) return false;
+  names.clear();
+  for (xml_attribute a = first; a; a = a.next_attribute()) names.push_back(a.name());
+  if (names.size() <= 8) {
+    for (size_t i = 0; i < names.size(); ++i)
+      for (size_t j = i + 1; j < names.size(); ++j)
+        if (std::strcmp(names[i], names[j]) == 0) return true;
+    return false;
+  }
+  std::sort(names.begin(), names.end(), [](const char* x, const char* y) { return std::strcmp(x, y) < 0; });
+  for (size_t i = 1; i < names.size(); ++i)
+    if (std::strcmp(names[i - 1], names[i]) == 0) return true;
+  return false;
 }
 
 // A text of a file as a message shows it: at most 40 bytes, cut between
@@ -625,30 +617,60 @@ std::string ElementPath(xml_node n) {
 
 // A number attribute whose text is not a whole number of its type would be
 // read as its leading part ("3,5" as 3) and saved back so: such a document
-// is not opened. Names the first, or "" when there is none.
-std::string UnreadableNumber(xml_node top) {
-  std::string why;
-  ForEachNode(top, [&why](xml_node n) {
-    if (!why.empty() || n.type() != pugi::node_element) return;
-    const xml_attribute types = n.attribute(kTypesAttr);
-    if (!types) return;
-    // The type marks read once for the element (as TypeAt reads them).
-    const std::string_view marks = types.value();
-    size_t index = 0;
-    for (xml_attribute a = FirstUserAttr(n.first_attribute()); a; a = FirstUserAttr(a.next_attribute()), ++index) {
-      const char type = index < marks.size() ? marks[index] : 's';
-      if ((type == 'i' && IsWholeInt(a.value())) || (type == 'd' && IsWholeDouble(a.value())) ||
-          (type != 'i' && type != 'd'))
-        continue;
-      std::string buffer;
-      why = "Element \"" + ElementPath(n) + "\", Attribut \"" + DecodeName(a.name(), buffer) + "\": " +
-            Quoted(a.value()) +
-            (type == 'i' ? " ist keine ganze Zahl von -2147483648 bis 2147483647"
-                         : " ist keine Zahl (die Datei schreibt Zahlen mit Dezimalpunkt)");
-      return;
+// is not opened. Names the element's first, or "" when there is none.
+std::string UnreadableNumber(xml_node n) {
+  const xml_attribute types = n.attribute(kTypesAttr);
+  if (!types) return "";
+  // The type marks read once for the element (as TypeAt reads them).
+  const std::string_view marks = types.value();
+  size_t index = 0;
+  for (xml_attribute a = FirstUserAttr(n.first_attribute()); a; a = FirstUserAttr(a.next_attribute()), ++index) {
+    const char type = index < marks.size() ? marks[index] : 's';
+    if ((type == 'i' && IsWholeInt(a.value())) || (type == 'd' && IsWholeDouble(a.value())) ||
+        (type != 'i' && type != 'd'))
+      continue;
+    std::string buffer;
+    return "Element \"" + ElementPath(n) + "\", Attribut \"" + DecodeName(a.name(), buffer) + "\": " +
+           Quoted(a.value()) +
+           (type == 'i' ? " ist keine ganze Zahl von -2147483648 bis 2147483647"
+                        : " ist keine Zahl (die Datei schreibt Zahlen mit Dezimalpunkt)");
+  }
+  return "";
+}
+
+// Why a document read is not opened, or "": elements nested deeper than
+// kMaxDepth, else an element that names an attribute twice, else the first
+// number attribute that is not wholly a number. One walk over the elements
+// (a large document is not read three times), without recursion.
+std::string RefusalOnOpening(xml_node top) {
+  if (!top) return "";
+  std::vector<const char*> names;
+  bool twice = false;
+  std::string number;
+  auto weigh = [&](xml_node n) {
+    if (!twice) twice = NamesAnAttributeTwice(n, names);
+    if (number.empty()) number = UnreadableNumber(n);
+  };
+  xml_node n = top;
+  int depth = 1;
+  weigh(n);
+  for (;;) {
+    if (xml_node child = FirstChildElement(n)) {
+      if (++depth > kMaxDepth) return TooDeepText();
+      n = child;
+      weigh(n);
+      continue;
     }
-  });
-  return why;
+    while (n != top && !NextElement(n)) {
+      n = n.parent();
+      --depth;
+    }
+    if (n == top) break;
+    n = NextElement(n);
+    weigh(n);
+  }
+  if (twice) return "ein Element nennt ein Attribut zweimal";
+  return number;
 }
 
 // ---- fingerprint ----
@@ -786,9 +808,7 @@ int VAVIR_OpenDoc(const char* path) {
   for (xml_node n = doc->xml.first_child(); n; n = n.next_sibling())
     if (n.type() == pugi::node_element) ++roots;
   if (roots != 1) return Failed("nicht genau ein Wurzelelement");
-  if (TooDeep(doc->xml.document_element())) return Failed(TooDeepText());
-  if (HasDuplicateAttributes(doc->xml.document_element())) return Failed("ein Element nennt ein Attribut zweimal");
-  if (std::string why = UnreadableNumber(doc->xml.document_element()); !why.empty()) return Failed(why);
+  if (std::string why = RefusalOnOpening(doc->xml.document_element()); !why.empty()) return Failed(why);
   doc->fileName = path;
   LastError().clear();
   return AddDocument(std::move(doc));
