@@ -571,16 +571,12 @@ bool SaveTo(Document* doc, const char* path) {
 }
 
 // An element with two attributes of the same name is not well-formed XML
-// (pugixml does not check it). `names` is room the caller lends.
-bool NamesAnAttributeTwice(xml_node n, std::vector<const char*>& names) {
-  xml_attribute first = n.first_attribute();
-  if (!first || !first.next_attribute()) return false;
-  names.clear();
-  for (xml_attribute a = first; a; a = a.next_attribute()) names.push_back(a.name());
+// (pugixml does not check it). `names` holds the element's attribute names.
+bool NamesAnAttributeTwice(std::vector<const char*>& names) {
   if (names.size() <= 8) {
     for (size_t i = 0; i < names.size(); ++i)
       for (size_t j = i + 1; j < names.size(); ++j)
-        if (std::strcmp(names[i], names[j]) == 0) return true;
+        if (names[i][0] == names[j][0] && std::strcmp(names[i], names[j]) == 0) return true;
     return false;
   }
   std::sort(names.begin(), names.end(), [](const char* x, const char* y) { return std::strcmp(x, y) < 0; });
@@ -617,10 +613,9 @@ std::string ElementPath(xml_node n) {
 
 // A number attribute whose text is not a whole number of its type would be
 // read as its leading part ("3,5" as 3) and saved back so: such a document
-// is not opened. Names the element's first, or "" when there is none.
-std::string UnreadableNumber(xml_node n) {
-  const xml_attribute types = n.attribute(kTypesAttr);
-  if (!types) return "";
+// is not opened. Names the element's first, or "" when there is none;
+// `types` is the element's attribute of type marks.
+std::string UnreadableNumber(xml_node n, xml_attribute types) {
   // The type marks read once for the element (as TypeAt reads them).
   const std::string_view marks = types.value();
   size_t index = 0;
@@ -647,9 +642,16 @@ std::string RefusalOnOpening(xml_node top) {
   std::vector<const char*> names;
   bool twice = false;
   std::string number;
+  // The attributes' names gathered once: the type marks found among them.
   auto weigh = [&](xml_node n) {
-    if (!twice) twice = NamesAnAttributeTwice(n, names);
-    if (number.empty()) number = UnreadableNumber(n);
+    names.clear();
+    xml_attribute types;
+    for (xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+      names.push_back(a.name());
+      if (!types && IsTypesAttr(a)) types = a;
+    }
+    if (!twice) twice = NamesAnAttributeTwice(names);
+    if (number.empty() && types) number = UnreadableNumber(n, types);
   };
   xml_node n = top;
   int depth = 1;
