@@ -673,9 +673,9 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
   for (int pass = 0; pass < 2 && few; ++pass) {
     bool moved = false;
     for (size_t n = 0; n < placed.size(); ++n) {
-      int before = 0, wrong = 0;
+      int wrong = 0;
       hide(n);
-      choose(placed[n], around, static_cast<long>(chosen[n]), true, &before, nullptr, &wrong);
+      choose(placed[n], around, static_cast<long>(chosen[n]), true, nullptr, nullptr, &wrong);
       show(n);
       if (wrong == 0) continue;
       // Its neighbours: the texts within reach of its places.
@@ -725,7 +725,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
         choose(placed[m], around, static_cast<long>(chosen[m]), true);
         show(m);
         hide(n);
-        choose(placed[n], around, static_cast<long>(chosen[n]), true, &before, nullptr, &wrong);
+        choose(placed[n], around, static_cast<long>(chosen[n]), true, nullptr, nullptr, &wrong);
         show(n);
       }
     }
