@@ -59,6 +59,9 @@ struct Document {
   // Everything of this document that has an id, by tree object.
   std::unordered_map<const xml_node_struct*, std::unique_ptr<ElementRef>> elements;
   std::unordered_map<const xml_attribute_struct*, std::unique_ptr<AttributeRef>> attributes;
+  // Elements were added since the nesting was last found within its limit
+  // (on opening or saving), so the next save walks the tree once more.
+  bool mayBeTooDeep = false;
 };
 
 // Open documents by id. Never destroyed, so that a library's static
@@ -386,7 +389,10 @@ xml_node Resolve(int docOrElement, const char* path, bool create, Document** doc
     std::string buffer;
     const char* stored = EncodeName(part.c_str(), false, buffer);
     xml_node c = FindChild(n, stored);
-    if (!c && create) c = n.append_child(stored);
+    if (!c && create) {
+      c = n.append_child(stored);
+      doc->mayBeTooDeep = true;
+    }
     n = c;
   }
   if (docOut) *docOut = doc;
@@ -557,7 +563,10 @@ bool SaveTo(Document* doc, const char* path) {
   std::string native = KesuToNativePath(path);
   if (native.empty()) return Refused("kein Dateiname");
   // A file that could not be opened again is not written.
-  if (TooDeep(doc->xml.document_element())) return Refused(TooDeepText());
+  if (doc->mayBeTooDeep) {
+    if (TooDeep(doc->xml.document_element())) return Refused(TooDeepText());
+    doc->mayBeTooDeep = false;
+  }
   OrderHeader(doc);
   if (!WriteAtomically(doc->xml, native)) {
     // The system's reason stays in errno, for the caller to say.
@@ -614,19 +623,19 @@ std::string ElementPath(xml_node n) {
 // A number attribute whose text is not a whole number of its type would be
 // read as its leading part ("3,5" as 3) and saved back so: such a document
 // is not opened. Names the element's first, or "" when there is none;
-// `types` is the element's attribute of type marks.
-std::string UnreadableNumber(xml_node n, xml_attribute types) {
-  // The type marks read once for the element (as TypeAt reads them).
-  const std::string_view marks = types.value();
-  size_t index = 0;
-  for (xml_attribute a = FirstUserAttr(n.first_attribute()); a; a = FirstUserAttr(a.next_attribute()), ++index) {
-    const char type = index < marks.size() ? marks[index] : 's';
-    if ((type == 'i' && IsWholeInt(a.value())) || (type == 'd' && IsWholeDouble(a.value())) ||
-        (type != 'i' && type != 'd'))
-      continue;
+// `marks` are the element's type marks, `user` its attributes other than
+// the type marks, in order.
+std::string UnreadableNumber(xml_node n, std::string_view marks, const std::vector<xml_attribute>& user) {
+  const size_t count = std::min(marks.size(), user.size());
+  for (size_t index = 0; index < count; ++index) {
+    const char type = marks[index];
+    if (type != 'i' && type != 'd') continue;
+    const xml_attribute a = user[index];
+    const char* value = a.value();
+    if (type == 'i' ? IsWholeInt(value) : IsWholeDouble(value)) continue;
     std::string buffer;
     return "Element \"" + ElementPath(n) + "\", Attribut \"" + DecodeName(a.name(), buffer) + "\": " +
-           Quoted(a.value()) +
+           Quoted(value) +
            (type == 'i' ? " ist keine ganze Zahl von -2147483648 bis 2147483647"
                         : " ist keine Zahl (die Datei schreibt Zahlen mit Dezimalpunkt)");
   }
@@ -640,18 +649,25 @@ std::string UnreadableNumber(xml_node n, xml_attribute types) {
 std::string RefusalOnOpening(xml_node top) {
   if (!top) return "";
   std::vector<const char*> names;
+  std::vector<xml_attribute> user;
   bool twice = false;
   std::string number;
-  // The attributes' names gathered once: the type marks found among them.
+  // An element's attributes are read once for both checks; the first type
+  // marks are those the element's values are read by (as TypeAt reads them).
   auto weigh = [&](xml_node n) {
     names.clear();
-    xml_attribute types;
+    user.clear();
+    const char* marks = nullptr;
     for (xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-      names.push_back(a.name());
-      if (!types && IsTypesAttr(a)) types = a;
+      const char* name = a.name();
+      names.push_back(name);
+      if (std::strcmp(name, kTypesAttr) != 0)
+        user.push_back(a);
+      else if (!marks)
+        marks = a.value();
     }
     if (!twice) twice = NamesAnAttributeTwice(names);
-    if (number.empty() && types) number = UnreadableNumber(n, types);
+    if (number.empty() && marks) number = UnreadableNumber(n, marks, user);
   };
   xml_node n = top;
   int depth = 1;
@@ -907,6 +923,7 @@ int VAVIR_AddChildElement(int element, const char* name) {
   std::string buffer;
   const char* stored = EncodeName(name, false, buffer);
   if (!e || !stored) return 0;
+  e->doc->mayBeTooDeep = true;
   return IdOf(e->doc, xml_node(e->node).append_child(stored));
 }
 
@@ -939,6 +956,7 @@ int VAVIR_CloneElementTree(int source, int target) {
   ElementRef* s = FindElement(source);
   ElementRef* t = FindElement(target);
   if (!s || !t) return 0;
+  t->doc->mayBeTooDeep = true;
   return IdOf(t->doc, xml_node(t->node).append_copy(xml_node(s->node)));
 }
 

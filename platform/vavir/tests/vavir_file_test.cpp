@@ -424,17 +424,70 @@ TEST_F(VavirFailedSave, WhenTheDiskFillsUpWhileWriting) {
   EXPECT_EQ(1u, FilesInDir());
 }
 
-// A tree made deeper in memory than a file may be (cloning a tree into
-// itself) is not written: it could not be opened again.
+// A tree made deeper in memory than a file may be is not written: it could
+// not be opened again. Each way of adding elements, on a new document and
+// on one opened from a file (whose nesting was found within the limit).
 TEST_F(VavirFailedSave, ADocumentNestedTooDeeply) {
-  int e = VAVIR_GetRootElement(doc_);
-  for (int i = 0; i < 300; ++i) e = VAVIR_AddChildElement(e, "x");
-  errno = ENOSPC;
-  EXPECT_FALSE(VAVIR_SaveDoc(doc_));
-  EXPECT_EQ(0, errno) << "no reason of the system's";
-  EXPECT_STREQ("Elemente tiefer als 256 Ebenen verschachtelt", VAVIR_GetLastError());
-  EXPECT_FALSE(VAVIR_SaveDocAs(doc_, Path("neu.csx").c_str()));
-  EXPECT_STREQ(path_.c_str(), VAVIR_GetCompleteFileName(doc_));
+  // Each way returns the element that holds the deep branch.
+  struct Way {
+    const char* name;
+    int (*deepen)(int root);
+  };
+  const Way ways[] = {
+      {"child by child",
+       [](int root) {
+         const int top = VAVIR_AddChildElement(root, "tief");
+         int e = top;
+         for (int i = 0; i < 300; ++i) e = VAVIR_AddChildElement(e, "tief");
+         return top;
+       }},
+      {"a tree cloned into itself",
+       [](int root) {
+         const int top = VAVIR_GetFirstChild(root);
+         int e = top;
+         for (int i = 0; i < 300; ++i) e = VAVIR_CloneElementTree(e, e);
+         return top;
+       }},
+      {"by a path of missing elements",
+       [](int root) {
+         std::string path = "tief";
+         for (int i = 0; i < 299; ++i) path += "\\tief";
+         VAVIR_SetIntByPath(root, path.c_str(), "v", 1);
+         return VAVIR_FindFirstChild(root, "tief");
+       }},
+  };
+  const std::string opened = Path("offen.csx");
+  for (const Way& way : ways) {
+    for (const bool fromFile : {false, true}) {
+      SCOPED_TRACE(std::string(way.name) + (fromFile ? ", opened from a file" : ""));
+      int doc = doc_;
+      if (fromFile) {
+        Write(opened, "<root><a/><b/></root>");
+        doc = VAVIR_OpenDoc(opened.c_str());
+        ASSERT_NE(0, doc);
+        // Found within the limit and saved once before it grows.
+        ASSERT_TRUE(VAVIR_SaveDoc(doc));
+      }
+      const int deep = way.deepen(VAVIR_GetRootElement(doc));
+      ASSERT_NE(0, deep);
+      errno = ENOSPC;
+      EXPECT_FALSE(VAVIR_SaveDoc(doc));
+      EXPECT_EQ(0, errno) << "no reason of the system's";
+      EXPECT_STREQ("Elemente tiefer als 256 Ebenen verschachtelt", VAVIR_GetLastError());
+      EXPECT_FALSE(VAVIR_SaveDocAs(doc, Path("neu.csx").c_str()));
+      EXPECT_STREQ((fromFile ? opened : path_).c_str(), VAVIR_GetCompleteFileName(doc));
+      // Without the deep branch it is written again.
+      ASSERT_TRUE(VAVIR_DeleteElement(deep));
+      if (fromFile) {
+        EXPECT_TRUE(VAVIR_SaveDoc(doc));
+        const std::string written = Read(opened);
+        EXPECT_NE(std::string::npos, written.find("<b"));
+        EXPECT_EQ(std::string::npos, written.find("tief"));
+        VAVIR_CloseDoc(doc);
+        ASSERT_EQ(0, ::unlink(opened.c_str()));
+      }
+    }
+  }
   EXPECT_EQ(1u, FilesInDir());
 }
 
