@@ -262,7 +262,7 @@ struct DimensionLine {
 
 }  // namespace
 
-void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::vector<Rect>& keepOff) {
+void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::vector<Rect>& keepOff, double pixel) {
   size_t movable = 0;
   for (const DrawnItem& d : items) movable += d.movableText ? 1 : 0;
   if (movable == 0) return;
@@ -327,6 +327,9 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     return false;
   };
 
+  // Whether the place last chosen reads as another dimension's text, or
+  // may once rounded to whole pixels.
+  bool lastDoubt = false;
   // The best place for the text of item `index` among the obstacles: the
   // index of the place in its list of tries. `keep` (a place's index, or
   // -1) is weighed first, so that it stays unless another is cheaper; with
@@ -441,6 +444,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     const double shrink = 0.08 * h, apart = 0.25 * h;
     size_t best = 0;
     int bestCost = -1, bestWrong = 0;
+    bool bestDoubt = false;
     Point q[4], small[4], wide[4];
     auto letters = [&](const Try& t, Point out[4]) {
       const Point start = Add(Add(mid, Mul(along, t.c - inked / 2)), Mul(normal, t.lift));
@@ -465,8 +469,13 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       const double nText = t.lift > 0 ? t.lift : (t.lift + h < 0 ? t.lift + h : 0);
       const double beyond = t2 < -half ? -half - t2 : (t1 > half ? t1 - half : 0);
       // A little short of a height and a half: painted in a font of whole
-      // pixels the letters may come out a pixel further off.
-      if (std::hypot(beyond, nText) > 1.4 * h) return true;
+      // pixels the letters may come out a pixel further off. And further
+      // along: the font's height rounded by up to half a pixel stretches or
+      // shrinks the whole text by that share from its start, so letters
+      // after many blanks move most.
+      const double stretch = pixel > 0 ? 0.5 * pixel / h : 0;
+      const double drift = beyond > 0 ? (t2 < -half ? lead + inked : lead) * stretch : 0;
+      if (std::hypot(beyond + drift, nText) > 1.4 * h) return true;
       // Letters whose middle lies past an end of the line: a text that fits
       // between the arrows with room to spare labels its line only from
       // there; a wider one beside an arrow, not beyond a text's width and a
@@ -518,6 +527,36 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       }
       return false;
     };
+    // A line hugging the dimension line between it and letters straight
+    // across from it: it parts nothing for a small text (its gap is not
+    // wider), but a reader following the short way from the middle to the
+    // letters still crosses it. Taken where no place is free of it.
+    auto hugged = [&](const Try& t) {
+      const double t1 = t.c - inked / 2, t2 = t.c + inked / 2;
+      const double nText = t.lift > 0 ? t.lift : (t.lift + h < 0 ? t.lift + h : 0);
+      const double lo = std::max(t1, -half), hi = std::min(t2, half);
+      if (hi - lo < std::min(0.5 * h, half) || nText == 0) return false;
+      const double side = nText > 0 ? 1 : -1;
+      const Point foot = Add(mid, Mul(along, std::clamp(0.0, lo, hi)));
+      const Point a = foot, b = Add(foot, Mul(normal, side * std::min(0.15 * h, std::fabs(nText))));
+      const double little = 0.05 * h;
+      const Rect box{std::min(a.x, b.x) - little, std::min(a.y, b.y) - little, std::max(a.x, b.x) + little,
+                     std::max(a.y, b.y) + little};
+      auto crosses = [&](const Obstacle& o) {
+        if (o.type != Obstacle::Stroke || !BoxesMeet(box, o.box)) return false;
+        for (size_t i = 0; i + 1 < o.points.size(); ++i)
+          if (SegmentsCross(a, b, o.points[i], o.points[i + 1])) return true;
+        return false;
+      };
+      for (const Obstacle& o : obstacles)
+        if (crosses(o)) return true;
+      for (size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k].item == index) continue;
+        for (const Obstacle& o : strokes[k])
+          if (crosses(o)) return true;
+      }
+      return false;
+    };
     // The places in the order they are weighed: `keep` first.
     std::vector<size_t> order(tries.size());
     for (size_t t = 0; t < order.size(); ++t) order[t] = t;
@@ -563,6 +602,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       cost += stranger;
       int wrong = stranger >= kStrangerWeight ? stranger : 0;
       if (standsApart(tries[t])) cost += kApartWeight, wrong += kApartWeight;
+      else if (hugged(tries[t])) cost += kStrangerWeight, wrong += kStrangerWeight;
       if (tries[t].slid) cost += kSlidWeight;
       // Other dimensions' lines, arrows and extension lines, and the
       // text's own arrowheads and extension lines.
@@ -595,6 +635,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
         bestCost = cost;
         best = t;
         bestWrong = wrong;
+        bestDoubt = stranger >= kRoundedStrangerWeight;
       }
       if (all) (*all)[t] = cost;
       if (cost == 0 && !all) break;
@@ -607,6 +648,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     UpdateBox(d);
     if (spent) *spent = bestCost;
     if (faults) *faults = bestWrong;
+    lastDoubt = bestDoubt;
     return best;
   };
   // Each text in drawing order, among the texts placed before it.
@@ -730,6 +772,105 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       }
     }
     if (!moved) break;
+  }
+  // Where a text still covers another, stands apart or reads as another's
+  // after that, the room it needs is held by a chain of neighbours: it is
+  // put at each of its places that is free but for texts, and the texts it
+  // then covers are placed again, and those they cover in turn, a few
+  // deep. Kept where all the texts together cost less than before. Only
+  // for such texts, within a fixed number of tries, so that a drawing
+  // whose texts have their places pays nothing.
+  if (few) {
+    auto costOf = [&](size_t n, int* wrong, bool* doubt) {
+      int cost = 0;
+      hide(n);
+      choose(placed[n], around, static_cast<long>(chosen[n]), true, &cost, nullptr, wrong);
+      show(n);
+      if (doubt) *doubt = lastDoubt;
+      return cost;
+    };
+    auto total = [&] {
+      long sum = 0;
+      for (size_t n = 0; n < placed.size(); ++n) sum += costOf(n, nullptr, nullptr);
+      return sum;
+    };
+    auto faulty = [&](size_t n) {
+      int wrong = 0;
+      bool doubt = false;
+      costOf(n, &wrong, &doubt);
+      return wrong > 0 || doubt;
+    };
+    // The cell of a text grown by the room texts keep between them.
+    auto covered = [&](size_t n, size_t m) {
+      const Obstacle& a = around[firstText + n];
+      const Obstacle& b = around[firstText + m];
+      if (a.points.size() != 4 || b.points.size() != 4) return false;
+      const double margin = 0.35 * items[placed[n]].shapes[items[placed[n]].textShape].height;
+      const Point c = Mul(Add(Add(a.points[0], a.points[1]), Add(a.points[2], a.points[3])), 0.25);
+      Point grown[4];
+      for (int i = 0; i < 4; ++i) {
+        const Point out = Sub(a.points[i], c);
+        const double len = std::hypot(out.x, out.y);
+        grown[i] = len > 0 ? Add(a.points[i], Mul(out, margin / len)) : a.points[i];
+      }
+      return BoxesMeet(BoxOf({grown[0], grown[1], grown[2], grown[3]}), b.box) &&
+             CellsMeet(grown, b.points.data());
+    };
+    int budget = 400;
+    for (int round = 0; round < 2 && budget > 0; ++round) {
+      bool improved = false;
+      for (size_t n = 0; n < placed.size() && budget > 0; ++n) {
+        if (!faulty(n)) continue;
+        long before = total();
+        const int costN = costOf(n, nullptr, nullptr);
+        // Its places among the drawing alone, without the other texts.
+        std::vector<int> free;
+        for (size_t m = 0; m < placed.size(); ++m) hide(m);
+        choose(placed[n], around, -1, false, nullptr, &free);
+        for (size_t m = 0; m < placed.size(); ++m) show(m);
+        std::vector<size_t> byCost;
+        for (size_t t = 0; t < free.size(); ++t)
+          if (free[t] < costN && t != chosen[n]) byCost.push_back(t);
+        std::stable_sort(byCost.begin(), byCost.end(), [&free](size_t a, size_t b) { return free[a] < free[b]; });
+        if (byCost.size() > 16) byCost.resize(16);
+        for (const size_t t : byCost) {
+          if (budget-- <= 0) break;
+          const std::vector<size_t> was = chosen;
+          std::vector<size_t> moved{n};
+          hide(n);
+          chosen[n] = choose(placed[n], around, static_cast<long>(t), true);
+          show(n);
+          // The texts it covers now, then those they cover, three deep.
+          std::vector<size_t> wave{n};
+          for (int depth = 0; depth < 3 && !wave.empty(); ++depth) {
+            std::vector<size_t> next;
+            for (const size_t a : wave)
+              for (size_t m = 0; m < placed.size(); ++m)
+                if (std::find(moved.begin(), moved.end(), m) == moved.end() &&
+                    std::find(next.begin(), next.end(), m) == next.end() && covered(a, m))
+                  next.push_back(m);
+            for (const size_t m : next) {
+              hide(m);
+              chosen[m] = choose(placed[m], around, -1);
+              show(m);
+              moved.push_back(m);
+            }
+            wave = std::move(next);
+          }
+          const long after = total();
+          if (after < before) {
+            before = after;
+            improved = true;
+            break;
+          }
+          chosen = was;
+          for (const size_t m : moved) hide(m);
+          for (const size_t m : moved) choose(placed[m], around, static_cast<long>(chosen[m]), true);
+          for (const size_t m : moved) show(m);
+        }
+      }
+      if (!improved) break;
+    }
   }
 }
 
