@@ -329,7 +329,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
 
   // Whether the place last chosen reads as another dimension's text, or
   // may once rounded to whole pixels.
-  bool lastDoubt = false;
+  bool lastDoubt = false, lastCut = false;
   // The best place for the text of item `index` among the obstacles: the
   // index of the place in its list of tries. `keep` (a place's index, or
   // -1) is weighed first, so that it stays unless another is cheaper; with
@@ -339,7 +339,8 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
   // `faults` the part of the cost for what the reader sees as wrong (a
   // text covered, standing apart, read as another's), not for lines.
   auto choose = [&](size_t index, const std::vector<Obstacle>& obstacles, long keep, bool onlyKeep = false,
-                    int* spent = nullptr, std::vector<int>* all = nullptr, int* faults = nullptr) -> size_t {
+                    int* spent = nullptr, std::vector<int>* all = nullptr, int* faults = nullptr,
+                    std::vector<int>* allFaults = nullptr, std::vector<Obstacle>* allCells = nullptr) -> size_t {
     DrawnItem& d = items[index];
     Shape& text = d.shapes[d.textShape];
     const double w = text.width, h = text.height, lead = text.lead, inked = text.inked;
@@ -444,7 +445,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     const double shrink = 0.08 * h, apart = 0.25 * h;
     size_t best = 0;
     int bestCost = -1, bestWrong = 0;
-    bool bestDoubt = false;
+    bool bestDoubt = false, bestCut = false;
     Point q[4], small[4], wide[4];
     auto letters = [&](const Try& t, Point out[4]) {
       const Point start = Add(Add(mid, Mul(along, t.c - inked / 2)), Mul(normal, t.lift));
@@ -563,6 +564,8 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     if (keep >= 0 && static_cast<size_t>(keep) < order.size())
       std::rotate(order.begin(), order.begin() + keep, order.begin() + keep + 1);
     if (all) all->assign(tries.size(), kCutOff + kApartWeight + 1);
+    if (allFaults) allFaults->assign(tries.size(), kCutOff + kApartWeight + 1);
+    if (allCells) allCells->assign(tries.size(), Obstacle{});
     if (onlyKeep && keep >= 0 && static_cast<size_t>(keep) < order.size()) order.resize(1);
     for (const size_t t : order) {
       if (tries[t].crowded && (!few || (!all && bestCost < kTextWeight && static_cast<long>(t) != keep))) continue;
@@ -579,6 +582,11 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       wide[3] = Sub(q[3], Mul(Sub(along, normal), apart));
       const Rect box = BoxOf({small[0], small[1], small[2], small[3]});
       const Rect wideBox = BoxOf({wide[0], wide[1], wide[2], wide[3]});
+      if (allCells) {
+        Obstacle& cell = (*allCells)[t];
+        cell.points.assign(wide, wide + 4);
+        cell.box = wideBox;
+      }
       int cost = cutOff(small) ? kCutOff : 0;
       // Nearer to another dimension's line than to its own: read as the
       // other's text.
@@ -636,8 +644,12 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
         best = t;
         bestWrong = wrong;
         bestDoubt = stranger >= kRoundedStrangerWeight;
+        bestCut = cost >= kCutOff && cutOff(small);
       }
       if (all) (*all)[t] = cost;
+      if (allFaults)
+        (*allFaults)[t] = wrong + (stranger >= kRoundedStrangerWeight && stranger < kStrangerWeight ? stranger : 0) +
+                          (cutOff(small) ? kCutOff : 0);
       if (cost == 0 && !all) break;
     }
     // The anchor is the start of the whole text, blanks included.
@@ -649,6 +661,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     if (spent) *spent = bestCost;
     if (faults) *faults = bestWrong;
     lastDoubt = bestDoubt;
+    lastCut = bestCut;
     return best;
   };
   // Each text in drawing order, among the texts placed before it.
@@ -775,34 +788,59 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
   }
   // Where a text still covers another, stands apart or reads as another's
   // after that, the room it needs is held by a chain of neighbours: it is
-  // put at each of its places that is free but for texts, and the texts it
-  // then covers are placed again, and those they cover in turn, a few
-  // deep. Kept where all the texts together cost less than before. Only
-  // for such texts, within a fixed number of tries, so that a drawing
-  // whose texts have their places pays nothing.
+  // put at each of its places that is faultless but for texts, and the
+  // texts it then covers are placed again, and those they cover in turn, a
+  // few deep. Kept where all the texts together are less wrong than before
+  // (a text read as another's or covered weighs more than any number of
+  // lines crossed), or as wrong and cost less. Only for such texts, within
+  // a fixed number of tries, so that a drawing whose texts have their
+  // places pays nothing.
   if (few) {
-    auto costOf = [&](size_t n, int* wrong, bool* doubt) {
-      int cost = 0;
+    // What a text's place costs and how wrong it is: a place that may read
+    // as another's once rounded to whole pixels counts as wrong too.
+    constexpr long kWrongScale = 1L << 20;
+    auto weigh = [&](size_t n, int* wrong) {
+      int cost = 0, faults = 0;
       hide(n);
-      choose(placed[n], around, static_cast<long>(chosen[n]), true, &cost, nullptr, wrong);
+      choose(placed[n], around, static_cast<long>(chosen[n]), true, &cost, nullptr, &faults);
       show(n);
-      if (doubt) *doubt = lastDoubt;
-      return cost;
+      if (lastDoubt && faults < kStrangerWeight) faults += kRoundedStrangerWeight;
+      if (lastCut) faults += kCutOff;
+      if (wrong) *wrong = faults;
+      return cost + kWrongScale * faults;
     };
     auto total = [&] {
       long sum = 0;
-      for (size_t n = 0; n < placed.size(); ++n) sum += costOf(n, nullptr, nullptr);
+      for (size_t n = 0; n < placed.size(); ++n) sum += weigh(n, nullptr);
       return sum;
     };
-    auto faulty = [&](size_t n) {
-      int wrong = 0;
-      bool doubt = false;
-      costOf(n, &wrong, &doubt);
-      return wrong > 0 || doubt;
+    // Every place of each text among the drawing alone, without the other
+    // texts, weighed once: what covering the texts adds is counted apart.
+    std::vector<std::vector<int>> alone(placed.size()), aloneWrong(placed.size());
+    std::vector<std::vector<Obstacle>> cells(placed.size());
+    auto weighAlone = [&](size_t m) {
+      if (!alone[m].empty()) return;
+      const size_t was = chosen[m];
+      for (size_t k = 0; k < placed.size(); ++k) hide(k);
+      choose(placed[m], around, -1, false, nullptr, &alone[m], nullptr, &aloneWrong[m], &cells[m]);
+      choose(placed[m], around, static_cast<long>(was), true);
+      for (size_t k = 0; k < placed.size(); ++k) show(k);
     };
-    // The cell of a text grown by the room texts keep between them.
-    auto covered = [&](size_t n, size_t m) {
-      const Obstacle& a = around[firstText + n];
+    // What a place of text `m` costs among the others where they stand.
+    auto keyAt = [&](size_t m, size_t t) {
+      int texts = 0;
+      const Obstacle& cell = cells[m][t];
+      if (cell.points.size() == 4)
+        for (size_t k = 0; k < placed.size(); ++k) {
+          const Obstacle& o = around[firstText + k];
+          if (k != m && o.points.size() == 4 && BoxesMeet(cell.box, o.box) &&
+              CellsMeet(cell.points.data(), o.points.data()))
+            texts += kTextWeight;
+        }
+      return kWrongScale * (aloneWrong[m][t] + texts) + alone[m][t] + texts;
+    };
+    // Whether text `m` stands within the room texts keep around text `n`.
+    auto near = [&](const Obstacle& a, size_t n, size_t m) {
       const Obstacle& b = around[firstText + m];
       if (a.points.size() != 4 || b.points.size() != 4) return false;
       const double margin = 0.35 * items[placed[n]].shapes[items[placed[n]].textShape].height;
@@ -816,57 +854,120 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       return BoxesMeet(BoxOf({grown[0], grown[1], grown[2], grown[3]}), b.box) &&
              CellsMeet(grown, b.points.data());
     };
-    int budget = 400;
-    for (int round = 0; round < 2 && budget > 0; ++round) {
+    auto covered = [&](size_t n, size_t m) { return near(around[firstText + n], n, m); };
+    // Each text weighs a hundred outcomes at most, the drawing four times
+    // that: one text that finds no room leaves some to the others.
+    const int each = 100;
+    int left = 4 * each, budget = 0;
+    for (int round = 0; round < 2 && left > 0; ++round) {
       bool improved = false;
-      for (size_t n = 0; n < placed.size() && budget > 0; ++n) {
-        if (!faulty(n)) continue;
-        long before = total();
-        const int costN = costOf(n, nullptr, nullptr);
+      for (size_t n = 0; n < placed.size() && left > 0; ++n) {
+        int wrongN = 0;
+        const long keyN = weigh(n, &wrongN);
+        if (wrongN == 0) continue;
+        // What each text costs now, and where it stands: a text moved
+        // changes what those around its old and new place cost, no other.
+        std::vector<long> base(placed.size());
+        std::vector<Obstacle> origin(placed.size());
+        long before = 0;
+        for (size_t k = 0; k < placed.size(); ++k) {
+          base[k] = weigh(k, nullptr);
+          before += base[k];
+          origin[k] = around[firstText + k];
+        }
+        const long exactBefore = before;
+        budget = std::min(each, left);
+        const int given = budget;
         // Its places among the drawing alone, without the other texts.
-        std::vector<int> free;
-        for (size_t m = 0; m < placed.size(); ++m) hide(m);
-        choose(placed[n], around, -1, false, nullptr, &free);
-        for (size_t m = 0; m < placed.size(); ++m) show(m);
-        std::vector<size_t> byCost;
+        weighAlone(n);
+        const std::vector<int>& free = alone[n];
+        const std::vector<int>& freeWrong = aloneWrong[n];
+        auto key = [&](size_t t) { return kWrongScale * freeWrong[t] + free[t]; };
+        std::vector<size_t> byKey;
         for (size_t t = 0; t < free.size(); ++t)
-          if (free[t] < costN && t != chosen[n]) byCost.push_back(t);
-        std::stable_sort(byCost.begin(), byCost.end(), [&free](size_t a, size_t b) { return free[a] < free[b]; });
-        if (byCost.size() > 16) byCost.resize(16);
-        for (const size_t t : byCost) {
-          if (budget-- <= 0) break;
-          const std::vector<size_t> was = chosen;
-          std::vector<size_t> moved{n};
+          if (key(t) < keyN && t != chosen[n]) byKey.push_back(t);
+        std::stable_sort(byKey.begin(), byKey.end(), [&key](size_t a, size_t b) { return key(a) < key(b); });
+        if (byKey.size() > 12) byKey.resize(12);
+        // Each displaced text at each of its few best places, and the texts
+        // it displaces in turn, a handful in all; the best outcome kept.
+        long bestTotal = before;
+        std::vector<size_t> bestChosen;
+        std::vector<size_t> moved;
+        auto explore = [&](auto&& self, std::vector<size_t> queue) -> void {
+          if (budget <= 0) return;
+          if (queue.empty() || moved.size() >= 6) {
+            --budget;
+            long after = before;
+            for (size_t k = 0; k < placed.size(); ++k) {
+              bool touched = std::find(moved.begin(), moved.end(), k) != moved.end();
+              for (size_t i = 0; i < moved.size() && !touched; ++i)
+                touched = covered(moved[i], k) || near(origin[moved[i]], moved[i], k);
+              if (touched) after += weigh(k, nullptr) - base[k];
+            }
+            if (after < bestTotal) bestTotal = after, bestChosen = chosen;
+            return;
+          }
+          const size_t m = queue.front();
+          queue.erase(queue.begin());
+          --budget;
+          weighAlone(m);
+          std::vector<long> keys(alone[m].size());
+          for (size_t t = 0; t < keys.size(); ++t) keys[t] = keyAt(m, t);
+          std::vector<size_t> order(keys.size());
+          for (size_t t = 0; t < order.size(); ++t) order[t] = t;
+          std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+          // A text with a faultless place takes it; one without is tried at
+          // its three least wrong.
+          if (order.size() > 3) order.resize(keys[order[0]] < kWrongScale ? 1 : 3);
+          const size_t prev = chosen[m];
+          moved.push_back(m);
+          for (const size_t t : order) {
+            hide(m);
+            chosen[m] = choose(placed[m], around, static_cast<long>(t), true);
+            show(m);
+            std::vector<size_t> next = queue;
+            for (size_t k = 0; k < placed.size(); ++k)
+              if (std::find(moved.begin(), moved.end(), k) == moved.end() &&
+                  std::find(next.begin(), next.end(), k) == next.end() && covered(m, k))
+                next.push_back(k);
+            self(self, std::move(next));
+          }
+          moved.pop_back();
+          hide(m);
+          chosen[m] = choose(placed[m], around, static_cast<long>(prev), true);
+          show(m);
+        };
+        const size_t prevN = chosen[n];
+        for (const size_t t : byKey) {
+          if (budget <= 0) break;
           hide(n);
           chosen[n] = choose(placed[n], around, static_cast<long>(t), true);
           show(n);
-          // The texts it covers now, then those they cover, three deep.
-          std::vector<size_t> wave{n};
-          for (int depth = 0; depth < 3 && !wave.empty(); ++depth) {
-            std::vector<size_t> next;
-            for (const size_t a : wave)
-              for (size_t m = 0; m < placed.size(); ++m)
-                if (std::find(moved.begin(), moved.end(), m) == moved.end() &&
-                    std::find(next.begin(), next.end(), m) == next.end() && covered(a, m))
-                  next.push_back(m);
-            for (const size_t m : next) {
-              hide(m);
-              chosen[m] = choose(placed[m], around, -1);
-              show(m);
-              moved.push_back(m);
-            }
-            wave = std::move(next);
-          }
-          const long after = total();
-          if (after < before) {
-            before = after;
+          moved = {n};
+          std::vector<size_t> queue;
+          for (size_t k = 0; k < placed.size(); ++k)
+            if (k != n && covered(n, k)) queue.push_back(k);
+          explore(explore, std::move(queue));
+        }
+        hide(n);
+        chosen[n] = choose(placed[n], around, static_cast<long>(prevN), true);
+        show(n);
+        left -= given - std::max(budget, 0);
+        // Kept where the drawing as weighed in full agrees.
+        if (!bestChosen.empty()) {
+          const std::vector<size_t> was = chosen;
+          auto placeAll = [&](const std::vector<size_t>& at) {
+            chosen = at;
+            for (size_t m = 0; m < placed.size(); ++m) hide(m);
+            for (size_t m = 0; m < placed.size(); ++m) choose(placed[m], around, static_cast<long>(chosen[m]), true);
+            for (size_t m = 0; m < placed.size(); ++m) show(m);
+          };
+          placeAll(bestChosen);
+          if (total() < exactBefore) {
             improved = true;
-            break;
+          } else {
+            placeAll(was);
           }
-          chosen = was;
-          for (const size_t m : moved) hide(m);
-          for (const size_t m : moved) choose(placed[m], around, static_cast<long>(chosen[m]), true);
-          for (const size_t m : moved) show(m);
         }
       }
       if (!improved) break;
