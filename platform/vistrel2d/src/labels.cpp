@@ -529,10 +529,13 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       return false;
     };
     // A line hugging the dimension line between it and letters straight
-    // across from it: it parts nothing for a small text (its gap is not
-    // wider), but a reader following the short way from the middle to the
-    // letters still crosses it. Taken where no place is free of it.
+    // across from it: beside a line it fits, a text is read along the whole
+    // line and the hugging line parts nothing (its gap is not wider). A
+    // text longer than its line is tied to it at the middle alone, and a
+    // reader following the short way from there to the letters crosses
+    // it. Taken where no place is free of it.
     auto hugged = [&](const Try& t) {
+      if (fits) return false;
       const double t1 = t.c - inked / 2, t2 = t.c + inked / 2;
       const double nText = t.lift > 0 ? t.lift : (t.lift + h < 0 ? t.lift + h : 0);
       const double lo = std::max(t1, -half), hi = std::min(t2, half);
