@@ -500,7 +500,8 @@ void Control2D::PlaceTexts() const {
     Rect title;
     if (TitleBox(m, key.w, key.h, &title)) keepOff.push_back(title);
   }
-  PlaceLabels(items_, framed && key.w > 0 && key.h > 0 ? &frame : nullptr, keepOff);
+  const bool sized = framed && key.w > 0 && key.h > 0;
+  PlaceLabels(items_, sized ? &frame : nullptr, keepOff, sized ? (frame.x2 - frame.x1) / key.w : 0);
   textsPlaced_ = true;
   placedFor_ = key;
 }

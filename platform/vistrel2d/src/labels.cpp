@@ -262,7 +262,7 @@ struct DimensionLine {
 
 }  // namespace
 
-void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::vector<Rect>& keepOff) {
+void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::vector<Rect>& keepOff, double pixel) {
   size_t movable = 0;
   for (const DrawnItem& d : items) movable += d.movableText ? 1 : 0;
   if (movable == 0) return;
@@ -327,6 +327,9 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     return false;
   };
 
+  // Whether the place last chosen reads as another dimension's text, or
+  // may once rounded to whole pixels.
+  bool lastDoubt = false, lastCut = false;
   // The best place for the text of item `index` among the obstacles: the
   // index of the place in its list of tries. `keep` (a place's index, or
   // -1) is weighed first, so that it stays unless another is cheaper; with
@@ -336,7 +339,8 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
   // `faults` the part of the cost for what the reader sees as wrong (a
   // text covered, standing apart, read as another's), not for lines.
   auto choose = [&](size_t index, const std::vector<Obstacle>& obstacles, long keep, bool onlyKeep = false,
-                    int* spent = nullptr, std::vector<int>* all = nullptr, int* faults = nullptr) -> size_t {
+                    int* spent = nullptr, std::vector<int>* all = nullptr, int* faults = nullptr,
+                    std::vector<int>* allFaults = nullptr, std::vector<Obstacle>* allCells = nullptr) -> size_t {
     DrawnItem& d = items[index];
     Shape& text = d.shapes[d.textShape];
     const double w = text.width, h = text.height, lead = text.lead, inked = text.inked;
@@ -441,6 +445,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     const double shrink = 0.08 * h, apart = 0.25 * h;
     size_t best = 0;
     int bestCost = -1, bestWrong = 0;
+    bool bestDoubt = false, bestCut = false;
     Point q[4], small[4], wide[4];
     auto letters = [&](const Try& t, Point out[4]) {
       const Point start = Add(Add(mid, Mul(along, t.c - inked / 2)), Mul(normal, t.lift));
@@ -465,8 +470,13 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       const double nText = t.lift > 0 ? t.lift : (t.lift + h < 0 ? t.lift + h : 0);
       const double beyond = t2 < -half ? -half - t2 : (t1 > half ? t1 - half : 0);
       // A little short of a height and a half: painted in a font of whole
-      // pixels the letters may come out a pixel further off.
-      if (std::hypot(beyond, nText) > 1.4 * h) return true;
+      // pixels the letters may come out a pixel further off. And further
+      // along: the font's height rounded by up to half a pixel stretches or
+      // shrinks the whole text by that share from its start, so letters
+      // after many blanks move most.
+      const double stretch = pixel > 0 ? 0.5 * pixel / h : 0;
+      const double drift = beyond > 0 ? (t2 < -half ? lead + inked : lead) * stretch : 0;
+      if (std::hypot(beyond + drift, nText) > 1.4 * h) return true;
       // Letters whose middle lies past an end of the line: a text that fits
       // between the arrows with room to spare labels its line only from
       // there; a wider one beside an arrow, not beyond a text's width and a
@@ -518,12 +528,47 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       }
       return false;
     };
+    // A line hugging the dimension line between it and letters straight
+    // across from it: beside a line it fits, a text is read along the whole
+    // line and the hugging line parts nothing (its gap is not wider). A
+    // text longer than its line is tied to it at the middle alone, and a
+    // reader following the short way from there to the letters crosses
+    // it. Taken where no place is free of it.
+    auto hugged = [&](const Try& t) {
+      if (fits) return false;
+      const double t1 = t.c - inked / 2, t2 = t.c + inked / 2;
+      const double nText = t.lift > 0 ? t.lift : (t.lift + h < 0 ? t.lift + h : 0);
+      const double lo = std::max(t1, -half), hi = std::min(t2, half);
+      if (hi - lo < std::min(0.5 * h, half) || nText == 0) return false;
+      const double side = nText > 0 ? 1 : -1;
+      const Point foot = Add(mid, Mul(along, std::clamp(0.0, lo, hi)));
+      const Point a = foot, b = Add(foot, Mul(normal, side * std::min(0.15 * h, std::fabs(nText))));
+      const double little = 0.05 * h;
+      const Rect box{std::min(a.x, b.x) - little, std::min(a.y, b.y) - little, std::max(a.x, b.x) + little,
+                     std::max(a.y, b.y) + little};
+      auto crosses = [&](const Obstacle& o) {
+        if (o.type != Obstacle::Stroke || !BoxesMeet(box, o.box)) return false;
+        for (size_t i = 0; i + 1 < o.points.size(); ++i)
+          if (SegmentsCross(a, b, o.points[i], o.points[i + 1])) return true;
+        return false;
+      };
+      for (const Obstacle& o : obstacles)
+        if (crosses(o)) return true;
+      for (size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k].item == index) continue;
+        for (const Obstacle& o : strokes[k])
+          if (crosses(o)) return true;
+      }
+      return false;
+    };
     // The places in the order they are weighed: `keep` first.
     std::vector<size_t> order(tries.size());
     for (size_t t = 0; t < order.size(); ++t) order[t] = t;
     if (keep >= 0 && static_cast<size_t>(keep) < order.size())
       std::rotate(order.begin(), order.begin() + keep, order.begin() + keep + 1);
     if (all) all->assign(tries.size(), kCutOff + kApartWeight + 1);
+    if (allFaults) allFaults->assign(tries.size(), kCutOff + kApartWeight + 1);
+    if (allCells) allCells->assign(tries.size(), Obstacle{});
     if (onlyKeep && keep >= 0 && static_cast<size_t>(keep) < order.size()) order.resize(1);
     for (const size_t t : order) {
       if (tries[t].crowded && (!few || (!all && bestCost < kTextWeight && static_cast<long>(t) != keep))) continue;
@@ -540,6 +585,11 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       wide[3] = Sub(q[3], Mul(Sub(along, normal), apart));
       const Rect box = BoxOf({small[0], small[1], small[2], small[3]});
       const Rect wideBox = BoxOf({wide[0], wide[1], wide[2], wide[3]});
+      if (allCells) {
+        Obstacle& cell = (*allCells)[t];
+        cell.points.assign(wide, wide + 4);
+        cell.box = wideBox;
+      }
       int cost = cutOff(small) ? kCutOff : 0;
       // Nearer to another dimension's line than to its own: read as the
       // other's text.
@@ -563,6 +613,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       cost += stranger;
       int wrong = stranger >= kStrangerWeight ? stranger : 0;
       if (standsApart(tries[t])) cost += kApartWeight, wrong += kApartWeight;
+      else if (hugged(tries[t])) cost += kStrangerWeight, wrong += kStrangerWeight;
       if (tries[t].slid) cost += kSlidWeight;
       // Other dimensions' lines, arrows and extension lines, and the
       // text's own arrowheads and extension lines.
@@ -595,8 +646,13 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
         bestCost = cost;
         best = t;
         bestWrong = wrong;
+        bestDoubt = stranger >= kRoundedStrangerWeight;
+        bestCut = cost >= kCutOff && cutOff(small);
       }
       if (all) (*all)[t] = cost;
+      if (allFaults)
+        (*allFaults)[t] = wrong + (stranger >= kRoundedStrangerWeight && stranger < kStrangerWeight ? stranger : 0) +
+                          (cutOff(small) ? kCutOff : 0);
       if (cost == 0 && !all) break;
     }
     // The anchor is the start of the whole text, blanks included.
@@ -607,6 +663,8 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     UpdateBox(d);
     if (spent) *spent = bestCost;
     if (faults) *faults = bestWrong;
+    lastDoubt = bestDoubt;
+    lastCut = bestCut;
     return best;
   };
   // Each text in drawing order, among the texts placed before it.
@@ -730,6 +788,193 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       }
     }
     if (!moved) break;
+  }
+  // Where a text still covers another, stands apart or reads as another's
+  // after that, the room it needs is held by a chain of neighbours: it is
+  // put at each of its places that is faultless but for texts, and the
+  // texts it then covers are placed again, and those they cover in turn, a
+  // few deep. Kept where all the texts together are less wrong than before
+  // (a text read as another's or covered weighs more than any number of
+  // lines crossed), or as wrong and cost less. Only for such texts, within
+  // a fixed number of tries, so that a drawing whose texts have their
+  // places pays nothing.
+  if (few) {
+    // What a text's place costs and how wrong it is: a place that may read
+    // as another's once rounded to whole pixels counts as wrong too.
+    constexpr long kWrongScale = 1L << 20;
+    auto weigh = [&](size_t n, int* wrong) {
+      int cost = 0, faults = 0;
+      hide(n);
+      choose(placed[n], around, static_cast<long>(chosen[n]), true, &cost, nullptr, &faults);
+      show(n);
+      if (lastDoubt && faults < kStrangerWeight) faults += kRoundedStrangerWeight;
+      if (lastCut) faults += kCutOff;
+      if (wrong) *wrong = faults;
+      return cost + kWrongScale * faults;
+    };
+    auto total = [&] {
+      long sum = 0;
+      for (size_t n = 0; n < placed.size(); ++n) sum += weigh(n, nullptr);
+      return sum;
+    };
+    // Every place of each text among the drawing alone, without the other
+    // texts, weighed once: what covering the texts adds is counted apart.
+    std::vector<std::vector<int>> alone(placed.size()), aloneWrong(placed.size());
+    std::vector<std::vector<Obstacle>> cells(placed.size());
+    auto weighAlone = [&](size_t m) {
+      if (!alone[m].empty()) return;
+      const size_t was = chosen[m];
+      for (size_t k = 0; k < placed.size(); ++k) hide(k);
+      choose(placed[m], around, -1, false, nullptr, &alone[m], nullptr, &aloneWrong[m], &cells[m]);
+      choose(placed[m], around, static_cast<long>(was), true);
+      for (size_t k = 0; k < placed.size(); ++k) show(k);
+    };
+    // What a place of text `m` costs among the others where they stand.
+    auto keyAt = [&](size_t m, size_t t) {
+      int texts = 0;
+      const Obstacle& cell = cells[m][t];
+      if (cell.points.size() == 4)
+        for (size_t k = 0; k < placed.size(); ++k) {
+          const Obstacle& o = around[firstText + k];
+          if (k != m && o.points.size() == 4 && BoxesMeet(cell.box, o.box) &&
+              CellsMeet(cell.points.data(), o.points.data()))
+            texts += kTextWeight;
+        }
+      return kWrongScale * (aloneWrong[m][t] + texts) + alone[m][t] + texts;
+    };
+    // Whether text `m` stands within the room texts keep around text `n`.
+    auto near = [&](const Obstacle& a, size_t n, size_t m) {
+      const Obstacle& b = around[firstText + m];
+      if (a.points.size() != 4 || b.points.size() != 4) return false;
+      const double margin = 0.35 * items[placed[n]].shapes[items[placed[n]].textShape].height;
+      const Point c = Mul(Add(Add(a.points[0], a.points[1]), Add(a.points[2], a.points[3])), 0.25);
+      Point grown[4];
+      for (int i = 0; i < 4; ++i) {
+        const Point out = Sub(a.points[i], c);
+        const double len = std::hypot(out.x, out.y);
+        grown[i] = len > 0 ? Add(a.points[i], Mul(out, margin / len)) : a.points[i];
+      }
+      return BoxesMeet(BoxOf({grown[0], grown[1], grown[2], grown[3]}), b.box) &&
+             CellsMeet(grown, b.points.data());
+    };
+    auto covered = [&](size_t n, size_t m) { return near(around[firstText + n], n, m); };
+    // Each text weighs a hundred outcomes at most, the drawing four times
+    // that: one text that finds no room leaves some to the others.
+    const int each = 100;
+    int left = 4 * each, budget = 0;
+    for (int round = 0; round < 2 && left > 0; ++round) {
+      bool improved = false;
+      for (size_t n = 0; n < placed.size() && left > 0; ++n) {
+        int wrongN = 0;
+        const long keyN = weigh(n, &wrongN);
+        if (wrongN == 0) continue;
+        // What each text costs now, and where it stands: a text moved
+        // changes what those around its old and new place cost, no other.
+        std::vector<long> base(placed.size());
+        std::vector<Obstacle> origin(placed.size());
+        long before = 0;
+        for (size_t k = 0; k < placed.size(); ++k) {
+          base[k] = weigh(k, nullptr);
+          before += base[k];
+          origin[k] = around[firstText + k];
+        }
+        const long exactBefore = before;
+        budget = std::min(each, left);
+        const int given = budget;
+        // Its places among the drawing alone, without the other texts.
+        weighAlone(n);
+        const std::vector<int>& free = alone[n];
+        const std::vector<int>& freeWrong = aloneWrong[n];
+        auto key = [&](size_t t) { return kWrongScale * freeWrong[t] + free[t]; };
+        std::vector<size_t> byKey;
+        for (size_t t = 0; t < free.size(); ++t)
+          if (key(t) < keyN && t != chosen[n]) byKey.push_back(t);
+        std::stable_sort(byKey.begin(), byKey.end(), [&key](size_t a, size_t b) { return key(a) < key(b); });
+        if (byKey.size() > 12) byKey.resize(12);
+        // Each displaced text at each of its few best places, and the texts
+        // it displaces in turn, a handful in all; the best outcome kept.
+        long bestTotal = before;
+        std::vector<size_t> bestChosen;
+        std::vector<size_t> moved;
+        auto explore = [&](auto&& self, std::vector<size_t> queue) -> void {
+          if (budget <= 0) return;
+          if (queue.empty() || moved.size() >= 6) {
+            --budget;
+            long after = before;
+            for (size_t k = 0; k < placed.size(); ++k) {
+              bool touched = std::find(moved.begin(), moved.end(), k) != moved.end();
+              for (size_t i = 0; i < moved.size() && !touched; ++i)
+                touched = covered(moved[i], k) || near(origin[moved[i]], moved[i], k);
+              if (touched) after += weigh(k, nullptr) - base[k];
+            }
+            if (after < bestTotal) bestTotal = after, bestChosen = chosen;
+            return;
+          }
+          const size_t m = queue.front();
+          queue.erase(queue.begin());
+          --budget;
+          weighAlone(m);
+          std::vector<long> keys(alone[m].size());
+          for (size_t t = 0; t < keys.size(); ++t) keys[t] = keyAt(m, t);
+          std::vector<size_t> order(keys.size());
+          for (size_t t = 0; t < order.size(); ++t) order[t] = t;
+          std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+          // A text with a faultless place takes it; one without is tried at
+          // its three least wrong.
+          if (order.size() > 3) order.resize(keys[order[0]] < kWrongScale ? 1 : 3);
+          const size_t prev = chosen[m];
+          moved.push_back(m);
+          for (const size_t t : order) {
+            hide(m);
+            chosen[m] = choose(placed[m], around, static_cast<long>(t), true);
+            show(m);
+            std::vector<size_t> next = queue;
+            for (size_t k = 0; k < placed.size(); ++k)
+              if (std::find(moved.begin(), moved.end(), k) == moved.end() &&
+                  std::find(next.begin(), next.end(), k) == next.end() && covered(m, k))
+                next.push_back(k);
+            self(self, std::move(next));
+          }
+          moved.pop_back();
+          hide(m);
+          chosen[m] = choose(placed[m], around, static_cast<long>(prev), true);
+          show(m);
+        };
+        const size_t prevN = chosen[n];
+        for (const size_t t : byKey) {
+          if (budget <= 0) break;
+          hide(n);
+          chosen[n] = choose(placed[n], around, static_cast<long>(t), true);
+          show(n);
+          moved = {n};
+          std::vector<size_t> queue;
+          for (size_t k = 0; k < placed.size(); ++k)
+            if (k != n && covered(n, k)) queue.push_back(k);
+          explore(explore, std::move(queue));
+        }
+        hide(n);
+        chosen[n] = choose(placed[n], around, static_cast<long>(prevN), true);
+        show(n);
+        left -= given - std::max(budget, 0);
+        // Kept where the drawing as weighed in full agrees.
+        if (!bestChosen.empty()) {
+          const std::vector<size_t> was = chosen;
+          auto placeAll = [&](const std::vector<size_t>& at) {
+            chosen = at;
+            for (size_t m = 0; m < placed.size(); ++m) hide(m);
+            for (size_t m = 0; m < placed.size(); ++m) choose(placed[m], around, static_cast<long>(chosen[m]), true);
+            for (size_t m = 0; m < placed.size(); ++m) show(m);
+          };
+          placeAll(bestChosen);
+          if (total() < exactBefore) {
+            improved = true;
+          } else {
+            placeAll(was);
+          }
+        }
+      }
+      if (!improved) break;
+    }
   }
 }
 

@@ -74,7 +74,10 @@ void UpdateBox(DrawnItem& d);
 // that breaks least. A text keeps inside `frame` (when given: what the
 // window shows) and off the rectangles of `keepOff` (the title). Only the
 // texts and the items' boxes change.
-void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::vector<Rect>& keepOff);
+// `pixel`: the width of a window pixel in drawing units (0 where unknown),
+// for the rounding of the font to whole pixels.
+void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::vector<Rect>& keepOff,
+                 double pixel = 0);
 // The cells of the texts of the list.
 std::vector<TextCell> TextCellsOf(const std::vector<DrawnItem>& items);
 
