@@ -512,7 +512,7 @@ constexpr Size kSizes[] = {
 std::vector<double> MenuFontSizes() {
   std::vector<double> sizes{1.0};
   for (double f = 1.0 - 0.1; f > 0.05; f -= 0.1) sizes.push_back(f);
-  for (int k = 1; k <= 11; ++k) sizes.push_back(1.0 + 0.1 * k);
+  for (int k = 1; k <= 12; ++k) sizes.push_back(1.0 + 0.1 * k);
   return sizes;
 }
 

@@ -46,6 +46,17 @@ constexpr int kNearlyStrangerWeight = 1;
 // standing beside an arrow: taken where it is free and the places over the
 // middle are not.
 constexpr int kSlidWeight = 4;
+// How many steps the choice of all texts' places together may take: a
+// redraw stays quick however crowded the drawing.
+constexpr long kJointBudget = 12000;
+constexpr size_t kJointPlaces = 32;
+// How many texts are placed again together around one with a fault.
+constexpr size_t kJointHood = 8;
+// A fault a reader sees outweighs a handful of places that a font of whole
+// pixels may turn into one.
+constexpr int kFaultScale = 4;
+// A text higher than this share of the window's height is a big font.
+constexpr double kBigFont = 1.0 / 18;
 
 // What a text must keep clear of.
 struct Obstacle {
@@ -252,6 +263,20 @@ void Collect(const DrawnItem& d, bool withTexts, std::vector<Obstacle>& out) {
   }
 }
 
+// What a place of a text costs among the fixed drawing, for the choice of
+// all the texts' places together: how many faults a reader sees there (cut
+// off by the window's edge, standing apart, read as another's, on another
+// text) and what else it covers; and its letters, bare and grown by the
+// room texts keep between them.
+struct Weighed {
+  int faults = 1 << 20;  // kFaultScale for each fault, 1 for each risk
+  int real = 1 << 20;    // the faults alone
+  int off = 0;           // the risks of standing off the line
+  int rest = 0;
+  Point ink[4], wide[4], near[4];  // near: grown twice as far, where a font of whole pixels may meet
+  Rect inkBox, wideBox, nearBox;
+};
+
 // A dimension line with its arrows and extension lines: what another
 // dimension's text must neither cover nor be nearer to than to its own.
 struct DimensionLine {
@@ -269,6 +294,11 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
   // A sketch's few dozen texts are weighed against each other at every
   // place along their lines; a drawing of hundreds is placed in one go.
   const bool few = movable <= 64;
+  // A font so big that a text stands higher than a share of the window.
+  double tallest = 0;
+  for (const DrawnItem& d : items)
+    if (d.movableText && d.textShape < d.shapes.size()) tallest = std::max(tallest, d.shapes[d.textShape].height);
+  const bool big = frame && frame->y2 > frame->y1 && tallest > kBigFont * (frame->y2 - frame->y1);
   std::vector<Obstacle> fixed;
   for (const DrawnItem& d : items) Collect(d, !d.movableText, fixed);
   for (const Rect& r : keepOff) {
@@ -340,7 +370,8 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
   // text covered, standing apart, read as another's), not for lines.
   auto choose = [&](size_t index, const std::vector<Obstacle>& obstacles, long keep, bool onlyKeep = false,
                     int* spent = nullptr, std::vector<int>* all = nullptr, int* faults = nullptr,
-                    std::vector<int>* allFaults = nullptr, std::vector<Obstacle>* allCells = nullptr) -> size_t {
+                    std::vector<int>* allFaults = nullptr, std::vector<Obstacle>* allCells = nullptr,
+                    std::vector<Weighed>* weighed = nullptr) -> size_t {
     DrawnItem& d = items[index];
     Shape& text = d.shapes[d.textShape];
     const double w = text.width, h = text.height, lead = text.lead, inked = text.inked;
@@ -569,6 +600,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     if (all) all->assign(tries.size(), kCutOff + kApartWeight + 1);
     if (allFaults) allFaults->assign(tries.size(), kCutOff + kApartWeight + 1);
     if (allCells) allCells->assign(tries.size(), Obstacle{});
+    if (weighed) weighed->assign(tries.size(), Weighed{});
     if (onlyKeep && keep >= 0 && static_cast<size_t>(keep) < order.size()) order.resize(1);
     for (const size_t t : order) {
       if (tries[t].crowded && (!few || (!all && bestCost < kTextWeight && static_cast<long>(t) != keep))) continue;
@@ -590,7 +622,9 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
         cell.points.assign(wide, wide + 4);
         cell.box = wideBox;
       }
-      int cost = cutOff(small) ? kCutOff : 0;
+      const bool cut = cutOff(small);
+      int cost = cut ? kCutOff : 0;
+      int count = cut ? 1 : 0;
       // Nearer to another dimension's line than to its own: read as the
       // other's text.
       const Point centre = Mul(Add(Add(q[0], q[1]), Add(q[2], q[3])), 0.25);
@@ -598,6 +632,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       // font may tip over, taken only where nothing better is free.
       const double own = std::sqrt(Dist2ToSegment(centre, d.from, d.to));
       int stranger = 0;
+      bool nearlyStranger = false;
       for (const DimensionLine& l : lines) {
         const bool same = l.from.x == d.from.x && l.from.y == d.from.y && l.to.x == d.to.x && l.to.y == d.to.y;
         if (l.item == index || same) continue;
@@ -609,11 +644,28 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
         // Within a pixel's rounding as near: as drawn it may be nearer.
         if (other < own + 0.1 * h) stranger = std::max(stranger, kRoundedStrangerWeight);
         if (other < own + 0.15 * h) stranger = std::max(stranger, kNearlyStrangerWeight);
+        if (other < own + 0.3 * h) nearlyStranger = true;
       }
       cost += stranger;
       int wrong = stranger >= kStrangerWeight ? stranger : 0;
-      if (standsApart(tries[t])) cost += kApartWeight, wrong += kApartWeight;
-      else if (hugged(tries[t])) cost += kStrangerWeight, wrong += kStrangerWeight;
+      count += wrong > 0 ? 1 : 0;
+      // What drawn in a font of whole pixels may come out as a fault: as
+      // near to another dimension within a pixel's rounding, or letters
+      // further off the line than a text's height and a quarter.
+      int risks = nearlyStranger && stranger < kStrangerWeight ? 1 : 0, off = 0;
+      if (weighed) {
+        const Try& x = tries[t];
+        const double t1 = x.c - inked / 2, t2 = x.c + inked / 2;
+        const double nText = x.lift > 0 ? x.lift : (x.lift + h < 0 ? x.lift + h : 0);
+        const double beyond = t2 < -half ? -half - t2 : (t1 > half ? t1 - half : 0);
+        off += std::hypot(beyond, nText) > 1.25 * h ? 1 : 0;
+        // Letters whose middle lies about an end of a line they nearly
+        // fit: painted a little narrower, they fit it and stand off it.
+        off += std::fabs(x.c) > half - 0.1 * h - 0.15 * lead && 0.9 * inked + 0.4 * h < 2 * half ? 1 : 0;
+        risks += off;
+      }
+      if (standsApart(tries[t])) cost += kApartWeight, wrong += kApartWeight, ++count;
+      else if (hugged(tries[t])) cost += kStrangerWeight, wrong += kStrangerWeight, ++count;
       if (tries[t].slid) cost += kSlidWeight;
       // Other dimensions' lines, arrows and extension lines, and the
       // text's own arrowheads and extension lines.
@@ -630,7 +682,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
         if (!all && bestCost >= 0 && cost >= bestCost) break;
         // Texts keep apart; bodies and loads they may touch.
         if (o.type == Obstacle::Cell) {
-          if (BoxesMeet(wideBox, o.box) && Meets(o, wide)) cost += o.weight, wrong += o.weight;
+          if (BoxesMeet(wideBox, o.box) && Meets(o, wide)) cost += o.weight, wrong += o.weight, ++count;
         } else if (BoxesMeet(box, o.box) && Meets(o, small)) {
           cost += o.weight;
         }
@@ -641,7 +693,29 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       // text or reads as another's (a big font): then a slid place over a
       // line is the lesser fault.
       if (tries[t].slid && cost > kSlidWeight && (bestCost < kTextWeight || cost >= kTextWeight))
-        cost += kApartWeight, wrong += kApartWeight;
+        cost += kApartWeight, wrong += kApartWeight, ++count;
+      if (weighed) {
+        Weighed& x = (*weighed)[t];
+        x.faults = kFaultScale * count + risks;
+        x.real = count;
+        x.off = off;
+        x.rest = cost - wrong - (cut ? kCutOff : 0);
+        std::copy(q, q + 4, x.ink);
+        // Grown along and across by the room texts keep between them, and
+        // twice that where a font of whole pixels may bring two together.
+        auto grown = [&](double by, Point out[4]) {
+          const Point a = Mul(along, by), n = Mul(normal, by);
+          out[0] = Sub(Sub(q[0], a), n);
+          out[1] = Sub(Add(q[1], a), n);
+          out[2] = Add(Add(q[2], a), n);
+          out[3] = Add(Sub(q[3], a), n);
+        };
+        grown(apart, x.wide);
+        grown(2 * apart, x.near);
+        x.inkBox = BoxOf({q[0], q[1], q[2], q[3]});
+        x.wideBox = BoxOf({x.wide[0], x.wide[1], x.wide[2], x.wide[3]});
+        x.nearBox = BoxOf({x.near[0], x.near[1], x.near[2], x.near[3]});
+      }
       if (bestCost < 0 || cost < bestCost) {
         bestCost = cost;
         best = t;
@@ -975,6 +1049,311 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       }
       if (!improved) break;
     }
+  }
+  // Where a text still covers another, stands apart or reads as another's
+  // (a big font leaves few free places, and the steps above move one or
+  // two texts at a time), the places of all the texts are chosen together:
+  // the fewest faults a reader sees, then the least that they cover. Every
+  // text's places are weighed once among the fixed drawing; two texts'
+  // places that overlap add a fault. A sketch at a usual font never gets
+  // here.
+  if (!few || placed.size() < 2) return;
+  const size_t texts = placed.size();
+  {
+    bool fine = true;
+    for (size_t n = 0; n < texts && fine; ++n) {
+      int wrong = 0, spent = 0;
+      hide(n);
+      choose(placed[n], around, static_cast<long>(chosen[n]), true, &spent, nullptr, &wrong);
+      show(n);
+      fine = wrong == 0 && spent < kCutOff;
+    }
+    // A font so big that a text stands higher than an eighteenth of the
+    // window leaves places that only just hold: there a place that a font
+    // of whole pixels may tip over is worth placing the texts again too.
+    for (size_t n = 0; n < texts && fine && big; ++n) {
+      std::vector<Weighed> here;
+      hide(n);
+      choose(placed[n], around, static_cast<long>(chosen[n]), true, nullptr, nullptr, nullptr, nullptr, nullptr,
+             &here);
+      show(n);
+      fine = here[chosen[n]].off == 0;
+    }
+    if (fine) return;
+  }
+  std::vector<std::vector<Weighed>> weighed(texts);
+  {
+    std::vector<int> costs;
+    for (size_t n = 0; n < texts; ++n)
+      choose(placed[n], fixed, -1, false, nullptr, &costs, nullptr, nullptr, nullptr, &weighed[n]);
+  }
+  // A fault outweighs all that a place may cover besides.
+  constexpr int64_t kFault = int64_t{1} << 24;
+  // Two texts' places overlapping are a fault; nearly touching, a risk.
+  auto clash = [](const Weighed& a, const Weighed& b) {
+    if (!BoxesMeet(a.nearBox, b.inkBox) && !BoxesMeet(b.nearBox, a.inkBox)) return 0;
+    if ((BoxesMeet(a.wideBox, b.inkBox) && CellsMeet(a.wide, b.ink)) ||
+        (BoxesMeet(b.wideBox, a.inkBox) && CellsMeet(b.wide, a.ink)))
+      return kFaultScale;
+    return CellsMeet(a.near, b.ink) || CellsMeet(b.near, a.ink) ? 1 : 0;
+  };
+  struct Candidate {
+    int64_t cost;
+    size_t t;
+  };
+  std::vector<std::vector<Candidate>> cands(texts);
+  std::vector<size_t> current(texts, 0);
+  for (size_t n = 0; n < texts; ++n) {
+    for (size_t t = 0; t < weighed[n].size(); ++t)
+      if (weighed[n][t].faults < (1 << 20))
+        cands[n].push_back({weighed[n][t].faults * kFault + weighed[n][t].rest, t});
+    // Ties go to the place the text tries first, as one at a time.
+    std::stable_sort(cands[n].begin(), cands[n].end(),
+                     [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+    for (size_t a = 0; a < cands[n].size(); ++a)
+      if (cands[n][a].t == chosen[n]) current[n] = a;
+  }
+  auto at = [&](size_t n, size_t a) -> const Weighed& { return weighed[n][cands[n][a].t]; };
+  // The faults of the choice made so far, risks aside.
+  auto realFaults = [&] {
+    int f = 0;
+    for (size_t n = 0; n < texts; ++n) {
+      f += at(n, current[n]).real;
+      for (size_t m = 0; m < n; ++m) f += clash(at(n, current[n]), at(m, current[m])) >= kFaultScale ? 1 : 0;
+    }
+    return f;
+  };
+  const int greedyFaults = realFaults();
+  // And with the risks.
+  auto allFaults = [&] {
+    int f = 0;
+    for (size_t n = 0; n < texts; ++n) {
+      f += at(n, current[n]).faults;
+      for (size_t m = 0; m < n; ++m) f += clash(at(n, current[n]), at(m, current[m]));
+    }
+    return f;
+  };
+  const int greedyRisks = allFaults();
+  // Each text moved in turn to its cheapest place among the others, until
+  // none moves: the choice to beat, and the last touch to the choice made.
+  auto descend = [&] {
+    for (int pass = 0; pass < 8; ++pass) {
+      bool moved = false;
+      for (size_t n = 0; n < texts; ++n) {
+        auto costAt = [&](size_t a, int64_t bound) {
+          int64_t c = cands[n][a].cost;
+          for (size_t m = 0; m < texts && c < bound; ++m)
+            if (m != n) c += clash(at(n, a), at(m, current[m])) * kFault;
+          return c;
+        };
+        int64_t best = costAt(current[n], INT64_MAX);
+        for (size_t a = 0; a < cands[n].size() && cands[n][a].cost < best; ++a) {
+          const int64_t c = costAt(a, best);
+          if (c < best) best = c, current[n] = a, moved = true;
+        }
+      }
+      if (!moved) break;
+    }
+  };
+  descend();
+  int64_t total = 0, floor = 0;
+  std::vector<int64_t> least(texts);
+  for (size_t n = 0; n < texts; ++n) {
+    least[n] = cands[n].front().cost;
+    total += cands[n][current[n]].cost;
+    floor += least[n];
+    for (size_t m = 0; m < n; ++m)
+      total += clash(at(n, current[n]), at(m, current[m])) * kFault;
+  }
+  // A place dearer than that choice in all, even with every other text at
+  // its cheapest, is never taken.
+  for (size_t n = 0; n < texts; ++n) {
+    const Candidate own = cands[n][current[n]];
+    const size_t mine = own.t;
+    std::erase_if(cands[n], [&](const Candidate& c) { return c.t != mine && c.cost - least[n] + floor >= total; });
+    // The cheapest few dozen: a crowded corner does not weigh hundreds.
+    if (cands[n].size() > kJointPlaces) {
+      const bool kept = std::any_of(cands[n].begin(), cands[n].begin() + kJointPlaces,
+                                    [mine](const Candidate& c) { return c.t == mine; });
+      cands[n].resize(kJointPlaces);
+      if (!kept) cands[n].back() = own;
+    }
+    for (size_t a = 0; a < cands[n].size(); ++a)
+      if (cands[n][a].t == mine) current[n] = a;
+    least[n] = cands[n].front().cost;
+  }
+  // Which places of two texts overlap.
+  struct Clash {
+    size_t text, cand;
+    int weight;
+  };
+  std::vector<Rect> reach(texts);
+  for (size_t n = 0; n < texts; ++n) {
+    reach[n] = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (size_t a = 0; a < cands[n].size(); ++a) {
+      const Rect& b = at(n, a).nearBox;
+      reach[n] = {std::min(reach[n].x1, b.x1), std::min(reach[n].y1, b.y1), std::max(reach[n].x2, b.x2),
+                  std::max(reach[n].y2, b.y2)};
+    }
+  }
+  std::vector<std::vector<std::vector<Clash>>> clashes(texts);
+  for (size_t n = 0; n < texts; ++n) clashes[n].resize(cands[n].size());
+  for (size_t n = 0; n < texts; ++n)
+    for (size_t m = 0; m < n; ++m) {
+      if (!BoxesMeet(reach[n], reach[m])) continue;
+      for (size_t a = 0; a < cands[n].size(); ++a) {
+        if (!BoxesMeet(at(n, a).nearBox, reach[m])) continue;
+        for (size_t b = 0; b < cands[m].size(); ++b)
+          if (const int w = clash(at(n, a), at(m, b))) {
+            clashes[n][a].push_back({m, b, w});
+            clashes[m][b].push_back({n, a, w});
+          }
+      }
+    }
+  // The faults of a text's place among the drawing and the texts outside
+  // `hood` where they stand.
+  std::vector<char> inHood(texts, 0);
+  auto faultsAt = [&](size_t n, size_t a) {
+    int f = at(n, a).faults;
+    for (const Clash& c : clashes[n][a])
+      if (!inHood[c.text] && current[c.text] == c.cand) f += c.weight;
+    return f;
+  };
+  // The texts placed one at a time again in another order, among the
+  // places weighed above: the text with the fewest places free of faults
+  // first, so that the texts with room to spare give way. Kept where it
+  // has fewer faults, or as few and costs less.
+  {
+    auto costOf = [&](const std::vector<size_t>& choice) {
+      int64_t c = 0;
+      for (size_t n = 0; n < texts; ++n) {
+        c += cands[n][choice[n]].cost;
+        for (size_t m = 0; m < n; ++m) c += clash(at(n, choice[n]), at(m, choice[m])) * kFault;
+      }
+      return c;
+    };
+    std::vector<size_t> order(texts);
+    std::vector<int> free(texts, 0);
+    for (size_t n = 0; n < texts; ++n) {
+      order[n] = n;
+      for (size_t a = 0; a < cands[n].size(); ++a) free[n] += at(n, a).faults == 0 ? 1 : 0;
+    }
+    std::stable_sort(order.begin(), order.end(), [&free](size_t a, size_t b) { return free[a] < free[b]; });
+    std::vector<size_t> saved = current, choice(texts, 0);
+    std::vector<char> done(texts, 0);
+    for (const size_t n : order) {
+      int64_t best = INT64_MAX;
+      for (size_t a = 0; a < cands[n].size() && cands[n][a].cost < best; ++a) {
+        int64_t c = cands[n][a].cost;
+        for (size_t m = 0; m < texts && c < best; ++m)
+          if (done[m]) c += clash(at(n, a), at(m, choice[m])) * kFault;
+        if (c < best) best = c, choice[n] = a;
+      }
+      done[n] = 1;
+    }
+    const int64_t before = costOf(current);
+    current = choice;
+    descend();
+    if (costOf(current) >= before) current = saved;
+  }
+  // A text with a fault is placed again together with the texts standing
+  // on its better places, and with those standing on theirs, the others
+  // staying where they are: a branch and bound over the fewest faults,
+  // the text with the fewest places at its least faults among those
+  // placed so far first, its places cheapest first, so that the first
+  // choice found is a cheap one. The faults so far and each text still to
+  // place at its least bound what a branch can reach. A fixed budget of
+  // steps keeps a redraw quick; the best found by then is taken.
+  std::vector<std::vector<int>> base(texts), covered(texts);
+  std::vector<long> put(texts, -1);
+  std::vector<size_t> hood, found;
+  int best = 0, floorFaults = 0;
+  long budget = 0;
+  auto search = [&](auto&& self, size_t depth, int sofar) -> void {
+    if (--budget < 0 || best <= floorFaults) return;
+    if (depth == hood.size()) {
+      if (sofar < best) {
+        best = sofar;
+        found.clear();
+        for (const size_t n : hood) found.push_back(static_cast<size_t>(put[n]));
+      }
+      return;
+    }
+    int rest = 0, fewest = INT32_MAX, atNext = 0;
+    size_t next = texts;
+    for (const size_t n : hood) {
+      if (put[n] >= 0) continue;
+      int least = INT32_MAX, count = 0;
+      for (size_t a = 0; a < cands[n].size(); ++a) {
+        const int f = base[n][a] + covered[n][a];
+        if (f < least) least = f, count = 0;
+        count += f == least ? 1 : 0;
+      }
+      rest += least;
+      if (count < fewest) fewest = count, next = n, atNext = least;
+    }
+    if (sofar + rest >= best) return;
+    const size_t n = next;
+    for (size_t a = 0; a < cands[n].size(); ++a) {
+      const int here = base[n][a] + covered[n][a];
+      if (sofar + here + rest - atNext >= best) continue;
+      put[n] = static_cast<long>(a);
+      for (const Clash& c : clashes[n][a])
+        if (inHood[c.text] && put[c.text] < 0) covered[c.text][c.cand] += c.weight;
+      self(self, depth + 1, sofar + here);
+      for (const Clash& c : clashes[n][a])
+        if (inHood[c.text] && put[c.text] < 0) covered[c.text][c.cand] -= c.weight;
+      put[n] = -1;
+      if (budget < 0 || best <= floorFaults) return;
+    }
+  };
+  for (int round = 0; round < 2; ++round) {
+    bool improved = false;
+    for (size_t f = 0; f < texts; ++f) {
+      if (faultsAt(f, current[f]) == 0) continue;
+      hood.assign(1, f);
+      inHood.assign(texts, 0);
+      inHood[f] = 1;
+      for (size_t i = 0; i < hood.size() && hood.size() < kJointHood; ++i) {
+        const size_t n = hood[i];
+        const int now = faultsAt(n, current[n]);
+        for (size_t a = 0; a < cands[n].size() && hood.size() < kJointHood; ++a) {
+          if (at(n, a).faults >= std::max(now, 1)) continue;
+          for (const Clash& c : clashes[n][a])
+            if (!inHood[c.text] && current[c.text] == c.cand && hood.size() < kJointHood)
+              inHood[c.text] = 1, hood.push_back(c.text);
+        }
+      }
+      if (hood.size() < 2) continue;
+      best = 0, floorFaults = 0;
+      for (size_t i = 0; i < hood.size(); ++i) {
+        const size_t n = hood[i];
+        base[n].resize(cands[n].size());
+        covered[n].assign(cands[n].size(), 0);
+        for (size_t a = 0; a < cands[n].size(); ++a) base[n][a] = faultsAt(n, a);
+        best += base[n][current[n]];
+        floorFaults += *std::min_element(base[n].begin(), base[n].end());
+        for (size_t j = 0; j < i; ++j)
+          best += clash(at(n, current[n]), at(hood[j], current[hood[j]]));
+      }
+      found.clear();
+      budget = kJointBudget;
+      if (best > floorFaults) search(search, 0, 0);
+      for (size_t i = 0; i < found.size(); ++i) current[hood[i]] = found[i];
+      improved = improved || !found.empty();
+    }
+    inHood.assign(texts, 0);
+    if (!improved) break;
+  }
+  descend();
+  // Only a choice with fewer faults is taken (or, at a big font, as few
+  // and fewer risks): otherwise the texts placed one at a time stay as
+  // they were.
+  const int faultsNow = realFaults();
+  const bool better = faultsNow < greedyFaults || (big && faultsNow == greedyFaults && allFaults() < greedyRisks);
+  for (size_t n = 0; n < texts; ++n) {
+    if (better) chosen[n] = cands[n][current[n]].t;
+    choose(placed[n], fixed, static_cast<long>(chosen[n]), true);
   }
 }
 
