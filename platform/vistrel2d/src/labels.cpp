@@ -48,7 +48,7 @@ constexpr int kNearlyStrangerWeight = 1;
 constexpr int kSlidWeight = 4;
 // How many steps the choice of all texts' places together may take: a
 // redraw stays quick however crowded the drawing.
-constexpr long kJointBudget = 12000;
+constexpr long kJointBudget = 3000;
 constexpr size_t kJointPlaces = 32;
 // How many texts are placed again together around one with a fault.
 constexpr size_t kJointHood = 8;
