@@ -485,6 +485,27 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       out[2] = Add(out[1], Mul(normal, h));
       out[3] = Add(start, Mul(normal, h));
     };
+    // Whether a stroke of the drawing other than the text's own dimension
+    // crosses the way from `a` to `b` (a reader's eye from line to letters).
+    const double little = 0.05 * h;
+    auto wayCrossed = [&](Point a, Point b) {
+      const Rect box{std::min(a.x, b.x) - little, std::min(a.y, b.y) - little, std::max(a.x, b.x) + little,
+                     std::max(a.y, b.y) + little};
+      auto crosses = [&](const Obstacle& o) {
+        if (o.type != Obstacle::Stroke || !BoxesMeet(box, o.box)) return false;
+        for (size_t i = 0; i + 1 < o.points.size(); ++i)
+          if (SegmentsCross(a, b, o.points[i], o.points[i + 1])) return true;
+        return false;
+      };
+      for (const Obstacle& o : obstacles)
+        if (crosses(o)) return true;
+      for (size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k].item == index) continue;
+        for (const Obstacle& o : strokes[k])
+          if (crosses(o)) return true;
+      }
+      return false;
+    };
     // Whether a place stands apart from the text's own line: its letters
     // further off the line than a text's height and a half, or a line of
     // the drawing (an outline, a free line, a load, another dimension's
@@ -514,7 +535,6 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       // height and a half past it, where it reads as a free text.
       const double past = std::fabs(t.c) - half;
       if (inked + 0.3 * h < 2 * half ? past > -0.05 * h : past > inked + 1.4 * h) return true;
-      const double little = 0.05 * h;
       const double lo = std::max(t1, -half), hi = std::min(t2, half);
       const double side = nText > 0 ? 1 : -1;
       const double nEnd = side * std::fabs(nText);
@@ -541,21 +561,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       for (const auto& way : ways) {
         const Point a = way[0], b = way[1];
         if (a.x == b.x && a.y == b.y) continue;
-        const Rect box{std::min(a.x, b.x) - little, std::min(a.y, b.y) - little, std::max(a.x, b.x) + little,
-                       std::max(a.y, b.y) + little};
-        auto crosses = [&](const Obstacle& o) {
-          if (o.type != Obstacle::Stroke || !BoxesMeet(box, o.box)) return false;
-          for (size_t i = 0; i + 1 < o.points.size(); ++i)
-            if (SegmentsCross(a, b, o.points[i], o.points[i + 1])) return true;
-          return false;
-        };
-        for (const Obstacle& o : obstacles)
-          if (crosses(o)) return true;
-        for (size_t k = 0; k < lines.size(); ++k) {
-          if (lines[k].item == index) continue;
-          for (const Obstacle& o : strokes[k])
-            if (crosses(o)) return true;
-        }
+        if (wayCrossed(a, b)) return true;
       }
       return false;
     };
@@ -573,24 +579,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       if (hi - lo < std::min(0.5 * h, half) || nText == 0) return false;
       const double side = nText > 0 ? 1 : -1;
       const Point foot = Add(mid, Mul(along, std::clamp(0.0, lo, hi)));
-      const Point a = foot, b = Add(foot, Mul(normal, side * std::min(0.15 * h, std::fabs(nText))));
-      const double little = 0.05 * h;
-      const Rect box{std::min(a.x, b.x) - little, std::min(a.y, b.y) - little, std::max(a.x, b.x) + little,
-                     std::max(a.y, b.y) + little};
-      auto crosses = [&](const Obstacle& o) {
-        if (o.type != Obstacle::Stroke || !BoxesMeet(box, o.box)) return false;
-        for (size_t i = 0; i + 1 < o.points.size(); ++i)
-          if (SegmentsCross(a, b, o.points[i], o.points[i + 1])) return true;
-        return false;
-      };
-      for (const Obstacle& o : obstacles)
-        if (crosses(o)) return true;
-      for (size_t k = 0; k < lines.size(); ++k) {
-        if (lines[k].item == index) continue;
-        for (const Obstacle& o : strokes[k])
-          if (crosses(o)) return true;
-      }
-      return false;
+      return wayCrossed(foot, Add(foot, Mul(normal, side * std::min(0.15 * h, std::fabs(nText)))));
     };
     // The places in the order they are weighed: `keep` first.
     std::vector<size_t> order(tries.size());
@@ -995,7 +984,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
           std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
           // A text with a faultless place takes it; one without is tried at
           // its three least wrong.
-          if (order.size() > 3) order.resize(keys[order[0]] < kWrongScale ? 1 : 3);
+          if (order.size() > 3) order.erase(order.begin() + (keys[order[0]] < kWrongScale ? 1 : 3), order.end());
           const size_t prev = chosen[m];
           moved.push_back(m);
           for (const size_t t : order) {
