@@ -485,6 +485,20 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       out[2] = Add(out[1], Mul(normal, h));
       out[3] = Add(start, Mul(normal, h));
     };
+    // Where a place's letters stand against the line: their ends along it
+    // (t1, t2), their nearest edge across it (0 where they cover it) and how
+    // far they reach past the line's end.
+    struct Reach {
+      double t1, t2, nText, beyond;
+    };
+    auto reachOf = [&](const Try& t) {
+      Reach r;
+      r.t1 = t.c - inked / 2;
+      r.t2 = t.c + inked / 2;
+      r.nText = t.lift > 0 ? t.lift : (t.lift + h < 0 ? t.lift + h : 0);
+      r.beyond = r.t2 < -half ? -half - r.t2 : (r.t1 > half ? r.t1 - half : 0);
+      return r;
+    };
     // Whether a stroke of the drawing other than the text's own dimension
     // crosses the way from `a` to `b` (a reader's eye from line to letters).
     const double little = 0.05 * h;
@@ -518,9 +532,7 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     // letters: a line just clear of them, by less than a pixel's rounding,
     // still stands between them and their line as drawn.
     auto standsApart = [&](const Try& t) {
-      const double t1 = t.c - inked / 2, t2 = t.c + inked / 2;
-      const double nText = t.lift > 0 ? t.lift : (t.lift + h < 0 ? t.lift + h : 0);
-      const double beyond = t2 < -half ? -half - t2 : (t1 > half ? t1 - half : 0);
+      const auto [t1, t2, nText, beyond] = reachOf(t);
       // A little short of a height and a half: painted in a font of whole
       // pixels the letters may come out a pixel further off. And further
       // along: the font's height rounded by up to half a pixel stretches or
@@ -573,13 +585,12 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     // it. Taken where no place is free of it.
     auto hugged = [&](const Try& t) {
       if (fits) return false;
-      const double t1 = t.c - inked / 2, t2 = t.c + inked / 2;
-      const double nText = t.lift > 0 ? t.lift : (t.lift + h < 0 ? t.lift + h : 0);
-      const double lo = std::max(t1, -half), hi = std::min(t2, half);
-      if (hi - lo < std::min(0.5 * h, half) || nText == 0) return false;
-      const double side = nText > 0 ? 1 : -1;
+      const Reach r = reachOf(t);
+      const double lo = std::max(r.t1, -half), hi = std::min(r.t2, half);
+      if (hi - lo < std::min(0.5 * h, half) || r.nText == 0) return false;
+      const double side = r.nText > 0 ? 1 : -1;
       const Point foot = Add(mid, Mul(along, std::clamp(0.0, lo, hi)));
-      return wayCrossed(foot, Add(foot, Mul(normal, side * std::min(0.15 * h, std::fabs(nText)))));
+      return wayCrossed(foot, Add(foot, Mul(normal, side * std::min(0.15 * h, std::fabs(r.nText)))));
     };
     // The places in the order they are weighed: `keep` first.
     std::vector<size_t> order(tries.size());
@@ -644,10 +655,8 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       int risks = nearlyStranger && stranger < kStrangerWeight ? 1 : 0, off = 0;
       if (weighed) {
         const Try& x = tries[t];
-        const double t1 = x.c - inked / 2, t2 = x.c + inked / 2;
-        const double nText = x.lift > 0 ? x.lift : (x.lift + h < 0 ? x.lift + h : 0);
-        const double beyond = t2 < -half ? -half - t2 : (t1 > half ? t1 - half : 0);
-        off += std::hypot(beyond, nText) > 1.25 * h ? 1 : 0;
+        const Reach r = reachOf(x);
+        off += std::hypot(r.beyond, r.nText) > 1.25 * h ? 1 : 0;
         // Letters whose middle lies about an end of a line they nearly
         // fit: painted a little narrower, they fit it and stand off it.
         off += std::fabs(x.c) > half - 0.1 * h - 0.15 * lead && 0.9 * inked + 0.4 * h < 2 * half ? 1 : 0;
