@@ -2524,9 +2524,19 @@ TEST_F(DeskTest, TheMaterialQuestionsSetOnlyThePartsTheyName) {
     const Window dialog = WaitForWindow("Material", true, 30);
     ASSERT_NE(0u, dialog) << HostLog();
     const XWindowAttributes a = Attributes(dialog);
-    std::vector<Step> there = steps;
-    for (Step& s : there) s.at = Offset(s.at, POINT{a.x, a.y});
-    OnDisplay(there);
+    // As a person does it: the next cell is clicked once the list has
+    // closed. A click sent while the dropped list still holds the pointer
+    // goes to the list, which the Return about to be read closes.
+    for (Step s : steps) {
+      s.at = Offset(s.at, POINT{a.x, a.y});
+      OnDisplay({s});
+      if (s.keys == "F2") {
+        ASSERT_NE(0u, WaitForPopup()) << "the list did not drop";
+      }
+      if (s.keys == "Return") {
+        ASSERT_TRUE(WaitFor([&] { return Popup() == 0; })) << "the list stayed";
+      }
+    }
     const Window box = WaitForBox(30, caption);
     ASSERT_NE(0u, box) << "no question\n" << HostLog();
     Snapshot(("desktop-question-" + std::to_string(&c - cases) + ".png").c_str());
