@@ -2,7 +2,9 @@
 // the filled bodies and the loads of the drawing, as a draughtsman would.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <vector>
 
 #include "shapes.h"
 
@@ -285,6 +287,78 @@ struct DimensionLine {
   Rect box;  // of the whole figure
 };
 
+// Which of a list's boxes reach into each square of a grid laid over the
+// drawing, so that a text's place is weighed against what stands near it
+// and not against a thousand layers far off. A box outside the grid counts
+// in its edge squares; one that reaches over a good part of the grid (or
+// is not finite) is looked at for every place.
+class BoxGrid {
+ public:
+  BoxGrid(const Rect& extent, size_t count) {
+    const int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count)))), 1, 96);
+    const double w = extent.x2 - extent.x1, h = extent.y2 - extent.y1;
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) {
+      nx_ = ny_ = 1;
+    } else {
+      nx_ = ny_ = n;
+    }
+    x0_ = std::isfinite(extent.x1) ? extent.x1 : 0;
+    y0_ = std::isfinite(extent.y1) ? extent.y1 : 0;
+    sx_ = nx_ > 1 ? nx_ / w : 0;
+    sy_ = ny_ > 1 ? ny_ / h : 0;
+    squares_.resize(static_cast<size_t>(nx_) * ny_);
+  }
+  void Add(size_t k, const Rect& box) {
+    if (k >= seen_.size()) seen_.resize(k + 1, 0);
+    int i1, i2, j1, j2;
+    if (!Span(box, &i1, &i2, &j1, &j2) ||
+        static_cast<long>(i2 - i1 + 1) * (j2 - j1 + 1) * 4 > static_cast<long>(nx_) * ny_ + 3) {
+      everywhere_.push_back(static_cast<uint32_t>(k));
+      return;
+    }
+    for (int j = j1; j <= j2; ++j)
+      for (int i = i1; i <= i2; ++i) squares_[static_cast<size_t>(j) * nx_ + i].push_back(static_cast<uint32_t>(k));
+  }
+  // Calls `f(k)` once for each entry whose box may meet `box` until it
+  // returns true; returns whether one did.
+  template <class F>
+  bool Any(const Rect& box, F&& f) {
+    if (++stamp_ == 0) std::fill(seen_.begin(), seen_.end(), 0), stamp_ = 1;
+    auto visit = [&](uint32_t k) {
+      if (seen_[k] == stamp_) return false;
+      seen_[k] = stamp_;
+      return f(static_cast<size_t>(k));
+    };
+    for (const uint32_t k : everywhere_)
+      if (visit(k)) return true;
+    int i1, i2, j1, j2;
+    if (!Span(box, &i1, &i2, &j1, &j2)) i1 = 0, i2 = nx_ - 1, j1 = 0, j2 = ny_ - 1;
+    for (int j = j1; j <= j2; ++j)
+      for (int i = i1; i <= i2; ++i)
+        for (const uint32_t k : squares_[static_cast<size_t>(j) * nx_ + i])
+          if (visit(k)) return true;
+    return false;
+  }
+
+ private:
+  int Index(double v, double origin, double scale, int n) const {
+    const double at = (v - origin) * scale;
+    return at <= 0 ? 0 : at >= n - 1 ? n - 1 : static_cast<int>(at);
+  }
+  bool Span(const Rect& b, int* i1, int* i2, int* j1, int* j2) const {
+    if (!std::isfinite(b.x1) || !std::isfinite(b.x2) || !std::isfinite(b.y1) || !std::isfinite(b.y2)) return false;
+    *i1 = Index(b.x1, x0_, sx_, nx_), *i2 = Index(b.x2, x0_, sx_, nx_);
+    *j1 = Index(b.y1, y0_, sy_, ny_), *j2 = Index(b.y2, y0_, sy_, ny_);
+    return *i1 <= *i2 && *j1 <= *j2;
+  }
+  double x0_ = 0, y0_ = 0, sx_ = 0, sy_ = 0;
+  int nx_ = 1, ny_ = 1;
+  std::vector<std::vector<uint32_t>> squares_;
+  std::vector<uint32_t> everywhere_;
+  std::vector<uint32_t> seen_;
+  uint32_t stamp_ = 0;
+};
+
 }  // namespace
 
 void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::vector<Rect>& keepOff, double pixel) {
@@ -350,6 +424,41 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     lines.push_back(l);
     strokes.push_back(std::move(own));
   }
+  // The fixed drawing, the dimensions and the texts placed so far in
+  // squares, so that a place is weighed against what stands near it.
+  Rect extent{INFINITY, INFINITY, -INFINITY, -INFINITY};
+  auto widen = [&extent](const Rect& b) {
+    if (!std::isfinite(b.x1) || !std::isfinite(b.y1) || !std::isfinite(b.x2) || !std::isfinite(b.y2)) return;
+    extent.x1 = std::min(extent.x1, b.x1), extent.y1 = std::min(extent.y1, b.y1);
+    extent.x2 = std::max(extent.x2, b.x2), extent.y2 = std::max(extent.y2, b.y2);
+  };
+  for (const Obstacle& o : fixed) widen(o.box);
+  for (const DimensionLine& l : lines) widen(l.box);
+  if (frame) widen(*frame);
+  BoxGrid fixedGrid(extent, fixed.size()), lineGrid(extent, lines.size()), textGrid(extent, movable);
+  for (size_t k = 0; k < fixed.size(); ++k) fixedGrid.Add(k, fixed[k].box);
+  // A dimension by its whole figure and the ends of its line, which the
+  // nearness of a text to it is measured against.
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const DimensionLine& l = lines[k];
+    lineGrid.Add(k, Rect{std::min({l.box.x1, l.from.x, l.to.x}), std::min({l.box.y1, l.from.y, l.to.y}),
+                         std::max({l.box.x2, l.from.x, l.to.x}), std::max({l.box.y2, l.from.y, l.to.y})});
+  }
+  // Whether the texts placed so far are in `textGrid` (while they are
+  // placed one after the other; afterwards they move and are looked at
+  // one by one, being a few dozen at most).
+  bool textsInGrid = true;
+  // Whether `f` holds for an obstacle of `obstacles` (the fixed drawing, or
+  // it and the texts after it) whose box may meet `box`; it is asked of
+  // each at most once and of no more after it held.
+  auto anyNear = [&](const std::vector<Obstacle>& obstacles, const Rect& box, auto&& f) {
+    if (fixedGrid.Any(box, [&](size_t k) { return f(obstacles[k]); })) return true;
+    if (obstacles.size() <= fixed.size()) return false;
+    if (textsInGrid) return textGrid.Any(box, [&](size_t k) { return f(obstacles[fixed.size() + k]); });
+    for (size_t k = fixed.size(); k < obstacles.size(); ++k)
+      if (f(obstacles[k])) return true;
+    return false;
+  };
   auto cutOff = [frame](const Point q[4]) {
     if (!frame) return false;
     for (int i = 0; i < 4; ++i)
@@ -511,14 +620,13 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
           if (SegmentsCross(a, b, o.points[i], o.points[i + 1])) return true;
         return false;
       };
-      for (const Obstacle& o : obstacles)
-        if (crosses(o)) return true;
-      for (size_t k = 0; k < lines.size(); ++k) {
-        if (lines[k].item == index) continue;
+      if (anyNear(obstacles, box, crosses)) return true;
+      return lineGrid.Any(box, [&](size_t k) {
+        if (lines[k].item == index) return false;
         for (const Obstacle& o : strokes[k])
           if (crosses(o)) return true;
-      }
-      return false;
+        return false;
+      });
     };
     // Whether a place stands apart from the text's own line: its letters
     // further off the line than a text's height and a half, or a line of
@@ -633,19 +741,23 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       const double own = std::sqrt(Dist2ToSegment(centre, d.from, d.to));
       int stranger = 0;
       bool nearlyStranger = false;
-      for (const DimensionLine& l : lines) {
+      // Only dimensions within reach of that count.
+      const double reach = own + 0.3 * h;
+      lineGrid.Any(Rect{centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach}, [&](size_t k) {
+        const DimensionLine& l = lines[k];
         const bool same = l.from.x == d.from.x && l.from.y == d.from.y && l.to.x == d.to.x && l.to.y == d.to.y;
-        if (l.item == index || same) continue;
+        if (l.item == index || same) return false;
         const double other = std::sqrt(Dist2ToSegment(centre, l.from, l.to));
         if (other <= own) {
           stranger = kStrangerWeight;
-          break;
+          return true;
         }
         // Within a pixel's rounding as near: as drawn it may be nearer.
         if (other < own + 0.1 * h) stranger = std::max(stranger, kRoundedStrangerWeight);
         if (other < own + 0.15 * h) stranger = std::max(stranger, kNearlyStrangerWeight);
         if (other < own + 0.3 * h) nearlyStranger = true;
-      }
+        return false;
+      });
       cost += stranger;
       int wrong = stranger >= kStrangerWeight ? stranger : 0;
       count += wrong > 0 ? 1 : 0;
@@ -667,24 +779,30 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       if (tries[t].slid) cost += kSlidWeight;
       // Other dimensions' lines, arrows and extension lines, and the
       // text's own arrowheads and extension lines.
-      for (size_t k = 0; k < lines.size() && (all || bestCost < 0 || cost < bestCost); ++k) {
-        if (!BoxesMeet(box, lines[k].box)) continue;
+      // (Weighed to the end only where the place may still be the best.)
+      lineGrid.Any(box, [&](size_t k) {
+        if (!all && bestCost >= 0 && cost >= bestCost) return true;
+        if (!BoxesMeet(box, lines[k].box)) return false;
         const bool itself = lines[k].item == index;
         for (const Obstacle& o : strokes[k])
           if ((!itself || o.head) && BoxesMeet(box, o.box) && Meets(o, small)) {
             cost += o.weight;
             break;
           }
-      }
-      for (const Obstacle& o : obstacles) {
-        if (!all && bestCost >= 0 && cost >= bestCost) break;
+        return false;
+      });
+      const Rect reached{std::min(box.x1, wideBox.x1), std::min(box.y1, wideBox.y1), std::max(box.x2, wideBox.x2),
+                         std::max(box.y2, wideBox.y2)};
+      anyNear(obstacles, reached, [&](const Obstacle& o) {
+        if (!all && bestCost >= 0 && cost >= bestCost) return true;
         // Texts keep apart; bodies and loads they may touch.
         if (o.type == Obstacle::Cell) {
           if (BoxesMeet(wideBox, o.box) && Meets(o, wide)) cost += o.weight, wrong += o.weight, ++count;
         } else if (BoxesMeet(box, o.box) && Meets(o, small)) {
           cost += o.weight;
         }
-      }
+        return false;
+      });
       // A place slid off the middle is taken only where it is free: covering
       // anything there, the text would stand past the end of its line
       // rather than beside it. Unless every place before covers another
@@ -749,7 +867,9 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     chosen.push_back(choose(index, around, -1));
     placed.push_back(index);
     around.push_back(InkObstacle(d.shapes[d.textShape]));
+    textGrid.Add(placed.size() - 1, around.back().box);
   }
+  textsInGrid = false;
   // A text placed early may have taken the only free place of one that
   // follows (a big font leaves few): each text is weighed again among all
   // the others and moved where it covers less, until none moves. A text
