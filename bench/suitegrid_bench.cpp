@@ -16,6 +16,11 @@ namespace {
 
 constexpr int kCols = 10;
 
+// The large grid's rows: a smoke run, which only shows that the program
+// still runs to its end, fills a tenth of them (filling 10^5 rows three
+// times takes a minute in the instrumented build).
+int ManyRows() { return kesubench::Smoke() ? 10000 : 100000; }
+
 // Column kinds: a title column, then numbers, formulas, combos and checks.
 int KindOf(int col) {
   static constexpr int kKinds[kCols] = {
@@ -81,9 +86,9 @@ void Bench(benchmark::State& state, int rows, bool scroll) {
 }
 
 void BM_SuitePaint_100(benchmark::State& s) { Bench(s, 100, false); }
-void BM_SuitePaint_100000(benchmark::State& s) { Bench(s, 100000, false); }
+void BM_SuitePaint_100000(benchmark::State& s) { Bench(s, ManyRows(), false); }
 void BM_SuiteScroll_100(benchmark::State& s) { Bench(s, 100, true); }
-void BM_SuiteScroll_100000(benchmark::State& s) { Bench(s, 100000, true); }
+void BM_SuiteScroll_100000(benchmark::State& s) { Bench(s, ManyRows(), true); }
 
 BENCHMARK(BM_SuitePaint_100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuitePaint_100000)->Unit(benchmark::kMillisecond);
@@ -97,10 +102,10 @@ void PrintBytesPerTypedCell() {
   size_t typed = 0;
   {
     auto grid = std::make_unique<CZUXGridCtrl>();
-    Fill(*grid, 100000);
+    Fill(*grid, ManyRows());
     typed = mallinfo2().uordblks - start;
   }
-  const double cells = 99999.0 * (kCols - 1);
+  const double cells = (ManyRows() - 1.0) * (kCols - 1);
   std::printf("memory per typed cell (cell, record and texts): %.1f bytes/cell\n", static_cast<double>(typed) / cells);
 }
 
@@ -114,12 +119,13 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  const char* many = kesubench::Smoke() ? "10^4" : "10^5";
   auto print = [&](const char* what, const char* ours, const char* theirs) {
     const double ratio = reporter.Ratio(ours, theirs);
-    if (ratio >= 0) std::printf("%s: %.2f (goal: at most 1.20)\n", what, ratio);
+    if (ratio >= 0) std::printf("%s at %s / 10^2 rows: %.2f (goal: at most 1.20)\n", what, many, ratio);
   };
-  print("suite grid paint at 10^5 / 10^2 rows", "BM_SuitePaint_100000", "BM_SuitePaint_100");
-  print("suite grid scroll step at 10^5 / 10^2 rows", "BM_SuiteScroll_100000", "BM_SuiteScroll_100");
+  print("suite grid paint", "BM_SuitePaint_100000", "BM_SuitePaint_100");
+  print("suite grid scroll step", "BM_SuiteScroll_100000", "BM_SuiteScroll_100");
   KesuResetWindowSystem();
   return reporter.Status();
 }
