@@ -104,25 +104,60 @@ own_home() {
 # run_benches <build dir> [args]: every bin/bench_* of the tree, one after
 # the other. One that fails (a non-zero exit, a crash, no end within the
 # time limit) is named and the others still run; the run fails at its end
-# when any did. With KESU_BENCH_SMOKE=1 each measures once and briefly.
-# They run in a home of their own.
+# when any did. With KESU_BENCH_SMOKE=1 each measures once and briefly, and
+# as many run at once as there are jobs (their figures mean nothing there),
+# each printed whole once it ended, in their order.
+# They run in a home of their own, each in one of its own when run at once.
 run_benches() (
   local dir=$1 b name start
   local failed=()
   shift
   own_home
+  local benches=()
   for b in "$dir"/bin/bench_*; do
-    [ -x "$b" ] || continue
-    name=$(basename "$b")
-    echo "== $name"
-    start=$SECONDS
-    if ! timeout "${KESU_BENCH_TIMEOUT:-1800}" "$b" "$@"; then
-      echo "== $name FAILED after $((SECONDS - start)) s" >&2
-      failed+=("$name")
-    else
-      echo "== $name ended after $((SECONDS - start)) s"
-    fi
+    [ -x "$b" ] && benches+=("$b")
   done
+  if [ -n "${KESU_BENCH_SMOKE:-}" ] && [ "${KESU_BENCH_SMOKE}" != 0 ] && [ "$JOBS" -gt 1 ]; then
+    local out
+    out=$(mktemp -d)
+    for b in "${benches[@]}"; do
+      while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n || true; done
+      name=$(basename "$b")
+      (
+        own_home
+        start=$SECONDS
+        rc=0
+        timeout "${KESU_BENCH_TIMEOUT:-1800}" "$b" "$@" >"$out/$name.log" 2>&1 || rc=$?
+        echo "$rc $((SECONDS - start))" >"$out/$name.rc"
+      ) &
+    done
+    wait
+    for b in "${benches[@]}"; do
+      name=$(basename "$b")
+      echo "== $name"
+      cat "$out/$name.log"
+      read -r rc took <"$out/$name.rc" || { rc=1; took=?; }
+      if [ "$rc" != 0 ]; then
+        echo "== $name FAILED after $took s" >&2
+        failed+=("$name")
+      else
+        echo "== $name ended after $took s"
+      fi
+    done
+    rm -rf "$out"
+  else
+    for b in "${benches[@]}"; do
+      name=$(basename "$b")
+      echo "== $name"
+      start=$SECONDS
+      if ! timeout "${KESU_BENCH_TIMEOUT:-1800}" "$b" "$@"; then
+        echo "== $name FAILED after $((SECONDS - start)) s" >&2
+        failed+=("$name")
+      else
+        echo "== $name ended after $((SECONDS - start)) s"
+      fi
+    done
+  fi
   if [ ${#failed[@]} -gt 0 ]; then
     echo "benchmarks that failed: ${failed[*]}" >&2
     return 1
