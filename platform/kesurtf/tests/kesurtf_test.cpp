@@ -36,7 +36,9 @@ namespace fs = std::filesystem;
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ostringstream whole;
+  whole << in.rdbuf();
+  return whole.str();
 }
 
 // Groups balance, and the text is plain 7-bit RTF.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -45,7 +46,9 @@ class TempTree {
   bool Exists(const std::string& rel) const { return std::filesystem::exists(Path(rel)); }
   std::string Read(const std::string& rel) const {
     std::ifstream in(Path(rel), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    return whole.str();
   }
   // The path in Windows form: "C:\tmp\kesutest-xyz\rel".
   std::string Win(const std::string& rel = "") const {
