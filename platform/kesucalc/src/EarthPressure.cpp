@@ -286,7 +286,7 @@ Actions Characteristic(const WallInput& input, const Body& body, std::vector<flo
     double sum = 0;
     for (const auto& [action, q] : surcharges) {
       const size_t i = static_cast<size_t>(
-          std::find_if(loads.begin(), loads.end(), [&](const LoadEffect& l) { return l.action == action; }) -
+          std::find_if(loads.begin(), loads.end(), [&, a = action](const LoadEffect& l) { return l.action == a; }) -
           loads.begin());
       if (i >= loads.size() || !active[i] || q == 0) continue;
       acting.push_back({q, 0});
