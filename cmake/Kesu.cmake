@@ -23,6 +23,20 @@ function(kesu_library)
     set(kind SHARED)
   endif()
   add_library(${K_NAME} ${kind} ${K_SOURCES})
+  # Compiled in groups, a library's files parse the platform's headers once
+  # a group instead of once a file.
+  if(KESU_UNITY_LIBS)
+    set_target_properties(${K_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    foreach(source ${K_SOURCES})
+      get_filename_component(full ${source} ABSOLUTE)
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${full})
+      # (A file generated into the build tree, the embedded resources,
+      # repeats its library's names too.)
+      if(relative IN_LIST KESU_UNITY_LIBS_ALONE OR full MATCHES "^${CMAKE_BINARY_DIR}/")
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
     target_include_directories(${K_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   else()
@@ -143,4 +157,48 @@ set(KESU_UNITY_ALONE
   printout/editor/tests/formulaeval_test.cpp
   printout/tests/vardef_test.cpp
   printout/tests/vardefrtf_test.cpp
+)
+
+# Library files that give their helpers the same names as another file of
+# their library: each is compiled on its own.
+set(KESU_UNITY_LIBS_ALONE
+  base/src/FormulaEvaluator.cpp
+  base/src/ZUXParser.cpp
+  base/src/texttools.cpp
+  catalogues/src/StdProfile.cpp
+  gridui/src/GridSelect.cpp
+  kesu/dialogs/src/KesuBomeSubDlgs.cpp
+  kesu/dialogs/src/KesuBowaDlg.cpp
+  kesu/dialogs/src/KesuDlg.cpp
+  kesu/dialogs/src/KesuExpoDlg.cpp
+  kesu/dialogs/src/KesuGebrDlg.cpp
+  kesu/dialogs/src/KesuGeomBemeDlg.cpp
+  kesu/dialogs/src/KesuGeomDlg.cpp
+  kesu/dialogs/src/KesuLastDlg.cpp
+  kesu/dialogs/src/KesuLastTeilsicherheitDlg.cpp
+  kesu/dialogs/src/KesuPreviewDlg.cpp
+  kesu/dialogs/src/KesuPreviewPages.cpp
+  kesu/dialogs/src/KesuSteuAusgabesteuerungDlg.cpp
+  kesu/dialogs/src/KesuSteuDlg.cpp
+  kesu/drawings/src/SectionSketches.cpp
+  kesu/drawings/src/Wall3DSketch.cpp
+  kesu/drawings/src/WallSketchParams.cpp
+  platform/bexareg/src/Section.cpp
+  platform/controls/src/commondlg.cpp
+  platform/controls/src/imagelist.cpp
+  platform/system/src/shellfolders.cpp
+  platform/vistrel2d/src/control.cpp
+  platform/vistrel2d/src/shapes.cpp
+  platform/vistrel3d/src/render.cpp
+  position/src/KesuDataSections.cpp
+  position/src/PosConverter.cpp
+  printout/dialogs/src/DlgImportVal.cpp
+  printout/dialogs/src/DlgSimpleImportVal.cpp
+  printout/dialogs/src/VarDefGrid.cpp
+  printout/editor/page/src/oRIXDlgImportDoc.cpp
+  printout/editor/src/HeaderTables.cpp
+  printout/editor/src/oRIXRichEditCtrl_Control.cpp
+  printout/src/ImportData.cpp
+  printout/src/OleRichEditFormat.cpp
+  printout/src/OleRichEditTables.cpp
 )
