@@ -51,7 +51,7 @@ constexpr int kSlidWeight = 4;
 // How many steps the choice of all texts' places together may take: a
 // redraw stays quick however crowded the drawing. A big font may need
 // several texts moved at once before a single fault goes.
-constexpr long kJointBudget = 60000;
+constexpr long kJointBudget = 40000;
 constexpr size_t kJointPlaces = 32;
 // How many texts are placed again together around one with a fault.
 constexpr size_t kJointHood = 8;
