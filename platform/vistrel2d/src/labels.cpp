@@ -49,14 +49,20 @@ constexpr int kNearlyStrangerWeight = 1;
 // middle are not.
 constexpr int kSlidWeight = 4;
 // How many steps the choice of all texts' places together may take: a
-// redraw stays quick however crowded the drawing.
-constexpr long kJointBudget = 3000;
+// redraw stays quick however crowded the drawing. A big font may need
+// several texts moved at once before a single fault goes.
+constexpr long kJointBudget = 40000;
 constexpr size_t kJointPlaces = 32;
 // How many texts are placed again together around one with a fault.
 constexpr size_t kJointHood = 8;
-// A fault a reader sees outweighs a handful of places that a font of whole
-// pixels may turn into one.
-constexpr int kFaultScale = 4;
+// A fault a reader sees outweighs a good many places that a font of whole
+// pixels may turn into one: else the choice of all places together stalls
+// where ridding the drawing of its last fault takes a few such places.
+constexpr int kFaultScale = 16;
+// At a big font, two texts closer than this share of the room texts keep
+// between them are a fault, closer than the whole room a risk: the room
+// is a blank's width, and a big font's blank is many pixels wide.
+constexpr double kBigFontApart = 0.6;
 // A text higher than this share of the window's height is a big font.
 constexpr double kBigFont = 1.0 / 18;
 
@@ -276,7 +282,8 @@ struct Weighed {
   int off = 0;           // the risks of standing off the line
   int rest = 0;
   Point ink[4], wide[4], near[4];  // near: grown twice as far, where a font of whole pixels may meet
-  Rect inkBox, wideBox, nearBox;
+  Point tight[4];                  // grown by the room that must stay free between two texts
+  Rect inkBox, wideBox, nearBox, tightBox;
 };
 
 // A dimension line with its arrows and extension lines: what another
@@ -828,9 +835,11 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
         };
         grown(apart, x.wide);
         grown(2 * apart, x.near);
+        grown((big ? kBigFontApart : 1.0) * apart, x.tight);
         x.inkBox = BoxOf({q[0], q[1], q[2], q[3]});
         x.wideBox = BoxOf({x.wide[0], x.wide[1], x.wide[2], x.wide[3]});
         x.nearBox = BoxOf({x.near[0], x.near[1], x.near[2], x.near[3]});
+        x.tightBox = BoxOf({x.tight[0], x.tight[1], x.tight[2], x.tight[3]});
       }
       if (bestCost < 0 || cost < bestCost) {
         bestCost = cost;
@@ -1210,9 +1219,12 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
   // Two texts' places overlapping are a fault; nearly touching, a risk.
   auto clash = [](const Weighed& a, const Weighed& b) {
     if (!BoxesMeet(a.nearBox, b.inkBox) && !BoxesMeet(b.nearBox, a.inkBox)) return 0;
+    if ((BoxesMeet(a.tightBox, b.inkBox) && CellsMeet(a.tight, b.ink)) ||
+        (BoxesMeet(b.tightBox, a.inkBox) && CellsMeet(b.tight, a.ink)))
+      return kFaultScale;
     if ((BoxesMeet(a.wideBox, b.inkBox) && CellsMeet(a.wide, b.ink)) ||
         (BoxesMeet(b.wideBox, a.inkBox) && CellsMeet(b.wide, a.ink)))
-      return kFaultScale;
+      return 1;
     return CellsMeet(a.near, b.ink) || CellsMeet(b.near, a.ink) ? 1 : 0;
   };
   struct Candidate {
