@@ -16,6 +16,22 @@ endfunction()
 # kesu_library(NAME <target> [SHARED|STATIC] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # The folder's include/ (when present) and the folder itself are public include
 # directories.
+# kesu_compile_in_groups(<target> <list variable> <sources>...)
+# Compiles the target's files in groups of eight. A file named in the list
+# (its path from the source tree's root) is compiled on its own, as is one
+# generated into the build tree (the embedded resources repeat their
+# library's names).
+function(kesu_compile_in_groups target alone)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(source ${ARGN})
+    get_filename_component(full ${source} ABSOLUTE)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${full})
+    if(relative IN_LIST ${alone} OR full MATCHES "^${CMAKE_BINARY_DIR}/")
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 function(kesu_library)
   cmake_parse_arguments(K "SHARED;STATIC" "NAME" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   set(kind STATIC)
@@ -26,16 +42,7 @@ function(kesu_library)
   # Compiled in groups, a library's files parse the platform's headers once
   # a group instead of once a file.
   if(KESU_UNITY_LIBS)
-    set_target_properties(${K_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    foreach(source ${K_SOURCES})
-      get_filename_component(full ${source} ABSOLUTE)
-      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${full})
-      # (A file generated into the build tree, the embedded resources,
-      # repeats its library's names too.)
-      if(relative IN_LIST KESU_UNITY_LIBS_ALONE OR full MATCHES "^${CMAKE_BINARY_DIR}/")
-        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
-    endforeach()
+    kesu_compile_in_groups(${K_NAME} KESU_UNITY_LIBS_ALONE ${K_SOURCES})
   endif()
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
     target_include_directories(${K_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
@@ -98,17 +105,10 @@ function(kesu_tests)
   # platform's strings and collections); compiled in groups, that code is made
   # once a group instead of once a file, which halves the time of a test build.
   if(KESU_UNITY_TESTS)
-    set_target_properties(${K_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    kesu_compile_in_groups(${K_NAME} KESU_UNITY_ALONE ${K_SOURCES})
     # A fixture in an unnamed namespace is not a fault in a file that is
     # compiled within another.
     target_compile_options(${K_NAME} PRIVATE -Wno-subobject-linkage)
-    foreach(source ${K_SOURCES})
-      get_filename_component(full ${source} ABSOLUTE)
-      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${full})
-      if(relative IN_LIST KESU_UNITY_ALONE)
-        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
-    endforeach()
   endif()
   target_link_libraries(${K_NAME} PRIVATE ${K_DEPS} kesu_testsupport GTest::gtest GTest::gmock)
   target_compile_definitions(${K_NAME} PRIVATE KESU_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KESU_DATA_DIR="${KESU_DATA_DIR}")
