@@ -115,7 +115,7 @@ run_benches() (
   own_home
   local benches=()
   for b in "$dir"/bin/bench_*; do
-    [ -x "$b" ] && benches+=("$b")
+    if [ -x "$b" ]; then benches+=("$b"); fi
   done
   if [ -n "${KESU_BENCH_SMOKE:-}" ] && [ "${KESU_BENCH_SMOKE}" != 0 ] && [ "$JOBS" -gt 1 ]; then
     local out
@@ -135,7 +135,7 @@ run_benches() (
     for b in "${benches[@]}"; do
       name=$(basename "$b")
       echo "== $name"
-      cat "$out/$name.log"
+      cat "$out/$name.log" 2>/dev/null || true
       read -r rc took <"$out/$name.rc" || { rc=1; took=?; }
       if [ "$rc" != 0 ]; then
         echo "== $name FAILED after $took s" >&2
