@@ -508,11 +508,11 @@ constexpr Size kSizes[] = {
 
 // The font sizes of the 2D sketch's menu, as its entries reach them a tenth
 // at a time: 100 % ("zurücksetzen"), every step of "(-) verringern" down to
-// the last one above 0, and the first thirteen steps of "(+) erhöhen", to 230 %.
+// the last one above 0, and the first fourteen steps of "(+) erhöhen", to 240 %.
 std::vector<double> MenuFontSizes() {
   std::vector<double> sizes{1.0};
   for (double f = 1.0 - 0.1; f > 0.05; f -= 0.1) sizes.push_back(f);
-  for (int k = 1; k <= 13; ++k) sizes.push_back(1.0 + 0.1 * k);
+  for (int k = 1; k <= 14; ++k) sizes.push_back(1.0 + 0.1 * k);
   return sizes;
 }
 

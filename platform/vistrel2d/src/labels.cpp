@@ -571,8 +571,11 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
       const double reach = fits ? std::max(0.0, half - inked / 2) : half + inked + 1.5 * h;
       // At most a few dozen, that a long line does not weigh thousands.
       const double step = std::max(0.25 * h, reach / 24);
+      // Each a little further off the line too: two upright texts whose
+      // lines stand a text's height apart keep a blank between them only
+      // where one stands that much further off.
       if (step > 0 && reach / step < 4096)
-        for (double lift : {above, below})
+        for (double lift : {above, below, above + 0.3 * h, below - 0.3 * h, above + 0.6 * h, below - 0.6 * h})
           for (double c = -reach; c <= reach; c += step) tries.push_back({c, lift, false, true});
       // A text that fits its line, slid past an arrow with its middle still
       // over the line: where a neighbour's text needs the room beside the
