@@ -566,8 +566,9 @@ void PlaceLabels(std::vector<DrawnItem>& items, const Rect* frame, const std::ve
     // A font so big that every place above covers another text or reads
     // as another's: every place along the line, and for a text wider than
     // its line along its ends too, a quarter of a text height apart, so
-    // that a free one is found wherever the drawing leaves one.
-    {
+    // that a free one is found wherever the drawing leaves one. (A sketch
+    // of hundreds of texts never weighs them.)
+    if (few) {
       const double reach = fits ? std::max(0.0, half - inked / 2) : half + inked + 1.5 * h;
       // At most a few dozen, that a long line does not weigh thousands.
       const double step = std::max(0.25 * h, reach / 24);
