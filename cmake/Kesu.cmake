@@ -13,9 +13,6 @@ function(kesu_add_subdirectories dir)
   endforeach()
 endfunction()
 
-# kesu_library(NAME <target> [SHARED|STATIC] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-# The folder's include/ (when present) and the folder itself are public include
-# directories.
 # kesu_compile_in_groups(<target> <list variable> <sources>...)
 # Compiles the target's files in groups of eight. A file named in the list
 # (its path from the source tree's root) is compiled on its own, as is one
@@ -32,6 +29,9 @@ function(kesu_compile_in_groups target alone)
   endforeach()
 endfunction()
 
+# kesu_library(NAME <target> [SHARED|STATIC] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# The folder's include/ (when present) and the folder itself are public include
+# directories.
 function(kesu_library)
   cmake_parse_arguments(K "SHARED;STATIC" "NAME" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   set(kind STATIC)
