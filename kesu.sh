@@ -109,11 +109,20 @@ own_home() {
 # each printed whole once it ended, in their order.
 # They run in a home of their own, each in one of its own when run at once.
 run_benches() (
-  local dir=$1 b name start
+  local dir=$1 b name start rc took
   local failed=()
   shift
   own_home
   local benches=()
+  # verdict <name> <exit status> <seconds>: says how it ended, and counts a failure.
+  verdict() {
+    if [ "$2" != 0 ]; then
+      echo "== $1 FAILED after $3 s" >&2
+      failed+=("$1")
+    else
+      echo "== $1 ended after $3 s"
+    fi
+  }
   for b in "$dir"/bin/bench_*; do
     if [ -x "$b" ]; then benches+=("$b"); fi
   done
@@ -137,12 +146,7 @@ run_benches() (
       echo "== $name"
       cat "$out/$name.log" 2>/dev/null || true
       read -r rc took <"$out/$name.rc" || { rc=1; took=?; }
-      if [ "$rc" != 0 ]; then
-        echo "== $name FAILED after $took s" >&2
-        failed+=("$name")
-      else
-        echo "== $name ended after $took s"
-      fi
+      verdict "$name" "$rc" "$took"
     done
     rm -rf "$out"
   else
@@ -150,12 +154,9 @@ run_benches() (
       name=$(basename "$b")
       echo "== $name"
       start=$SECONDS
-      if ! timeout "${KESU_BENCH_TIMEOUT:-1800}" "$b" "$@"; then
-        echo "== $name FAILED after $((SECONDS - start)) s" >&2
-        failed+=("$name")
-      else
-        echo "== $name ended after $((SECONDS - start)) s"
-      fi
+      rc=0
+      timeout "${KESU_BENCH_TIMEOUT:-1800}" "$b" "$@" || rc=$?
+      verdict "$name" "$rc" $((SECONDS - start))
     done
   fi
   if [ ${#failed[@]} -gt 0 ]; then
