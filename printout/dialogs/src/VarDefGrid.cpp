@@ -273,11 +273,14 @@ int CVarDefGrid::ExchangeData(BOOL bSave) {
     for (int i = 0; i < count; ++i) {
       const int row = i + 1;
       const int kind = FindComboIndex(row, kKindColumn);
-      const bool sameKind = list->entries[i] != nullptr && list->entries[i]->type == kind;
+      // The trailing row holds no entry until its kind is chosen: what was
+      // typed in it before is the new entry's.
+      const bool fresh = list->entries[i] == nullptr;
+      const bool sameKind = !fresh && list->entries[i]->type == kind;
       list->SetEntryType(i, kind);
       CVarDef::CVarDefEntry* entry = list->entries[i];
-      // A new kind starts empty: the texts typed for the old one are not its.
-      if (entry == nullptr || !sameKind) continue;
+      // A changed kind starts empty: the texts typed for the old one are not its.
+      if (entry == nullptr || (!sameKind && !fresh)) continue;
       switch (entry->type) {
         case CVarDef::kVariable: {
           auto* e = static_cast<CVarDef::CVarDefVariable*>(entry);

@@ -277,6 +277,33 @@ TEST_F(VarDefPage, ChangingARowsKindStartsAnEmptyEntry) {
   EXPECT_EQ(700, p.Grid().GetItemFont(1, 1)->lfWeight);
 }
 
+// The empty last row can be typed into before its kind is chosen: the
+// chosen kind takes what was typed.
+TEST_F(VarDefPage, WhatWasTypedInTheEmptyRowStaysWhenItsKindIsChosen) {
+  struct Case {
+    int kind;
+    std::string entry;
+    std::vector<std::string> cells;  // columns 1 to 3 afterwards
+  } cases[] = {
+      {CVarDef::kVariable, "variable Breite b=2.5  [f0 d2 s0]", {"Breite", "b", "2.50"}},
+      {CVarDef::kHeader, "heading Breite [f0 d2 s0]", {"Breite", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    RecordingData data;
+    PageHost p(&data);
+    p.Type(1, 1, "Breite");
+    p.Type(1, 2, "b");
+    p.Type(1, 3, "2.5");
+    EXPECT_EQ(0, data.m_VarDef.entries.GetSize()) << "no kind, no entry";
+    p.ChooseKind(1, c.kind);
+    ASSERT_EQ(1, data.m_VarDef.entries.GetSize());
+    EXPECT_EQ(std::vector<std::string>{c.entry}, Describe(data.m_VarDef));
+    EXPECT_EQ(c.cells, (std::vector<std::string>{p.Text(1, 1), p.Text(1, 2), p.Text(1, 3)}));
+    EXPECT_EQ(3, p.Rows()) << "and a new empty row";
+  }
+}
+
 TEST_F(VarDefPage, ContextMenuCommandsOnFirstMiddleAndLastRows) {
   struct Case {
     const char* name;
