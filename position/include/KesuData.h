@@ -408,8 +408,8 @@ class CKesuData : public CBaseData {
   void Draw2DSketch(int option) override;
   void Draw3DSketch(int option) override;
   // The gabion wall's sketches and the result sketch of a result code.
-  void DrawGabion2DSketch(int option);
-  void DrawGabion3DSketch(int option);
+  virtual void DrawGabion2DSketch(int option);
+  virtual void DrawGabion3DSketch(int option);
   void DrawResultSketch(int code);
   // The bar chart of the soil-mechanics utilisations on the results graph.
   void DrawSoilUtilisationSketch();

@@ -26,6 +26,14 @@ class CountingData : public CKesuData {
     calls.push_back("3D " + std::to_string(option));
     CKesuData::Draw3DSketch(option);
   }
+  void DrawGabion2DSketch(int option) override {
+    calls.push_back("gabion 2D " + std::to_string(option));
+    CKesuData::DrawGabion2DSketch(option);
+  }
+  void DrawGabion3DSketch(int option) override {
+    calls.push_back("gabion 3D " + std::to_string(option));
+    CKesuData::DrawGabion3DSketch(option);
+  }
   std::vector<std::string> calls;
 };
 
@@ -52,8 +60,8 @@ TEST_F(WallSketchTest, TheRefreshDrawsTheViewOfTheTabShownAndRepaintsEveryGraph)
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {"G1", 0, {"3D 7"}}, {"g2", 1, {"2D 7"}}, {"G1", 2, {}}, {"G1", 3, {}},
-      {"G3", 0, {}},       {"g3", 1, {}},       {"XX", 1, {}}, {"G1", -1, {}},
+      {"G1", 0, {"3D 7"}},        {"g2", 1, {"2D 7"}},        {"G1", 2, {}}, {"G1", 3, {}},
+      {"G3", 0, {"gabion 3D 7"}}, {"g3", 1, {"gabion 2D 7"}}, {"XX", 1, {}}, {"G1", -1, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.variant) + " tab " + std::to_string(c.tab));
