@@ -557,7 +557,19 @@ BOOL CGridCtrl::Save(LPCSTR szFileName, char chSeparator) {
       text += col == m_nCols - 1 ? "\n" : separator;
     }
   }
-  if (const int err = KesuWriteFile(KesuToNativePath(szFileName), KesuWindowsText(text))) {
+  // A file that could be made but not filled (a full disk, a file-size
+  // limit) is the list that could not be saved; one that could not be made
+  // gets the file error's report.
+  const std::string bytes = KesuWindowsText(text);
+  int writing = 0;
+  if (const int err = KesuWriteFileWith(KesuToNativePath(szFileName), [&](int fd) {
+        writing = KesuWriteAll(fd, bytes.data(), bytes.size());
+        return writing;
+      })) {
+    if (writing != 0) {
+      AfxMessageBox("Unable to save grid list");
+      return FALSE;
+    }
     const int cause = err == KESU_WRITE_PROTECTED ? EACCES : err;
     CFileException(CFileException::ErrnoToCause(cause), cause, szFileName).ReportError();
     return FALSE;

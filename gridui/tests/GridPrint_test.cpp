@@ -5,6 +5,9 @@
 #include <functional>
 #include <sstream>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include "GridTestSupport.h"
 #include "kesugdi.h"
 #include "msgbox.h"
@@ -266,6 +269,25 @@ TEST_F(GridTest, FileErrorsAreReportedAndGiveFalse) {
       // error after the file is open.
       {"a file that breaks off while it is read", [](CGridCtrl& g) { return g.Load("/proc/self/mem"); },
        "Unable to load grid data"},
+      // A file-size limit stands for a disk that fills up while the list is
+      // written; the file before stays.
+      {"a disk that fills up while the list is written",
+       [](CGridCtrl& g) {
+         const std::string path = TempFile("full.txt");
+         WriteAll(path, "before");
+         struct rlimit old;
+         EXPECT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &old));
+         struct rlimit small = old;
+         small.rlim_cur = 8;
+         auto previous = ::signal(SIGXFSZ, SIG_IGN);
+         EXPECT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &small));
+         const BOOL saved = g.Save(path.c_str());
+         ::setrlimit(RLIMIT_FSIZE, &old);
+         ::signal(SIGXFSZ, previous);
+         EXPECT_EQ("before", ReadAll(path));
+         return saved;
+       },
+       "Unable to save grid list"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
