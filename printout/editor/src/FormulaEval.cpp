@@ -411,6 +411,19 @@ int CoRIXRichEditCtrl::EvaluateFormula(CFormulaArray& formulas, int index, int s
   f.errorText.Empty();
   if (parser != nullptr) parser->m_Warnings.RemoveAll();
   if (f.kind < 2 || f.kind > 4 || parser == nullptr) return 1;
+  // The mark of the run before goes first: a function's text takes the
+  // line's last bracket, which may be that run's error text.
+  if (f.resultPos >= 0 && f.resultPos + f.resultLen <= f.rtf.GetLength()) {
+    const CString shown = f.rtf.Mid(f.resultPos, f.resultLen);
+    f.rtf.Delete(f.resultPos, f.resultLen);
+    f.rtf.Insert(f.resultPos, kResultMarker);
+    RemoveErrorMark(f.rtf);
+    f.resultPos = f.rtf.Find(kResultMarker);
+    f.rtf.Delete(f.resultPos, kResultMarkerLength);
+    f.rtf.Insert(f.resultPos, shown);
+  } else {
+    RemoveErrorMark(f.rtf);
+  }
   ExpandFormulaFunctions(formulas, index, session, parser);
   CString path = f.name;
   if (prefix != nullptr && *prefix != '\0') path.Format("%s\\%s", prefix, f.name.GetString());
@@ -427,7 +440,6 @@ int CoRIXRichEditCtrl::EvaluateFormula(CFormulaArray& formulas, int index, int s
     f.rtf.Delete(f.resultPos, f.resultLen);
     f.rtf.Insert(f.resultPos, kResultMarker);
   }
-  RemoveErrorMark(f.rtf);
   CString result = f.result;
   if (!f.errorText.IsEmpty()) {
     const ErrorSettings settings = g_runSettings != nullptr ? *g_runSettings : ReadSettings();

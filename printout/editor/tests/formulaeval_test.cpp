@@ -38,7 +38,8 @@ class FormulaEvalTest : public ::testing::Test {
     DIZORADI_AddMacro(session,
                       "Function Kreis(d)\n Kreis = 3.14159265358979 * d * d / 4\nEnd Function\n"
                       "Function Verdict(eta)\n If eta <= 1 Then Verdict = \"ok\" Else Verdict = \"a{b}\\\xC3\xA4\"\nEnd Function\n"
-                      "Function Bad()\n Bad = 1 / 0\nEnd Function");
+                      "Function Bad()\n Bad = 1 / 0\nEnd Function\n"
+                      "Function Check(x)\n If x = 0 Then Check = 1 / x Else Check = \"ok\"\nEnd Function");
   }
   void TearDown() override {
     DIZORADI_EndSession(session);
@@ -178,6 +179,10 @@ TEST_F(FormulaEvalTest, OnlyTheMarkARunWroteIsTakenAway) {
       {"the user's wavy underline on a line with an error", "\\ulwave u\\ulnone  = zz = 0.00",
        "\\cf1 \\ulwave u\\ulnone  = zz = 0.00[('zz' nicht definiert)]", "\\cf1 \\ulwave u\\ulnone  = zz = 1.50"},
       {"a line without a result field", "H = zz + 1", "\\cf1\\ulwave H = zz + 1\\ulnone ", "\\cf1 H = zz + 1"},
+      // The function's text takes the line's last bracket, which was the
+      // error text of the run before.
+      {"a function whose text follows the error", "v = @Check(zz) = 0.00",
+       "\\cf1\\ulwave v = @Check(zz) = 0.00[('zz' nicht definiert)]\\ulnone ", "\\cf1 v = @Check(zz) = 0.00[ok]"},
       {"a line that starts with a control word", "\\b u = zz = 0.00\\b0",
        "\\cf1\\ulwave \\b u = zz = 0.00[('zz' nicht definiert)]\\b0\\ulnone ", "\\cf1 \\b u = zz = 1.50\\b0"},
   };
