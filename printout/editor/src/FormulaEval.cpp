@@ -394,7 +394,12 @@ int CoRIXRichEditCtrl::ExpandFormulaFunctions(CFormulaArray& formulas, int index
       int line = 0;
       int column = 0;
       const CString error(DIZORADI_GetLastError(session, &line, &column));
-      if (!error.IsEmpty()) NoteError(f, error);
+      // The macro's own failure is the line's error, before a warning of
+      // its arguments (which a setting may leave unmarked).
+      if (!error.IsEmpty()) {
+        f.errorCode = 0;
+        f.errorText = error;
+      }
     }
     expression.Delete(call.begin, call.end - call.begin);
     expression.Insert(call.begin, v);

@@ -152,9 +152,11 @@ TEST_F(FormulaEvalTest, ErrorsAreMarkedOncePerSettingAndNeverAccumulate) {
 
   // Unknown names unmarked by setting; all errors off.
   theRegSettings.SetInt("oRIX", "bUnknownVar", 0);
-  rtf = Run({"u = zz * 2 = 0.00", "e = @Bad() = 0.00"});
+  rtf = Run({"u = zz * 2 = 0.00", "e = @Bad() = 0.00", "f = @Check(zz) = 0.00"});
   EXPECT_EQ(rtf[0], "\\cf1 u = zz * 2 = 0.00");
   EXPECT_NE(rtf[1].find("\\ulwave"), std::string::npos);
+  // A macro that fails on its unknown argument: its failure is marked.
+  EXPECT_EQ(rtf[2], "\\cf1\\ulwave f = @Check(zz) = 0.00[(Division durch Null)]\\ulnone ");
   theRegSettings.SetInt("oRIX", "bGenErrors", 0);
   rtf = Run({"e = @Bad() = 0.00"});
   EXPECT_EQ(rtf[0], "\\cf1 e = @Bad() = 0.00");
@@ -182,7 +184,7 @@ TEST_F(FormulaEvalTest, OnlyTheMarkARunWroteIsTakenAway) {
       // The function's text takes the line's last bracket, which was the
       // error text of the run before.
       {"a function whose text follows the error", "v = @Check(zz) = 0.00",
-       "\\cf1\\ulwave v = @Check(zz) = 0.00[('zz' nicht definiert)]\\ulnone ", "\\cf1 v = @Check(zz) = 0.00[ok]"},
+       "\\cf1\\ulwave v = @Check(zz) = 0.00[(Division durch Null)]\\ulnone ", "\\cf1 v = @Check(zz) = 0.00[ok]"},
       {"a line that starts with a control word", "\\b u = zz = 0.00\\b0",
        "\\cf1\\ulwave \\b u = zz = 0.00[('zz' nicht definiert)]\\b0\\ulnone ", "\\cf1 \\b u = zz = 1.50\\b0"},
   };
