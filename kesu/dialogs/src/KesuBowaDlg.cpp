@@ -169,10 +169,9 @@ void CKesuBowaGridBerg::InitRow(int nRow) {
   SetCellTypeFormat(nRow, 10, cellFormula, "%.1lf kN/m²");
   SetCellTypeFormat(nRow, 11, cellFormula, "%.1lf cm");
   SetCellTypeFormat(nRow, 12, cellFormula, "%.1lf cm");
-  // A new row shows blank cells.
-  for (int col : kLayerNumberCols) {
-    if (col != 12) SetCellDouble(nRow, col, CDouble(0.0));
-  }
+  // A new row shows blank cells, and holds no number of a layer that stood
+  // in it before (a row copied or duplicated from it would take that).
+  for (int col : kLayerNumberCols) SetCellDouble(nRow, col, CDouble(0.0));
   SetCellValue(nRow, kDepthCol, 0.0);
   for (int col = 1; col <= 12; ++col) SetCellText(nRow, col, " ");
   AddRowMenuItems();

@@ -736,6 +736,23 @@ TEST_F(SoilPagesTest, CopyAndDuplicateOnTheEmptyLastRowGiveAnEmptyLayer) {
   EXPECT_EQ("3.700 m", Text(berg, 4, 2));
 }
 
+// The empty last row may stand where a deleted layer stood: it shows
+// nothing of that layer, and a layer made from it takes nothing of it.
+TEST_F(SoilPagesTest, TheEmptyLastRowKeepsNothingOfALayerDeletedBeforeIt) {
+  Open("G1", 4);
+  Grid& berg = Bowa().m_GridBerg;
+  TypeInto(berg, 2, 12, "5");
+  ASSERT_EQ(5.0, Data().schichten[1].deltax.GetValue());
+  EXPECT_TRUE(ChooseFromMenu(berg, 2, 1, "Zeile löschen"));
+  ASSERT_EQ(3, berg.GetRowCount());
+  EXPECT_EQ(" ", Text(berg, 2, 12));
+  EXPECT_TRUE(ChooseFromMenu(berg, 2, 1, "Zeile duplizieren"));
+  LeaveAndComeBack(4);
+  ASSERT_EQ(2, Data().schichten.GetSize());
+  EXPECT_EQ(0.0, Data().schichten[1].deltax.GetValue());
+  EXPECT_EQ("0.0 cm", Text(berg, 2, 12));
+}
+
 TEST_F(SoilPagesTest, TheGabionWallShowsOneGroundwaterDepthAndNoWallColumns) {
   Open("G3", 3);
   Grid& erg = Bome().m_GridErg;
