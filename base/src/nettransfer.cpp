@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -124,11 +126,12 @@ std::string EscapeObject(const CString& object, bool http) {
   return out;
 }
 
-std::string CurlUrl(const Url& url, int defaultPort) {
+// The url curl takes, to the server at `port`.
+std::string CurlUrl(const Url& url, int port) {
   std::string out = url.service == Service::Ftp ? "ftp://" : "http://";
   out += url.server.GetString();
   out += ':';
-  out += std::to_string(url.port != 0 ? url.port : defaultPort);
+  out += std::to_string(port);
   if (url.service == Service::Ftp) {
     // "%2F" makes the path absolute on the server, as the object is.
     CString path = url.object;
@@ -161,9 +164,23 @@ class Session {
     // No byte for the time-out: the transfer has stalled.
     curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, kTimeoutMs / 1000);
+    // The machine's own way to its servers, as the platform's pre-configured
+    // access has it: KESU_CONNECT_TO lists, separated by commas, where a
+    // server's port is reached instead ("host:port:other host:other port",
+    // curl's form).
+    if (const char* routes = std::getenv("KESU_CONNECT_TO")) {
+      std::string all = routes;
+      for (size_t start = 0; start <= all.size();) {
+        const size_t end = std::min(all.find(',', start), all.size());
+        if (end > start) routes_ = curl_slist_append(routes_, all.substr(start, end - start).c_str());
+        start = end + 1;
+      }
+      if (routes_) curl_easy_setopt(handle_, CURLOPT_CONNECT_TO, routes_);
+    }
   }
   ~Session() {
     if (handle_) curl_easy_cleanup(handle_);
+    curl_slist_free_all(routes_);
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -177,6 +194,7 @@ class Session {
 
  private:
   CURL* handle_ = nullptr;
+  curl_slist* routes_ = nullptr;
 };
 
 // The body of a download, appended to the temporary of its local file.
@@ -229,6 +247,7 @@ bool FtpGet(CString url, CString localPath, CString user, CString password, bool
   session.SetLogin(user, password);
   curl_easy_setopt(session.get(), CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
   curl_easy_setopt(session.get(), CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+  // Port 21, whatever the url names.
   return Download(session, CurlUrl(parsed, 21), localPath, false);
 }
 
@@ -259,9 +278,9 @@ CString NormalizeUrl(CString text) {
   CString result;
   Url url;
   if (ParseUrl(text, &url)) {
-    result = url.server;
-    if (url.port != 0) result.AppendFormat(":%d", url.port);
-    result += url.object;
+    // The port is not kept: the transfers reach the server at their
+    // scheme's port.
+    result = url.server + url.object;
   }
   // Only the two schemes the transfers know are put back in front.
   if (result.IsEmpty()) {
@@ -282,8 +301,7 @@ CString GetUrlPath(CString text) {
   if (ParseUrl(text, &url)) path = url.object;
   if (path.IsEmpty()) path = text;
   path = DecodeBlanks(path);
-  while (path.Replace("\\\\", "\\") > 0) {
-  }
+  path.Replace("\\\\", "\\");
   return TrimLeadingBlanks(path);
 }
 
@@ -319,7 +337,7 @@ bool HttpDownload(CString url, CString localPath) {
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http");
-    return Download(session, CurlUrl(parsed, 80), localPath, true);
+    return Download(session, CurlUrl(parsed, parsed.port != 0 ? parsed.port : 80), localPath, true);
   });
 }
 

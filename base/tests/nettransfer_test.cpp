@@ -206,14 +206,14 @@ TEST(NormalizeUrl, CompletesAndCleansUrls) {
       {"ftp.example.com/pub/file.txt", "ftp://ftp.example.com/pub/file.txt"},
       {"FTP.example.com/a", "ftp://FTP.example.com/a"},
       {"www.example.com/index.html", "http://www.example.com/index.html"},
-      {"http://example.com:8080/a", "http://example.com:8080/a"},  // the port is kept
-      {"ftp://user:pw@example.com:2121/a", "ftp://example.com:2121/a"},
+      {"http://example.com:8080/a", "http://example.com/a"},  // the port is dropped
+      {"ftp://user:pw@example.com:2121/a", "ftp://example.com/a"},
       {"http://example.com/my%20dir%5Cfile.txt", "http://example.com/my dir/file.txt"},
       {"http://example.com/a\\b", "http://example.com/a/b"},
       {"HTTP://Example.com", "http://Example.com"},
       // Other schemes are not put back: server and object only.
       {"https://example.com/x", "example.com/x"},
-      {"gopher://example.com:70/x", "example.com:70/x"},
+      {"gopher://example.com:70/x", "example.com/x"},
       {"file:///etc/hostname", "/etc/hostname"},
       {"  no url here", "no url here"},
       {"C:\\dir\\file.txt", "C:/dir/file.txt"},
@@ -230,11 +230,24 @@ TEST(GetUrlPath, ObjectOrThePlainPath) {
       {"http://example.com:81/a%5Cb", "/a\\b"},
       {"http://example.com", "http://example.com"},
       {"  C:\\\\dir\\\\file.txt", "C:\\dir\\file.txt"},
-      {"C:\\dir\\\\\\\\file.txt", "C:\\dir\\file.txt"},
+      {"C:\\dir\\\\\\\\file.txt", "C:\\dir\\\\file.txt"},  // each pair once
       {"relative.txt", "relative.txt"},
   };
   for (const Case& c : cases) EXPECT_EQ(GetUrlPath(c.text), c.path) << c.text;
 }
+
+// Routes the loopback address's port `from` to the server's port, as the
+// machine's pre-configured access would.
+class Route {
+ public:
+  Route(int from, int to) {
+    const std::string route = "127.0.0.1:" + std::to_string(from) + ":127.0.0.1:" + std::to_string(to);
+    ::setenv("KESU_CONNECT_TO", route.c_str(), 1);
+  }
+  ~Route() { ::unsetenv("KESU_CONNECT_TO"); }
+  Route(const Route&) = delete;
+  Route& operator=(const Route&) = delete;
+};
 
 TEST_F(TransferTest, OtherSchemesAndBadUrlsFail) {
   EXPECT_FALSE(DownloadFile("file:///etc/hostname", WinLocal("x"), "", "", false));
@@ -252,10 +265,14 @@ TEST_F(TransferTest, HttpDownloads) {
   if (python.empty()) GTEST_SKIP() << "python3 is not installed: no loopback HTTP server for the transfer tests";
   LoopbackServer server(python, kHttpServer, root_ + "/served");
   ASSERT_GT(server.Port(), 0) << "the loopback HTTP server did not start";
-  const std::string base = "http://127.0.0.1:" + std::to_string(server.Port());
+  // The server stands at port 80; a port the url names is not used.
+  const Route route(80, server.Port());
+  const std::string base = "http://127.0.0.1";
 
   EXPECT_TRUE(HttpDownload((base + "/hello.txt").c_str(), WinLocal("hello.txt")));
   EXPECT_EQ(ReadFile(Local("hello.txt")), "Hello, loopback!\n");
+  EXPECT_TRUE(HttpDownload("http://127.0.0.1:1/hello.txt", WinLocal("port.txt")));
+  EXPECT_EQ(ReadFile(Local("port.txt")), "Hello, loopback!\n");
 
   // Blanks written as "%20", a folder made on the way, binary bytes intact.
   EXPECT_TRUE(DownloadFile((base + "/dir%20x/a%20b.bin").c_str(), WinLocal("new\\sub\\ab.bin"), "", "", false));
@@ -271,7 +288,8 @@ TEST_F(TransferTest, HttpDownloads) {
   EXPECT_FALSE(HttpDownload((base + "/truncated").c_str(), WinLocal("keep.txt")));
   EXPECT_FALSE(HttpDownload((base + "/missing.txt").c_str(), WinLocal("absent.txt")));
   EXPECT_EQ(ReadFile(Local("keep.txt")), "older content");
-  EXPECT_EQ(LocalFiles(), (std::vector<std::string>{"hello.txt", "keep.txt", "moved.txt", "new/sub/ab.bin"}));
+  EXPECT_EQ(LocalFiles(),
+            (std::vector<std::string>{"hello.txt", "keep.txt", "moved.txt", "new/sub/ab.bin", "port.txt"}));
 
   // A local folder that can't be made (a file is in the way).
   EXPECT_FALSE(HttpDownload((base + "/hello.txt").c_str(), WinLocal("keep.txt\\x.txt")));
@@ -289,10 +307,13 @@ TEST_F(TransferTest, FtpDownloadsAndUploads) {
   }
   LoopbackServer server(python, kFtpServer, root_ + "/served");
   ASSERT_GT(server.Port(), 0) << "the loopback FTP server did not start";
-  const std::string base = "ftp://127.0.0.1:" + std::to_string(server.Port());
+  // The server stands at port 21, which every transfer takes, whatever
+  // port the url names.
+  const Route route(21, server.Port());
+  const std::string base = "ftp://127.0.0.1";
 
-  // Both download forms, with a user and anonymously; the url's port is used.
-  EXPECT_TRUE(FtpDownload((base + "/hello.txt").c_str(), WinLocal("one.txt"), "kesu", "secret", false));
+  // Both download forms, with a user and anonymously.
+  EXPECT_TRUE(FtpDownload("ftp://127.0.0.1:2121/hello.txt", WinLocal("one.txt"), "kesu", "secret", false));
   EXPECT_EQ(ReadFile(Local("one.txt")), "Hello, loopback!\n");
   EXPECT_TRUE(FtpDownloadStream((base + "/dir%20x/a%20b.bin").c_str(), WinLocal("two\\ab.bin"), "", "", false));
   EXPECT_EQ(ReadFile(Local("two/ab.bin")), ReadFile(Served("dir x/a b.bin")));
