@@ -478,6 +478,24 @@ TEST_F(EditorPage, TooltipsComeFromTheStringTableAndFitTheirBuffer) {
   Page().SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&wide));
   EXPECT_EQ(static_cast<WCHAR>(0xD6), wide.szText[0]);  // "Ö"
   EXPECT_EQ(static_cast<WCHAR>('f'), wide.szText[1]);
+  // A tool named by its window: the style list's text, in either record.
+  const HWND styles = Page().secondToolBar.styleCombo.GetSafeHwnd();
+  ASSERT_NE(nullptr, styles);
+  tip = TOOLTIPTEXTA{};
+  tip.hdr.hwndFrom = Page().m_hWnd;
+  tip.hdr.idFrom = reinterpret_cast<UINT_PTR>(styles);
+  tip.hdr.code = TTN_NEEDTEXTA;
+  tip.uFlags = TTF_IDISHWND;
+  Page().SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+  EXPECT_STREQ("Formatvorlage", tip.szText);
+  wide = TOOLTIPTEXTW{};
+  wide.hdr.hwndFrom = Page().m_hWnd;
+  wide.hdr.idFrom = reinterpret_cast<UINT_PTR>(styles);
+  wide.hdr.code = TTN_NEEDTEXTW;
+  wide.uFlags = TTF_IDISHWND;
+  Page().SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&wide));
+  EXPECT_EQ(static_cast<WCHAR>('F'), wide.szText[0]);
+  EXPECT_EQ(static_cast<WCHAR>('o'), wide.szText[1]);
   // A text longer than the buffer is cut before a character, never inside.
   std::vector<std::string> errors;
   const std::string longText(78, 'x');

@@ -431,7 +431,10 @@ BOOL CoRIXSubDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (header->code == TTN_NEEDTEXTA || header->code == TTN_NEEDTEXTW) {
       UINT_PTR id = header->idFrom;
       auto* tipA = reinterpret_cast<TOOLTIPTEXTA*>(lParam);
-      if (tipA->uFlags & TTF_IDISHWND) id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
+      // The two records hold their flags behind text buffers of different
+      // sizes.
+      const UINT flags = header->code == TTN_NEEDTEXTA ? tipA->uFlags : reinterpret_cast<TOOLTIPTEXTW*>(lParam)->uFlags;
+      if (flags & TTF_IDISHWND) id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
       if (id != 0) {
         CString text;
         text.LoadString(static_cast<UINT>(id));
