@@ -465,47 +465,32 @@ TEST_F(EditorPage, AConvertedListShowsItsValuesAndLeavesTheClipboardAlone) {
 }
 
 TEST_F(EditorPage, TooltipsComeFromTheStringTableAndFitTheirBuffer) {
-  TOOLTIPTEXTA tip{};
-  tip.hdr.hwndFrom = Page().m_hWnd;
-  tip.hdr.idFrom = orixcmd::kBold;
-  tip.hdr.code = TTN_NEEDTEXTA;
-  Page().SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
-  EXPECT_STREQ("[Strg-F] Markierung Fett", tip.szText);
-  TOOLTIPTEXTW wide{};
-  wide.hdr.hwndFrom = Page().m_hWnd;
-  wide.hdr.idFrom = 40003;
-  wide.hdr.code = TTN_NEEDTEXTW;
-  Page().SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&wide));
+  // The page's answer to a tooltip's request for the tool `id`, in the
+  // narrow or the wide record.
+  auto ask = [this]<class Record>(Record record, UINT code, UINT_PTR id, UINT flags = 0) {
+    record.hdr.hwndFrom = Page().m_hWnd;
+    record.hdr.idFrom = id;
+    record.hdr.code = code;
+    record.uFlags = flags;
+    Page().SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&record));
+    return record;
+  };
+  EXPECT_STREQ("[Strg-F] Markierung Fett", ask(TOOLTIPTEXTA{}, TTN_NEEDTEXTA, orixcmd::kBold).szText);
+  TOOLTIPTEXTW wide = ask(TOOLTIPTEXTW{}, TTN_NEEDTEXTW, 40003);
   EXPECT_EQ(static_cast<WCHAR>(0xD6), wide.szText[0]);  // "Ö"
   EXPECT_EQ(static_cast<WCHAR>('f'), wide.szText[1]);
   // A tool named by its window: the style list's text, in either record.
-  const HWND styles = Page().secondToolBar.styleCombo.GetSafeHwnd();
-  ASSERT_NE(nullptr, styles);
-  tip = TOOLTIPTEXTA{};
-  tip.hdr.hwndFrom = Page().m_hWnd;
-  tip.hdr.idFrom = reinterpret_cast<UINT_PTR>(styles);
-  tip.hdr.code = TTN_NEEDTEXTA;
-  tip.uFlags = TTF_IDISHWND;
-  Page().SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
-  EXPECT_STREQ("Formatvorlage", tip.szText);
-  wide = TOOLTIPTEXTW{};
-  wide.hdr.hwndFrom = Page().m_hWnd;
-  wide.hdr.idFrom = reinterpret_cast<UINT_PTR>(styles);
-  wide.hdr.code = TTN_NEEDTEXTW;
-  wide.uFlags = TTF_IDISHWND;
-  Page().SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&wide));
+  const auto styles = reinterpret_cast<UINT_PTR>(Page().secondToolBar.styleCombo.GetSafeHwnd());
+  ASSERT_NE(0u, styles);
+  EXPECT_STREQ("Formatvorlage", ask(TOOLTIPTEXTA{}, TTN_NEEDTEXTA, styles, TTF_IDISHWND).szText);
+  wide = ask(TOOLTIPTEXTW{}, TTN_NEEDTEXTW, styles, TTF_IDISHWND);
   EXPECT_EQ(static_cast<WCHAR>('F'), wide.szText[0]);
   EXPECT_EQ(static_cast<WCHAR>('o'), wide.szText[1]);
   // A text longer than the buffer is cut before a character, never inside.
   std::vector<std::string> errors;
   const std::string longText(78, 'x');
   ASSERT_TRUE(KesuLoadResourceText("tip.rc", "STRINGTABLE BEGIN 11599, \"" + longText + "ää\" END", &errors));
-  tip = TOOLTIPTEXTA{};
-  tip.hdr.hwndFrom = Page().m_hWnd;
-  tip.hdr.idFrom = 11599;
-  tip.hdr.code = TTN_NEEDTEXTA;
-  Page().SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
-  EXPECT_EQ(longText, std::string(tip.szText));
+  EXPECT_EQ(longText, std::string(ask(TOOLTIPTEXTA{}, TTN_NEEDTEXTA, 11599).szText));
 }
 
 // Text blocks, AutoText and help: files of the installation in a root of the
