@@ -262,15 +262,21 @@ void CSketchTool::DrawGroupedColumns2D(CVistrel2D* c, XY p1, XY p2, std::vector<
       if (!std::isfinite(v)) return;
   }
   // Each group divided by its largest value (its largest upper value when
-  // that is 0; not at all when that is 0 too).
-  for (SketchColumn& col : columns) {
+  // that is 0; not at all when that is 0 too), taken from the values as
+  // passed, before any column of the group is divided.
+  std::vector<double> divisors;
+  for (const SketchColumn& col : columns) {
     double largest = 0, largestUpper = 0;
     for (const SketchColumn& other : columns)
       if (other.group == col.group) {
         largest = std::max(largest, other.value);
         largestUpper = std::max(largestUpper, other.upper);
       }
-    const double divisor = largest != 0 ? largest : largestUpper;
+    divisors.push_back(largest != 0 ? largest : largestUpper);
+  }
+  for (size_t i = 0; i < columns.size(); ++i) {
+    SketchColumn& col = columns[i];
+    const double divisor = divisors[i];
     if (divisor == 0) continue;
     col.value /= divisor;
     col.lower /= divisor;

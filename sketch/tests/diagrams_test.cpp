@@ -202,6 +202,9 @@ TEST_F(DiagramsTest, MomentDiagramColumnsAndSlopeTriangle) {
       {"two groups", {{1, {}, 0, 0, 2}, {1, {}, 0, 0, 4}, {2, {}, 0, 8, 0}},
        // 10 / (3 - 1) = 5 apart from side to side, 4.5 wide: from -2.25, 2.75, 7.75
        {{-2.25, 0, 0, 5}, {2.75, 0, 0, 10}, {7.75, 0, 0, 0}}},
+      // Each column by the group's largest value as passed, whichever comes
+      // first.
+      {"the largest first", {{1, {}, 0, 0, 4}, {1, {}, 0, 0, 2}}, {{-4.5, 0, 0, 10}, {5.5, 0, 0, 5}}},
       {"a group of zeros stays unscaled", {{1, {}, 0, 0, 0}}, {{0.5, 0, 9.5, 0}}},
   };
   for (const Case& c : cases) {
