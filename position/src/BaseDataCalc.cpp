@@ -202,11 +202,17 @@ void CBaseData::StoreOutputFingerprint() {
   CString output;
   GetOutputFileName(output);
   // A file held open by another program, or one that may not be written,
-  // counts as missing, so that the next run produces it again.
+  // counts as missing, so that the next run produces it again. Unless it is
+  // the very file this input's run wrote, protected since: that stays this
+  // input's output, shown and opened as such.
   if (!output.IsEmpty() && CFileSystem::FileExists(output)) {
     if (FILE* file = std::fopen(KesuToNativePath(output).c_str(), "a")) {
       std::fclose(file);
       GetOutputFingerprint(fingerPrint);
+    } else {
+      CFingerPrint current;
+      GetOutputFingerprint(current);
+      if (current != CFingerPrint() && current == ReadFingerPrint(m_hDoc, "output_fingerprint")) fingerPrint = current;
     }
   }
   WriteFingerPrint(m_hDoc, "output_fingerprint", fingerPrint);

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "BaseData.h"
 #include "PlauCtrlV2.h"
 #include "PositionTestTree.h"
@@ -261,6 +264,41 @@ TEST_F(CalcRunTest, AnOutputTheRunDidNotReplaceIsRemovedAndSaid) {
             boxes_.Boxes()[0].text);
   std::filesystem::permissions(tree_.Path("Pos.rtf"), std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::add);
+}
+
+// The output this input's run wrote, write-protected afterwards, is still
+// the current output when a later run finds it so: it is shown and opened,
+// not taken for missing. Changed since, it is not. Asked of a process that
+// may not write the file (as root, a child that has given up its rights).
+TEST_F(CalcRunTest, AnOutputProtectedAfterItsRunStaysCurrent) {
+  Run();
+  ASSERT_TRUE(Output());
+  namespace fs = std::filesystem;
+  fs::permissions(tree_.Path(""), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  auto currentWhenProtected = [&]() -> int {
+    fs::permissions(tree_.Path("Pos.rtf"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto ask = [&] {
+      data_.StoreOutputFingerprint();
+      return data_.IsOutputCurrent() ? 1 : 0;
+    };
+    int answer = -1;
+    if (geteuid() != 0) {
+      answer = ask();
+    } else {
+      const pid_t child = fork();
+      if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        _exit(ask());
+      }
+      int status = 0;
+      if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) answer = WEXITSTATUS(status);
+    }
+    fs::permissions(tree_.Path("Pos.rtf"), fs::perms::owner_write, fs::perm_options::add);
+    return answer;
+  };
+  EXPECT_EQ(1, currentWhenProtected());
+  tree_.File("Pos.rtf", "{\\rtf1 changed since}");
+  EXPECT_EQ(0, currentWhenProtected());
 }
 
 TEST_F(CalcRunTest, TheDetailedCheckAsksTheUser) {
