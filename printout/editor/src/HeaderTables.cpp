@@ -263,13 +263,17 @@ BOOL CoRIXRichEditCtrl::CRtfFontTable::SetUniformFont(CRtfBlockBuffer& text) {
     key.Remove('_');
     if (key.CompareNoCase("symbol") == 0 || key.IsEmpty()) continue;
     CString& entry = entries[i];
+    // The name as the entry writes it: the key may have had a "_" added to
+    // tell it from another font of that name, and a name may hold one itself.
+    const CString name = GroupKey(entry);
+    if (name.IsEmpty()) continue;
     const std::string_view v = entry.View();
     const size_t semi = v.rfind(';');
-    const size_t at = v.rfind(key.View(), semi == std::string_view::npos ? v.size() : semi);
+    const size_t at = v.rfind(name.View(), semi == std::string_view::npos ? v.size() : semi);
     if (at == std::string_view::npos) continue;
     CString renamed(v.substr(0, at));
     renamed += "gill sans MT";
-    renamed += CString(v.substr(at + static_cast<size_t>(key.GetLength())));
+    renamed += CString(v.substr(at + static_cast<size_t>(name.GetLength())));
     entry = renamed;
   }
   const std::string_view doc = FirstBlock(text);

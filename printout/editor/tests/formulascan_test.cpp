@@ -348,7 +348,8 @@ TEST(RtfTableMapTest, FontKeysReadTheNameAroundInnerGroups) {
 
 TEST(RtfTableMapTest, UniformFontRenamesAllButSymbolInOneBlock) {
   const std::string doc =
-      "{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}{\\f2 Courier New;}}\r\n\\f2 x\\par}";
+      "{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}{\\f2 Courier New;}"
+      "{\\f3\\fnil My_Font;}{\\f4\\fswiss Arial;}}\r\n\\f2 x\\par}";
   CRtfBlockBuffer text;
   text.AppendCopy(doc.c_str(), 10);
   text.AppendCopy(doc.c_str() + 10, static_cast<int>(doc.size()) - 9);
@@ -357,7 +358,7 @@ TEST(RtfTableMapTest, UniformFontRenamesAllButSymbolInOneBlock) {
   ASSERT_EQ(text.GetCount(), 1);
   EXPECT_STREQ(text.GetBlock(0),
                "{\\rtf1{\\fonttbl {\\f0\\fswiss\\fcharset0 gill sans MT;}{\\f1\\fnil\\fcharset2 Symbol;}"
-               "{\\f2 gill sans MT;}}\r\n\\f2 x\\par}");
+               "{\\f2 gill sans MT;}{\\f3\\fnil gill sans MT;}{\\f4\\fswiss gill sans MT;}}\r\n\\f2 x\\par}");
 }
 
 }  // namespace
