@@ -750,13 +750,16 @@ void CStdProfile::GetOutline(int group, int profile, CArray<double>& x, CArray<d
 // Profile elements and the section-value table
 
 void CStdProfile::WriteProfileElement(int group, int profile, int element) {
-  CProfileData* p = Profile(group, profile);
-  if (!p) return;
   GqsRecord g{};
   SqsRecord s{};
   CArray<SBlechRadien> r;
+  // Fetching the values reads a changed user database again, which makes
+  // the catalogue anew: the profile is taken from the catalogue as it then
+  // stands, with the values.
   GetProfileData(group, profile, &g, &s, &r);
   const int type = GetProfileType(group, profile);
+  CProfileData* p = Profile(group, profile);
+  if (!p) return;
   // The user database names itself; every other profile, also one of an
   // added database, names the standard database. The element carries the
   // profile's values, from which the value library works.

@@ -177,6 +177,26 @@ TEST_F(SmallCatalogue, NamesByIndexReadTheCatalogueAndFollowTheUserFile) {
   EXPECT_EQ(std::string(g) + "/" + std::string(p), "W/w1");
 }
 
+// A profile element written after the user changed the user database
+// names the profile that now stands at that place, with its own values
+// (read from the catalogue made anew, never from the one it replaced: the
+// sanitizer build sees such a read).
+TEST_F(SmallCatalogue, AProfileElementFollowsAChangedUserFile) {
+  CStdProfile cat;
+  CStringArray groups;
+  cat.GetGroupNames(groups);
+  const int group = cat.GetGroupIndex("U");
+  ASSERT_EQ(group, 5);
+  MakeDatabase(tmp_.Win("user\\userProfil.bxw"), {{"\\A\\a1", 21}, {"\\U\\renamed_u2", 40}});
+  const int doc = VAVIR_CreateDoc("");
+  const int e = VAVIR_AddChildElement(VAVIR_GetRootElement(doc), "p");
+  cat.WriteProfileElement(group, 0, e);
+  EXPECT_EQ(std::string(VAVIR_GetString(e, "profName")), "renamed_u2");
+  EXPECT_EQ(std::string(VAVIR_GetString(e, "folder")), "\\U");
+  EXPECT_EQ(std::string(VAVIR_GetString(e, "DBPath")), tmp_.Win("user") + "\\userProfil.bxw");
+  VAVIR_CloseDoc(doc);
+}
+
 TEST_F(SmallCatalogue, RemovingADatabaseReleasesItWithItsGroups) {
   MakeDatabase(tmp_.Win("extra.bxw"), {{"\\X\\x1", 31}});
   CStdProfile cat;
