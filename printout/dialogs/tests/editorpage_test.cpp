@@ -382,11 +382,17 @@ TEST_F(EditorPage, TheSpecialCharacterDialogInsertsLargerSymbolsAndFollowsThePag
   EXPECT_EQ(std::make_pair(8L, 8L), Sel());
   EXPECT_EQ(Editor().m_hWnd, ::GetFocus());
   KesuTypeText("x");
+  // The letter itself in the "Symbol" font, as a formula reads it ("alpha").
+  EXPECT_EQ("Winkel ax", Text().substr(0, 9));
   const CHARFORMAT2 symbol = CharAt(7);
   EXPECT_STREQ("Symbol", symbol.szFaceName);
   EXPECT_EQ(height + 2 * 20, symbol.yHeight);
   EXPECT_STREQ("Arial", CharAt(8).szFaceName);
   EXPECT_EQ(height, CharAt(8).yHeight);
+  // A sign above the letters goes in as the private-use code of its glyph.
+  Editor().SetSel(9, 9);
+  KesuClick(::GetDlgItem(dialog.m_hWnd, 11622));  // code 161
+  EXPECT_EQ("Winkel ax\xEF\x82\xA1", Text().substr(0, 12));
 
   // Hidden and shown with the page while it is open; closed it stays closed.
   host_->page.ShowWindow(SW_HIDE);

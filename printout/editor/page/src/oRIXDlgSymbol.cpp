@@ -31,8 +31,10 @@ BEGIN_MESSAGE_MAP(CBtnInsertSymbol, CButton)
 ON_CONTROL_REFLECT(BN_CLICKED, &CBtnInsertSymbol::OnClicked)
 END_MESSAGE_MAP()
 
-// The character goes in as the private-use code of its "Symbol" glyph, as
-// the editor keeps symbol characters; the button shows the glyph itself.
+// The character goes in as the editor keeps the "Symbol" font's characters:
+// a code below 0x80 (the Greek letters, "^") as that character itself, a
+// higher one as the private-use code of its glyph. The button shows the
+// glyph itself.
 void CBtnInsertSymbol::OnClicked() {
   if (target == nullptr || !::IsWindow(target->GetSafeHwnd())) return;
   DWORD mask = 0, effects = 0;
@@ -45,10 +47,14 @@ void CBtnInsertSymbol::OnClicked() {
   long start = 0, end = 0;
   target->GetSel(start, end);
   const int code = SymbolCodeOfButton(GetDlgCtrlID());
-  // U+F000 + code in UTF-8.
-  const unsigned value = 0xF000u + static_cast<unsigned>(code);
-  char text[4] = {static_cast<char>(0xE0 | (value >> 12)), static_cast<char>(0x80 | ((value >> 6) & 0x3F)),
-                  static_cast<char>(0x80 | (value & 0x3F)), 0};
+  char text[4] = {static_cast<char>(code), 0, 0, 0};
+  if (code >= 0x80) {
+    // U+F000 + code in UTF-8.
+    const unsigned value = 0xF000u + static_cast<unsigned>(code);
+    text[0] = static_cast<char>(0xE0 | (value >> 12));
+    text[1] = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+    text[2] = static_cast<char>(0x80 | (value & 0x3F));
+  }
   target->ReplaceSelection(text);
   target->SetSel(start, start + 1);
   target->SetFontName("Symbol", FALSE);
