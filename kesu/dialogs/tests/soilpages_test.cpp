@@ -739,18 +739,26 @@ TEST_F(SoilPagesTest, CopyAndDuplicateOnTheEmptyLastRowGiveAnEmptyLayer) {
 // The empty last row may stand where a deleted layer stood: it shows
 // nothing of that layer, and a layer made from it takes nothing of it.
 TEST_F(SoilPagesTest, TheEmptyLastRowKeepsNothingOfALayerDeletedBeforeIt) {
-  Open("G1", 4);
-  Grid& berg = Bowa().m_GridBerg;
-  TypeInto(berg, 2, 12, "5");
-  ASSERT_EQ(5.0, Data().schichten[1].deltax.GetValue());
-  EXPECT_TRUE(ChooseFromMenu(berg, 2, 1, "Zeile löschen"));
-  ASSERT_EQ(3, berg.GetRowCount());
-  EXPECT_EQ(" ", Text(berg, 2, 12));
-  EXPECT_TRUE(ChooseFromMenu(berg, 2, 1, "Zeile duplizieren"));
-  LeaveAndComeBack(4);
-  ASSERT_EQ(2, Data().schichten.GetSize());
-  EXPECT_EQ(0.0, Data().schichten[1].deltax.GetValue());
-  EXPECT_EQ("0.0 cm", Text(berg, 2, 12));
+  // The two ways a layer is made from the empty last row.
+  const std::vector<std::function<void(Grid&)>> makes = {
+      [this](Grid& berg) { EXPECT_TRUE(ChooseFromMenu(berg, 2, 1, "Zeile duplizieren")); },
+      [](Grid& berg) { TypeInto(berg, 2, 1, "1,5"); },
+  };
+  for (size_t way = 0; way < makes.size(); ++way) {
+    SCOPED_TRACE(way);
+    Open("G1", 4);
+    Grid& berg = Bowa().m_GridBerg;
+    TypeInto(berg, 2, 12, "5");
+    ASSERT_EQ(5.0, Data().schichten[1].deltax.GetValue());
+    EXPECT_TRUE(ChooseFromMenu(berg, 2, 1, "Zeile löschen"));
+    ASSERT_EQ(3, berg.GetRowCount());
+    EXPECT_EQ(" ", Text(berg, 2, 12));
+    makes[way](berg);
+    LeaveAndComeBack(4);
+    ASSERT_EQ(2, Data().schichten.GetSize());
+    EXPECT_EQ(0.0, Data().schichten[1].deltax.GetValue());
+    EXPECT_EQ("0.0 cm", Text(berg, 2, 12));
+  }
 }
 
 TEST_F(SoilPagesTest, TheGabionWallShowsOneGroundwaterDepthAndNoWallColumns) {
