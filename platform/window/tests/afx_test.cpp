@@ -402,6 +402,11 @@ TEST_F(AfxTest, AValueThatCannotBeTakenKeepsTheDialogOpenAndFocusesItsControl) {
       {IDC_COUNT, "101", "Bitte geben Sie eine ganze Zahl zwischen 0 und 100 ein."},
       {IDC_FACTOR, "1.5.2", "Bitte geben Sie eine Zahl ein."},
       {IDC_FACTOR, "1,5e", "Bitte geben Sie eine Zahl ein."},
+      // Read as numbers by the C library, but no value a field can hold.
+      {IDC_FACTOR, "inf", "Bitte geben Sie eine Zahl ein."},
+      {IDC_FACTOR, "-Infinity", "Bitte geben Sie eine Zahl ein."},
+      {IDC_FACTOR, "nan", "Bitte geben Sie eine Zahl ein."},
+      {IDC_FACTOR, "1e999", "Bitte geben Sie eine Zahl ein."},
       {IDC_NAME, "Elf Zeichen", "Bitte geben Sie höchstens 10 Zeichen ein."},
   };
   for (const Case& c : cases) {

@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "afxstate.h"
@@ -238,6 +240,8 @@ bool ParseNumber(const std::string& text, double* out) {
   double v = 0;
   auto [end, ec] = std::from_chars(first, t.c_str() + t.size(), v);
   if (ec != std::errc() || end != t.c_str() + t.size()) return false;
+  // "inf" and "nan" read as numbers here, but no field holds them.
+  if (!std::isfinite(v)) return false;
   *out = v;
   return true;
 }
@@ -263,7 +267,8 @@ void ExchangeFloat(CDataExchange* pDX, int nIDC, T& value, int digits) {
   HWND h = pDX->PrepareEditCtrl(nIDC);
   if (pDX->m_bSaveAndValidate) {
     double v = 0;
-    if (!ParseNumber(TextOf(h), &v)) {
+    // A number beyond the field's type is no number for it either.
+    if (!ParseNumber(TextOf(h), &v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) {
       Prompt("Bitte geben Sie eine Zahl ein.");
       pDX->Fail();
     }
