@@ -326,7 +326,7 @@ class CGridCtrl : public CWnd {
   afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
   BOOL MouseOverRowResizeArea(CPoint point);
   BOOL MouseOverColumnResizeArea(CPoint point);
-  void ValidateAndModifyCellContents(int nRow, int nCol, LPCSTR strText);
+  virtual void ValidateAndModifyCellContents(int nRow, int nCol, LPCSTR strText);
   BOOL IsItemEditing(int nRow, int nCol);
   // Fit a column's width (a row's height) to its cells; TRUE when it changed.
   BOOL AutoSizeColumn(int nCol, UINT nAutoSizeStyle = GVS_DEFAULT, BOOL bResetScroll = TRUE);

@@ -214,6 +214,7 @@ class CZUXGridCtrl : public CGridCtrl {
   CString GetCellTipText(int nRow, int nCol) override;
   void OnEditCell(int nRow, int nCol, CPoint point, UINT nChar) override;
   void OnEndEditCell(int nRow, int nCol, CString str) override;
+  void ValidateAndModifyCellContents(int nRow, int nCol, LPCSTR strText) override;
   bool OnTabKey(int nRow, int nCol, BOOL bShift) override;
   void OnDraw(CDC* pDC) override;
   void OnRButtonUp(UINT nFlags, CPoint point) override;

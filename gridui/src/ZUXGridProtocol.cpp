@@ -3,8 +3,12 @@
 // its row commands and the variables of formula cells, linked grids and the
 // column layout with its header grid.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <strings.h>
 #include <map>
 #include <vector>
@@ -89,15 +93,60 @@ void CZUXGridCtrl::OnEditCell(int nRow, int nCol, CPoint point, UINT nChar) {
   OnEditStarted(nRow, nCol, type);
 }
 
+namespace {
+
+// Whether a text is a whole number alone (blanks around it aside), or no
+// text at all.
+bool WholeNumberOrEmpty(const CString& text) {
+  const std::string t(text.GetString());
+  const size_t first = t.find_first_not_of(" \t"), last = t.find_last_not_of(" \t");
+  if (first == std::string::npos) return true;
+  const std::string digits = t.substr(first, last - first + 1);
+  const char* p = digits.c_str();
+  if (*p == '+' || *p == '-') ++p;
+  if (*p == '\0') return false;
+  for (; *p != '\0'; ++p)
+    if (*p < '0' || *p > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  std::strtoll(digits.c_str(), &end, 10);
+  return errno != ERANGE;
+}
+
+// Whether a text is nothing but a number no calculation can use ("inf",
+// "nan", "1e999").
+bool NumberWithoutValue(const CString& text) {
+  const std::string t(text.GetString());
+  const char* begin = t.c_str();
+  char* end = nullptr;
+  const double read = std::strtod(begin, &end);
+  if (end == begin || std::isfinite(read)) return false;
+  for (; *end != '\0'; ++end)
+    if (*end != ' ' && *end != '\t') return false;
+  return true;
+}
+
+}  // namespace
+
 void CZUXGridCtrl::OnEndEditCell(int nRow, int nCol, CString str) {
   if (m_bInEndEdit) return;
   CFlagScope guard(m_bInEndEdit, TRUE);
   cellInfo* pInfo = FindRecord(nRow, nCol);
   const int type = pInfo != nullptr ? pInfo->type : 0;
-  if (type == cellDouble) {
+  // The formula value as it was, for a text the grid or its owner refuses.
+  std::optional<CDouble> formulaBefore;
+  if (type == cellInt) {
+    // A count is a whole number. Any other text ("3,5", "2.5", "12abc")
+    // would be read as the number it begins with while the cell shows what
+    // was typed: it is refused and the cell keeps its number.
+    if (!WholeNumberOrEmpty(str)) str = GetItemText(nRow, nCol);
+  } else if (type == cellDouble) {
     str = ZUXCells::Points(str);
     double value = 0.0;
-    if (ScanFloating(str, "%lf", value)) {
+    if (NumberWithoutValue(str)) {
+      // "inf", "nan" or "1e999": no number the cell can hold either.
+      str = GetItemText(nRow, nCol);
+    } else if (ScanFloating(str, "%lf", value)) {
       // The user types display units; a number that the factor would carry
       // beyond the largest double is refused and the cell keeps its value.
       if (std::isfinite(value / pInfo->factor)) {
@@ -107,6 +156,7 @@ void CZUXGridCtrl::OnEndEditCell(int nRow, int nCol, CString str) {
       }
     }
   } else if (type == cellFormula) {
+    if (pInfo->formula) formulaBefore = *pInfo->formula;
     if (str.IsEmpty()) {
       if (pInfo->formula) pInfo->formula->SetValue(0.0);
       SetUnderline(nRow, nCol, FALSE);
@@ -114,7 +164,8 @@ void CZUXGridCtrl::OnEndEditCell(int nRow, int nCol, CString str) {
       double value = 0.0;
       if (pInfo->formula) {
         const CDouble before = *pInfo->formula;
-        pInfo->formula->SetText(str);
+        // "inf", "nan" or "1e999" alone is a number worth nothing either.
+        if (!NumberWithoutValue(ZUXCells::Points(str))) pInfo->formula->SetText(str);
         value = pInfo->formula->GetValue();
         if (!std::isfinite(value)) {
           // A formula worth no number ("0^-1", "1e200^2") is refused like
@@ -129,8 +180,32 @@ void CZUXGridCtrl::OnEndEditCell(int nRow, int nCol, CString str) {
       str = FormatFloating(pInfo->displayFormat, value);
     }
   }
+  const CString shownBefore = GetItemText(nRow, nCol);
   CGridCtrl::OnEndEditCell(nRow, nCol, str);
+  // Refused by the cell or its owner, the text went back: so does the value.
+  if (formulaBefore && str != shownBefore && GetItemText(nRow, nCol) != str) {
+    *pInfo->formula = *formulaBefore;
+    SetUnderline(nRow, nCol, pInfo->formula->IsFormula());
+  }
   OnCellChanged(nRow, nCol, type);
+}
+
+// Cut and paste store a number or formula cell's text as the end of an
+// edit does: the value follows what the cell shows (a pasted "7" is the
+// value 7, a cut formula cell is worth 0), text the cell cannot take is
+// refused alike, and the page hears of the change.
+void CZUXGridCtrl::ValidateAndModifyCellContents(int nRow, int nCol, LPCSTR strText) {
+  const cellInfo* pInfo = FindRecord(nRow, nCol);
+  const int type = pInfo != nullptr ? pInfo->type : 0;
+  if (type != cellInt && type != cellDouble && type != cellFormula) {
+    CGridCtrl::ValidateAndModifyCellContents(nRow, nCol, strText);
+    return;
+  }
+  if (!IsValid(nRow, nCol) || !CGridCtrl::IsCellEditable(nRow, nCol)) return;
+  if (SendMessageToParent(nRow, nCol, GVN_BEGINLABELEDIT) < 0) return;
+  const CString text(strText != nullptr ? strText : "");
+  if (GetItemText(nRow, nCol) == text) return;
+  OnEndEditCell(nRow, nCol, text);
 }
 
 // ---------------------------------------------------------------------------

@@ -69,6 +69,8 @@ TEST_F(ZUXGridProtocol, ANumberTheFactorWouldCarryBeyondTheDoublesIsRefused) {
       {0.5, "1,7e308", false, 2.0},
       {1e-300, "1e-10", true, 1e290},     // a small number with the same factor does
       {1e300, "25", true, 25e-300},
+      {1.0, "1e999", false, 2.0},  // no number a double holds at all
+      {1.0, "-inf", false, 2.0},
   };
   for (const Case& c : cases) {
     g.SetCellFormat(1, 1, "%lg", "%lg", c.factor);
@@ -94,7 +96,7 @@ TEST_F(ZUXGridProtocol, AFormulaWorthNoNumberIsRefused) {
   parser.AddVariable("Geometrie\\q", "Null", "m", 0.0);
   g.SetCellType(1, 1, CZ::cellFormula);
   g.SetCellFormat(1, 1, "%s", "%s", 1.0);
-  for (const char* typed : {"-q^-1", "0^-1", "1e200^2", "-qdq^---qdq^---q"}) {
+  for (const char* typed : {"-q^-1", "0^-1", "1e200^2", "-qdq^---qdq^---q", "1e999", "inf", "-Infinity", " nan "}) {
     CDouble six(0.0, &parser);
     six.SetText("2*3");
     g.SetCellDouble(1, 1, six);
@@ -108,6 +110,92 @@ TEST_F(ZUXGridProtocol, AFormulaWorthNoNumberIsRefused) {
   // A formula that is worth a number is taken.
   page.Type(1, 1, "q+4");
   EXPECT_DOUBLE_EQ(4.0, g.GetCellDouble(1, 1).GetValue());
+}
+
+// A count is a whole number: text that is none is refused, where it would
+// be read as the number it begins with while the cell shows the text.
+TEST_F(ZUXGridProtocol, AnIntegerCellTakesOnlyAWholeNumber) {
+  Page<> page;
+  auto& g = page.grid;
+  g.SetCellType(1, 1, CZ::cellInt);
+  struct Case {
+    const char* typed;
+    const char* shown;  // afterwards
+    int value;
+  } cases[] = {
+      {"3,5", "4", 4}, {"2.5", "4", 4},   {"12abc", "4", 4}, {"1e3", "4", 4},
+      {"-", "4", 4},   {"99999999999999999999", "4", 4},     {"7", "7", 7},
+      {" -2 ", " -2 ", -2},                                  {"", "", 0},
+  };
+  for (const Case& c : cases) {
+    g.SetCellInt(1, 1, 4);
+    page.Type(1, 1, c.typed);
+    EXPECT_EQ(c.shown, page.Text(1, 1)) << c.typed;
+    EXPECT_EQ(c.value, g.GetCellInt(1, 1)) << c.typed;
+    EXPECT_EQ(CZ::cellInt, page.ChangedAs(1, 1)) << c.typed;
+  }
+}
+
+// Pasted cells hold what they show: a formula cell's value follows the
+// pasted text, text a cell refuses when typed is refused when pasted, and
+// the page hears of each change.
+TEST_F(ZUXGridProtocol, PasteChangesTheValuesOfNumberCellsAsTypingDoes) {
+  Page<> page;
+  auto& g = page.grid;
+  CZUXParser parser;
+  parser.AddVariable("Geometrie\\a", "Breite", "m", 1.5);
+  g.SetCellType(1, 1, CZ::cellFormula);
+  g.SetCellFormat(1, 1, "%lf", "%.2lf", 1.0);
+  g.SetCellType(1, 2, CZ::cellDouble);
+  g.SetCellFormat(1, 2, "%lf", "%.2lf m", 1.0);
+  g.SetCellType(1, 3, CZ::cellInt);
+  auto paste = [&](const char* bytes) {
+    const size_t n = std::strlen(bytes) + 1;
+    HGLOBAL hMem = ::GlobalAlloc(GMEM_MOVEABLE, n);
+    std::memcpy(::GlobalLock(hMem), bytes, n);
+    ::GlobalUnlock(hMem);
+    auto* source = new COleDataSource;
+    source->CacheGlobalData(CF_TEXT, hMem);
+    source->SetClipboard();
+    // From the keyboard: a click would open the cell's editor.
+    g.SetFocus();
+    g.SetFocusCell(1, 1);
+    g.SetSelectedRange(1, 1, 1, 1);
+    KesuKeyPress('V', KESU_CONTROL);
+    KesuPumpMessages();
+  };
+  auto reset = [&] {
+    g.changes.clear();
+    CDouble formula(1.25, &parser);
+    g.SetCellDouble(1, 1, formula);
+    g.SetCellValue(1, 2, 2.0);
+    g.SetCellInt(1, 3, 4);
+  };
+
+  reset();
+  paste("7\t2,5\t9");
+  EXPECT_EQ("7.00", page.Text(1, 1));
+  EXPECT_DOUBLE_EQ(7.0, g.GetCellDouble(1, 1).GetValue());
+  EXPECT_EQ("2.50 m", page.Text(1, 2));
+  EXPECT_DOUBLE_EQ(2.5, g.GetCellValue(1, 2));
+  EXPECT_EQ(9, g.GetCellInt(1, 3));
+  for (int col = 1; col <= 3; ++col) EXPECT_NE(-1, page.ChangedAs(1, col)) << col;
+
+  // A formula pasted is a formula, underlined as typed.
+  reset();
+  paste("2*a");
+  EXPECT_EQ("3.00", page.Text(1, 1));
+  EXPECT_EQ(CString("2*a"), g.GetCellDouble(1, 1).GetText());
+  EXPECT_TRUE(page.Underlined(1, 1));
+
+  // What typing refuses, pasting refuses: the cells keep their values.
+  reset();
+  paste("inf\t1e999\t3,5");
+  EXPECT_DOUBLE_EQ(1.25, g.GetCellDouble(1, 1).GetValue());
+  EXPECT_EQ("1.25", page.Text(1, 1));
+  EXPECT_DOUBLE_EQ(2.0, g.GetCellValue(1, 2));
+  EXPECT_EQ(4, g.GetCellInt(1, 3));
+  EXPECT_EQ("4", page.Text(1, 3));
 }
 
 TEST_F(ZUXGridProtocol, FormulaCellsThroughTheKeyboard) {
