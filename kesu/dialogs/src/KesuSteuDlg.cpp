@@ -1,5 +1,8 @@
 #include "KesuSteuDlg.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "DlgAllg.h"
 #include "KesuData.h"
 #include "KesuExpoDlg.h"
@@ -49,16 +52,19 @@ CString Translate(LPCSTR text) { return CString(TRELO_Translate(kCatalogue, kMod
 // between active and at-rest pressure (3).
 bool TakesIncrease(int earthPressure) { return earthPressure == 1 || earthPressure == 3; }
 
-// The text of an edit as a number the way the dialog exchange reads it.
+// The text of an edit as a number the way the dialog exchange reads it: a
+// decimal point or a single decimal comma, nothing after the number, and a
+// finite value.
 bool IsNumberText(CWnd* edit) {
   if (edit == nullptr) return true;
   CString text;
   edit->GetWindowText(text);
   text.Trim();
   if (text.IsEmpty()) return false;
+  if (text.Find('.') < 0 && text.Find(',') == text.ReverseFind(',')) text.Replace(',', '.');
   char* end = nullptr;
-  std::strtod(text, &end);
-  return end != nullptr && *end == '\0';
+  const double value = std::strtod(text, &end);
+  return end != nullptr && *end == '\0' && std::isfinite(value);
 }
 
 }  // namespace

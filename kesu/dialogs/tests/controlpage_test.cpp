@@ -405,6 +405,9 @@ TEST_F(ControlPageTest, ABadIncreaseKeepsItsFieldAndLosesNoOtherInput) {
   } const cases[] = {
       {"bad stability increase", "zehn", "7.5", 0.0, 7.5, S::IDC_ERHSTAND},
       {"bad wall increase", "12,5x", "abc", 0.0, 0.0, S::IDC_ERHSTAND},
+      // The wall's increase as the exchange reads it, with a decimal comma.
+      {"bad stability increase, the wall's with a comma", "zehn", "7,5", 0.0, 7.5, S::IDC_ERHSTAND},
+      {"bad stability increase, the wall's no number", "zehn", "inf", 0.0, 0.0, S::IDC_ERHSTAND},
       {"both fine", "12.5", "7", 12.5, 7.0, 0},
   };
   for (const Case& c : cases) {
