@@ -527,7 +527,7 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
       // constants as at BendingLimit.
       Row(section, "Grenze für fließenden Betonstahl", "μEd,lim = ω (1 − ω/2), ω = 0,8 εcu3 / (εcu3 + fyd / Es)",
           s.muLimit, "", 4);
-      Row(section, "Ausnutzungsgrad Biegung", "μ = μEd / μEd,lim", s.muLimit > 0 ? s.mu / s.muLimit : 0, "");
+      UtilisationRow(section, "Ausnutzungsgrad Biegung", "μ = μEd / μEd,lim", s.muLimit > 0 ? s.mu / s.muLimit : 0);
     }
     if (s.bendingFailed && !s.noDepth) {
       Note(section, "Querschnitt nicht bemessbar: μEd > μEd,lim, die Druckzone ist so hoch, dass der Betonstahl die "
@@ -555,7 +555,7 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
           input.nationalAnnexDe ? "VRd,c = 0,15/γc k (100 ρl fck)^(1/3) b d ≥ vmin b d"
                                 : "VRd,c = 0,18/γc k (100 ρl fck)^(1/3) b d ≥ vmin b d",
           s.shearResistance, "kN/m");
-      Row(section, "Ausnutzungsgrad Querkraft", "μ = VEd / VRd,c", s.shearUtilisation, "");
+      UtilisationRow(section, "Ausnutzungsgrad Querkraft", "μ = VEd / VRd,c", s.shearUtilisation);
     }
     result.protocol.push_back(section);
     if (s.bendingFailed) {

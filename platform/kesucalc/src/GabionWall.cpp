@@ -235,11 +235,11 @@ void GabionWall(const WallInput& input, WallResult& result) {
         j.normal, "kN/m");
     Row(s, name + ": Reibungsbeiwert der Fuge", "tan δF", j.friction, "", 3);
     Row(s, name + ": Widerstand", "Rd = Nk tan δF / γR,h", j.resistance, "kN/m");
-    Row(s, name + ": Ausnutzungsgrad Gleiten", "μ = Td / Rd", j.slidingUtilisation, "");
+    UtilisationRow(s, name + ": Ausnutzungsgrad Gleiten", "μ = Td / Rd", j.slidingUtilisation);
     Row(s, name + ": Ausmitte ständig", "eg", j.eg, "m", 3);
-    Row(s, name + ": Ausnutzungsgrad Kippen b/6", "|eg| / (b/6)", j.utilisationG, "");
+    UtilisationRow(s, name + ": Ausnutzungsgrad Kippen b/6", "|eg| / (b/6)", j.utilisationG);
     Row(s, name + ": Ausmitte alle Einwirkungen", "eq", j.eq, "m", 3);
-    Row(s, name + ": Ausnutzungsgrad Kippen b/3", "|e| / (b/3)", j.utilisationQ, "");
+    UtilisationRow(s, name + ": Ausnutzungsgrad Kippen b/3", "|e| / (b/3)", j.utilisationQ);
   }
   result.protocol.push_back(s);
   ProfileProtocol(result, "erddruck_boden", "Erddruck auf die Rückseite der Gabionen (Boden)");

@@ -352,7 +352,7 @@ void VerticalLoadList(const WallInput& input, const Body& body, const Actions& a
 // stated as proven only where it holds for the base as entered.
 std::string BearingCapacityStatement(const WallInput& input, const WallResult& result) {
   const std::string decides = "Über die Tragfähigkeit des Baugrunds entscheidet der Grundbruchnachweis: ";
-  const std::string exceeded = "nicht eingehalten (μ = " + Decimal("%.2f", result.groundFailure) + " > 1,00)";
+  const std::string exceeded = "nicht eingehalten (μ = " + UtilisationText(result.groundFailure) + " > 1,00)";
   if (result.groundFailureNotMade) {
     // A combination that fails on its own is said as well, with its own
     // name: the reason names the combination the method does not apply to.
@@ -364,7 +364,7 @@ std::string BearingCapacityStatement(const WallInput& input, const WallResult& r
     }
     std::string failing;
     if (result.groundFailure > 1.0) {
-      failing = "nicht eingehalten (μ = " + Decimal("%.2f", result.groundFailure) + " > 1,00" +
+      failing = "nicht eingehalten (μ = " + UtilisationText(result.groundFailure) + " > 1,00" +
                 (worst ? " in " + worst->rule + (arrangements ? "; " + std::string(ArrangementName(worst->arrangement)) : "")
                        : std::string()) +
                 ") und ";
@@ -613,7 +613,7 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
   Row(slide, "Teilsicherheitsbeiwert Gleitwiderstand", "γR,h", input.gammaSliding, "", 2);
   Row(slide, "Widerstand", passive > 0 ? "Rd = Nk tan δs / γR,h + Ep / γR,e" : "Rd = Nk tan δs / γR,h", sliding->rd,
       "kN/m");
-  Row(slide, "Ausnutzungsgrad Gleiten", "μ = Td / Rd", sliding->sliding, "");
+  UtilisationRow(slide, "Ausnutzungsgrad Gleiten", "μ = Td / Rd", sliding->sliding);
   if (!result.slidingSimplification.empty()) Note(slide, "Nicht eingehalten im vereinfachten Modell: " + result.slidingSimplification + ".");
   result.protocol.push_back(slide);
 
@@ -621,12 +621,12 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
   Row(tilt, "Normalkraft aus ständigen Einwirkungen", "Ng,k", gk.v, "kN/m");
   Row(tilt, "Ausmitte aus ständigen Einwirkungen", "eg = b/2 − Mk/Nk", eg, "m", 3);
   Row(tilt, "Grenze", "b/6", b / 6.0, "m", 3);
-  Row(tilt, "Ausnutzungsgrad Kippen b/6", "μ = |eg| / (b/6)", result.eccentricityB6, "");
+  UtilisationRow(tilt, "Ausnutzungsgrad Kippen b/6", "μ = |eg| / (b/6)", result.eccentricityB6);
   if (twoArrangements) Note(tilt, std::string("Alle Einwirkungen, maßgebend: ") + ArrangementName(result.eccentricityArrangement) + ".");
   Row(tilt, "Normalkraft aus allen Einwirkungen", "Nq,k", qk.v, "kN/m");
   Row(tilt, "Ausmitte aus allen Einwirkungen", "eq = b/2 − Mk/Nk", eq, "m", 3);
   Row(tilt, "Grenze", "b/3", b / 3.0, "m", 3);
-  Row(tilt, "Ausnutzungsgrad Kippen b/3", "μ = |e| / (b/3)", result.eccentricityB3, "");
+  UtilisationRow(tilt, "Ausnutzungsgrad Kippen b/3", "μ = |e| / (b/3)", result.eccentricityB3);
   result.protocol.push_back(tilt);
 
   if (!body.base) return;
@@ -684,7 +684,7 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
         Row(bp, "Sohlwiderstand", "σR,d = κw κH σR,d,0", bearing->sigmaRd, "kN/m²");
       }
       if (bearing->sigmaRd > 0 || bearing->bearing > 0) {
-        Row(bp, "Ausnutzungsgrad Sohldruck", "μ = σE,d / σR,d", bearing->bearing, "");
+        UtilisationRow(bp, "Ausnutzungsgrad Sohldruck", "μ = σE,d / σR,d", bearing->bearing);
       }
       result.protocol.push_back(bp);
     }
@@ -737,7 +737,7 @@ void RigidBody(const WallInput& input, const Body& body, WallResult& result, con
                       : "Rn,k = b' (γ2 b' Nb0 ib + γ1 d Nd0 id + c Nc0 ic)",
           ground->rnk, "kN/m");
       Row(gf, "Teilsicherheitsbeiwert Grundbruchwiderstand", "γR,v", input.gammaBearing, "", 2);
-      if (ground->rnk > 0) Row(gf, "Ausnutzungsgrad Grundbruch", "μ = Nd γR,v / Rn,k", ground->groundFailure, "");
+      if (ground->rnk > 0) UtilisationRow(gf, "Ausnutzungsgrad Grundbruch", "μ = Nd γR,v / Rn,k", ground->groundFailure);
     }
     if (unproven) Note(gf, "Grundbruch nicht nachgewiesen: " + result.groundFailureReason + ".");
     if (!result.groundFailureSimplification.empty()) {
@@ -881,13 +881,13 @@ void WallJoints(const WallInput& input, WallResult& result) {
     Row(s, name + ": Ständige Normalkraft", j.uplift > 0 ? "Nk = G − U + Σ Vk,G" : "Nk", j.normal, "kN/m");
     Row(s, name + ": Reibungsbeiwert der Fuge", "tan δF", j.friction, "", 2);
     Row(s, name + ": Widerstand", "Rd = Nk tan δF / γR,h", j.resistance, "kN/m");
-    Row(s, name + ": Ausnutzungsgrad Gleiten", "μ = Td / Rd", j.slidingUtilisation, "");
+    UtilisationRow(s, name + ": Ausnutzungsgrad Gleiten", "μ = Td / Rd", j.slidingUtilisation);
     Row(s, name + ": Ausmitte aus ständigen Einwirkungen", "eg = b/2 − Mk/Nk", j.eg, "m", 3);
     Row(s, name + ": Grenze", "b/6", t / 6.0, "m", 3);
-    Row(s, name + ": Ausnutzungsgrad Kippen b/6", "μ = |eg| / (b/6)", j.utilisationG, "");
+    UtilisationRow(s, name + ": Ausnutzungsgrad Kippen b/6", "μ = |eg| / (b/6)", j.utilisationG);
     Row(s, name + ": Ausmitte aus allen Einwirkungen", "eq = b/2 − Mk/Nk", j.eq, "m", 3);
     Row(s, name + ": Grenze", "b/3", t / 3.0, "m", 3);
-    Row(s, name + ": Ausnutzungsgrad Kippen b/3", "μ = |e| / (b/3)", j.utilisationQ, "");
+    UtilisationRow(s, name + ": Ausnutzungsgrad Kippen b/3", "μ = |e| / (b/3)", j.utilisationQ);
     if (std::fabs(j.eg) > t / 2.0 || std::fabs(j.eq) > t / 2.0) {
       Note(s, name + ": die Resultierende liegt außerhalb der Fuge (|e| > b/2).");
     }

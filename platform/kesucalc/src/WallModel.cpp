@@ -586,7 +586,7 @@ WallResult CalculateWall(const WallInput& original) {
       // A ground failure not proven in some combination is named once, as
       // not proven: the utilisation of another combination does not decide.
       if (utilisation > 1.0 && !(result.groundFailureNotMade && std::string(name) == "Grundbruch")) {
-        failed += std::string(failed.empty() ? "" : ", ") + name + " (Ausnutzung " + Decimal("%.2f", utilisation) +
+        failed += std::string(failed.empty() ? "" : ", ") + name + " (Ausnutzung " + UtilisationText(utilisation) +
                   where + ")";
       }
     }
@@ -603,7 +603,7 @@ WallResult CalculateWall(const WallInput& original) {
       for (const auto& [check, utilisation] : parts) {
         if (utilisation > 1.0) {
           joints += std::string(joints.empty() ? "" : ", ") + name + " " + check + " (Ausnutzung " +
-                    Decimal("%.2f", utilisation) + ")";
+                    UtilisationText(utilisation) + ")";
         }
       }
     };

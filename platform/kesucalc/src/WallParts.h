@@ -318,6 +318,21 @@ inline void Row(ProtocolSection& s, const std::string& text, const std::string& 
   s.rows.push_back({text, formula, value, unit, digits, true});
 }
 inline void Note(ProtocolSection& s, const std::string& text) { s.rows.push_back({text, "", 0, "", 0, false}); }
+// The decimals of a utilisation: two, or as many more (up to six) as it
+// takes that a figure over 1 does not read as 1,00.
+inline int UtilisationDigits(double u) {
+  int digits = 2;
+  while (digits < 6 && u > 1.0 && std::round(u * std::pow(10.0, digits)) <= std::pow(10.0, digits)) ++digits;
+  return digits;
+}
+// A utilisation for the messages.
+inline std::string UtilisationText(double u) {
+  return Decimal(("%." + std::to_string(UtilisationDigits(u)) + "f").c_str(), u);
+}
+// A utilisation's row.
+inline void UtilisationRow(ProtocolSection& s, const std::string& text, const std::string& formula, double value) {
+  Row(s, text, formula, value, "", UtilisationDigits(value));
+}
 
 // WallModel.cpp: checks of the input, actions and combinations, the walls.
 bool Fail(WallResult& result, const std::string& message);

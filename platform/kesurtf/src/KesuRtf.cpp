@@ -1334,12 +1334,20 @@ std::string InSentence(const std::string& name) {
 // combination: the utilisation's beside it, the other in the reason.
 bool Exceeded(const Check& c) { return !c.guide && (c.stated ? !c.met : c.utilisation > 1.0); }
 
+// A utilisation as printed: two decimals, or as many more (up to six) as
+// it takes that a figure over 1 does not read as "1,00 > 1,00".
+std::string UtilisationFigure(double u) {
+  int digits = 2;
+  while (digits < 6 && u > 1.0 && std::round(u * std::pow(10.0, digits)) <= std::pow(10.0, digits)) ++digits;
+  return German(u, digits);
+}
+
 std::string Stated(const Check& c) {
   std::string text = InSentence(c.name);
   if (c.stated) {
     text += c.met ? " eingehalten" : " nicht eingehalten";
   } else if (c.utilisation > 0) {
-    text += " μ = " + German(c.utilisation, 2) + (c.utilisation > 1.0 ? " > 1,00" : " ≤ 1,00");
+    text += " μ = " + UtilisationFigure(c.utilisation) + (c.utilisation > 1.0 ? " > 1,00" : " ≤ 1,00");
     // The figure alone says that it fails, unless the sentence goes on to
     // another combination's reason; a figure that fails stands beside its
     // own combination.
@@ -1387,7 +1395,7 @@ const Check* GoverningFailure(const std::vector<const Check*>& failed) {
 
 // The utilisation column: none for a check stated in words or one without
 // a number.
-std::string UtilisationText(const Check& c) { return c.utilisation > 0 ? German(c.utilisation, 2) : "–"; }
+std::string UtilisationText(const Check& c) { return c.utilisation > 0 ? UtilisationFigure(c.utilisation) : "–"; }
 
 // The check that governs among those that hold: the largest utilisation
 // (a comparison only as a guide does not govern).

@@ -1569,6 +1569,20 @@ TEST_F(KesuRtfTest, EachVerdictShowsItsDigitsAndItsCombination) {
   EXPECT_NE(std::string::npos, text.find("Dv = H − yv,1\t2,668 m"));
 }
 
+// A utilisation just over 1 shows the digits that make it fail: G2 with a
+// foundation 1.50 m thick slides at 1.0003.
+TEST_F(KesuRtfTest, AUtilisationJustOverOneIsNotPrintedAsOne) {
+  Open("G2");
+  VAVIR_SetDouble(VAVIR_FindFirstChild(Input(), "geom"), "fund_bh", 1.5);
+  KesuCalculate(doc_, 0);
+  const std::string text = PlainText(Report());
+  EXPECT_EQ(std::string::npos, text.find("1,00 > 1,00"));
+  EXPECT_NE(std::string::npos, text.find("Gleiten μ = 1,0003 > 1,00")) << text.substr(0, 3000);
+  EXPECT_NE(std::string::npos, text.find("Ausnutzungsgrad Gleiten\tμ = Td / Rd\t1,0003\t"));
+  EXPECT_NE(std::string::npos, text.find("Gleiten (Ausnutzung 1,0003"));
+  EXPECT_EQ(std::string::npos, text.find("\t1,00\tnicht eingehalten"));
+}
+
 TEST_F(KesuRtfTest, CancelledRunsAndMissingPartsGiveAShortCompleteReport) {
   // A cancelled run: the reasons, no result chapters.
   VAVIR_SetInt(Result(), "abbruch", 1);
