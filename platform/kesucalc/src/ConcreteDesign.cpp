@@ -264,7 +264,7 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
         const double t = dm + (dh - dm) * (x - heelStart) / bh;
         const double h = std::max(0.0, depth - t - top);
         double down = gG * (input.foundationGamma * t + hill.Weight(h, input.waterHill > 0 ? input.waterHill - top : -1, true));
-        if (x >= heelStart + berm.start) down += gG * berm.q;
+        down += gG * berm.At(x - heelStart);
         for (const WallLoad& load : input.loads) {
           const double f = c ? FactorOf(input, *c, load.action) : (IsPermanent(input, load.action) ? 1.0 : 0.0);
           if (arrangement == kBehindHeel && !IsPermanent(input, load.action)) continue;
@@ -281,7 +281,7 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
   // The stem: earth pressure, berm and water on its back face over its height.
   const Soil stemSoil(input.layers, input.terrainSlope, input.waterHill > 0 ? input.waterHill : -1, input.wallDesign);
   const Thrust stemThrust = Integrate(stemSoil, 0, hw);
-  const Thrust stemBerm = BermThrust(stemSoil, berm, berm.start, hw, stemThrust);
+  const Thrust stemBerm = BermThrust(stemSoil, berm, 0, hw, stemThrust);
   const double stemWater = input.waterHill > 0 && hw > input.waterHill ? kGammaWater * std::pow(hw - input.waterHill, 3) / 6.0 : 0;
   const double stemPermanent = stemThrust.moment + stemBerm.moment + stemWater;
   const double stemWaterForce =
@@ -291,8 +291,7 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
   // together with the soil and the berm: each one's share (the difference
   // of two totals, see Characteristic) times its factor; without a
   // combination the permanent ones.
-  std::vector<Surcharge> stemBase;
-  if (berm.q > 0) stemBase.push_back({berm.q, PressureStart(stemSoil, berm.start)});
+  const std::vector<Surcharge> stemBase = BermOnPlane(stemSoil, berm, 0);
   const std::vector<std::pair<int, double>> stemSurcharges = SurchargesByAction(input);
   auto factorIn = [&](const Combination* c, int action) {
     return c ? FactorOf(input, *c, action) : (IsPermanent(input, action) ? 1.0 : 0.0);
@@ -449,7 +448,7 @@ void DesignCantilever(const WallInput& input, Body body, const Actions& a, WallR
 
   ProtocolSection stemForces{"schnittgroessen_wand", "Charakteristische Schnittgrößen am Wandfuß", {}};
   PressureRows(stemForces, stemSoil, hw,
-               PressureStates(stemBase.empty() ? Surcharge{} : stemBase.front(), stemSurcharges));
+               PressureStates(stemBase, stemSurcharges));
   Row(stemForces, "Erddruck aus Boden am Wandfuß", "Eah,w", stemThrust.h, "kN/m");
   if (stemBerm.h != 0) Row(stemForces, "Erddruck aus Berme am Wandfuß", "ΔEah,w", stemBerm.h, "kN/m");
   Row(stemForces, berm.q > 0 ? "Moment aus Boden, Berme und Wasser" : "Moment aus Boden und Wasser", "Mk,G",

@@ -12,14 +12,21 @@
 namespace kesucalc {
 namespace detail {
 
-// The surcharges acting at depth z: those that have begun above it.
-double SurchargeAt(const std::vector<Surcharge>& surcharges, double z) {
+// The surcharges acting at depth z: those that have begun above it, a ramp
+// by its share there. `piece`: a depth inside the piece of the plane that
+// z bounds, which tells whether a step begun at z acts in it.
+double SurchargeAt(const std::vector<Surcharge>& surcharges, double z, double piece) {
   double q = 0;
   for (const Surcharge& s : surcharges) {
-    if (z >= s.from) q += s.q;
+    if (s.full > s.from) {
+      q += s.q * std::clamp((z - s.from) / (s.full - s.from), 0.0, 1.0);
+    } else if (piece >= s.from) {
+      q += s.q;
+    }
   }
   return q;
 }
+double SurchargeAt(const std::vector<Surcharge>& surcharges, double z) { return SurchargeAt(surcharges, z, z); }
 
 Thrust Integrate(const Soil& soil, const std::vector<Surcharge>& surcharges, double height,
                  std::vector<float>* profile) {
@@ -37,14 +44,17 @@ Thrust Integrate(const Soil& soil, const std::vector<Surcharge>& surcharges, dou
   double top = 0;
   for (size_t i = 0; i + 1 < soil.Count(); ++i) inside(top += soil.Layer(i).thickness);
   inside(soil.WaterDepth());
-  for (const Surcharge& s : surcharges) inside(s.from);
+  for (const Surcharge& s : surcharges) {
+    inside(s.from);
+    if (s.full > s.from) inside(s.full);
+  }
   std::sort(points.begin(), points.end());
   const size_t pieces = points.size() - 1;
   for (size_t k = 0; k < pieces; ++k) {
     const double a = points[k], b = points[k + 1], mid = (a + b) / 2;
     if (!(b > a)) continue;
-    const double q = SurchargeAt(surcharges, mid);
-    const double sa = soil.EffectiveStress(a, q), sb = soil.EffectiveStress(b, q);
+    const double sa = soil.EffectiveStress(a, SurchargeAt(surcharges, a, mid));
+    const double sb = soil.EffectiveStress(b, SurchargeAt(surcharges, b, mid));
     for (const double kink : soil.Kinks(soil.LayerAt(mid))) {
       if ((sa - kink) * (sb - kink) < 0) points.push_back(a + (b - a) * (kink - sa) / (sb - sa));
     }
@@ -54,8 +64,9 @@ Thrust Integrate(const Soil& soil, const std::vector<Surcharge>& surcharges, dou
     const double a = points[k], b = points[k + 1], mid = (a + b) / 2;
     if (!(b > a)) continue;
     const size_t layer = soil.LayerAt(mid);
-    const double q = SurchargeAt(surcharges, mid);
-    const double ea = soil.PressureIn(layer, a, q), eb = soil.PressureIn(layer, b, q);
+    // Linear between the ends: a ramp's share grows linearly too.
+    const double ea = soil.PressureIn(layer, a, SurchargeAt(surcharges, a, mid));
+    const double eb = soil.PressureIn(layer, b, SurchargeAt(surcharges, b, mid));
     const double force = (ea + eb) / 2 * (b - a);
     // About the bottom of the plane: the integral of e (height - z).
     const double moment = (b - a) / 6 * (ea * (2 * (height - a) + (height - b)) + eb * ((height - a) + 2 * (height - b)));
@@ -124,8 +135,30 @@ std::vector<std::pair<int, double>> SurchargesByAction(const WallInput& input) {
 BermLoad BermOf(const WallInput& input) {
   const Berm& b = input.berm;
   if (!input.withBerm || !(b.height > 0) || !(b.gamma > 0)) return {};
-  const double ramp = b.slope > 0 && b.slope < 90 ? b.height / std::tan(Rad(b.slope)) : 0;
-  return {b.gamma * b.height, std::max(0.0, b.distance) + ramp / 2.0};
+  BermLoad berm;
+  berm.q = b.gamma * b.height;
+  berm.height = b.height;
+  berm.foot = std::max(0.0, b.distance);
+  berm.run = b.slope > 0 && b.slope < 90 ? 1.0 / std::tan(Rad(b.slope)) : 0;
+  return berm;
+}
+
+// Each part of the berm's height presses from where its own slip plane
+// reaches the ramp: on a plane the load grows linearly with the depth,
+// from where the slip plane meets the foot to where it meets the crest.
+// So the material of a taller berm on the same foot and slope, which holds
+// all of a lower one, never presses less (one block at the ramp's middle
+// began the deeper the taller the berm, and past the plane's foot pressed
+// on it not at all).
+std::vector<Surcharge> BermOnPlane(const Soil& soil, const BermLoad& berm, double shift) {
+  if (berm.q <= 0) return {};
+  const double near = berm.foot + shift, far = near + berm.run * berm.height;
+  if (berm.run <= 0 || far <= 0) return {{berm.q, PressureStart(soil, near)}};
+  if (near >= 0) return {{berm.q, PressureStart(soil, near), PressureStart(soil, far)}};
+  // The ramp's foot in front of the plane: what stands there presses from
+  // the top, the rest ramps in from there.
+  const double before = -near / (far - near);
+  return {{berm.q * before, 0}, {berm.q * (1 - before), 0, PressureStart(soil, far)}};
 }
 
 // The depth below the top of a plane from which a surcharge beginning
@@ -135,11 +168,12 @@ double PressureStart(const Soil& soil, double distance) {
   return distance > 0 ? distance * std::tan(Rad(45.0 + soil.Layer(0).phi / 2.0)) : 0;
 }
 
-// The earth pressure of the berm on a plane `distance` behind its start.
-Thrust BermThrust(const Soil& soil, const BermLoad& berm, double distance, double height, const Thrust& soilAlone) {
+// The earth pressure of the berm on a plane `shift` in front of the back
+// of the stem.
+Thrust BermThrust(const Soil& soil, const BermLoad& berm, double shift, double height, const Thrust& soilAlone) {
   Thrust t;
   if (berm.q <= 0) return t;
-  const Thrust full = Integrate(soil, berm.q, height, nullptr, PressureStart(soil, distance));
+  const Thrust full = Integrate(soil, BermOnPlane(soil, berm, shift), height);
   t.h = full.h - soilAlone.h;
   t.v = full.v - soilAlone.v;
   t.moment = full.moment - soilAlone.moment;
@@ -172,15 +206,22 @@ Actions Characteristic(const WallInput& input, const Body& body, std::vector<flo
   const BermLoad berm = BermOf(input);
   std::vector<Surcharge> permanentSurcharges;
   if (berm.q > 0) {
-    const double start = body.heelStart + berm.start;
-    a.berm = {berm.q, PressureStart(soil, start - body.width)};
-    permanentSurcharges.push_back(a.berm);
-    a.bermThrust = BermThrust(soil, berm, start - body.width, body.planeHeight, a.soilThrust);
+    const double shift = body.heelStart - body.width;
+    a.berm = BermOnPlane(soil, berm, shift);
+    permanentSurcharges.insert(permanentSurcharges.end(), a.berm.begin(), a.berm.end());
+    a.bermThrust = BermThrust(soil, berm, shift, body.planeHeight, a.soilThrust);
     a.permanent.Horizontal(a.bermThrust.h, a.bermThrust.Lever() - body.backDrop);
     a.permanent.Vertical(a.bermThrust.v, body.BackX());
-    if (body.heelWidth > 0 && start < body.width) {
-      a.bermWeight = berm.q * (body.width - start);
-      a.permanent.Vertical(a.bermWeight, (start + body.width) / 2.0);
+    if (body.heelWidth > 0) {
+      // Where it stands over the heel, its ramp too.
+      double moment = 0;
+      const double from = body.heelStart, to = body.width, dx = (to - from) / kSteps;
+      for (int k = 0; k < kSteps && dx > 0; ++k) {
+        const double x = from + (k + 0.5) * dx, load = berm.At(x - body.heelStart) * dx;
+        a.bermWeight += load;
+        moment += load * x;
+      }
+      if (a.bermWeight > 0) a.permanent.Vertical(a.bermWeight, moment / a.bermWeight);
     }
   }
 
@@ -442,11 +483,12 @@ DepthRange MinimumGoverns(const Soil& soil, size_t i, double height, const std::
   return {top, low, false};
 }
 
-std::vector<PressureState> PressureStates(const Surcharge& berm, const std::vector<std::pair<int, double>>& surcharges) {
+std::vector<PressureState> PressureStates(const std::vector<Surcharge>& berm,
+                                          const std::vector<std::pair<int, double>>& surcharges) {
   std::vector<PressureState> states;
-  std::vector<Surcharge> acting;
-  if (berm.q > 0) acting.push_back(berm);
-  states.push_back({berm.q > 0 ? "Boden mit Berme, ohne Auflasten" : "Boden ohne Auflasten", acting});
+  std::vector<Surcharge> acting = berm;
+  const bool withBerm = !berm.empty();
+  states.push_back({withBerm ? "Boden mit Berme, ohne Auflasten" : "Boden ohne Auflasten", acting});
   double sum = 0;
   for (const auto& surcharge : surcharges) {
     const double q = surcharge.second;
@@ -454,7 +496,7 @@ std::vector<PressureState> PressureStates(const Surcharge& berm, const std::vect
     sum += q;
     acting.push_back({q, 0});
     states.push_back(
-        {std::string(berm.q > 0 ? "Boden, Berme und Auflasten" : "Boden und Auflasten") + ", Σq = " +
+        {std::string(withBerm ? "Boden, Berme und Auflasten" : "Boden und Auflasten") + ", Σq = " +
              Decimal("%.2f", sum) + " kN/m²",
          acting});
   }

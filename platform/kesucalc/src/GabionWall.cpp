@@ -258,7 +258,7 @@ void GabionWall(const WallInput& input, WallResult& result) {
   const Soil design(input.layers, input.terrainSlope, input.waterHill > 0 ? input.waterHill : -1, input.wallDesign);
   const BermLoad berm = BermOf(input);
   PressureRows(forces, design, crownY,
-               PressureStates({berm.q, PressureStart(design, berm.start)}, SurchargesByAction(input)));
+               PressureStates(BermOnPlane(design, berm, 0), SurchargesByAction(input)));
   result.protocol.push_back(forces);
   std::vector<float> profile;
   Integrate(design, 0, crownY, &profile);

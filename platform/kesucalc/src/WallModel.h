@@ -37,9 +37,10 @@
 //   face and the water in the joint, friction 0.6 (concrete on concrete,
 //   smooth).
 // - Berm: a permanent surcharge gamma_B d_B on the terrain from its
-//   distance from the stem (the ramp by its middle) onward; on a plane at
-//   the distance a from that start its pressure begins at the depth
-//   a tan(45 + phi/2) (Rankine's slip plane), its weight bears on the heel.
+//   distance from the stem onward, rising over its ramp; what stands at
+//   the distance a behind a plane presses on it from the depth
+//   a tan(45 + phi/2) (Rankine's slip plane) down, so its load grows
+//   linearly with the depth over the ramp; its weight bears on the heel.
 // - Groundwater: hydrostatic pressure gamma_w (z - z_w) on the back and on
 //   the valley face, uplift under the base linear between the two heads;
 //   a depth of 0 or less means no groundwater. The gabion wall has one

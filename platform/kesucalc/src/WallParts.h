@@ -169,9 +169,11 @@ class Soil {
   PressureChoice m_choice;
 };
 
-// A surcharge on the terrain behind a plane: q from the depth `from` down.
+// A surcharge on the terrain behind a plane: q from the depth `from` down;
+// with `full` below `from`, growing linearly from 0 there to q at `full`
+// (a berm's ramp).
 struct Surcharge {
-  double q = 0, from = 0;
+  double q = 0, from = 0, full = 0;
 };
 
 // Resultant of the active pressure on the plane from its top down to the
@@ -182,10 +184,17 @@ struct Thrust {
   double Lever() const { return h > 0 ? moment / h : 0; }
 };
 
-// The berm as a permanent surcharge q on the terrain, beginning `start`
-// behind the back of the stem (its ramp replaced by its middle).
+// The berm as a permanent surcharge on the terrain: gamma_B d_B where it
+// stands full, from its foot `foot` behind the back of the stem up its
+// ramp (`run` metres across for each metre of height; 0: a vertical face).
 struct BermLoad {
-  double q = 0, start = 0;
+  double q = 0, height = 0, foot = 0, run = 0;
+  // Its load on the terrain `x` behind the back of the stem.
+  double At(double x) const {
+    if (q <= 0) return 0;
+    if (run <= 0) return x >= foot ? q : 0;
+    return q * std::clamp((x - foot) / (run * height), 0.0, 1.0);
+  }
 };
 
 // A vertical force and its position.
@@ -271,7 +280,7 @@ struct Actions {
   Effect permanent;  // soil, structure, water, berm
   Thrust soilThrust;
   Thrust bermThrust;
-  Surcharge berm;  // the berm as a surcharge on the plane
+  std::vector<Surcharge> berm;  // the berm as surcharges on the plane
   double bermWeight = 0;  // of the berm over the heel
   double waterHill = 0, waterValley = 0;  // heights above the base
   double waterForce = 0, uplift = 0, upliftX = 0;
@@ -384,7 +393,10 @@ void SurchargeRows(ProtocolSection& s, const std::string& prefix, const WallInpu
                    const Body* levers);
 BermLoad BermOf(const WallInput& input);
 double PressureStart(const Soil& soil, double distance);
-Thrust BermThrust(const Soil& soil, const BermLoad& berm, double distance, double height, const Thrust& soilAlone);
+// The berm's slices as surcharges on a plane that stands `shift` in front
+// of the back of the stem (negative: behind it).
+std::vector<Surcharge> BermOnPlane(const Soil& soil, const BermLoad& berm, double shift);
+Thrust BermThrust(const Soil& soil, const BermLoad& berm, double shift, double height, const Thrust& soilAlone);
 Force Trapezoid(double x0, double length, double a, double b, double gamma);
 double HillWaterDepth(const WallInput& input);
 Actions Characteristic(const WallInput& input, const Body& body, std::vector<float>* profile);
@@ -395,7 +407,8 @@ struct PressureState {
   std::string title;
   std::vector<Surcharge> surcharges;
 };
-std::vector<PressureState> PressureStates(const Surcharge& berm, const std::vector<std::pair<int, double>>& surcharges);
+std::vector<PressureState> PressureStates(const std::vector<Surcharge>& berm,
+                                          const std::vector<std::pair<int, double>>& surcharges);
 void PressureRows(ProtocolSection& s, const Soil& soil, double height, const std::vector<PressureState>& states);
 double ValleyUnitWeight(const WallInput& input, double base, double d);
 void TotalThrust(const Actions& a, WallResult& result);

@@ -623,20 +623,28 @@ TEST(KesuCalcFormulas, GravityWallJointsSlideByHand) {
   }
 }
 
-// A berm 1 m high (gamma 18, q = 18 kN/m²) behind the hand wall. Standing
-// 2 m behind the stem with a 45° ramp it begins at 2.5 m, 1.3 m behind the
-// virtual back: its pressure Ka q = 6 kN/m² begins 1.3 tan 60° down that
-// plane and does not reach the stem. With a vertical face 0.5 m behind the
-// stem it stands 0.7 m on the heel (12.6 kN at 1.65 m) and presses on the
-// whole virtual back; on the stem from 0.5 tan 60° down.
+// A berm 1 m high (gamma 18, q = 18 kN/m²) behind the hand wall. With its
+// foot 2 m behind the stem and a 45° ramp, its material at the height z
+// begins 2 + z behind the stem, 0.8 + z behind the virtual back (1.2 m
+// behind the stem), and presses on that plane from (0.8 + z) tan 60° down:
+// the pressure Ka q grows linearly from a = 0.8√3 = 1.386 m to b = 1.8√3 =
+// 3.118 m to 6 kN/m² and stays so to the foot at 3.4 m. Force 6 (L/2 +
+// 3.4 − b) with L = b − a = √3; moment about the foot 6 (c L/2 − L²/3) +
+// 6 (3.4 − b)²/2 with c = 3.4 − a. It does not reach the stem. With a
+// vertical face 0.5 m behind the stem it stands 0.7 m on the heel (12.6 kN
+// at 1.65 m) and presses on the whole virtual back; on the stem from
+// 0.5 tan 60° down.
 TEST(KesuCalcFormulas, BermAsASurchargeByHand) {
   struct Case {
     double distance, slope;
     double thrust, lever, weight, weightX, stemMoment;
   };
-  const double z1 = 3.4 - 1.3 * std::sqrt(3.0), z2 = 3.0 - 0.5 * std::sqrt(3.0);
+  const double a = 0.8 * std::sqrt(3.0), b = 1.8 * std::sqrt(3.0), L = b - a, c = 3.4 - a;
+  const double rampThrust = 6 * (L / 2 + 3.4 - b);
+  const double rampMoment = 6 * (c * L / 2 - L * L / 3) + 6 * (3.4 - b) * (3.4 - b) / 2;
+  const double z2 = 3.0 - 0.5 * std::sqrt(3.0);
   const Case cases[] = {
-      {2.0, 45, 6 * z1, z1 / 2, 0, 0, 0},
+      {2.0, 45, rampThrust, rampMoment / rampThrust, 0, 0, 0},
       {0.5, 0, 6 * 3.4, 1.7, 12.6, 1.65, 6 * z2 * z2 / 2},
   };
   const double ea = 0.5 * 18 * 3.4 * 3.4 / 3.0, n = 22.5 + 20 + 64.8;
@@ -659,6 +667,29 @@ TEST(KesuCalcFormulas, BermAsASurchargeByHand) {
   WallInput off = HandWall("G1");
   off.berm = {0.5, 1.0, 0, 18};
   EXPECT_HAND(ea, kesucalc::CalculateWall(off).activeForce);
+}
+
+// A taller berm on the same foot and ramp holds all of a lower one: its
+// pressure on the wall, and the sliding it causes, never are less. (Taken
+// as one block beginning at the ramp's middle, a berm 3 m high pressed on
+// the hand wall's virtual back from 2.4 m down and gave less than one 2 m
+// high.)
+TEST(KesuCalcFormulas, ATallerBermNeverPressesLess) {
+  for (const double slope : {30.0, 60.0, 0.0}) {
+    SCOPED_TRACE(slope);
+    double force = 0, sliding = 0, stem = 0;
+    for (const double height : {0.0, 0.5, 1.0, 2.0, 3.0, 4.0}) {
+      WallInput in = HandWall("G1");
+      in.withBerm = height > 0;
+      in.berm = {0.0, height, slope, 18};
+      const kesucalc::WallResult r = kesucalc::CalculateWall(in);
+      ASSERT_FALSE(r.aborted) << height;
+      EXPECT_GE(r.activeForce, force - 1e-9) << height;
+      EXPECT_GE(r.sliding, sliding - 1e-9) << height;
+      EXPECT_GE(r.sections[2].moment, stem - 1e-9) << height;
+      force = r.activeForce, sliding = r.sliding, stem = r.sections[2].moment;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
