@@ -34,6 +34,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -577,6 +578,22 @@ std::string ExportRefused(const std::string& source, const std::string& target) 
   return "";
 }
 
+// The variants the module offers a position of the variant `current` to
+// be exported as ("KESU/G1", ...).
+std::vector<std::string> ExportTargets(Module& module, CString current) {
+  vecExportToStruct list;
+  const int listId = KesuInterfaceId(&list);
+  const int currentId = KesuInterfaceId(&current);
+  const int result = module.Call("CanExportTo", {{"vecExportToStruct*", listId}, {"CString*", currentId}});
+  CHandleTable::Remove(listId);
+  CHandleTable::Remove(currentId);
+  std::vector<std::string> targets;
+  if (result != 1) return targets;
+  for (const ExportToStruct& target : list)
+    targets.push_back(std::string(target.progName.GetString()) + "/" + target.moduleName.GetString());
+  return targets;
+}
+
 int Export(Module& module, const std::string& file, std::string variant, const std::string& target) {
   const std::string path = Absolute(file);
   const int doc = OpenPosition(file, path);
@@ -595,7 +612,20 @@ int Export(Module& module, const std::string& file, std::string variant, const s
   } else if (strcasecmp(program.c_str(), "KESU") != 0 || WallVariant(variant).empty()) {
     refused = program + "/" + variant + " is no variant of the retaining wall";
   } else {
-    refused = ExportRefused(path, targetPath);
+    // Only what the module offers the position as: a cantilever wall and a
+    // gabion wall share too little for the one to be calculated as the
+    // other ("kesuhost targets" lists what it offers).
+    const CString current(WallVariant(VAVIR_GetString(VAVIR_GetRootElement(doc), "modulename")).c_str());
+    const std::vector<std::string> targets = ExportTargets(module, current);
+    const std::string asked = "KESU/" + WallVariant(variant);
+    if (std::find(targets.begin(), targets.end(), asked) == targets.end()) {
+      std::string offered;
+      for (const std::string& t : targets) offered += (offered.empty() ? "" : ", ") + t;
+      refused = "a position of the variant " + std::string(current.GetString()) + " cannot be exported as " + asked +
+                " (the module offers " + (offered.empty() ? std::string("none") : offered) + ")";
+    } else {
+      refused = ExportRefused(path, targetPath);
+    }
   }
   if (!refused.empty()) {
     Fail(refused);
@@ -622,22 +652,15 @@ int Targets(Module& module, const std::string& file) {
   const std::string path = Absolute(file);
   const int doc = OpenPosition(file, path);
   if (!doc) return kBadInput;
-  CString current(VAVIR_GetString(VAVIR_GetRootElement(doc), "modulename"));
+  const CString current(WallVariant(VAVIR_GetString(VAVIR_GetRootElement(doc), "modulename")).c_str());
   VAVIR_CloseDoc(doc);
-  vecExportToStruct list;
-  const int listId = KesuInterfaceId(&list);
-  const int currentId = KesuInterfaceId(&current);
-  const int result = module.Call("CanExportTo", {{"vecExportToStruct*", listId}, {"CString*", currentId}});
-  CHandleTable::Remove(listId);
-  CHandleTable::Remove(currentId);
-  if (result != 1) {
+  const std::vector<std::string> targets = ExportTargets(module, current);
+  if (targets.empty()) {
     Fail("the module lists no export targets");
     return kBadInput;
   }
   std::printf("Export targets of %s (%s):\n", path.c_str(), current.GetString());
-  for (const ExportToStruct& target : list) {
-    std::printf("  %s/%s\n", target.progName.GetString(), target.moduleName.GetString());
-  }
+  for (const std::string& target : targets) std::printf("  %s\n", target.c_str());
   return kOk;
 }
 
