@@ -483,6 +483,54 @@ TEST_F(KesuHostTest, ExportAndTargets) {
   run = Host({"targets", Example("G3")});
   EXPECT_TRUE(Has(run, "  KESU/G3\n")) << run.out;
   EXPECT_FALSE(Has(run, "KESU/G1"));
+
+  // Only what "targets" lists: a cantilever wall is no gabion wall, nor the
+  // other way round. Nothing is written.
+  struct Refused {
+    const char* from;
+    const char* as;
+    const char* says;
+  } const refused[] = {
+      {"G1", "G3", "a position of the variant G1 cannot be exported as KESU/G3 (the module offers KESU/G1, KESU/G2)"},
+      {"G2", "kesu/g3", "a position of the variant G2 cannot be exported as KESU/G3 (the module offers KESU/G1, KESU/G2)"},
+      {"G3", "G1", "a position of the variant G3 cannot be exported as KESU/G1 (the module offers KESU/G3)"},
+  };
+  for (const Refused& r : refused) {
+    const fs::path not_written = dir_ / (std::string("nicht ") + r.from + ".csx");
+    run = Host({"export", Example(r.from), r.as, not_written.string()});
+    EXPECT_EQ(1, run.status) << r.from << " " << r.as << run.out;
+    EXPECT_TRUE(Has(run, r.says)) << run.out;
+    EXPECT_FALSE(fs::exists(not_written)) << r.from << " " << r.as;
+  }
+}
+
+// A calculation without the dialog draws no sketch: the files a position
+// names from an earlier preview belong to the input it had then (or to
+// another position whose name shares the part before its first dot), and
+// stay out of the report, which says why.
+TEST_F(KesuHostTest, CalcNeverPutsASketchOfEarlierInputIntoTheReport) {
+  const fs::path out = dir_ / "vorschau";
+  ASSERT_EQ(0, Host({"preview", Example("G1"), out.string()}).status);
+  const fs::path copy = out / "KESU_G1.csx";
+  ASSERT_TRUE(fs::exists(out / "KESU_G12D.emf"));
+  {
+    const int doc = VAVIR_OpenDoc(copy.c_str());
+    const int root = VAVIR_GetRootElement(doc);
+    ASSERT_STREQ("KESU_G12D.emf", VAVIR_GetString(Input(root, "steu"), "skizze2d_datei"));
+    VAVIR_SetDouble(Input(root, "geom"), "wand_hw", 4.0);
+    ASSERT_TRUE(VAVIR_SaveDoc(doc));
+    VAVIR_CloseDoc(doc);
+  }
+  const HostRun run = Host({"calc", copy.string()});
+  EXPECT_EQ(0, run.status) << run.out;
+  std::ifstream in(out / "KESU_G1.rtf", std::ios::binary);
+  const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(std::string::npos, rtf.find("\\pict"));
+  EXPECT_NE(std::string::npos, rtf.find("die Position nennt keine Skizzendatei"));
+  const int doc = VAVIR_OpenDoc(copy.c_str());
+  EXPECT_STREQ("", VAVIR_GetString(Input(VAVIR_GetRootElement(doc), "steu"), "skizze2d_datei"));
+  EXPECT_STREQ("", VAVIR_GetString(Input(VAVIR_GetRootElement(doc), "steu"), "skizze3d_datei"));
+  VAVIR_CloseDoc(doc);
 }
 
 // An export writes only a file the user may change and that is not its own

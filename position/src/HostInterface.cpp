@@ -91,6 +91,13 @@ int SilentCalc(int document) {
   auto data = std::make_unique<CKesuData>();
   data->m_hDoc = document;
   data->Load(document);
+  // The sketches go into the output only as a dialog draws them for this
+  // input, exporting them afresh before it calculates. Without a dialog
+  // none is drawn: a file the position names was exported for the input
+  // it had then, or for another position of the same name before its
+  // first dot, or before the position was exported to another variant.
+  data->steu.skizze2d_datei.Empty();
+  data->steu.skizze3d_datei.Empty();
   data->CalculateAndExport();
   return 1;
 }
