@@ -113,6 +113,13 @@ void ClearWallDesignChoices(Ausg& values) {
   values.listing_erddruck_wand = FALSE;
 }
 
+// A gravity wall has no wall design, so its output shows none.
+void ClearGravityWallOutput(Ausg& values) {
+  values.exposition = FALSE;
+  values.schnittgroessen_wand = FALSE;
+  ClearWallDesignChoices(values);
+}
+
 // Files before this version keep their loads in three lists of their own.
 constexpr double kVersionWithLoadList = 15.2;
 
@@ -410,16 +417,7 @@ void CKesuData::Save(int hDoc) {
   steu.WriteXml(input);
   WriteCalcControl(input);
 
-  // A gravity wall has no wall design, so its output shows none.
-  if (VAVIR_GetInt(VAVIR_FindFirstChild(input, "steu"), "berart") == 3) {
-    ausg.exposition = FALSE;
-    ausg.schnittgroessen_wand = FALSE;
-    ausg.wandbemessung = FALSE;
-    ausg.rissewand = FALSE;
-    ausg.fundamentbemessung = FALSE;
-    ausg.rissefund = FALSE;
-    ausg.listing_erddruck_wand = FALSE;
-  }
+  if (VAVIR_GetInt(VAVIR_FindFirstChild(input, "steu"), "berart") == 3) ClearGravityWallOutput(ausg);
   WriteAusg(input, "ausg", ausg);
   WriteAusg(VAVIR_FindFirstChild(input, "ausg"), "user", user);
 
@@ -468,6 +466,12 @@ void CKesuData::NormaliseVariant() {
   } else if (IsVariant("G2")) {
     berart = 3;
     ClearWallDesignChoices(user);
+    // And from reading on, not only from the first save: the load
+    // combinations prepared now and the first calculation follow the
+    // output, and a position made a gravity wall by an export kept the
+    // crack proofs of the cantilever wall, so that its first calculation
+    // took their serviceability combinations and the next one did not.
+    ClearGravityWallOutput(ausg);
   } else if (IsVariant("G3")) {
     berart = 5;
   } else {

@@ -617,6 +617,7 @@ TEST_F(KesuDocumentTest, VariantsKeepTheirCalculationType) {
     kesutest::MakeCantileverWall(source, "G1");
     source.user.wandbemessung = source.user.rissewand = source.user.fundamentbemessung = TRUE;
     source.user.rissefund = source.user.listing_erddruck_wand = source.user.exposition = TRUE;
+    source.ausg = source.user;
     Doc doc;
     source.Save(doc.Handle());
     VAVIR_SetString(doc.Root(), "modulename", c.variant);
@@ -632,6 +633,11 @@ TEST_F(KesuDocumentTest, VariantsKeepTheirCalculationType) {
     EXPECT_EQ(g2 ? 0 : 1, d.user.rissefund) << c.variant;
     EXPECT_EQ(g2 ? 0 : 1, d.user.listing_erddruck_wand) << c.variant;
     EXPECT_EQ(1, d.user.exposition) << c.variant;
+    // What the output shows, and so the load combinations prepared on
+    // reading: a gravity wall has no crack proofs, from the first on.
+    EXPECT_EQ(g2 ? 0 : 1, d.ausg.rissewand) << c.variant;
+    EXPECT_EQ(g2 ? 0 : 1, d.ausg.exposition) << c.variant;
+    EXPECT_EQ(!g2, d.GetLKData()->nachweisSchalter[3]) << c.variant;
   }
 }
 
