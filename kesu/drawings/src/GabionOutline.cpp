@@ -188,6 +188,10 @@ void CKesuData::BuildGabionOutline(CGabionSketchOutline& out, CGabionSketchParam
   }
   const XY gs{Q[0].x, yb};
   const double ta = std::tan(p.agb);
+  // The box reaches past the start of a berm by its usual margin: a berm
+  // beginning beyond the box's edge rose from there backwards and down to
+  // it, outside the box, and the berm itself was not drawn.
+  if (p.berm && std::isfinite(p.ba) && gs.x + p.ba + p.Z2 > Q[2].x) Q[2].x = gs.x + p.ba + p.Z2;
   const XY e{Q[2].x, yb + (Q[2].x - Q[0].x) * ta};
   std::vector<XY> berm;
   XY bs = gs;

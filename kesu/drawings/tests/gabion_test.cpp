@@ -256,6 +256,35 @@ TEST_F(GabionData, DamagedInputStaysBoundedAndFinite) {
     for (const XY& point : layer) ASSERT_TRUE(kesu_drawings::IsFinite(point));
 }
 
+// A berm that begins beyond the soil box's usual edge: the box reaches past
+// its start, and the berm rises from there away from the wall, inside the
+// box (it rose backwards and down to the box's edge, outside it).
+TEST_F(GabionData, ABermBeyondTheUsualSoilBoxIsDrawnInsideIt) {
+  AddGroup(3, 1.5, 1.0);
+  data_.geom.mitberme = TRUE;
+  data_.geom.berme_neigung = 30;
+  data_.geom.berme_dicke = 1.0;
+  GParams p;
+  data_.geom.berme_abstand = 0.0;
+  const double usual = Build(&p).Q[2].x;
+  for (const double distance : {0.5, 2.0, 6.0}) {
+    SCOPED_TRACE(distance);
+    data_.geom.berme_abstand = distance;
+    const GOutline o = Build(&p);
+    const XY start = o.Q[6];
+    EXPECT_NEAR(start.x, o.Q[0].x + 100 * distance, 1e-9);
+    EXPECT_GE(o.Q[2].x, std::max(usual, start.x + p.Z2) - 1e-9);
+    // The soil's outline from the berm's start on: away from the wall and
+    // up to the box's edge, never back.
+    size_t at = 0;
+    while (at < o.soil.size() && !(o.soil[at].x == start.x && o.soil[at].y == start.y)) ++at;
+    ASSERT_LT(at + 1, o.soil.size());
+    EXPECT_GT(o.soil[at + 1].x, start.x);
+    EXPECT_GT(o.soil[at + 1].y, start.y);
+    EXPECT_LE(o.soil[at + 1].x, o.Q[2].x + 1e-9);
+  }
+}
+
 // A berm whose slope is a hair steeper than the terrain's and whose height is
 // negative would put its crest 6e171 cm behind the wall: out of the 3D
 // control's single-precision range. The berm then rises to the box's edge.
