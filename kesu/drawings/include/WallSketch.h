@@ -132,6 +132,14 @@ double LoadArrowReference(const CKesuData::CWallSketchOutline& o);
 std::vector<XY> WallPolygon(const CKesuData::CWallSketchOutline& o);
 std::vector<XY> ValleyWaterPolygon(const CKesuData::CWallSketchOutline& o, bool mountainWater);
 std::vector<XY> MountainWaterPolygon(const CKesuData::CWallSketchOutline& o, bool valleyWater);
+// The ground behind the wall, from the top of the backfill at the stem to
+// the soil box's edge, over the berm where there is one.
+std::vector<XY> GroundBehind(const CKesuData::CWallSketchOutline& o, bool berm);
+// The top of a soil layer from `left` to `right` (at one height) as far as
+// it lies under the ground, never below the layer's `bottom`: where the
+// ground falls below the layer's top, the top follows it. {left, right}
+// where the ground lies above it all along.
+std::vector<XY> LayerTopUnderGround(const std::vector<XY>& ground, XY left, XY right, double bottom);
 
 }  // namespace kesu_drawings
 

@@ -55,6 +55,58 @@ std::vector<XY> MountainWaterPolygon(const CKesuData::CWallSketchOutline& o, boo
   return polygon;
 }
 
+std::vector<XY> GroundBehind(const CKesuData::CWallSketchOutline& o, bool berm) {
+  const XY* P = o.P;
+  if (berm) return {P[8], P[10], P[12], P[11]};
+  return {P[8], P[9]};
+}
+
+namespace {
+
+// The height of the ground at x: along its pieces, level beyond its ends;
+// over a step, the higher side.
+double GroundAt(const std::vector<XY>& ground, double x) {
+  if (ground.empty()) return INFINITY;
+  if (x <= ground.front().x) return ground.front().y;
+  double y = ground.back().y;
+  bool found = false;
+  for (size_t i = 0; i + 1 < ground.size(); ++i) {
+    const XY a = ground[i], b = ground[i + 1];
+    if (!(x >= std::min(a.x, b.x) && x <= std::max(a.x, b.x))) continue;
+    const double here = b.x != a.x ? a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x) : std::max(a.y, b.y);
+    y = found ? std::max(y, here) : here;
+    found = true;
+  }
+  return y;
+}
+
+}  // namespace
+
+std::vector<XY> LayerTopUnderGround(const std::vector<XY>& ground, XY left, XY right, double bottom) {
+  const double top = left.y;
+  std::vector<double> xs{left.x, right.x};
+  for (size_t i = 0; i < ground.size(); ++i) {
+    if (ground[i].x > left.x && ground[i].x < right.x) xs.push_back(ground[i].x);
+    if (i + 1 == ground.size()) break;
+    const XY a = ground[i], b = ground[i + 1];
+    for (const double level : {top, bottom}) {
+      if ((a.y - level) * (b.y - level) >= 0 || a.y == b.y) continue;
+      const double x = a.x + (b.x - a.x) * (level - a.y) / (b.y - a.y);
+      if (x > left.x && x < right.x) xs.push_back(x);
+    }
+  }
+  std::sort(xs.begin(), xs.end());
+  std::vector<XY> chain;
+  bool under = true;
+  for (const double x : xs) {
+    const double y = std::clamp(GroundAt(ground, x), std::min(bottom, top), top);
+    under = under && y >= top;
+    chain.push_back(XY{x, y});
+  }
+  if (under || !std::isfinite(top) || !std::isfinite(bottom)) return {left, right};
+  return chain;
+}
+
 }  // namespace kesu_drawings
 
 using kesu_drawings::SketchLayer;
@@ -130,20 +182,35 @@ void CKesuData::Draw2DSketch(int option) {
 
     // Layer boundaries and colours: a layer of unit weight 0 has neither,
     // one of a negative weight its boundary only.
+    // Soil and its boundaries only under the ground: where it falls away
+    // behind the wall, above it there is none.
     const size_t lines = outline.layerLeft.size();
+    const std::vector<XY> behind = kesu_drawings::GroundBehind(outline, p.berm);
     tool.SetLine2D(c, colours.layerLine, 0);
     for (size_t i = 0; i < lines; ++i) {
       if (i < layers.size() && layers[i].gamma == 0) continue;
-      tool.DrawLine2D(c, outline.layerLeft[i].x, outline.layerLeft[i].y, outline.layerRight[i].x,
-                      outline.layerRight[i].y);
+      const XY a = outline.layerLeft[i];
+      // Above the backfill's top (a layer without soil) the line is drawn
+      // across, as on level ground.
+      if (behind.empty() || a.y > behind.front().y) {
+        tool.DrawLine2D(c, a.x, a.y, outline.layerRight[i].x, outline.layerRight[i].y);
+        continue;
+      }
+      // The boundary up to where the ground first falls below it.
+      const std::vector<XY> under =
+          kesu_drawings::LayerTopUnderGround(behind, a, outline.layerRight[i], a.y - 1e6);
+      size_t end = 0;
+      while (end + 1 < under.size() && under[end + 1].y >= a.y) ++end;
+      if (end > 0) tool.DrawLine2D(c, a.x, a.y, under[end].x, under[end].y);
     }
     if (steu.schichten2d) {
       for (size_t i = 0; i + 1 < lines && i < layers.size(); ++i) {
         if (!layers[i].HasSoil()) continue;
         tool.SetFill2D(c, colours.Layer(i), 0);
         const double lower = outline.layerLeft[i + 1].y;
-        std::vector<XY> polygon{outline.layerLeft[i], outline.layerRight[i], outline.layerRight[i + 1],
-                                outline.layerLeft[i + 1]};
+        std::vector<XY> polygon =
+            kesu_drawings::LayerTopUnderGround(behind, outline.layerLeft[i], outline.layerRight[i], lower);
+        polygon.insert(polygon.end(), {outline.layerRight[i + 1], outline.layerLeft[i + 1]});
         if (P[16].y > lower) polygon.insert(polygon.end(), {XY{P[15].x, lower}, P[15], P[16], P[35]});
         tool.DrawPolygon2D(c, polygon);
       }

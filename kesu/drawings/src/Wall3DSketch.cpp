@@ -79,14 +79,19 @@ void CKesuData::Draw3DSketch(int option) {
     tool.SetLine3D(c, colours.start3D, 0);
 
     // Soil layers: always there, the option picks faces or edges.
+    // Soil only under the ground: where it falls away behind the wall,
+    // above it there is none.
     const size_t lines = outline.layerLeft.size();
+    const std::vector<XY> behind = kesu_drawings::GroundBehind(outline, p.berm);
     for (size_t i = 0; i + 1 < lines && i < layers.size(); ++i) {
       if (!layers[i].HasSoil()) continue;
       const XY& left = outline.layerLeft[i];
       const XY& right = outline.layerRight[i];
       const XY& lowerLeft = outline.layerLeft[i + 1];
       const XY& lowerRight = outline.layerRight[i + 1];
-      std::vector<XY> section{left, XY{right.x + 0.01, right.y}, XY{lowerRight.x + 0.01, lowerRight.y}, lowerLeft};
+      std::vector<XY> section = kesu_drawings::LayerTopUnderGround(behind, left, right, lowerLeft.y);
+      section.back().x += 0.01;
+      section.insert(section.end(), {XY{lowerRight.x + 0.01, lowerRight.y}, lowerLeft});
       const double lower = lowerLeft.y;
       if (P[16].y > lower) {
         const double top = std::min(P[16].y, left.y);

@@ -218,6 +218,45 @@ TEST_F(WallSketchTest, ABermAndSlopesAddTheirDimensionsAndAngles) {
   ExpectCleanCalls();
 }
 
+// Ground falling away behind the wall: the soil layers and their
+// boundaries stand under it, none above it up to the crown's level.
+TEST_F(WallSketchTest, SoilStandsUnderGroundFallingAwayBehindTheWall) {
+  AllOptionsOn(data_);
+  data_.geom.gela_neigung = -15;
+  data_.Draw2DSketch(0);
+  const std::vector<Item> items = Items2D();
+  CKesuData::CWallSketchParams params;
+  data_.BuildWallSketchParams(params);
+  CKesuData::CWallSketchOutline outline;
+  data_.BuildWallOutline(outline, params);
+  const XY a = outline.P[8], b = outline.P[9];
+  ASSERT_LT(b.y, a.y);  // falling
+  auto ground = [&](double x) { return x <= a.x ? a.y : x >= b.x ? b.y : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x); };
+  std::set<int> soil;
+  for (int i = 0; i < data_.schichten.GetSize(); ++i) soil.insert(static_cast<int>(params.colors.Layer(i)));
+  int polygons = 0, lines = 0;
+  bool reachesTheEdge = false;
+  for (const Item& item : items) {
+    const bool layer = item.kind == Kind::Polygon && item.pen.fillKind == 0 && soil.count(item.pen.colour);
+    const bool boundary = item.kind == Kind::Line && item.pen.colour == static_cast<int>(params.colors.layerLine);
+    if (!layer && !boundary) continue;
+    polygons += layer, lines += boundary;
+    for (size_t i = 0; i + 1 < item.args.size(); i += 2) {
+      const double x = item.args[i], y = item.args[i + 1];
+      if (x < a.x) continue;  // the valley side and the stem's back
+      EXPECT_LE(y, ground(x) + 1e-9) << (layer ? "a layer at " : "a boundary at ") << x;
+      reachesTheEdge = reachesTheEdge || (layer && std::fabs(x - b.x) < 1e-9 && std::fabs(y - b.y) < 1e-9);
+    }
+  }
+  EXPECT_GT(polygons, 0);
+  EXPECT_GT(lines, 0);
+  EXPECT_TRUE(reachesTheEdge) << "the top layer up to the ground at the box's edge";
+  Save2D("fixture_falling_ground_2d");
+  data_.Draw3DSketch(0);
+  Save3D("fixture_falling_ground_3d");
+  ExpectCleanCalls();
+}
+
 // The small fixtures of the pictures, each drawn in 2D and 3D.
 TEST_F(WallSketchTest, TheSmallFixturesDrawCleanly) {
   struct Fixture {
