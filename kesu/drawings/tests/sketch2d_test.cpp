@@ -27,6 +27,14 @@ void AddLayers(CKesuData& d, std::initializer_list<LayerValues> layers) {
   }
 }
 
+// The wall's sketch parameters and outline as the sketches build them.
+CKesuData::CWallSketchOutline Outline(CKesuData& data, CKesuData::CWallSketchParams& params) {
+  data.BuildWallSketchParams(params);
+  CKesuData::CWallSketchOutline outline;
+  data.BuildWallOutline(outline, params);
+  return outline;
+}
+
 // The polygons drawn with a fill: (colour, fill kind) in painting order.
 std::vector<std::pair<int, int>> Fills(const std::vector<Item>& items) {
   std::vector<std::pair<int, int>> fills;
@@ -145,9 +153,7 @@ TEST_F(WallSketchTest, LayerBoundariesAndColoursFollowTheUnitWeight) {
   data_.Draw2DSketch(0);
   const std::vector<Item> items = Items2D();
   CKesuData::CWallSketchParams params;
-  data_.BuildWallSketchParams(params);
-  CKesuData::CWallSketchOutline outline;
-  data_.BuildWallOutline(outline, params);
+  const CKesuData::CWallSketchOutline outline = Outline(data_, params);
   ASSERT_EQ(outline.layerLeft.size(), 5u);
   auto drawn = [&](size_t i) {
     const XY a = outline.layerLeft[i], b = outline.layerRight[i];
@@ -226,9 +232,7 @@ TEST_F(WallSketchTest, SoilStandsUnderGroundFallingAwayBehindTheWall) {
   data_.Draw2DSketch(0);
   const std::vector<Item> items = Items2D();
   CKesuData::CWallSketchParams params;
-  data_.BuildWallSketchParams(params);
-  CKesuData::CWallSketchOutline outline;
-  data_.BuildWallOutline(outline, params);
+  const CKesuData::CWallSketchOutline outline = Outline(data_, params);
   const XY a = outline.P[8], b = outline.P[9];
   ASSERT_LT(b.y, a.y);  // falling
   auto ground = [&](double x) { return x <= a.x ? a.y : x >= b.x ? b.y : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x); };
