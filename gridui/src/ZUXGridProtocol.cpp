@@ -163,7 +163,7 @@ void CZUXGridCtrl::OnEndEditCell(int nRow, int nCol, CString str) {
     } else {
       double value = 0.0;
       if (pInfo->formula) {
-        const CDouble before = *pInfo->formula;
+        const CDouble& before = *formulaBefore;
         // "inf", "nan" or "1e999" alone is a number worth nothing either.
         if (!NumberWithoutValue(ZUXCells::Points(str))) pInfo->formula->SetText(str);
         value = pInfo->formula->GetValue();
